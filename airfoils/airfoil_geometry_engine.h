@@ -33,6 +33,12 @@ struct AirfoilContour {
   double sle = 0.0, xle = 0.0, yle = 0.0;
   double xte = 0.0, yte = 0.0;
   double chord = 0.0;
+  // Index of the point where the two surfaces meet as the airfoil gives
+  // them, 0 when unknown. The chord line runs from it to the trailing-edge
+  // point; without it from the leading edge found on the contour (the point
+  // farthest from the trailing edge, which on a cambered section lies a
+  // little above the nose).
+  int nose = 0;
 };
 
 class CAirfoilGeometryEngine {
@@ -83,6 +89,9 @@ class CAirfoilGeometryEngine {
   static double FindLeadingEdge(const AirfoilContour& c);
   static double FindLeftmostPoint(const AirfoilContour& c);
   static double FindOppositePoint(const AirfoilContour& c, double si);
+  // Height of the chord line at x, and its start.
+  static double ChordLineY(const AirfoilContour& c, double x);
+  static void ChordStart(const AirfoilContour& c, double& x, double& y);
   static void SortWithTolerance(double tolerance, double* x, double* y, int& n);
   // Arc length, splines and landmarks; false when the splines are refused.
   static bool SplineContour(AirfoilContour& c);
@@ -124,6 +133,9 @@ class CAirfoilGeometryEngine {
  private:
   void RestoreDefaults();
   void Remeasure();
+  // One scaling of the buffer's camber and thickness towards the values;
+  // false when it already measures them within met (or cannot be scaled).
+  bool ScaleThicknessCamberOnce(double camber, double thickness, double met);
 
   AirfoilContour buffer_;
   AirfoilContour current_;

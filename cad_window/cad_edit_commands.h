@@ -2,6 +2,8 @@
 // The command side of a CAD view: the drawing-view core's interpreter and
 // its shared edit commands, answered by the program's shell.
 
+#include <functional>
+
 #include "drawing_view/edit_commands.h"
 
 namespace cad_window {
@@ -13,6 +15,9 @@ using drawing_view::RegisteredCommand;
 class CViewCadCommands : public drawing_view::CEditCommands {
  public:
   CViewCadCommands(CommandHost& host, CadCamSettings& settings);
+
+  // The word LWEIGHT: the drawing's lineweight manager, opened by the window.
+  std::function<void()> openLineweightManager;
 };
 
 }  // namespace cad_window

@@ -47,7 +47,9 @@
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 #include "styles/ui/color_dialog.h"
+#include "styles/ui/lineweight_manager_dialog.h"
 #include "styles/ui/managers/layers_manager_dialog.h"
+#include "platform/byte_stream.h"
 #include "wing/wing_settings.h"
 
 using platform::qt::ToQ;
@@ -223,6 +225,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
                                [app](QPrinter&) { return app->ShowPrintSetup(); });
   };
   commandHost_->openLayersManager = [this] { OpenLayersManager(); };
+  commands_->openLineweightManager = [this] { OpenLineweightManager(); };
   commandHost_->openOptions = [this] { cad_window::RunCadOptions(&view_->View(), this); };
   commandHost_->showProperties = [this] {
     const ScopedFeedbackOff off;
@@ -404,6 +407,27 @@ void CChildFrameCad::OnFilePrintPreview() {
   preview->setAttribute(Qt::WA_DeleteOnClose);
   connect(preview, &CMultiPagePreviewView::closed, preview, &QWidget::close);
   preview->show();
+}
+
+void CChildFrameCad::OpenLineweightManager() {
+  CViewCad& view = view_->View();
+  CCadDrawing& drawing = view.GetViewDrawing();
+  const ScopedFeedbackOff off;
+  const auto stored = [&drawing] {
+    platform::ByteWriter out;
+    drawing.lineweights.Write(out);
+    return out.TakeBuffer();
+  };
+  const std::vector<uint8_t> before = stored();
+  drawing.lineweights.palette = &drawing.palette;
+  styles::ui::LineweightManagerDialog dialog(drawing.lineweights, this);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  if (accepted && stored() != before) {
+    drawing.MarkModified();
+    view.RedrawDrawing(false);
+  } else {
+    view.RedrawDrawing(true);
+  }
 }
 
 void CChildFrameCad::OpenLayersManager() {

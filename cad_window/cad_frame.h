@@ -67,6 +67,8 @@ class CChildFrameCad : public QWidget,
   void OnFilePrintPreview();
   // The layers manager on the drawing, with the document's other drawings.
   void OpenLayersManager();
+  // The drawing's lineweight manager; a changed table marks the drawing modified.
+  void OpenLineweightManager();
   // Save and Save As of the document; the window takes the name saved to.
   bool SaveDocument(bool saveAs);
   // The commands of the view from the frame's menus and toolbars.

@@ -14,13 +14,16 @@
 #include "controls/keyed_property_tree.h"
 #include "controls/property_items.h"
 #include "controls/report_list.h"
+#include "display/drawing_context.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/linetype.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/undo_manager.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "styles/color_palette.h"
 #include "styles/ui/managers/rtf_editor_dialog.h"
+#include "styles/ui/combo_fillers.h"
 #include "styles/ui/managers/style_combos.h"
 #include "styles/ui/managers/text_style_dialog.h"
 #include "styles/layer_table.h"
@@ -280,6 +283,8 @@ QIcon SwatchIcon(const CDialColor& palette, int index) {
 }
 
 constexpr int kLinetypePictureWidth = 80;
+constexpr int kLineweightPictureWidth = 75, kLineweightPictureHeight = 20;
+constexpr int kSymbolPictureSide = 32;
 
 // ByLayer shows the linetype of the shown objects' layer.
 int LayerLinetype(ObjectPropertiesModel& model) {
@@ -289,16 +294,45 @@ int LayerLinetype(ObjectPropertiesModel& model) {
   return layer ? layer->linetype : -3;
 }
 
-// The linetype and hatch style rows list what their pick lists list, with
-// the pictures; the rows' further choices ("** VARIES **") follow.
+// The lineweight list without its manager item; ByLayer, ByLinetype and
+// ByColor show the weight they stand for with the shown objects.
+void FillLineweightRow(QComboBox& box, ObjectPropertiesModel& model) {
+  const LineweightTable& table = model.Lineweights();
+  const PropertyGroup* group = model.ShownGroup();
+  const CQvxCurve* templ = group ? group->templ.get() : nullptr;
+  const LayerTable* layers = model.Collection().GetLayers();
+  const Layer* layer = templ && layers ? layers->Peek(templ->GetLayer()) : nullptr;
+  const auto weight = [&](int value) { return value >= 0 ? value : static_cast<int>(table.defaultWeight); };
+  int byLinetype = table.defaultWeight;
+  const drawing::LinetypeTable* linetypes = model.Collection().GetLinetypes();
+  if (templ && linetypes && linetypes->IsValid(templ->GetLinetype()))
+    byLinetype = table.ToHundredths(linetypes->GetAt(templ->GetLinetype())->lineweight, 0);
+  int colour = templ ? templ->GetColor() : 7;
+  if (colour < 0) colour = layer ? layer->color : 7;
+  styles::ui::FillLineweightCombo(box, table, false, kLineweightPictureWidth, kLineweightPictureHeight,
+                                  weight(layer ? layer->lineweight : -3), byLinetype, table.GetByColor(colour));
+  const int manager = box.findData(LineweightTable::kManagerItem);
+  if (manager >= 0) box.removeItem(manager);
+}
+
+// The picture rows list what their pick lists list, with the pictures; the
+// rows' further choices ("** VARIES **") follow.
 void FillRowCombo(QComboBox& box, const PropertyRow& row, ObjectPropertiesModel& model) {
   const CQvxCurves& c = model.Collection();
   if (row.pictures == ComboPictures::Linetypes && c.GetLinetypes())
     styles::ui::FillLinetypeCombo(box, *c.GetLinetypes(), LayerLinetype(model), kLinetypePictureWidth);
   else if (row.pictures == ComboPictures::HatchStyles && c.GetHatchStyles())
     styles::ui::FillHatchCombo(box, *c.GetHatchStyles(), model.Palette());
+  else if (row.pictures == ComboPictures::Lineweights)
+    FillLineweightRow(box, model);
+  else if (row.pictures == ComboPictures::TextStyles && c.GetTextStyles())
+    styles::ui::FillTextStyleCombo(box, *c.GetTextStyles());
+  else if (row.pictures == ComboPictures::Symbols && !row.choices.empty())
+    styles::ui::FillSymbolCombo(box, display::GetProgramSymbols(), row.choices.front().text, kSymbolPictureSide);
   else
     box.clear();
+  // The pick list and the row must agree item for item.
+  if (box.count() > static_cast<int>(row.choices.size())) box.clear();
   for (size_t i = static_cast<size_t>(box.count()); i < row.choices.size(); ++i) {
     const PropertyChoice& choice = row.choices[i];
     const bool swatch = (row.pictures == ComboPictures::Colors || row.pictures == ComboPictures::FillColors) &&

@@ -59,6 +59,7 @@ class ObjectPropertiesModel {
   // Set when an apply changed at least one entity.
   bool Changed() const { return changed_; }
   const CDialColor& Palette() const { return palette_; }
+  const LineweightTable& Lineweights() const { return lineweights_; }
   CQvxCurves& Collection() const { return collection_; }
 
   // Called after an apply has written the entities (redraw the view).

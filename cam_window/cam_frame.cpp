@@ -191,7 +191,7 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
     cad_window::SharedCommandState(view_->View(), *commands_, id, enabled, checked);
   };
   view_->View().onMenuCommand = [this](int id) { return RunCommand(id); };
-  menus_ = drawing_view::CreateCadViewMenus(this, [this](int id) { RunCommand(id); });
+  menus_ = drawing_view::CreateCadViewMenus(this, [this](int id) { RunCommand(id); }, drawing_view::ViewMenuOwner::Cam);
   auto* toolpaths = new QMenu(QStringLiteral("Toolpaths"), this);
   toolpaths->setObjectName(QStringLiteral("CamToolpathsMenu"));
   for (const cam_window::CamMenuCommand& c : cam_window::CamMenuCommands()) {

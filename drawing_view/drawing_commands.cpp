@@ -1070,13 +1070,9 @@ bool CDrawingCommands::HandleStatePoint(const CPoint2D& p) {
       settings_.gridOffsetY = p.y;
       EndCommand(false, true, false, true);
       return true;
-    case kStretchFinalPoint: {
-      // The press that began the stretch left its point as the base.
-      const int moved = host_.StretchSelectedVertices(p.x - basePoint.x, p.y - basePoint.y);
-      if (moved > 0) WriteMessage(FormatTextValues(tid::kMovedVertices, {static_cast<double>(moved)}));
-      EndCommand(true, true, false, true);
-      return true;
-    }
+    case kStretchFinalPoint:
+    case kStretchBasePoint:
+      return StretchStepPoint(p);
     default:
       return false;
   }
@@ -1085,6 +1081,10 @@ bool CDrawingCommands::HandleStatePoint(const CPoint2D& p) {
 bool CDrawingCommands::HandleStateWord(const std::string& word) {
   if (RegisteredCommand* command = RunningCommand()) return command->OnWord(*this, word);
   switch (state) {
+    case kStretchFinalPoint:
+    case kStretchBasePoint:
+      if (StretchStepWord(word)) return true;
+      break;
     case 194:
       if (word == "U") {
         if (polygonVertices.size() >= 2) {

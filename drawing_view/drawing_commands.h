@@ -135,6 +135,10 @@ int MoveHeldGrips(CCadDrawing& drawing, const display::GripHits& held, const CQv
 // The vertex stretch: the selected vertices move by (dx, dy) in the same
 // kind of undo step. The number of vertices moved; 0 changes nothing.
 int StretchSelectedVertices(CCadDrawing& drawing, const display::SelectedVertexArray& vertices, double dx, double dy);
+// The copies that show the stretch while the pointer moves: each copy of an
+// entity owning selected vertices is its entity again, stretched by (dx, dy).
+void StretchPreviewCopies(const CQvxCurves& drawing, const display::SelectedVertexArray& vertices, CQvxCurves& copies,
+                          double dx, double dy);
 
 // The entity as a file holds it, its changed mark left out: two images
 // differ exactly when an edit changed the entity.
@@ -143,7 +147,7 @@ std::vector<uint8_t> StoredEntityImage(CQvxCurve& entity);
 class CDrawingCommands {
  public:
   static constexpr int kResumeSelecting = 246;
-  static constexpr int kStretchFinalPoint = 316;
+  static constexpr int kStretchFinalPoint = 316, kStretchBasePoint = 317;
   static constexpr int kOnOffState = 204;
 
   CDrawingCommands(CommandHost& host, CadCamSettings& settings);
@@ -373,6 +377,9 @@ class CDrawingCommands {
   bool HandleStateWord(const std::string& word);
   void StartDynamicZoom();
   bool HandleStatePoint(const CPoint2D& p);
+  // The two steps of the vertex stretch.
+  bool StretchStepPoint(const CPoint2D& p);
+  bool StretchStepWord(const std::string& word);
   bool SwitchWord(const std::string& word);
   int DefaultChain(const std::string& word);
   std::vector<int32_t> SelectedIds() const;

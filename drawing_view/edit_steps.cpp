@@ -158,6 +158,44 @@ int StretchSelectedVertices(CCadDrawing& drawing, const display::SelectedVertexA
   return moved;
 }
 
+void StretchPreviewCopies(const CQvxCurves& drawing, const display::SelectedVertexArray& vertices, CQvxCurves& copies,
+                          double dx, double dy) {
+  if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+  for (int i = 0; i < copies.GetCount(); ++i) {
+    CQvxCurve& copy = *copies.GetAt(i);
+    const CQvxCurve* source = drawing.FindById(copy.GetId());
+    if (!source) continue;
+    std::vector<int> indices;
+    for (int v = 0; v < vertices.GetCount(); ++v)
+      if (vertices.GetAt(v).entityId == copy.GetId()) indices.push_back(vertices.GetAt(v).vertexIndex);
+    const bool selected = copy.IsSelected();
+    copy.CopyFrom(*source);
+    copy.SetId(source->GetId());
+    CQvxCurve::SelectEntity(copy, selected, 0);
+    display::StretchVertices(copy, dx, dy, indices);
+  }
+}
+
+bool CDrawingCommands::StretchStepPoint(const CPoint2D& p) {
+  if (state == kStretchBasePoint) {
+    // The offset of the stretch is now measured from this point.
+    basePoint = points.previousPoint = p;
+    return BeginCommandStep(kStretchFinalPoint, tid::kStretchFinalPointPrompt);
+  }
+  // The press that began the stretch left its point as the base, unless
+  // one was given since.
+  const int moved = host_.StretchSelectedVertices(p.x - basePoint.x, p.y - basePoint.y);
+  if (moved > 0) WriteMessage(FormatTextValues(tid::kMovedVertices, {Count(moved)}));
+  EndCommand(true, true, false, true);
+  return true;
+}
+
+bool CDrawingCommands::StretchStepWord(const std::string& word) {
+  if (state == kStretchFinalPoint && word == "B")
+    return BeginCommandStep(kStretchBasePoint, tid::kStretchBasePointPrompt);
+  return false;
+}
+
 bool CDrawingCommands::EditSelectionProperties(const std::function<bool()>& dialog) {
   const int n = drawing_view::EditSelectionProperties(host_.Drawing(), dialog);
   if (n > 0) WriteMessage(FormatTextValues(tid::kModifyingObjects, {Count(n)}));

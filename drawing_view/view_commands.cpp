@@ -271,6 +271,7 @@ const std::vector<ViewCommand>& ViewCommands() {
         {cid::kCustomizeModifyToolbar, D, "", "Customize Modify Toolbar", RunToolbar},
         {cid::kCustomizeSnapToolbar, D, "", "Customize Snap Toolbar", RunToolbar},
         {cid::kCustomizeFormatToolbar, D, "", "Customize Format Toolbar", RunToolbar},
+        {cid::kLineweightsManager, T, "LWEIGHT", "", nullptr, tid::kMenuLineweights},
     };
     std::sort(v.begin(), v.end(), [](const ViewCommand& a, const ViewCommand& b) { return a.id < b.id; });
     return v;
@@ -285,7 +286,7 @@ const ViewCommand* FindViewCommand(int id) {
 }
 
 std::string MenuCaption(const ViewCommand& command, const KeyShortcutTable& keys) {
-  const std::string caption = command.caption;
+  const std::string caption = command.captionText ? platform::LoadText(command.captionText) : command.caption;
   const size_t tab = caption.find('\t');
   const std::string text = caption.substr(0, tab);
   std::string key = keys.KeyFor(command.word);

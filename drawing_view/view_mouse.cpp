@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 #include "display/grip_dragging.h"
@@ -58,6 +59,8 @@ void CDrawingView::DynamicElements::Reset() {
     e->Reset(false, false);
   areaPreview->RemoveAll();
   tracking->RemoveAll();
+  // A stretch's copies go with the command that drew them.
+  vertexStretchPreview->RemoveAll();
 }
 
 void CDrawingView::ResetDynamicElements() { dynamic_.Reset(); }
@@ -78,6 +81,8 @@ bool CDrawingView::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update
   const CPoint2D base = commands_ ? commands_->points.lastPoint : CPoint2D();
   snapResult = {};
   bool markerSnapped = false;
+  // Where the snaps that move the system pointer last put the point.
+  std::optional<CPoint2D> pointerAt;
   if (PointExpected() && Snap().objectSnapOn) {
     GeoPoint p{point.x, point.y};
     display::SnapMode type = display::SnapMode::kNone;
@@ -85,6 +90,7 @@ bool CDrawingView::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update
     if (markers_.FindNearest(p, markerSize, type, owner)) {
       point = CPoint2D(p.x, p.y);
       markerSnapped = true;
+      pointerAt = point;
       snapResult.snapType = static_cast<uint32_t>(type);
       if (update) {
         deferredSnap.deferredTangent = type == display::SnapMode::kDeferredTangent;
@@ -95,17 +101,19 @@ bool CDrawingView::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update
       }
     }
   }
-  if (commands_ && commands_->rasterSnap) RasterSnap(point, pickBox);
+  if (commands_ && commands_->rasterSnap && RasterSnap(point, pickBox)) pointerAt = point;
   if (Snap().gridSnapOn && stage >= 1 && stage <= 3) {
     CPoint2D node = point;
     GridSnapPoint(node, s.gridSizeX, s.gridSizeY, s.gridAngle, s.gridOffsetX, s.gridOffsetY);
-    if (Distance(node, point) < pickBox) point = node;
+    if (Distance(node, point) < pickBox && Distance(node, point) > 0) pointerAt = point = node;
   }
   dynamic_.tracking->RemoveAll();
   bool tracked = false;
   const int code = commands_ ? commands_->commandCode : 0;
-  if ((PointExpected() || code == kCodeDragSelection) && Snap().smartPolarOn)
+  if ((PointExpected() || code == kCodeDragSelection) && Snap().smartPolarOn) {
     snapResult.smartPolar = SnapToTracking(tracking_, point, PixelsToWorld(s.pickBoxSizePixel), trackingLabel);
+    if (snapResult.smartPolar) pointerAt = point;
+  }
   if (Snap().polarOn && hasBase &&
       PolarSnapPoint(point, base, s.polarSnapOffset, s.polarSnapStep, s.polarSnapMagnet))
     snapResult.polar = tracked = true;
@@ -143,16 +151,22 @@ bool CDrawingView::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update
       mark.AddVertex(p);
   }
   if (!markerSnapped && NearestEntitySnap(point, pickBox, PixelsToWorld(s.gripSizePixel))) {
+    pointerAt = point;
     snapResult.snappedToPoint = true;
     snapResult.snappedPoint = point;
   }
   for (int i = 0; i < selection.selectedVertices.GetCount(); ++i) {
     const CPoint2D& g = selection.selectedVertices.GetAt(i).position;
     if (Distance(g, point) < pickBox) {
-      point = g;
+      pointerAt = point = g;
       snapResult.snappedToPoint = true;
       snapResult.snappedPoint = point;
     }
+  }
+  if (pointerAt) {
+    int px = x, py = y;
+    WorldToClient(pointerAt->x, pointerAt->y, px, py);
+    if (px != x || py != y) viewHost_.SetPointerPosition(px, py);
   }
   return dragStarted;
 }
@@ -381,6 +395,18 @@ void CDrawingView::StateFeedback(const CPoint2D& cursor) {
     case 320:
       rubber = true;
       break;
+    case CDrawingCommands::kStretchFinalPoint:
+    case CDrawingCommands::kStretchBasePoint: {
+      // The copies follow the pointer from the base; while the base is asked they rest.
+      const CQvxCurves* drawing = GetViewDrawing().GetCollection();
+      const bool following = c.state == CDrawingCommands::kStretchFinalPoint;
+      if (drawing)
+        StretchPreviewCopies(*drawing, selection.selectedVertices, *dynamic_.vertexStretchPreview,
+                             following ? cursor.x - c.basePoint.x : 0.0, following ? cursor.y - c.basePoint.y : 0.0);
+      rubber = following;
+      rubberFrom = c.basePoint;
+      break;
+    }
     case 194: {
       dynamic_.polygonOutline->Reset(false, false);
       dynamic_.polygonFill->Reset(false, false);

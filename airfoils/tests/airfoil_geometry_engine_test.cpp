@@ -141,8 +141,9 @@ TEST(AirfoilGeometryEngineTest, MeasuresAGeneratedFourDigitSection) {
     const auto& g = engine->Results();
     EXPECT_NEAR(g.thickness, c.t, 0.002) << c.t;
     EXPECT_NEAR(g.thicknessX, 0.30, 0.02) << c.t;
-    // Camber counts from the height of the leftmost point, which sits a
-    // little above the chord line of a cambered section.
+    // Without the airfoil's nose the chord line starts at the contour's
+    // leading edge, a little above the nose of a cambered section, so the
+    // camber reads a little low.
     EXPECT_NEAR(g.camber, c.m, 0.1 * c.m + 1e-4) << c.m;
     EXPECT_LE(g.camber, c.m + 1e-4) << c.m;
     if (c.m > 0) {

@@ -115,9 +115,9 @@ TEST(FourDigitSectionTest, OpenTrailingEdgesReadWithoutMessagesAndBadEndsStillWa
 }
 
 // Both measures take the thickness as upper minus lower at the same x, and
-// the camber as their mean there; the engine's mean line starts from the
-// contour's leftmost point. The mean line is flat at its top, so its
-// position is the loosest figure.
+// the camber as their mean there, above the chord line from the nose to the
+// trailing edge. The mean line is flat at its top, so its position is the
+// loosest figure.
 TEST(FourDigitSectionTest, BothMeasuresGiveTheClosedFormFigures) {
   // The vertical thickness of a cambered four-digit section is not its
   // nominal one: these are the figures the closed form itself gives.
@@ -150,7 +150,7 @@ TEST(FourDigitSectionTest, BothMeasuresGiveTheClosedFormFigures) {
     EXPECT_NEAR(a.MaxCamber / 100.0, cTrue, d.figure) << what;
     EXPECT_NEAR(t, tTrue, d.figure) << what;
     EXPECT_NEAR(tPos, txTrue, d.position) << what;
-    EXPECT_NEAR(c, s.camber > 0.0 ? cTrue - s.LeftmostY() : 0.0, d.figure) << what;
+    EXPECT_NEAR(c, cTrue, d.figure) << what;
     if (s.camber > 0.0) {
       EXPECT_NEAR(a.MaxCamberSuCorda / 100.0, cxTrue, d.camberPosition) << what;
       EXPECT_NEAR(cPos, cxTrue, d.camberPosition) << what;
@@ -217,6 +217,23 @@ TEST(FourDigitSectionTest, LeadingEdgeRadiusIsTheNoseCurvature) {
     const CAirfoil a = SectionAirfoil(s);
     const double r = a.LeadingEdgeRadius() / 100.0;
     EXPECT_NEAR(r / s.NoseRadius(), 1.0, 0.03) << Label(s) << ": " << r << " against " << s.NoseRadius();
+  }
+}
+
+// Re-panelled to any count the program offers, a section keeps its
+// thickness and its camber above the chord line.
+TEST(FourDigitSectionTest, RepanelledSectionsKeepTheirThicknessAndCamber) {
+  for (const FourDigitSection& s : kSections) {
+    double tTrue, txTrue, cTrue, cxTrue;
+    s.VerticalMaxima(tTrue, txTrue, cTrue, cxTrue);
+    for (int nodes : {60, 61, 100, 140, 141, 200, 260, 299, 300}) {
+      CAirfoil a = SectionAirfoil(s);
+      ASSERT_TRUE(a.Repanel(nodes, 1.0f, 0.15f, 0.2f, 1.0f, 1.0f, 1.0f, 1.0f)) << Label(s) << " " << nodes;
+      double t, tPos, c, cPos, r, gap;
+      a.MeasureShape(t, tPos, c, cPos, r, gap);
+      EXPECT_NEAR(t, tTrue, kFigureTolerance) << Label(s) << " " << nodes;
+      EXPECT_NEAR(c, cTrue, kFigureTolerance) << Label(s) << " " << nodes;
+    }
   }
 }
 

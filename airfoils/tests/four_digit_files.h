@@ -86,15 +86,6 @@ struct FourDigitSection {
       Peak([&](double x) { return 0.5 * (SurfaceYAtX(x, 1) + SurfaceYAtX(x, -1)); }, 0.1, 0.8, cx, c);
     }
   }
-  // y of the contour's leftmost point, which the engine's mean line starts from.
-  double LeftmostY() const {
-    double x, v;
-    Peak([&](double xs) { return -SurfaceAt(xs, 1).x; }, 0.0, 0.05, x, v);
-    const ContourPoint upper = SurfaceAt(x, 1);
-    Peak([&](double xs) { return -SurfaceAt(xs, -1).x; }, 0.0, 0.05, x, v);
-    const ContourPoint lower = SurfaceAt(x, -1);
-    return upper.x < lower.x ? upper.y : lower.y;
-  }
   // Nose radius of the closed-form thickness, in chord units.
   double NoseRadius() const { return 1.1019 * thickness * thickness; }
 };

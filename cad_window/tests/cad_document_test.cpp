@@ -65,6 +65,8 @@ TEST_F(DocumentFixture, ANewDrawingIsAnA4SheetInTheProgramUnit) {
 
 TEST_F(DocumentFixture, ANewDrawingTakesTheFirst70LinetypesOfTheLibrary) {
   auto& library = ProgramLinetypes();
+  // A program started by an earlier test leaves its installed linetypes here.
+  library.Clear();
   for (int i = 0; i < 100; ++i) library.Add(drawing::Linetype("Library" + std::to_string(i)));
   CDocCad d;
   d.OnNewDocument();

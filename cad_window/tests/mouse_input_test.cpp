@@ -41,6 +41,8 @@ class MenuHost : public testing::FakeHost {
     return choice;
   }
   void ShowStatusText(const std::string& text) override { status = text; }
+  void SetPointerPosition(int x, int y) override { pointerMoves.push_back({x, y}); }
+  std::vector<std::pair<int, int>> pointerMoves;
   std::vector<MenuItemSpec> items;
   int menus = 0, choice = 0;
   std::string status;
@@ -317,6 +319,72 @@ TEST_F(MouseSession, TypedSwitchesAndTheDraftingBarShareOneSetting) {
   Pixel(40, 12, px, py);
   view->ComputeCursorPoint(px, py, p, false);
   EXPECT_NEAR(p.y, 0, 1e-9);
+}
+
+// The snaps that take the point somewhere put the pointer there too; the
+// snaps relative to the base point move the point but leave the pointer.
+TEST_F(MouseSession, ThePointerFollowsGridNearestAndGripSnapsButNotOrtho) {
+  const int32_t line = AddLine(*c, 10, 60, 90, 60).GetId();
+  Paint();
+  view->Snap().smartPolarOn = view->Snap().objectSnapOn = 0;
+  TheCadCamSettings().gridSizeX = TheCadCamSettings().gridSizeY = 10;
+  TheCadCamSettings().gridOffsetX = TheCadCamSettings().gridOffsetY = 0;
+  TheCadCamSettings().gridAngle = 0;
+  struct Case {
+    const char* what;
+    bool grid, ortho, grip;
+    CPoint2D at;
+    bool moves;
+    CPoint2D pointer;
+  } cases[] = {
+      {"grid node", true, false, false, {20.6, 19.5}, true, {20, 20}},
+      {"nothing near", false, false, false, {33.3, 27.7}, false, {}},
+      {"onto the line", false, false, false, {40, 60.3}, true, {40, 60}},
+      {"onto a held grip", false, false, true, {89.4, 60.4}, true, {90, 60}},
+      {"ortho from the first point", false, true, false, {31, 18}, false, {}},
+  };
+  for (const Case& k : cases) {
+    commands->CancelCommand(false);
+    view->Snap().gridSnapOn = k.grid;
+    view->Snap().orthoOn = k.ortho;
+    view->selection.selectedVertices.RemoveAll();
+    if (k.grip) view->selection.selectedVertices.Add(line, 1, CPoint2D(90, 60));
+    Type("DIST");
+    if (k.ortho) ClickAt(10, 10);
+    host.pointerMoves.clear();
+    int px, py;
+    Pixel(k.at.x, k.at.y, px, py);
+    view->OnMouse(MouseEvent::Move(0, px, py));
+    if (!k.moves) {
+      EXPECT_TRUE(host.pointerMoves.empty()) << k.what;
+      continue;
+    }
+    ASSERT_EQ(host.pointerMoves.size(), 1u) << k.what;
+    int ex, ey;
+    Pixel(k.pointer.x, k.pointer.y, ex, ey);
+    EXPECT_EQ(host.pointerMoves[0], std::make_pair(ex, ey)) << k.what;
+  }
+}
+
+// Typed words and points drive the stretch as clicks do: "B" and a typed
+// base, then a typed final point, move the set by their difference.
+TEST_F(MouseSession, AStretchTakesATypedBasePointAndATypedFinalPoint) {
+  const int32_t id = GrippedLine();
+  host.shift = true;
+  ClickAt(50, 30);
+  host.shift = false;
+  ClickAt(50, 30);
+  ASSERT_EQ(commands->state, CViewCadCommands::kStretchFinalPoint);
+  Type("B");
+  ASSERT_EQ(commands->state, CViewCadCommands::kStretchBasePoint);
+  Type("0,0");
+  EXPECT_EQ(commands->state, CViewCadCommands::kStretchFinalPoint);
+  Type("5,-4");
+  EXPECT_EQ(commands->commandCode, kCodeNone);
+  CPoint2D end;
+  ASSERT_TRUE(c->FindById(id)->GetEndPoint(1, end));
+  EXPECT_NEAR(end.x, 55, 1e-9);
+  EXPECT_NEAR(end.y, 26, 1e-9);
 }
 
 TEST_F(MouseSession, SelModeSwitchesTheLookOfTheSelection) {

@@ -53,7 +53,7 @@ const std::vector<MenuGroup>& Groups() {
         cid::kSnapMidPoint, cid::kSnapVertex, cid::kSnapNode, cid::kSnapNearest, cid::kSnapNone}},
       {"&Tools",
        {cid::kDistance, cid::kIdPoint, cid::kArea, cid::kMoveUcsOrigin, 0, cid::kColoursManager, cid::kLayersManager,
-        cid::kOptions, 0, cid::kExportDxf, cid::kPrintLayout, cid::kPrintSetup, cid::kPrint, cid::kPrintPreview, 0,
+        cid::kLineweightsManager, cid::kOptions, 0, cid::kExportDxf, cid::kPrintLayout, cid::kPrintSetup, cid::kPrint, cid::kPrintPreview, 0,
         cid::kRasterLineColour, cid::kRemoveRaster, 0, cid::kCloseWindow}},
       {"Tool&bars",
        {cid::kShowMainToolbar, cid::kShowModifyToolbar, cid::kShowSnapToolbar, cid::kShowFormatToolbar, 0,
@@ -61,6 +61,10 @@ const std::vector<MenuGroup>& Groups() {
         cid::kCustomizeFormatToolbar}},
   };
   return groups;
+}
+
+bool ShownIn(ViewMenuOwner owner, int id) {
+  return owner == ViewMenuOwner::Cad || id != cid::kLineweightsManager;
 }
 
 bool IsSwitch(int id) {
@@ -93,11 +97,12 @@ bool IsSwitch(int id) {
 
 }  // namespace
 
-std::vector<QMenu*> CreateCadViewMenus(QWidget* parent, const std::function<void(int id)>& run) {
+std::vector<QMenu*> CreateCadViewMenus(QWidget* parent, const std::function<void(int id)>& run, ViewMenuOwner owner) {
   std::vector<QMenu*> menus;
   for (const MenuGroup& g : Groups()) {
     auto* menu = new QMenu(QString::fromUtf8(g.title), parent);
     for (int id : g.ids) {
+      if (!ShownIn(owner, id)) continue;
       if (id == 0) {
         menu->addSeparator();
         continue;
@@ -117,11 +122,11 @@ std::vector<QMenu*> CreateCadViewMenus(QWidget* parent, const std::function<void
   return menus;
 }
 
-std::vector<int> CadViewMenuIds() {
+std::vector<int> CadViewMenuIds(ViewMenuOwner owner) {
   std::vector<int> ids;
   for (const MenuGroup& g : Groups())
     for (int id : g.ids)
-      if (id != 0) ids.push_back(id);
+      if (id != 0 && ShownIn(owner, id)) ids.push_back(id);
   return ids;
 }
 

@@ -18,11 +18,16 @@ class QWidget;
 
 namespace drawing_view {
 
+// Which window the menus are for: the CAM window's leave out the entries of
+// words only the CAD window knows.
+enum class ViewMenuOwner { Cad, Cam };
+
 // The menus of the CAD window (Edit, View, Modify, Snap, Tools, Toolbars),
 // each action running its id through run; checkable for the switches.
-std::vector<QMenu*> CreateCadViewMenus(QWidget* parent, const std::function<void(int id)>& run);
+std::vector<QMenu*> CreateCadViewMenus(QWidget* parent, const std::function<void(int id)>& run,
+                                       ViewMenuOwner owner = ViewMenuOwner::Cad);
 // Every command id the menus hold.
-std::vector<int> CadViewMenuIds();
+std::vector<int> CadViewMenuIds(ViewMenuOwner owner = ViewMenuOwner::Cad);
 
 // The command of a key of the drawing pane (0 for none) and the modifiers
 // it goes with.

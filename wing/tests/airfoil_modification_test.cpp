@@ -67,6 +67,29 @@ TEST_F(AirfoilModificationTest, TypedValuesAreClampedIntoTheirRange) {
   EXPECT_DOUBLE_EQ(result, 75.0);
 }
 
+// Camber counts from the chord line: a 4415 shows 4.00 % (its surfaces'
+// mean is 3.998 % at the top), and a typed 3 % gives a section that
+// measures 3 %, its thickness kept.
+TEST_F(AirfoilModificationTest, TheCamberShownAndTheCamberMadeAreFromTheChordLine) {
+  struct Case {
+    double camber, thickness;
+    double asked;
+  } cases[] = {{0.04, 0.15, 3.0}, {0.02, 0.12, 3.5}, {0.06, 0.09, 4.0}};
+  for (const Case& c : cases) {
+    CAirfoilModification m(FourDigitAirfoil(c.camber, 0.4, c.thickness, 161), 250.0);
+    m.Initialise(true);
+    EXPECT_NEAR(m.Measured(V::Camber), c.camber, 5e-5);
+    const double thickness = m.Measured(V::Thickness);
+    m.SetNewFromDisplay(V::Camber, c.asked);
+    m.Preview();
+    CAirfoil made = m.GetModified();
+    double t, tp, cam, cp, r, g;
+    made.MeasureShape(t, tp, cam, cp, r, g);
+    EXPECT_NEAR(cam, c.asked / 100.0, 1e-4) << c.camber;
+    EXPECT_NEAR(t, thickness, 1e-4) << c.camber;
+  }
+}
+
 TEST_F(AirfoilModificationTest, PreviewDrawsBothAirfoilsAndRebuildsFromTheReference) {
   CAirfoilModification m(FourDigitAirfoil(0, 0, 0.12), 250.0);
   m.Initialise(true);

@@ -6,6 +6,8 @@
 
 #include "display/qt/qt_painter.h"
 #include "display/style_previews.h"
+#include "display/symbol_drawing.h"
+#include "drawing/shape_symbol.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
 #include "platform/string_table.h"
@@ -72,6 +74,21 @@ void FillHatchCombo(QComboBox& combo, const drawing::HatchStyleTable& table, con
       images.push_back(DrawHatchStylePicture(*table.GetAt(i), palette, kHatchImageSize));
     }
   FillPictureCombo(combo, items, images, QSize(kHatchImageSize, kHatchImageSize), remembered);
+}
+
+QImage DrawSymbolPicture(const drawing::ShapeSymbol& symbol, int side) {
+  return ToImage(display::DrawThumbnail(symbol, side, side, 1), side, side);
+}
+
+void FillSymbolCombo(QComboBox& combo, const drawing::ShapeLibrary* symbols, const std::string& defaultText, int side) {
+  std::vector<QImage> images;
+  std::vector<PictureItem> items = {{defaultText, 0, -1}};
+  for (int i = 0; symbols && i < symbols->GetCount(); ++i)
+    if (const drawing::ShapeSymbol* s = symbols->GetAt(i)) {
+      items.push_back({s->name, 1, static_cast<int>(images.size())});
+      images.push_back(DrawSymbolPicture(*s, side));
+    }
+  FillPictureCombo(combo, items, images, QSize(side, side), QString());
 }
 
 }  // namespace styles::ui

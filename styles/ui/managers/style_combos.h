@@ -1,9 +1,10 @@
 #pragma once
-// The linetype and hatch style pick lists, with pictures drawn through the
-// ordinary entity drawing.
+// The linetype, hatch style and symbol pick lists, with pictures drawn
+// through the ordinary entity drawing.
 
 #include <QComboBox>
 #include <QImage>
+#include <string>
 
 class CDialColor;
 
@@ -12,6 +13,8 @@ class HatchStyle;
 class HatchStyleTable;
 class Linetype;
 class LinetypeTable;
+class ShapeLibrary;
+class ShapeSymbol;
 }  // namespace drawing
 
 namespace styles::ui {
@@ -30,5 +33,10 @@ void FillLinetypeCombo(QComboBox& combo, const drawing::LinetypeTable& table, in
 // "  No Style" (-1, no picture), then every named style (its index) with a
 // 40 x 40 picture.
 void FillHatchCombo(QComboBox& combo, const drawing::HatchStyleTable& table, const CDialColor& palette);
+// The symbol on white, its origin marked, in a square picture.
+QImage DrawSymbolPicture(const drawing::ShapeSymbol& symbol, int side);
+// defaultText (0, no picture), then every symbol of the library by name (1)
+// with its side x side thumbnail.
+void FillSymbolCombo(QComboBox& combo, const drawing::ShapeLibrary* symbols, const std::string& defaultText, int side);
 
 }  // namespace styles::ui
