@@ -28,6 +28,7 @@
 #include "app/velkor_app.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_edit_commands.h"
+#include "platform/command_ids.h"
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_pane.h"
 #include "cad_window/cad_window_install.h"
