@@ -447,7 +447,9 @@ void CNestingJob::BuildSheets(CDrawingList& sheets, const std::string& partsLaye
           at = CPoint2D(box.right - kLabelInset, box.bottom + textHeight + kLabelInset);
         const int32_t partId = e->GetId();
         CQvxCurve& t = *c->GetAt(c->AddNew());
-        display::MakeText(t, text, at, piece->labelAngle, 0, textHeight, 0, labelStyle);
+        // Left-aligned on its insertion point: code 0 would fit the height to a width of 0.
+        display::MakeText(t, text, at, piece->labelAngle, 0, textHeight, static_cast<int>(display::TextAlignment::Left),
+                          labelStyle);
         t.SetLayer(static_cast<int16_t>(labelLayer));
         // The label's part: the CAM document keeps it with the text's outlines.
         t.Work().partLink = partId;

@@ -46,7 +46,7 @@ class CNestingJob {
   enum class Precision { Low = 0, Medium = 1, High = 2, VeryHigh = 3 };
   enum class Side { Bottom = 0, Left = 1, Top = 2, Right = 3 };
   // From this precision on a run may take seconds: its progress offers Cancel.
-  static constexpr Precision kCancellableFrom = Precision::High;
+  static constexpr Precision kCancellableFrom = Precision::VeryHigh;
   // A sheet raster needs this many cells along each side.
   static constexpr int kLeastCells = 50;
 

@@ -456,6 +456,7 @@ CamWizardValues WizardValuesOf(const ExportCamSettings& s) {
   w.zOriginTop = s.OriginLevel();
   w.applyBridges = s.applyBridges != 0;
   w.applyEngraving = s.engraveLabels != 0 && s.labels != 0;
+  w.cornerOvercut = s.cornerOvercut != 0;
   w.bridges = s.bridges;
   w.cuttingTool = s.cuttingTool;
   w.engravingTool = s.engravingTool;

@@ -11,6 +11,8 @@
 #include "cam/nesting.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/drawing_list.h"
+#include "drawing/cam_drawing.h"
+#include "drawing/entity_explode.h"
 #include "drawing/qvx_curve.h"
 #include "foam_blocks/tests/job_fixture.h"
 #include "platform/settings_file.h"
@@ -299,6 +301,40 @@ TEST(ExportCamDocuments, AFailedSheetIsNamedAndLeavesNothingPendingWhileTheOther
   EXPECT_EQ(PendingCamHandOver(), nullptr);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_TRUE(ui.Saw("\"Wing_2\""));
+}
+
+TEST(ExportCamDocuments, NestedLabelsReachTheCamProjectWithTheirParts) {
+  platform::testing::RecordingUserInteraction ui;
+  // A text explodes into one open stroke under it.
+  drawing::SetTextExploder([](const CQvxCurve& text, CQvxCurves& target) {
+    const CRectD box = text.GetExtents();
+    CQvxCurve& stroke = *target.GetAt(target.AddNew());
+    stroke.MakeSegment({box.left, box.bottom}, {box.right, box.bottom}, drawing::kKindLine);
+    return true;
+  });
+  ExportCamSettings s = cam_export::DefaultExportCamSettings();
+  s.labels = 1;
+  std::vector<std::unique_ptr<CCamPartItem>> items;
+  items.push_back(BoxPart(CamPartKind::Rib, 60, 30, 3, "R-1-R "));
+  auto job = cam_export::MakeNestingJob(Pointers(items), s);
+  job->Run();
+  CDrawingList sheets;
+  job->BuildSheets(sheets, "Parts", "Labels", true, s.labelStyle);
+  ASSERT_EQ(sheets.GetCount(), 1);
+  std::unique_ptr<CamHandOver> h = cam_export::MakeHandOver(*sheets.GetAt(0), "Wing", s);
+  EXPECT_EQ(h->labelMarks.size(), 2u) << "one label for each copy";
+  CDocCam doc;
+  ASSERT_TRUE(doc.NewFromHandOver(*h, false));
+  drawing::SetTextExploder({});
+  const CQvxCurves& c = *doc.Drawing().GetCollection();
+  int labels = 0;
+  for (int i = 1; i < c.GetCount(); ++i)
+    if (const int32_t mark = doc.LabelMark(c.GetAt(i)->GetId()); mark > 0) {
+      ++labels;
+      ASSERT_NE(c.GetAt(i)->FindWork(), nullptr);
+      EXPECT_EQ(c.GetAt(i)->FindWork()->partLink, mark);
+    }
+  EXPECT_EQ(labels, 2);
 }
 
 TEST(ExportCamSettingsFile, EveryPageKeyReadsBackWhatWasWritten) {

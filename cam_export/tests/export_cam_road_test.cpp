@@ -25,10 +25,12 @@
 #include "app/main_frame.h"
 #include "app/program_globals.h"
 #include "cam/tests/cam_job_support.h"
+#include "cam/toolpath.h"
 #include "cam_export/ui/export_cam_wizard.h"
 #include "cam_window/cam_document.h"
 #include "cam_window/cam_frame.h"
 #include "drawing/cam_drawing.h"
+#include "drawing/entity_explode.h"
 #include "drawing/geos_operations.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curves.h"
@@ -102,17 +104,22 @@ double OverlapArea(const CQvxCurve& a, const CQvxCurve& b) {
   return area;
 }
 
-// A cutting tool the user picked in an earlier session.
-void RememberTool(CSettingsFile& ini) {
-  ini.WriteString("ExportCam", "ToolItem.Nome", "Flat 2");
-  ini.WriteInt("ExportCam", "ToolItem.Tipo", 1);
-  for (const auto& [key, value] : std::map<std::string, double>{{"DD_par_mm", 2.0},
-                                                               {"StepDown_mm", 1.0},
-                                                               {"StepOver_mm", 1.0},
-                                                               {"FeedRate", 10.0},
-                                                               {"PlungRate", 5.0},
-                                                               {"SpindleSpeed", 18000.0}})
-    ini.WriteDouble("ExportCam", "ToolItem." + key, value);
+// The cutting and engraving tools the user picked in an earlier session,
+// and a label font this machine has.
+void RememberTools(CSettingsFile& ini) {
+  for (const char* prefix : {"ToolItem.", "ToolItemEngr."}) {
+    const std::string p = prefix;
+    ini.WriteString("ExportCam", p + "Nome", p == "ToolItem." ? "Flat 2" : "Engraver 1");
+    ini.WriteInt("ExportCam", p + "Tipo", 1);
+    for (const auto& [key, value] : std::map<std::string, double>{{"DD_par_mm", 2.0},
+                                                                 {"StepDown_mm", 1.0},
+                                                                 {"StepOver_mm", 1.0},
+                                                                 {"FeedRate", 10.0},
+                                                                 {"PlungRate", 5.0},
+                                                                 {"SpindleSpeed", 18000.0}})
+      ini.WriteDouble("ExportCam", p + key, value);
+  }
+  ini.WriteString("ExportCam", "StileTesto.NomeFont", "Engr#DejaVu Sans");
 }
 
 TEST(ExportCamRoad, ArchiveWingToNestedCamProjectsAndMillingCode) {
@@ -140,7 +147,7 @@ TEST(ExportCamRoad, ArchiveWingToNestedCamProjectsAndMillingCode) {
   int holes = 0;
   WhenShown<CDialProjects>([&](CDialProjects& archive) {
     CSettingsFile ini;
-    RememberTool(ini);
+    RememberTools(ini);
     const auto rows = archive.List()->findItems("Cam wing", Qt::MatchExactly, 0);
     ASSERT_EQ(rows.size(), 1) << "the fixture project is not listed";
     ASSERT_NO_FATAL_FAILURE(RoadClickItem(archive.List(), rows.front()));
@@ -204,8 +211,24 @@ TEST(ExportCamRoad, ArchiveWingToNestedCamProjectsAndMillingCode) {
       RoadType(p2, CExportCamWizardPage2::kThickness, "3");
       RoadClick(&s, CWizardSheet::kNextId);
       ASSERT_EQ(s.GetActiveIndex(), 2) << ::testing::PrintToString(ui.Texts());
+      RoadClick(s.GetPage(2), CExportCamWizardPage3::kOvercut);
+      RoadClick(s.GetPage(2), CExportCamWizardPage3::kEngrave);
       RoadClick(&s, CWizardSheet::kNextId);
       ASSERT_EQ(s.GetActiveIndex(), 3) << ::testing::PrintToString(ui.Texts());
+      {
+        // The preview shows a label on every part.
+        auto* p4 = static_cast<CExportCamWizardPage4*>(s.GetPage(3));
+        RoadClick(p4, CExportCamWizardPage4::kCreatePreview);
+        int texts = 0, regions = 0;
+        for (int k = 0; k < p4->Sheets().GetCount(); ++k) {
+          const CQvxCurves& c = *p4->Sheets().GetAt(k)->GetCollection();
+          for (int i = 1; i < c.GetCount(); ++i) {
+            texts += c.GetAt(i)->GetKind() == drawing::kKindText;
+            regions += c.GetAt(i)->GetKind() == drawing::kKindRegion;
+          }
+        }
+        EXPECT_EQ(texts, regions) << "labels " << s.settings.labels;
+      }
       RoadClick(&s, CWizardSheet::kIdWizFinish);
       finished = s.finished;
     });
@@ -236,6 +259,24 @@ TEST(ExportCamRoad, ArchiveWingToNestedCamProjectsAndMillingCode) {
       if (c.GetAt(i)->GetKind() == drawing::kKindRegion && doc.LabelMark(c.GetAt(i)->GetId()) <= 0)
         parts.push_back(c.GetAt(i));
     ASSERT_FALSE(parts.empty());
+    // The labels' outlines keep the part they name.
+    int labelOutlines = 0;
+    for (int i = 1; i < c.GetCount(); ++i)
+      if (const int32_t mark = doc.LabelMark(c.GetAt(i)->GetId()); mark > 0) {
+        ++labelOutlines;
+        ASSERT_NE(c.GetAt(i)->FindWork(), nullptr);
+        EXPECT_EQ(c.GetAt(i)->FindWork()->partLink, mark);
+      }
+    EXPECT_GT(labelOutlines, 0) << doc.title;
+    CToolpathList* toolpaths = GetToolpaths(const_cast<CDocCam&>(doc).Drawing());
+    ASSERT_NE(toolpaths, nullptr);
+    ASSERT_GE(toolpaths->GetCount(), 1);
+    EXPECT_EQ(toolpaths->GetAt(0)->name, "Parts cutting");
+    EXPECT_EQ(toolpaths->GetAt(0)->cornerOvercut, 1);
+    EXPECT_EQ(toolpaths->GetAt(0)->entityIds.size(), parts.size());
+    ASSERT_EQ(toolpaths->GetCount(), 2);
+    EXPECT_EQ(toolpaths->GetAt(1)->name, "Labels engraving");
+    EXPECT_EQ(static_cast<int>(toolpaths->GetAt(1)->entityIds.size()), labelOutlines);
     for (size_t i = 0; i < parts.size(); ++i) {
       const CRectD r = parts[i]->GetExtents();
       EXPECT_TRUE(r.left >= stock.left && r.right <= stock.right && r.bottom >= stock.bottom && r.top <= stock.top)

@@ -19,6 +19,7 @@
 
 #include "cam/nesting.h"
 #include "cam/new_cam_project_logic.h"
+#include "cam/ui/dialog_help.h"
 #include "cam/ui/nesting_settings_dialog.h"
 #include "cam/ui/new_cam_project_dialog.h"
 #include "controls/decimal_edits.h"
@@ -122,6 +123,19 @@ TEST_F(CamWizardPages, PartsPageListsTheRibsAndRefusesPartsWithoutCopies) {
   ClickNext();
   EXPECT_EQ(sheet_->GetActiveIndex(), 1);
   EXPECT_EQ(sheet_->settings.copies[0], 3);
+}
+
+TEST_F(CamWizardPages, HelpOpensTheTopicOfThePageShown) {
+  std::vector<int> asked;
+  const auto saved = cam_ui::DialogHelpOpener();
+  cam_ui::DialogHelpOpener() = [&asked](int id) { asked.push_back(id); };
+  Start();
+  Click(sheet_.get(), CWizardSheet::kHelpId);
+  CheckLeaf("Rib R-1-R");
+  ClickNext();
+  Click(sheet_.get(), CWizardSheet::kHelpId);
+  cam_ui::DialogHelpOpener() = saved;
+  EXPECT_EQ(asked, (std::vector<int>{541, 542}));
 }
 
 TEST_F(CamWizardPages, PartsPageOfAProjectWithoutBlocksKeepsTheRibAndTemplateRoots) {
