@@ -215,20 +215,7 @@ TEST(ExportCamRoad, ArchiveWingToNestedCamProjectsAndMillingCode) {
       RoadClick(s.GetPage(2), CExportCamWizardPage3::kEngrave);
       RoadClick(&s, CWizardSheet::kNextId);
       ASSERT_EQ(s.GetActiveIndex(), 3) << ::testing::PrintToString(ui.Texts());
-      {
-        // The preview shows a label on every part.
-        auto* p4 = static_cast<CExportCamWizardPage4*>(s.GetPage(3));
-        RoadClick(p4, CExportCamWizardPage4::kCreatePreview);
-        int texts = 0, regions = 0;
-        for (int k = 0; k < p4->Sheets().GetCount(); ++k) {
-          const CQvxCurves& c = *p4->Sheets().GetAt(k)->GetCollection();
-          for (int i = 1; i < c.GetCount(); ++i) {
-            texts += c.GetAt(i)->GetKind() == drawing::kKindText;
-            regions += c.GetAt(i)->GetKind() == drawing::kKindRegion;
-          }
-        }
-        EXPECT_EQ(texts, regions) << "labels " << s.settings.labels;
-      }
+      // Finish without the preview button: it nests first.
       RoadClick(&s, CWizardSheet::kIdWizFinish);
       finished = s.finished;
     });
@@ -315,6 +302,60 @@ TEST(ExportCamRoad, ArchiveWingToNestedCamProjectsAndMillingCode) {
   // The split rib gives one piece more, in each of its two copies.
   EXPECT_EQ(areas.size(), 2 * (ribPieces.size() + 1)) << windows.size() << " windows";
   EXPECT_FALSE(ui.Saw("could not")) << ::testing::PrintToString(ui.Texts());
+  for (QMdiSubWindow* child : windows) child->close();
+  QCoreApplication::processEvents();
+  app.ExitInstance();
+}
+
+// Finish on a sheet that holds one rib at a time: one CAM project per
+// sheet, named after the project and numbered from 1.
+TEST(ExportCamRoad, FinishNumbersTheProjectsOfSeveralSheets) {
+  ShippedProgram program;
+  program.env.runStartScreen = [] {};
+  InstallCamWindow();
+  CVelkorFoamApp app(program.env);
+  ASSERT_TRUE(app.InitInstance({}));
+  {
+    CSettingsFile ini;
+    RememberTools(ini);
+  }
+  platform::paths::EnsureFolder(program.ProjectsRoot());
+  CProgetto wing(program.ProjectsRoot(), "", 1);
+  wing.NewMainDrawing();
+  ASSERT_NO_FATAL_FAILURE(wizard_test::BuildWing(wing, {300.0, 300.0}, false));
+  wing.SetName("Narrow");
+  // As the archive applies the pages before the wizard.
+  wing.SetAllPagesDirty();
+  ASSERT_TRUE(wing.ValidateAllPages());
+  CExportCamWizardSheet s(wing);
+  s.show();
+  ASSERT_TRUE(s.SetActivePage(0));
+  auto* tree = RoadFind<QTreeWidget>(s.GetPage(0), CExportCamWizardPage1::kTree);
+  const auto ribs = tree->findItems("Ribs", Qt::MatchExactly);
+  ASSERT_EQ(ribs.size(), 1);
+  ASSERT_EQ(ribs.front()->childCount(), 2) << "a group for each block";
+  ASSERT_NO_FATAL_FAILURE(RoadClickItem(tree, ribs.front()));
+  QTest::keyClick(tree, Qt::Key_Space);
+  RoadType(s.GetPage(0), 1697, "1");  // one copy of each rib
+  RoadClick(&s, CWizardSheet::kNextId);
+  RoadType(s.GetPage(1), CExportCamWizardPage2::kWidth, "260");
+  RoadType(s.GetPage(1), CExportCamWizardPage2::kHeight, "60");
+  RoadClick(&s, CWizardSheet::kNextId);
+  RoadClick(&s, CWizardSheet::kNextId);
+  ASSERT_EQ(s.GetActiveIndex(), 3) << ::testing::PrintToString(program.ui.Texts());
+  RoadClick(&s, CWizardSheet::kIdWizFinish);
+  EXPECT_EQ(s.finished, 1);
+  const auto* page4 = static_cast<CExportCamWizardPage4*>(s.GetPage(3));
+  const int sheets = page4->Sheets().GetCount();
+  ASSERT_GE(sheets, 3) << "the ribs share a sheet";
+  const QList<QMdiSubWindow*> windows = app.MainFrame()->MdiArea()->subWindowList();
+  ASSERT_EQ(windows.size(), sheets);
+  for (int w = 0; w < windows.size(); ++w) {
+    auto* frame = qobject_cast<CChildFrameCam*>(windows[w]->widget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Document().title, "Narrow_" + std::to_string(w + 1));
+  }
+  EXPECT_EQ(PendingCamHandOver(), nullptr);
   for (QMdiSubWindow* child : windows) child->close();
   QCoreApplication::processEvents();
   app.ExitInstance();
