@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -22,6 +23,7 @@
 #include "cam/ui/dialog_help.h"
 #include "cam/ui/nesting_settings_dialog.h"
 #include "cam/ui/new_cam_project_dialog.h"
+#include "cam/ui/output_dialogs.h"
 #include "controls/decimal_edits.h"
 #include "drawing/cad_drawing.h"
 #include "foam_blocks/foam_block.h"
@@ -225,6 +227,42 @@ TEST_F(CamWizardPages, CuttingPageEngravingDepthIsALengthInTheUserUnit) {
   EXPECT_NEAR(sheet_->settings.engravingDepth, 0.04 * 25.4, 1e-9);
 }
 
+TEST_F(CamWizardPages, CuttingPageBridgesComeFromTheCuttingPathsDialogWithItsLimits) {
+  Start();
+  CheckLeaf("Rib R-1-R");
+  ClickNext();
+  Type(Page(1), CExportCamWizardPage2::kWidth, "1000");
+  Type(Page(1), CExportCamWizardPage2::kHeight, "500");
+  ClickNext();
+  ASSERT_EQ(sheet_->GetActiveIndex(), 2);
+  QWidget* page = Page(2);
+  EXPECT_EQ(Text(page, CExportCamWizardPage3::kBridgeSummary), "Don't apply bridges");
+  EXPECT_FALSE(WizControl<QPushButton>(page, CExportCamWizardPage3::kEditBridges)->isEnabled());
+  QTest::mouseClick(WizControl<QCheckBox>(page, CExportCamWizardPage3::kBridges), Qt::LeftButton);
+  bool regionChoiceShown = true;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->objectName(), "id545");
+    regionChoiceShown = WizControl<QWidget>(d, cam_ui::CDialAddBridges::kApplyTo)->isVisible();
+    QTest::mouseClick(WizControl<QRadioButton>(d, cam_ui::CDialAddBridges::kEvery), Qt::LeftButton);
+    Type(d, cam_ui::CDialAddBridges::kSpacing, "2");
+    Type(d, cam_ui::CDialAddBridges::kLength, "0.1");
+    QTest::mouseClick(WizControl<QPushButton>(d, 1), Qt::LeftButton);
+  });
+  Click(page, CExportCamWizardPage3::kEditBridges);
+  EXPECT_FALSE(regionChoiceShown);
+  const CamBridgeValues& b = sheet_->settings.bridges;
+  EXPECT_EQ(b.numberMode, 1);
+  EXPECT_DOUBLE_EQ(b.distance, 5.0);
+  EXPECT_DOUBLE_EQ(b.length, 0.5);
+  EXPECT_EQ(Text(page, CExportCamWizardPage3::kBridgeSummary),
+            "Apply a bridge every 5.00 mm, with Lenght = 0.50 mm and Height = 3.00 mm");
+  ClickNext();
+  EXPECT_EQ(CSettingsFile().GetDouble("ExportCam", "LunghezzaBridgesMM", 0), 0.5);
+  EXPECT_EQ(CSettingsFile().GetInt("ExportCam", "APPLY_BRIDGES", 0), 1);
+}
+
 TEST_F(CamWizardPages, PreviewPageNestsOnRequestAndAChangedSettingMakesItStale) {
   Start();
   CheckLeaf("Rib R-1-R");
@@ -254,6 +292,18 @@ TEST_F(CamWizardPages, PreviewPageNestsOnRequestAndAChangedSettingMakesItStale) 
   });
   Click(page, CExportCamWizardPage4::kNestingSettings);
   EXPECT_FALSE(page->PreviewUpToDate());
+  EXPECT_FALSE(WizControl<QPushButton>(page, CExportCamWizardPage4::kAdjustLabels)->isEnabled());
+  Click(page, CExportCamWizardPage4::kCreatePreview);
+  // The labels of the sheet shown open in the labels dialog.
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    shown = d->objectName();
+    d->reject();
+  });
+  Click(page, CExportCamWizardPage4::kAdjustLabels);
+  EXPECT_EQ(shown, "id546");
   EXPECT_EQ(CSettingsFile().GetInt("ExportCam", "TipoPrecisioneNesting", -1), 2);
 }
 
