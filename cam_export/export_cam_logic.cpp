@@ -434,7 +434,7 @@ std::unique_ptr<CNestingJob> MakeNestingJob(const CheckedParts& checked, const E
     }
     for (int i = 0; i < c.GetCount(); ++i) {
       const std::string label =
-          c.GetCount() == 1 ? item->label : StrFormat("%s %c", item->label.c_str(), static_cast<char>('a' + i % 26));
+          c.GetCount() == 1 ? item->label : StrFormat(CamText(tid::kCamPieceNameFormat).c_str(), item->label.c_str(), static_cast<char>('a' + i % 26));
       job->AddPiece(*c.GetAt(i), angle, copies, label, labelMode);
     }
   }

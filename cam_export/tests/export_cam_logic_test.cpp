@@ -209,6 +209,28 @@ TEST_F(ExportCamNesting, TwoCopiesThatFitNoSheetTogetherGiveTwoSheets) {
   EXPECT_EQ(sheets.GetCount(), 2);
 }
 
+TEST_F(ExportCamNesting, ARibKeptTogetherIsOnePieceElseEachOutlineIsNamedByLetter) {
+  items.push_back(BoxPart(CamPartKind::Rib, 40, 10, 3, "R"));
+  AddBox(items.back()->source, 50, 0, 40, 10);
+  s.copies[0] = 1;
+  struct Case {
+    int keep;
+    std::vector<std::string> labels;
+  } cases[] = {{1, {"R"}}, {0, {"R a", "R b"}}};
+  for (const Case& c : cases) {
+    s.keepRibsTogether = c.keep;
+    auto job = cam_export::MakeNestingJob(Pointers(items), s);
+    std::vector<std::string> labels;
+    for (const auto& piece : job->pieces) labels.push_back(piece->label);
+    EXPECT_EQ(labels, c.labels) << c.keep;
+  }
+  // A split rib is never kept together.
+  s.keepRibsTogether = 1;
+  AddBox(items.back()->split, 0, 0, 40, 10);
+  AddBox(items.back()->split, 50, 0, 40, 10);
+  EXPECT_EQ(cam_export::MakeNestingJob(Pointers(items), s)->pieces.size(), 2u);
+}
+
 TEST_F(ExportCamNesting, BottomSidePutsTheFirstBoxAtHalfTheSpace) {
   items.push_back(BoxPart(CamPartKind::ShapedSpar, 30, 20));
   auto job = cam_export::MakeNestingJob(Pointers(items), s);

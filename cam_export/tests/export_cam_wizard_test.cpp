@@ -34,6 +34,7 @@
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/tests/wing_test_env.h"
+#include "wing_editors/ui/child_cad_viewer_widget.h"
 
 namespace {
 
@@ -138,6 +139,49 @@ TEST_F(CamWizardPages, HelpOpensTheTopicOfThePageShown) {
   Click(sheet_.get(), CWizardSheet::kHelpId);
   cam_ui::DialogHelpOpener() = saved;
   EXPECT_EQ(asked, (std::vector<int>{541, 542}));
+}
+
+TEST_F(CamWizardPages, PartsPageChecksByThicknessAndSplitsAndUnsplitsAPart) {
+  project_->Blocchi.GetAt(1)->GetSection(1)->SpessoreMM[0] = 4.0;  // the second block's tip rib
+  Start();
+  auto* combo = WizControl<QComboBox>(Page(0), CExportCamWizardPage1::kThicknessCombo);
+  ASSERT_EQ(combo->count(), 2);
+  EXPECT_EQ(combo->itemText(0), "3.00");
+  QTest::keyClick(combo, Qt::Key_Down);
+  ASSERT_EQ(combo->currentText(), "4.00");
+  Click(Page(0), CExportCamWizardPage1::kSelectThickness);
+  EXPECT_EQ(Text(Page(0), CExportCamWizardPage1::kChecked), "(1 of 4 Parts checked)");
+  EXPECT_EQ(Tree()->findItems("Rib R-2-T", Qt::MatchStartsWith | Qt::MatchRecursive).front()->checkState(0),
+            Qt::Checked);
+
+  QTreeWidgetItem* rib = Leaf("Rib R-1-R");
+  Tree()->scrollToItem(rib);
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualItemRect(rib).center());
+  auto* page = static_cast<CExportCamWizardPage1*>(Page(0));
+  CCamPartItem* item = page->SelectedItem();
+  ASSERT_NE(item, nullptr);
+  const CRectD box = item->source.GetAt(0)->GetExtents();
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->objectName(), "id561");
+    Type(d, 1257, std::to_string(box.Center().x).c_str());
+    Type(d, 1071, std::to_string(box.Center().y).c_str());
+    Type(d, 1755, "90");
+    QTest::mouseClick(WizControl<QPushButton>(d, 1104), Qt::LeftButton);
+    QTest::mouseClick(WizControl<QPushButton>(d, 1), Qt::LeftButton);
+  });
+  Click(Page(0), CExportCamWizardPage1::kSplit);
+  EXPECT_EQ(item->splits.GetSize(), 1);
+  EXPECT_GT(item->split.GetCount(), item->source.GetCount());
+  // The preview shows the pieces.
+  const CCadDrawing* shown = page->Viewer()->Viewer().Drawing;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetCollection()->GetCount(), item->split.GetCount());
+  Click(Page(0), CExportCamWizardPage1::kUnsplit);
+  EXPECT_EQ(item->splits.GetSize(), 0);
+  EXPECT_EQ(item->split.GetCount(), 0);
+  EXPECT_FALSE(WizControl<QPushButton>(Page(0), CExportCamWizardPage1::kUnsplit)->isEnabled());
 }
 
 TEST_F(CamWizardPages, PartsPageOfAProjectWithoutBlocksKeepsTheRibAndTemplateRoots) {
