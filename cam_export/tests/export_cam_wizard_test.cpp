@@ -184,6 +184,23 @@ TEST_F(CamWizardPages, PartsPageChecksByThicknessAndSplitsAndUnsplitsAPart) {
   EXPECT_FALSE(WizControl<QPushButton>(Page(0), CExportCamWizardPage1::kUnsplit)->isEnabled());
 }
 
+TEST_F(CamWizardPages, FinishStaysOpenWhenNoPartFitsItsSheet) {
+  Start();
+  CheckLeaf("Rib R-1-R");
+  ClickNext();
+  Type(Page(1), CExportCamWizardPage2::kWidth, "1000");
+  Type(Page(1), CExportCamWizardPage2::kHeight, "500");
+  ClickNext();
+  ClickNext();
+  ASSERT_EQ(sheet_->GetActiveIndex(), 3);
+  // The material shrinks behind page 2's check.
+  sheet_->settings.width = 30;
+  Click(sheet_.get(), CWizardSheet::kIdWizFinish);
+  EXPECT_EQ(sheet_->finished, 0);
+  EXPECT_TRUE(sheet_->isVisible());
+  EXPECT_TRUE(env_.ui.Saw("R-1-R")) << ::testing::PrintToString(env_.ui.Texts());
+}
+
 TEST_F(CamWizardPages, PartsPageOfAProjectWithoutBlocksKeepsTheRibAndTemplateRoots) {
   project_->Blocchi.RemoveAll();
   Start();

@@ -797,6 +797,8 @@ controls::WizardMove CExportCamWizardPage4::OnWizardBack() {
 bool CExportCamWizardPage4::OnWizardFinish() {
   LogTrace("CExportCamWizardPage4::OnWizardFinish()");
   if (!upToDate_ && !CreatePreview()) return false;
+  // Nothing fits a sheet (the nesting said which parts): there is nothing to open.
+  if (sheets_.GetCount() == 0) return false;
   sheet_.finished = 1;
   viewer_->Viewer().Drawing = nullptr;
   sheet_.OpenCamDocuments(sheets_);
