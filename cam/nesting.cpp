@@ -310,13 +310,17 @@ void CNestingJob::PlaceAll(int& sheetCount) {
     for (size_t k = 0; k < p.x.size(); ++k) sheet.Mark(x + p.x[k], y + p.y[k]);
   };
   clearSheet();
-  auto progress = platform::UI().BeginProgress(PhaseText(3), false);
+  auto progress = platform::UI().BeginProgress(PhaseText(3), Cancellable());
   if (progress) progress->SetRange(0, static_cast<int>(pieces.size()));
   int placedCount = 0;
   sheetCount = 0;
   for (bool placedAny = true; placedAny;) {
     placedAny = false;
     for (auto& piece : pieces) {
+      if (progress && progress->Cancelled()) {
+        cancelled = true;
+        return;
+      }
       if (piece->placed || piece->raster.columns == 0) continue;
       // The last free position counts too: a piece may fill the sheet exactly.
       const int freeColumns = columns - piece->raster.columns, freeRows = rows - piece->raster.rows;
@@ -355,21 +359,29 @@ void CNestingJob::PlaceAll(int& sheetCount) {
 }
 
 int CNestingJob::Run() {
+  cancelled = false;
   SortByArea();
   step = GridStep(precision, width, height, columns, rows);
   int sheetCount = 0;
   if (step > 0) {
     for (const int phase : {1, 2}) {
       if (phase == 2 && !allowTurn) break;
-      auto progress = platform::UI().BeginProgress(PhaseText(phase), false);
+      auto progress = platform::UI().BeginProgress(PhaseText(phase), Cancellable());
       if (progress) progress->SetRange(0, static_cast<int>(pieces.size()));
-      for (size_t i = 0; i < pieces.size(); ++i) {
+      for (size_t i = 0; i < pieces.size() && !cancelled; ++i) {
+        if (progress && progress->Cancelled()) cancelled = true;
+        if (cancelled) break;
         // Later pieces keep no raster and stay off the sheets.
         if (!Rasterise(*pieces[i], phase == 2)) break;
         if (progress) progress->SetPosition(static_cast<int>(i + 1));
       }
     }
-    PlaceAll(sheetCount);
+    if (!cancelled) PlaceAll(sheetCount);
+  }
+  if (cancelled) {
+    // A stopped run places nothing: half a nesting would pass for a whole one.
+    for (auto& piece : pieces) piece->placed = 0, piece->raster = piece->turnedRaster = {};
+    return 0;
   }
   std::string leftOut;
   int count = 0;
@@ -435,10 +447,12 @@ void CNestingJob::BuildSheets(CDrawingList& sheets, const std::string& partsLaye
           at = CPoint2D(box.right - kLabelInset, box.bottom + textHeight + kLabelInset);
         const int32_t partId = e->GetId();
         CQvxCurve& t = *c->GetAt(c->AddNew());
-        display::MakeText(t, text, at, piece->labelAngle, 0, textHeight, 0, labelStyle);
+        // Left-aligned on its insertion point: code 0 would fit the height to a width of 0.
+        display::MakeText(t, text, at, piece->labelAngle, 0, textHeight, static_cast<int>(display::TextAlignment::Left),
+                          labelStyle);
         t.SetLayer(static_cast<int16_t>(labelLayer));
         // The label's part: the CAM document keeps it with the text's outlines.
-        t.Work().linkKey = partId;
+        t.Work().partLink = partId;
       }
     }
     if (!c) break;

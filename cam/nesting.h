@@ -45,6 +45,8 @@ class CNestingJob {
  public:
   enum class Precision { Low = 0, Medium = 1, High = 2, VeryHigh = 3 };
   enum class Side { Bottom = 0, Left = 1, Top = 2, Right = 3 };
+  // From this precision on a run may take seconds: its progress offers Cancel.
+  static constexpr Precision kCancellableFrom = Precision::VeryHigh;
   // A sheet raster needs this many cells along each side.
   static constexpr int kLeastCells = 50;
 
@@ -71,6 +73,8 @@ class CNestingJob {
   Side side = Side::Bottom;
   int allowTurn = 0;
   int partsInsideHoles = 0;
+  // Set when the user stopped Run; nothing is placed then.
+  bool cancelled = false;
   double step = 0;
   int columns = 0, rows = 0;
 
@@ -79,4 +83,5 @@ class CNestingJob {
   void SortByArea();
   bool Rasterise(CNestingPiece& piece, bool turned);
   void PlaceAll(int& sheetCount);
+  bool Cancellable() const { return static_cast<int>(precision) >= static_cast<int>(kCancellableFrom); }
 };

@@ -174,6 +174,8 @@ bool CDocCam::NewFromHandOver(CamHandOver& h, bool programInch) {
       for (int k = 0; k < e->GetRegionLoopCount(); ++k) e->GetRegionLoop(k)->FitArcs(tolerance);
     }
     if (p.mark != 0) labelMarks_[id] = p.mark;
+    // Label outlines keep their part; every other entity has none.
+    if (p.mark != 0 || e->FindWork()) e->Work().partLink = p.mark;
   }
   h.collection.reset();
 
@@ -218,6 +220,7 @@ bool CDocCam::NewFromHandOver(CamHandOver& h, bool programInch) {
     cutting.kind = CToolpath::kProfile;
     base(cutting, w.cuttingTool);
     cutting.finalDepth = w.stockThickness;
+    cutting.cornerOvercut = w.cornerOvercut ? 1 : 0;
     for (int i = 1; i < c.GetCount(); ++i) {
       const CQvxCurve& e = *c.GetAt(i);
       if (e.GetKind() == kKindRegion && LabelMark(e.GetId()) <= 0) cutting.entityIds.push_back(e.GetId());

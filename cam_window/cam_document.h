@@ -39,7 +39,7 @@ struct CamWizardValues {
   double stockWidth = 300.0, stockHeight = 200.0, stockThickness = 10.0;
   int originX = 1, originY = 1;
   int zOriginTop = 1;
-  bool applyBridges = false, applyEngraving = false;
+  bool applyBridges = false, applyEngraving = false, cornerOvercut = false;
   CamBridgeValues bridges = WizardBridgeDefaults();
   CCamTool cuttingTool, engravingTool;
   double engravingDepth = 0.5;

@@ -231,6 +231,7 @@ void CEntityWork::CopyKeptFrom(const CEntityWork& s) {
   workValue1 = s.workValue1;
   labelText = s.labelText;
   labelHeight = s.labelHeight;
+  partLink = s.partLink;
   for (int i = 0; i < 5; ++i) workInts[i] = s.workInts[i];
   sourcePoints = s.sourcePoints;
   workValue3 = s.workValue3;

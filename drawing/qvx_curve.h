@@ -150,6 +150,8 @@ struct CEntityWork {
   double workValue1 = 0.0;
   std::string labelText;
   double labelHeight = 0.0;
+  // The id of the part a label text belongs to; 0 for none.
+  int32_t partLink = 0;
   int32_t workInts[5] = {-1, 0, 0, 1, 0};
   double workValue3 = -1.0;
   // The display curve of kinds 2, 3, 7, 8 and 9 once built: a cache, kept

@@ -55,7 +55,7 @@ LAYERS = [
     (24, ["fuzz"]),
     # windows and dialogs (Qt Widgets); every ui/ and qt/ folder ranks with the controls
     (30, ["platform/qt", "controls"]),
-    (31, ["app", "cad_window", "cam_window", "wing_wizard", "simulators"]),
+    (31, ["app", "cad_window", "cam_window", "cam_export", "wing_wizard", "simulators"]),
     # the programs: main() only
     (40, ["apps"]),
 ]

@@ -64,6 +64,8 @@ void KeepLargest(const CRectD& r, double& width, double& height) {
 
 std::string SideText(int side) { return platform::LoadText(side == 0 ? ids::kRootSideText : ids::kTipSideText); }
 
+}  // namespace
+
 // The rib face inside the block: side 0 the root station's bay towards the
 // tip, side 1 the tip station's bay towards the root.
 const CQvxCurves* BlockRibFace(const CBlocco& block, int side, const CPanelSection** section) {
@@ -89,6 +91,8 @@ bool WingTipOutline(CProgetto& project, CQvxCurves& out) {
   if (out.GetCount() == 0 && flat.part.GetKind() == drawing::kKindRegion) out.AddCopy(flat.part, nullptr, -999);
   return out.GetCount() > 0;
 }
+
+namespace {
 
 struct SpacedTemplate {
   const CQvxCurve* entity;

@@ -14,6 +14,7 @@
 #include "geometry/rect_d.h"
 #include "styles/text_style.h"
 
+class CBlocco;
 class CCadDrawing;
 class CPanelSection;
 class CProgetto;
@@ -56,6 +57,14 @@ struct ExportChoices {
            DrawWingTip;
   }
 };
+
+// The rib face of a block side (0 root, 1 tip) and its section; null when
+// the block has no station there or the face is empty.
+const CQvxCurves* BlockRibFace(const CBlocco& block, int side, const CPanelSection** section);
+// The nose template of a block side; null when it has no geometry.
+const CQvxCurve* BlockNoseTemplate(const CBlocco& block, int side);
+// The wing tip cut from sheet, when the last panel is one; false for none.
+bool WingTipOutline(CProgetto& project, CQvxCurves& out);
 
 // The stored options (the item flags, size mode and paper are not stored).
 // Without full project data the ribs' reference lines are off.

@@ -84,7 +84,7 @@ TEST_F(NestingTest, CopiesThatDoNotFitTogetherOpenASecondSheetAndEachBoxStartsHa
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(display::GetText(*labels[0]), "R1");
     EXPECT_EQ(c.GetLayers()->GetAt(labels[0]->GetLayer())->name, "Labels");
-    EXPECT_EQ(labels[0]->FindWork()->linkKey, parts[0]->GetId());
+    EXPECT_EQ(labels[0]->FindWork()->partLink, parts[0]->GetId());
     // At the region's seed, inside the placed part.
     const CPoint2D at = labels[0]->GetTextData()->insertion;
     EXPECT_TRUE(BoxOf(*parts[0]).ContainsPoint(at.x, at.y)) << at.x << ", " << at.y;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "cam/post_processor.h"
 #include "controls/color_ctrl.h"
@@ -85,9 +86,15 @@ QComboBox* WhatCombo(QDialog* dialog, int id, int what, QVBoxLayout* layout) {
 
 CDialAddBridges::CDialAddBridges(const cam::BridgeDialogValues& values, bool inch, const std::string& unit,
                                  int selectedRegions, QWidget* parent)
+    : CDialAddBridges(kDialogId, values, inch, unit, selectedRegions, parent) {}
+
+CDialAddBridges::CDialAddBridges(int dialogId, const cam::BridgeDialogValues& values, bool inch,
+                                 const std::string& unit, int selectedRegions, QWidget* parent)
     : QDialog(parent), values_(values), inch_(inch), selectedRegions_(selectedRegions) {
-  controls::SetControlId(this, kDialogId);
-  setWindowTitle(CamText(tid::kCamAddBridgesCaption));
+  const bool regionChoice = dialogId == kDialogId;
+  if (!regionChoice) values_.applyTo = values_.existing = 0;
+  controls::SetControlId(this, dialogId);
+  setWindowTitle(CamText(regionChoice ? tid::kCamAddBridgesCaption : tid::kCamAddBridgesPathsCaption));
   const int decimals = cam::BridgeDecimals(inch);
   const QString unitText = ToQ(unit);
   fixed_ = CamNamed(new QRadioButton(CamText(tid::kCamBridgeAddFixed), this), kFixed);
@@ -139,16 +146,21 @@ CDialAddBridges::CDialAddBridges(const cam::BridgeDialogValues& values, bool inc
   grid->addWidget(new QLabel(CamText(tid::kCamBridgeHeight), this), 5, 0);
   grid->addWidget(height_, 5, 1);
   grid->addWidget(new QLabel(unitText, this), 5, 2);
-  grid->addWidget(new QLabel(CamText(tid::kCamBridgeApplyTo), this), 6, 0);
-  grid->addWidget(applyTo_, 6, 1);
-  grid->addWidget(selectedText, 6, 2);
-  grid->addWidget(select_, 7, 1);
-  grid->addWidget(selectLabel_, 7, 2);
-  grid->addWidget(existing_, 8, 0);
-  grid->addWidget(new QLabel(CamText(tid::kCamBridgeAlreadyBridged), this), 8, 1, 1, 2);
+  if (regionChoice) {
+    grid->addWidget(new QLabel(CamText(tid::kCamBridgeApplyTo), this), 6, 0);
+    grid->addWidget(applyTo_, 6, 1);
+    grid->addWidget(selectedText, 6, 2);
+    grid->addWidget(select_, 7, 1);
+    grid->addWidget(selectLabel_, 7, 2);
+    grid->addWidget(existing_, 8, 0);
+    grid->addWidget(new QLabel(CamText(tid::kCamBridgeAlreadyBridged), this), 8, 1, 1, 2);
+  } else {
+    for (QWidget* w : std::initializer_list<QWidget*>{applyTo_, selectedText, select_, selectLabel_, existing_})
+      w->hide();
+  }
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addWidget(CamDialogButtons(this, kDialogId));
+  layout->addWidget(CamDialogButtons(this, dialogId));
 
   connect(modes, &QButtonGroup::idClicked, this, [this] { UpdateEnabling(); });
   connect(applyTo_, &QComboBox::currentIndexChanged, this, [this] { UpdateEnabling(); });

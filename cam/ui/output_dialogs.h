@@ -41,6 +41,11 @@ class CDialAddBridges : public QDialog {
   const cam::BridgeDialogValues& Values() const { return values_; }
   void accept() override;
 
+ protected:
+  // dialogId 505 with the region choice, else the same values without it.
+  CDialAddBridges(int dialogId, const cam::BridgeDialogValues& values, bool inch, const std::string& unit,
+                  int selectedRegions, QWidget* parent);
+
  private:
   void UpdateEnabling();
   void ReadBack();
@@ -61,6 +66,17 @@ class CDialAddBridges : public QDialog {
   QComboBox* existing_;
   QPushButton* select_;
   QLabel* selectLabel_;
+};
+
+// The bridges of the export wizard's cutting paths (545): the values of
+// 505 without the region choice.
+class CDialAddBridgesToPaths : public CDialAddBridges {
+  Q_OBJECT
+ public:
+  static constexpr int kDialogId = 545;
+  CDialAddBridgesToPaths(const cam::BridgeDialogValues& values, bool inch, const std::string& unit,
+                         QWidget* parent = nullptr)
+      : CDialAddBridges(kDialogId, values, inch, unit, 0, parent) {}
 };
 
 // The which-toolpaths radios and the what combo both export dialogs show.

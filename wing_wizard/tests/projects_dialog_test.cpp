@@ -120,10 +120,9 @@ TEST_F(ArchiveDialog, ClicksCloneCopyPasteEnterDeleteAndNewFolder) {
   EXPECT_TRUE(Enabled(CDialProjects::kClone));
   EXPECT_TRUE(Enabled(CDialProjects::kView3D));
   EXPECT_FALSE(Enabled(CDialProjects::kEnterFolder));
-  // Only the export to CAM waits for its wizard.
-  for (int id : {CDialProjects::kDrawExport, CDialProjects::kNewFoamCutting, CDialProjects::kLoadFoamCutting})
+  for (int id : {CDialProjects::kDrawExport, CDialProjects::kCamExport, CDialProjects::kNewFoamCutting,
+                 CDialProjects::kLoadFoamCutting})
     EXPECT_TRUE(Enabled(id)) << id;
-  EXPECT_FALSE(Enabled(CDialProjects::kCamExport));
 
   Click(CDialProjects::kClone);
   EXPECT_EQ(dialog->Selected().name, "Wing~1");

@@ -32,6 +32,7 @@
 #include "wing_geometry/preview_pages.h"
 #include "foam_cutting/ui/foam_cutting_wizard.h"
 #include "wing_wizard/ui/export_wizard.h"
+#include "cam_export/ui/export_cam_wizard.h"
 #include "wing_wizard/ui/project_sheet.h"
 
 using platform::qt::FromQ;
@@ -47,9 +48,6 @@ constexpr const char* kProjectFileKind = "vrfp";
 
 constexpr int kKindRole = Qt::UserRole;
 constexpr int kIndexRole = Qt::UserRole + 1;
-
-// 1152: the export-to-CAM wizard is not built yet.
-constexpr int kWaitingCommands[] = {CDialProjects::kCamExport};
 
 struct ButtonText {
   int id;
@@ -221,11 +219,7 @@ void CDialProjects::FillList(const std::string& select) {
 void CDialProjects::UpdateButtons() {
   const ArchiveEntryKind kind = Selected().kind;
   const bool copyFile = platform::paths::FileExists(setup_.copyFile);
-  for (const ButtonText& b : kButtons) {
-    const bool waiting = std::find(std::begin(kWaitingCommands), std::end(kWaitingCommands), b.id) !=
-                         std::end(kWaitingCommands);
-    Button(b.id)->setEnabled(!waiting && ArchiveCommandEnabled(b.id, kind, copyFile));
-  }
+  for (const ButtonText& b : kButtons) Button(b.id)->setEnabled(ArchiveCommandEnabled(b.id, kind, copyFile));
 }
 
 void CDialProjects::UpdatePreview() {
@@ -281,6 +275,21 @@ void CDialProjects::RunCommand(int command) {
       }
       if (RunDrawExportWizard(*project, this) == CWizardSheet::kIdWizFinish) {
         // The new drawings keep what the wizard set; the archive makes way for them.
+        savedTolerance_ = drawing::CurrentLinearTolerance();
+        childRunning_ = false;
+        reject();
+      }
+      break;
+    }
+    case kCamExport: {
+      platform::WaitCursor wait;
+      auto project = OpenSelectedProject();
+      if (!project) break;
+      project->SetAllPagesDirty();
+      if (!project->ValidateAllPages()) break;
+      ChildRun child(childRunning_);
+      if (RunExportCamWizard(*project, this) == 1) {
+        // The new CAM windows keep what the wizard set; the archive makes way for them.
         savedTolerance_ = drawing::CurrentLinearTolerance();
         childRunning_ = false;
         reject();
