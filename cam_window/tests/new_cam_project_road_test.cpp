@@ -22,7 +22,15 @@
 #include "app/tests/test_installation.h"
 #include "platform/testing/qt/when_shown.h"
 #include "app/main_frame.h"
+#include "app/pane_splitter.h"
 #include "app/velkor_app.h"
+#include "cad_window/format_combos.h"
+#include "cad_window/selection_dialogs.h"
+#include "controls/layer_lists_rules.h"
+#include "controls/toolbar.h"
+#include "drawing_view/ui/command_line_pane.h"
+#include "styles/layer_table.h"
+#include "styles/ui/combo_fillers.h"
 #include "cam/ui/new_cam_project_dialog.h"
 #include "cam_window/cam_document.h"
 #include "cam_window/cam_frame.h"
@@ -57,6 +65,28 @@ void RoadClickSpot(CDialNewCamProject& d, int index) {
 
 void RoadClickButton(QWidget& d, int id) { QTest::mouseClick(RoadControl<QPushButton>(d, id), Qt::LeftButton); }
 
+// Acts on the first visible top-level dialog of that id once one shows
+// (for dialogs whose class has no meta-object); gives up after five seconds.
+template <class Act>
+void WhenDialogShown(int id, Act act) {
+  auto* timer = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, tries, id, act] {
+    QDialog* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == QStringLiteral("id%1").arg(id))
+        found = d;
+    if (!found && ++*tries <= 500) return;
+    timer->stop();
+    timer->deleteLater();
+    if (found) {
+      Act run = act;
+      run(*found);
+    }
+  });
+  timer->start(10);
+}
+
 class NewCamProjectRoad : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -78,6 +108,27 @@ class NewCamProjectRoad : public ::testing::Test {
     platform::SetProfile(nullptr);
   }
   QAction* MainCommand(int id) { return app->MainFrame()->findChild<QAction*>(QStringLiteral("id%1").arg(id)); }
+  // File > New Cam Project with the dialog's defaults but 10 thick.
+  CChildFrameCam* OpenProject() {
+    platform::testing::WhenShown<CDialNewCamProject>([](CDialNewCamProject& d) {
+      RoadTypeInto(d, 1755, "10");
+      RoadClickButton(d, 1);
+    });
+    MainCommand(34090)->trigger();
+    return ActiveCamFrame();
+  }
+  static QAction* MenuCommand(CChildFrameCam& frame, int id) {
+    for (QMenu* menu : frame.Menus())
+      if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id%1").arg(id))) return a;
+    return nullptr;
+  }
+  // Types a word into the window's command line and presses Enter.
+  static void TypeCommand(CChildFrameCam& frame, const char* word) {
+    CViewCam_EditPanel* line = frame.CommandPanel();
+    line->setFocus();
+    QTest::keyClicks(line, QString::fromUtf8(word));
+    QTest::keyClick(line, Qt::Key_Return);
+  }
   CChildFrameCam* ActiveCamFrame() {
     QMdiSubWindow* child = app->MainFrame()->MdiArea()->activeSubWindow();
     return child ? qobject_cast<CChildFrameCam*>(child->widget()) : nullptr;
@@ -169,6 +220,151 @@ TEST_F(NewCamProjectRoad, TheDialogMakesTheStockAndMaterialSetupReopensItLocked)
   EXPECT_DOUBLE_EQ(drawing.camSettings.stockThickness, 12);
   EXPECT_EQ(drawing.camSettings.stockOption, 1);
   EXPECT_TRUE(ui.messages.empty()) << "no toolpath, no Z warning";
+}
+
+TEST_F(NewCamProjectRoad, TheCamToolbarsShowWithTheirButtonsAndTheirButtonsReachTheWindow) {
+  CChildFrameCam* frame = OpenProject();
+  ASSERT_NE(frame, nullptr);
+  CMainFrame& main = *app->MainFrame();
+  const struct {
+    int toolbar;
+    std::vector<int> commands;
+  } bars[] = {{469, {57603, 33152, 32817, 33749, 34071, 33828}},
+              {131, {33848, 33238, 33857, 33862, 33239, 33150}},
+              {130, {33210, 33757, 33788, 33159, 33158, 33758, 33165, 33166}},
+              {135, {34113, 34114, 34091, 34097, 34115, 34122, 34149, 34143, 34151}}};
+  for (const auto& bar : bars) {
+    CToolBarEx* toolbar = main.ToolBar(bar.toolbar);
+    ASSERT_NE(toolbar, nullptr) << bar.toolbar;
+    EXPECT_TRUE(toolbar->isVisibleTo(&main)) << bar.toolbar << " is not shown for a CAM window";
+    for (int command : bar.commands) EXPECT_NE(toolbar->ActionFor(command), nullptr) << bar.toolbar << ": " << command;
+  }
+
+  // The main bar's "Layers" button opens the layers manager on the project's drawing.
+  QAction* layers = main.ToolBar(469)->ActionFor(33749);
+  ASSERT_NE(layers, nullptr);
+  QWidget* button = main.ToolBar(469)->widgetForAction(layers);
+  ASSERT_NE(button, nullptr);
+  bool managed = false;
+  WhenDialogShown(330, [&](QDialog& d) {
+    managed = true;
+    d.reject();
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(managed) << "the Layers button opened no layers manager";
+
+  // The CAM features bar's "Show bridges" flips the view's switch.
+  CViewCam& view = frame->View()->View();
+  const bool bridgesShown = view.DrawingContext().showBridges;
+  QWidget* bridges = main.ToolBar(135)->widgetForAction(main.ToolBar(135)->ActionFor(34095));
+  ASSERT_NE(bridges, nullptr);
+  QTest::mouseClick(bridges, Qt::LeftButton);
+  EXPECT_NE(view.DrawingContext().showBridges, bridgesShown);
+}
+
+TEST_F(NewCamProjectRoad, TheFormatCombosOfTheCamBarServeTheCamDrawing) {
+  CChildFrameCam* frame = OpenProject();
+  ASSERT_NE(frame, nullptr);
+  CCamDrawing& drawing = frame->Document().Drawing();
+  LayerTable& table = *drawing.GetCollection()->GetLayers();
+  Layer extra("Engraving");
+  const int added = table.Add(extra);
+  ASSERT_GE(added, 0);
+  // Deactivation and activation refill the combos from the drawing.
+  frame->OnMdiActivate(false);
+  EXPECT_EQ(frame->FormatCombos(), nullptr);
+  frame->OnMdiActivate(true);
+  ASSERT_NE(frame->FormatCombos(), nullptr) << "the CAM window leaves bar 134's combos unbound";
+  QComboBox* layer = app->MainFrame()->FormatCombo(134, controls::kLayerPickerSlot);
+  ASSERT_NE(layer, nullptr);
+  int engraving = -1;
+  for (int i = 0; i < layer->count(); ++i)
+    if (layer->itemData(i, styles::ui::kComboValueRole).toInt() == added) engraving = i;
+  ASSERT_GE(engraving, 0) << "the CAM drawing's new layer is not listed";
+  // Choosing it in the combo makes it the current layer.
+  layer->setCurrentIndex(engraving);
+  emit layer->activated(engraving);
+  EXPECT_EQ(table.GetCurrentIndex(), added);
+  QComboBox* colour = app->MainFrame()->FormatCombo(134, controls::kLineColorSlot);
+  ASSERT_NE(colour, nullptr);
+  EXPECT_GT(colour->count(), 0);
+}
+
+TEST_F(NewCamProjectRoad, TheDrawingDialogsAndWindowCommandsWorkInTheCamWindow) {
+  CChildFrameCam* frame = OpenProject();
+  ASSERT_NE(frame, nullptr);
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+
+  // Edit > Filter selectable objects: Disable All, OK keeps only the print areas' bit.
+  QAction* filter = MenuCommand(*frame, CChildFrameCam::kFilterSelectable);
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->text(), "Filter selectable objects");
+  bool filtered = false;
+  platform::testing::WhenShown<CDialSelectableFilter>([&](CDialSelectableFilter& d) {
+    filtered = true;
+    RoadClickButton(d, CDialSelectableFilter::kDisableAllId);
+    RoadClickButton(d, 1);
+  });
+  filter->trigger();
+  EXPECT_TRUE(filtered);
+  EXPECT_EQ(static_cast<uint32_t>(c.kindFilter), 0x4000000u);
+
+  // "Colors...." and the typed words COLOR and LAYER open their dialogs.
+  struct DialogCase {
+    const char* how;
+    int dialog;
+    std::function<void()> open;
+  };
+  QAction* colours = MenuCommand(*frame, 33742);
+  ASSERT_NE(colours, nullptr);
+  EXPECT_TRUE(colours->isEnabled());
+  const DialogCase cases[] = {{"Colors....", 326, [&] { colours->trigger(); }},
+                              {"COLOR", 326, [&] { TypeCommand(*frame, "COLOR"); }},
+                              {"LAYER", 330, [&] { TypeCommand(*frame, "LAYER"); }}};
+  for (const DialogCase& k : cases) {
+    bool shown = false;
+    WhenDialogShown(k.dialog, [&](QDialog& d) {
+      shown = true;
+      d.reject();
+    });
+    k.open();
+    EXPECT_TRUE(shown) << k.how << " opened no dialog";
+  }
+
+  // View > Enlarge working area shows more of the drawing.
+  CViewCam& view = frame->View()->View();
+  const CRectD before = view.GetCurrentViewRect();
+  QAction* enlarge = MenuCommand(*frame, 33198);
+  ASSERT_NE(enlarge, nullptr);
+  enlarge->trigger();
+  const CRectD after = view.GetCurrentViewRect();
+  EXPECT_GT(std::fabs(after.right - after.left), std::fabs(before.right - before.left) * 1.2);
+
+  // Tools > Close closes the unchanged project's window.
+  QAction* close = MenuCommand(*frame, 32859);
+  ASSERT_NE(close, nullptr);
+  close->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(app->MainFrame()->MdiArea()->subWindowList().empty()) << "Close left the CAM window open";
+}
+
+TEST_F(NewCamProjectRoad, TheTreePaneKeepsItsWidthForTheNextWindow) {
+  CChildFrameCam* frame = OpenProject();
+  ASSERT_NE(frame, nullptr);
+  CPaneSplitter* outer = frame->OuterSplitter();
+  ASSERT_NE(outer, nullptr);
+  const QList<int> sizes = outer->sizes();
+  ASSERT_EQ(sizes.size(), 2);
+  const int total = sizes[0] + sizes[1];
+  outer->setSizes({137, total - 137});
+  for (QMdiSubWindow* child : app->MainFrame()->MdiArea()->subWindowList()) child->close();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(app->MainFrame()->MdiArea()->subWindowList().empty());
+
+  CChildFrameCam* next = OpenProject();
+  ASSERT_NE(next, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(next->OuterSplitter()->sizes()[0], 137, 2) << "the tree pane's width was not remembered";
 }
 
 }  // namespace
