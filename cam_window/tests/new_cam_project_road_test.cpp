@@ -7,6 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <cmath>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,7 +28,16 @@
 #include "app/main_frame.h"
 #include "app/pane_splitter.h"
 #include "app/velkor_app.h"
+#include "cad_window/cad_document.h"
+#include "cad_window/cad_frame.h"
+#include "cad_window/cad_window_install.h"
 #include "cad_window/format_combos.h"
+#include "cam/tests/cam_job_support.h"
+#include "cam/tests/cam_test_support.h"
+#include "cam/toolpath.h"
+#include "cam/ui/tool_database_dialogs.h"
+#include "cam/ui/toolpath_dialogs.h"
+#include "drawing/cad_drawing.h"
 #include "cad_window/selection_dialogs.h"
 #include "controls/layer_lists_rules.h"
 #include "controls/toolbar.h"
@@ -94,6 +107,8 @@ class NewCamProjectRoad : public ::testing::Test {
     app::testing::InstallIntoTestFolder(env, dir, VELKOR_INSTALL_DATA_DIR);
     env.chooseLanguage = [] { return 1; };
     env.runStartScreen = [] {};
+    // Both drawing windows, as the program installs them.
+    InstallCadWindow(env);
     InstallCamWindow();
     app = std::make_unique<CVelkorFoamApp>(env);
     ASSERT_TRUE(app->InitInstance({}));
@@ -102,6 +117,7 @@ class NewCamProjectRoad : public ::testing::Test {
     for (QMdiSubWindow* child : app->MainFrame()->MdiArea()->subWindowList()) child->close();
     QCoreApplication::processEvents();
     app.reset();
+    SetDocumentFactory(1, {});
     SetDocumentFactory(2, {});
     TheCadCamSettings() = CadCamSettings();
     CSettingsFile::SetDefaultFileName(savedIni_);
@@ -365,6 +381,166 @@ TEST_F(NewCamProjectRoad, TheTreePaneKeepsItsWidthForTheNextWindow) {
   ASSERT_NE(next, nullptr);
   QCoreApplication::processEvents();
   EXPECT_NEAR(next->OuterSplitter()->sizes()[0], 137, 2) << "the tree pane's width was not remembered";
+}
+
+// Distance from a point to the boundary of an axis-aligned rectangle, and
+// whether it lies inside.
+double RoadBoxDistance(double x, double y, double x0, double y0, double x1, double y1, bool& inside) {
+  inside = x > x0 && x < x1 && y > y0 && y < y1;
+  if (inside) return std::min({x - x0, x1 - x, y - y0, y1 - y});
+  const double dx = std::max({x0 - x, 0.0, x - x1}), dy = std::max({y0 - y, 0.0, y - y1});
+  return std::hypot(dx, dy);
+}
+
+TEST_F(NewCamProjectRoad, FromANewProjectToGCodeThatLinuxCncReads) {
+  ASSERT_TRUE(cam::testing::HaveRs274()) << "LinuxCNC's rs274 is not installed";
+  // File > New Cam Project: millimetres, 300 x 200 x 10, origin in the centre.
+  platform::testing::WhenShown<CDialNewCamProject>([](CDialNewCamProject& d) {
+    RoadTypeInto(d, 1753, "300");
+    RoadTypeInto(d, 1754, "200");
+    RoadTypeInto(d, 1755, "10");
+    RoadClickSpot(d, 4);
+    RoadClickButton(d, 1);
+  });
+  MainCommand(34090)->trigger();
+  CChildFrameCam* cam = ActiveCamFrame();
+  ASSERT_NE(cam, nullptr);
+  QMdiSubWindow* camWindow = app->MainFrame()->MdiArea()->activeSubWindow();
+
+  // A CAD window holding the part: a 100 x 60 outline with a 40 x 20 hole.
+  MainCommand(32797)->trigger();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* cadWindow = app->MainFrame()->MdiArea()->activeSubWindow();
+  auto* cad = cadWindow ? qobject_cast<CChildFrameCad*>(cadWindow->widget()) : nullptr;
+  ASSERT_NE(cad, nullptr) << "File > New Cad document opened no CAD window";
+  CQvxCurves& part = *cad->Document().Drawing().GetCollection();
+  cam::testing::MakeRegion(part, cam::testing::Box(-50, -30, 50, 30), {cam::testing::Box(-20, -10, 20, 10)});
+  const auto menuOf = [](const std::vector<QMenu*>& menus, int id) -> QAction* {
+    for (QMenu* menu : menus)
+      if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id%1").arg(id))) return a;
+    return nullptr;
+  };
+  // Select all and Copy there, then Paste to Original Coordinates in the CAM window.
+  ASSERT_NE(menuOf(cad->ViewMenus(), 33148), nullptr);
+  menuOf(cad->ViewMenus(), 33148)->trigger();
+  menuOf(cad->ViewMenus(), 33233)->trigger();
+  app->MainFrame()->MdiArea()->setActiveSubWindow(camWindow);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(cam->IsActive());
+  CQvxCurves& c = *cam->Document().Drawing().GetCollection();
+  const int before = c.GetCount();
+  MenuCommand(*cam, 33571)->trigger();
+  ASSERT_EQ(c.GetCount(), before + 1) << "the part was not pasted";
+  const int32_t partId = c.GetAt(before)->GetId();
+
+  // New Contour Toolpath on it: the 3 mm slot drill from the tool database, two passes.
+  MenuCommand(*cam, 33148)->trigger();
+  double stepdown = 0;
+  bool picked = false, contour = false;
+  WhenDialogShown(CDialToolpathContour::kDialogId, [&](QDialog& d) {
+    contour = true;
+    WhenDialogShown(CDialToolDatabase::kDialogId, [&](QDialog& db) {
+      auto* tree = RoadControl<QTreeWidget>(db, CDialToolDatabase::kTree);
+      ASSERT_NE(tree, nullptr);
+      const QList<QTreeWidgetItem*> found = tree->findItems("Slot Drill 3 mm", Qt::MatchRecursive | Qt::MatchExactly);
+      ASSERT_FALSE(found.isEmpty()) << "the shipped database has no 3 mm slot drill";
+      tree->setCurrentItem(found.front());
+      // The panel shows the stepdown with its unit.
+      const QString shown = RoadControl<QLabel>(db, CDialToolDatabase::kFirstPanelValue + 5)->text();
+      stepdown = QRegularExpression(QStringLiteral("[0-9.]+")).match(shown).captured(0).toDouble();
+      picked = true;
+      RoadClickButton(db, 1);
+    });
+    RoadClickButton(d, 2194);
+    ASSERT_TRUE(picked);
+    ASSERT_GT(stepdown, 0);
+    RoadTypeInto(d, 2185, QString::number(2 * stepdown, 'f', 3).toUtf8().constData());
+    RoadClickButton(d, 1);
+  });
+  MenuCommand(*cam, 34115)->trigger();
+  ASSERT_TRUE(contour) << "New Contour Toolpath showed no dialog";
+  CToolpathList& list = *GetToolpaths(cam->Document().Drawing());
+  ASSERT_EQ(list.GetCount(), 1);
+  const CToolpath& toolpath = *list.GetAt(0);
+  EXPECT_DOUBLE_EQ(toolpath.tool.D, 3);
+  EXPECT_EQ(toolpath.entityIds, (std::vector<int32_t>{partId}));
+  const double depth = toolpath.finalDepth;
+  EXPECT_EQ(CToolpath::PassCount(depth, toolpath.tool.stepdown), 2);
+
+  // Four bridges through the bridges dialog.
+  MenuCommand(*cam, 33148)->trigger();
+  bool bridged = false;
+  WhenDialogShown(505, [&](QDialog& d) {
+    bridged = true;
+    RoadTypeInto(d, 2147, "4");
+    RoadClickButton(d, 1);
+  });
+  MenuCommand(*cam, 34097)->trigger();
+  ASSERT_TRUE(bridged);
+  const CQvxCurveCamData* data = c.FindById(partId)->GetCamData();
+  ASSERT_NE(data, nullptr);
+  ASSERT_GE(data->bridges.GetCount(), 4);
+  const double bridgeHeight = data->bridges.value;
+  ASSERT_GT(bridgeHeight, 0);
+
+  // Save Toolpaths in Machining code with the LinuxCNC definition.
+  const std::string definition = PostProcessorFolder + "linuxcnc_mm.con";
+  ASSERT_TRUE(std::filesystem::exists(definition)) << definition;
+  ui.openChoices.push_back({definition});
+  std::string output = dir.Path();
+  output += "/part.nc";
+  bool saved = false;
+  WhenDialogShown(535, [&](QDialog& d) {
+    saved = true;
+    RoadTypeInto(d, 2224, output.c_str());
+    RoadClickButton(d, 1937);
+    RoadClickButton(d, 1);
+  });
+  MenuCommand(*cam, 34149)->trigger();
+  ASSERT_TRUE(saved);
+  std::string written = dir.Path();
+  written += "/part.ngc";
+  ASSERT_TRUE(std::filesystem::exists(written)) << "no G-code written";
+  std::string canonPath = dir.Path(), logPath = dir.Path();
+  canonPath += "/part.canon";
+  logPath += "/part.log";
+  const int rc = cam::testing::RunRs274(written, canonPath, logPath);
+  const std::string log = cam::testing::ReadAll(logPath);
+  EXPECT_EQ(rc, 0) << log;
+  EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+  const std::string canon = cam::testing::ReadAll(canonPath);
+  EXPECT_NE(canon.find("PROGRAM_END"), std::string::npos) << "the program does not end";
+
+  // Every cut lies a tool radius outside the outline or inside the hole.
+  const double top = 10;
+  std::vector<double> levels;
+  int cuts = 0;
+  for (const std::string kind : {"STRAIGHT_FEED", "ARC_FEED"}) {
+    for (size_t at = canon.find(kind + "("); at != std::string::npos; at = canon.find(kind + "(", at + 1)) {
+      const std::vector<cam::testing::Point3> p = cam::testing::Rs274Points(canon.substr(at, canon.find(')', at) - at + 1));
+      ASSERT_EQ(p.size(), 1u);
+      if (p[0].z > top - 1e-6) continue;
+      ++cuts;
+      bool inOutline = false, inHole = false;
+      const double toOutline = RoadBoxDistance(p[0].x, p[0].y, -50, -30, 50, 30, inOutline);
+      const double toHole = RoadBoxDistance(p[0].x, p[0].y, -20, -10, 20, 10, inHole);
+      const bool outside = !inOutline && std::fabs(toOutline - 1.5) <= 0.01;
+      const bool inside = inHole && std::fabs(toHole - 1.5) <= 0.01;
+      EXPECT_TRUE(outside || inside) << "a cut at (" << p[0].x << ", " << p[0].y << ", " << p[0].z << ")";
+      if (std::none_of(levels.begin(), levels.end(), [&](double z) { return std::fabs(z - p[0].z) < 1e-6; }))
+        levels.push_back(p[0].z);
+    }
+  }
+  EXPECT_GT(cuts, 8);
+  // The passes and, over the bridges, the tool lifted to their top.
+  const auto hasLevel = [&](double z) {
+    return std::any_of(levels.begin(), levels.end(), [&](double l) { return std::fabs(l - z) < 1e-3; });
+  };
+  EXPECT_TRUE(hasLevel(top - depth)) << "no cut at the final depth";
+  std::string shownLevels;
+  for (double z : levels) shownLevels += std::to_string(z) + " ";
+  EXPECT_TRUE(hasLevel(top - depth + bridgeHeight)) << "the bridges do not lift the tool: " << shownLevels << "depth "
+                                                    << depth << ", bridges " << bridgeHeight;
 }
 
 }  // namespace
