@@ -35,6 +35,7 @@
 #include "cam/tests/cam_job_support.h"
 #include "cam/tests/cam_test_support.h"
 #include "cam/toolpath.h"
+#include "simulators/pralto/data/sim_data3.h"
 #include "cam/ui/tool_database_dialogs.h"
 #include "cam/ui/toolpath_dialogs.h"
 #include "drawing/cad_drawing.h"
@@ -107,6 +108,10 @@ class NewCamProjectRoad : public ::testing::Test {
     app::testing::InstallIntoTestFolder(env, dir, VELKOR_INSTALL_DATA_DIR);
     env.chooseLanguage = [] { return 1; };
     env.runStartScreen = [] {};
+    env.startSimulator = [this](const std::string& program, const std::string& mapping,
+                                const std::vector<uint8_t>& packet) {
+      return simulatorStart && simulatorStart(program, mapping, packet);
+    };
     // Both drawing windows, as the program installs them.
     InstallCadWindow(env);
     InstallCamWindow();
@@ -152,6 +157,7 @@ class NewCamProjectRoad : public ::testing::Test {
 
   platform::testing::TempDir dir;
   platform::testing::RecordingUserInteraction ui;
+  std::function<bool(const std::string&, const std::string&, const std::vector<uint8_t>&)> simulatorStart;
   drawing::ScopedLinearTolerance keptTolerance{drawing::kDefaultLinearTolerance};
   AppEnvironment env;
   std::unique_ptr<CVelkorFoamApp> app;
@@ -392,8 +398,17 @@ double RoadBoxDistance(double x, double y, double x0, double y0, double x1, doub
   return std::hypot(dx, dy);
 }
 
-TEST_F(NewCamProjectRoad, FromANewProjectToGCodeThatLinuxCncReads) {
+TEST_F(NewCamProjectRoad, FromANewProjectToGCodeThatLinuxCncReadsAndToTheMillingSimulator) {
   ASSERT_TRUE(cam::testing::HaveRs274()) << "LinuxCNC's rs274 is not installed";
+  // The milling simulator as it starts: it reads the block left for it.
+  std::string simulator;
+  CSimData3 simulated;
+  bool received = false;
+  simulatorStart = [&](const std::string& program, const std::string& mapping, const std::vector<uint8_t>&) {
+    simulator = program;
+    received = simulated.ReceiveFromMapping(mapping) && simulated.IsLoaded();
+    return true;
+  };
   // File > New Cam Project: millimetres, 300 x 200 x 10, origin in the centre.
   platform::testing::WhenShown<CDialNewCamProject>([](CDialNewCamProject& d) {
     RoadTypeInto(d, 1753, "300");
@@ -541,6 +556,41 @@ TEST_F(NewCamProjectRoad, FromANewProjectToGCodeThatLinuxCncReads) {
   for (double z : levels) shownLevels += std::to_string(z) + " ";
   EXPECT_TRUE(hasLevel(top - depth + bridgeHeight)) << "the bridges do not lift the tool: " << shownLevels << "depth "
                                                     << depth << ", bridges " << bridgeHeight;
+
+  // Simulate Toolpaths: the simulation dialog, then the milling simulator gets the packet.
+  bool asked = false;
+  WhenDialogShown(536, [&](QDialog& d) {
+    asked = true;
+    RoadClickButton(d, 1);
+  });
+  MenuCommand(*cam, 34151)->trigger();
+  ASSERT_TRUE(asked) << "Simulate showed no dialog";
+  ASSERT_TRUE(received) << "the milling simulator got no packet";
+  EXPECT_NE(simulator.find(CSimulationPacket::kProgramName), std::string::npos) << simulator;
+  EXPECT_FLOAT_EQ(simulated.stockWidth, 300);
+  EXPECT_FLOAT_EQ(simulated.stockLength, 200);
+  EXPECT_FLOAT_EQ(simulated.stockThickness, 10);
+  // Its stops walk the G-code's moves: each below the top is on a cut, a
+  // tool radius from the part; they rise in order to the last point.
+  const CPoint3DArray& path = simulated.path;
+  ASSERT_GT(path.GetCount(), 2);
+  ASSERT_GT(simulated.stops.size(), 10u);
+  EXPECT_EQ(simulated.stops.front(), 0);
+  EXPECT_EQ(simulated.stops.back(), path.GetCount() - 1);
+  int onCuts = 0;
+  for (size_t k = 0; k < simulated.stops.size(); ++k) {
+    const int at = simulated.stops[k];
+    if (k > 0) EXPECT_GT(at, simulated.stops[k - 1]);
+    const CPoint3D& p = path[at];
+    if (p.z > top - 1e-4 || p.flag != 0) continue;
+    ++onCuts;
+    bool inOutline = false, inHole = false;
+    const double toOutline = RoadBoxDistance(p.x, p.y, -50, -30, 50, 30, inOutline);
+    const double toHole = RoadBoxDistance(p.x, p.y, -20, -10, 20, 10, inHole);
+    EXPECT_TRUE((!inOutline && std::fabs(toOutline - 1.5) <= 0.01) || (inHole && std::fabs(toHole - 1.5) <= 0.01))
+        << "a stop at (" << p.x << ", " << p.y << ", " << p.z << ")";
+  }
+  EXPECT_GT(onCuts, 10);
 }
 
 }  // namespace
