@@ -27,6 +27,7 @@
 #include "platform/testing/qt/when_shown.h"
 #include "app/main_frame.h"
 #include "app/pane_splitter.h"
+#include "app/print_layout_sheet.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_frame.h"
@@ -317,6 +318,10 @@ TEST_F(NewCamProjectRoad, TheDrawingDialogsAndWindowCommandsWorkInTheCamWindow) 
   ASSERT_NE(frame, nullptr);
   CQvxCurves& c = *frame->Document().Drawing().GetCollection();
 
+  // A part, selected (before the filter below leaves nothing selectable), for the properties.
+  cam::testing::MakeRegion(c, cam::testing::Box(-50, -30, 50, 30));
+  MenuCommand(*frame, 33148)->trigger();
+
   // Edit > Filter selectable objects: Disable All, OK keeps only the print areas' bit.
   QAction* filter = MenuCommand(*frame, CChildFrameCam::kFilterSelectable);
   ASSERT_NE(filter, nullptr);
@@ -342,7 +347,8 @@ TEST_F(NewCamProjectRoad, TheDrawingDialogsAndWindowCommandsWorkInTheCamWindow) 
   EXPECT_TRUE(colours->isEnabled());
   const DialogCase cases[] = {{"Colors....", 326, [&] { colours->trigger(); }},
                               {"COLOR", 326, [&] { TypeCommand(*frame, "COLOR"); }},
-                              {"LAYER", 330, [&] { TypeCommand(*frame, "LAYER"); }}};
+                              {"LAYER", 330, [&] { TypeCommand(*frame, "LAYER"); }},
+                              {"PROPERTY", 472, [&] { TypeCommand(*frame, "PROPERTY"); }}};
   for (const DialogCase& k : cases) {
     bool shown = false;
     WhenDialogShown(k.dialog, [&](QDialog& d) {
@@ -352,6 +358,13 @@ TEST_F(NewCamProjectRoad, TheDrawingDialogsAndWindowCommandsWorkInTheCamWindow) 
     k.open();
     EXPECT_TRUE(shown) << k.how << " opened no dialog";
   }
+  bool layout = false;
+  platform::testing::WhenShown<CStampaSheet>([&](CStampaSheet& sheet) {
+    layout = true;
+    sheet.reject();
+  });
+  TypeCommand(*frame, "LAYOUT");
+  EXPECT_TRUE(layout) << "LAYOUT opened no print layout";
 
   // View > Enlarge working area shows more of the drawing.
   CViewCam& view = frame->View()->View();
@@ -580,7 +593,9 @@ TEST_F(NewCamProjectRoad, FromANewProjectToGCodeThatLinuxCncReadsAndToTheMilling
   int onCuts = 0;
   for (size_t k = 0; k < simulated.stops.size(); ++k) {
     const int at = simulated.stops[k];
-    if (k > 0) EXPECT_GT(at, simulated.stops[k - 1]);
+    if (k > 0) {
+      EXPECT_GT(at, simulated.stops[k - 1]);
+    }
     const CPoint3D& p = path[at];
     if (p.z > top - 1e-4 || p.flag != 0) continue;
     ++onCuts;
