@@ -344,7 +344,9 @@ TEST_F(NewCamProjectRoad, TheDrawingDialogsAndWindowCommandsWorkInTheCamWindow) 
   };
   QAction* colours = MenuCommand(*frame, 33742);
   ASSERT_NE(colours, nullptr);
-  EXPECT_TRUE(colours->isEnabled());
+  for (QMenu* menu : frame->Menus())
+    if (menu->actions().contains(colours)) emit menu->aboutToShow();
+  EXPECT_TRUE(colours->isEnabled()) << "the CAM window's Colors.... is grey";
   const DialogCase cases[] = {{"Colors....", 326, [&] { colours->trigger(); }},
                               {"COLOR", 326, [&] { TypeCommand(*frame, "COLOR"); }},
                               {"LAYER", 330, [&] { TypeCommand(*frame, "LAYER"); }},
