@@ -200,6 +200,72 @@ std::vector<ToolBarButton> ButtonsOf(int id) {
               {controls::kHatchTransparencySlot, "Hatch Flood fill Transparency", {}}};
     case 134:
       return {{controls::kLayerPickerSlot, "Layers", {}}, {controls::kLineColorSlot, "Lines Color", {}}};
+    // The CAM window's bars: main, modify, snap (its five snap kinds) and the CAM features.
+    case 469:
+      return WithIcons({{57603, "Save", "document-save"},
+                        {57604, "Save As", "document-save-as"},
+                        {0, "", ""},
+                        {57607, "Print", "document-print"},
+                        {57609, "Print Preview", "document-print-preview"},
+                        {0, "", ""},
+                        {33152, "Undo", "edit-undo"},
+                        {33227, "Redo", "edit-redo"},
+                        {33235, "Cut", "edit-cut"},
+                        {33233, "Copy", "edit-copy"},
+                        {33234, "Paste", "edit-paste"},
+                        {0, "", ""},
+                        {32807, "Zoom +", "zoom-in"},
+                        {32808, "Zoom -", "zoom-out"},
+                        {33142, "Zoom Window", "velkor-zoom-window"},
+                        {32817, "Extents", "zoom-fit-best"},
+                        {33682, "Previous", "go-previous"},
+                        {32810, "Redraw", "view-refresh"},
+                        {0, "", ""},
+                        {33749, "Layers", "velkor-layers"},
+                        {34071, "Properties", "document-properties"},
+                        {33828, "Selectable objects manager", "velkor-selection-filter"}});
+    case 131:
+      return WithIcons({{33848, "Move", "velkor-move"},
+                        {33238, "Copy", "velkor-copy-objects"},
+                        {33857, "Rotate", "object-rotate-left"},
+                        {33862, "Scale", "velkor-scale"},
+                        {33239, "Mirror", "object-flip-horizontal"},
+                        {33150, "Erase", "edit-delete"}});
+    case 130:
+      return WithIcons({{33210, "Grid Snap", "velkor-grid-snap"},
+                        {33211, "Polar Snap", "velkor-polar-snap"},
+                        {33882, "Smart Polar Snap", "velkor-smart-polar"},
+                        {33756, "Ortho Snap", "velkor-ortho"},
+                        {0, "", ""},
+                        {33757, "Enable Object snap", "velkor-object-snap"},
+                        {33788, "End Point", "velkor-snap-end"},
+                        {33159, "Mid Point", "velkor-snap-mid"},
+                        {33158, "Vertex", "velkor-snap-vertex"},
+                        {33758, "Node", "velkor-snap-node"},
+                        {33165, "Nearest", "velkor-snap-nearest"},
+                        {33166, "None", "velkor-snap-none"}});
+    case 135:
+      return WithIcons({{34113, "Material setup", "velkor-cam-material"},
+                        {34114, "Tool database", "velkor-cam-tools"},
+                        {0, "", ""},
+                        {34091, "Show starting points and direction arrows", "velkor-cam-start-points"},
+                        {34094, "Show vertices", "velkor-cam-vertices"},
+                        {34095, "Show bridges", "velkor-cam-bridges"},
+                        {34092, "Move starting point", "velkor-cam-move-start"},
+                        {34093, "Invert sense of rotation", "velkor-cam-invert"},
+                        {0, "", ""},
+                        {34097, "Add bridges to regions...", "velkor-cam-add-bridges"},
+                        {34098, "Add a new bridge manually", "velkor-cam-add-bridge"},
+                        {34099, "Move a bridge", "velkor-cam-move-bridge"},
+                        {34100, "Delete a bridge", "velkor-cam-delete-bridge"},
+                        {0, "", ""},
+                        {34115, "New Contour Toolpath", "velkor-cam-contour"},
+                        {34139, "New Machine along Vector Toolpath", "velkor-cam-along-vector"},
+                        {34122, "Modify selected Toolpath", "velkor-cam-modify-toolpath"},
+                        {0, "", ""},
+                        {34149, "Save Toolpaths in Machining code", "velkor-cam-gcode"},
+                        {34143, "Export to 3D DXF file", "velkor-cam-3d-dxf"},
+                        {34151, "Simulate Toolpaths", "velkor-cam-simulate"}});
     default:
       return {};
   }

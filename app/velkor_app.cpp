@@ -745,8 +745,13 @@ int CVelkorFoamApp::Run3DViewer(platform::ByteWriter& memoryFile, const std::str
         break;
     }
     const std::string requested = ProgramFolder + programFile;
-    const std::string program = ExistingProgram(requested);
-    const bool started = !program.empty() && QProcess::startDetached(ToQ(program), {});
+    bool started = false;
+    if (env_.startSimulator) {
+      started = env_.startSimulator(requested, name, buffer);
+    } else {
+      const std::string program = ExistingProgram(requested);
+      started = !program.empty() && QProcess::startDetached(ToQ(program), {});
+    }
     if (!started) platform::ShowError(platform::FormatText(platform::text_id::kCannotRunFile, requested));
     KeepSimulatorMapping(std::move(block));
     return started ? 1 : 0;

@@ -68,6 +68,10 @@ struct AppEnvironment {
   std::function<void()> saveCadCamSettings;
   std::function<void(const std::string&)> loadSnapMarkers = startup::LoadSnapMarkers;
   std::function<void()> loadCommands;
+  // Starts a simulator on the packet just left under the mapping name
+  // (default: the program started on its own); false when it did not start.
+  std::function<bool(const std::string& program, const std::string& mapping, const std::vector<uint8_t>& packet)>
+      startSimulator;
   bool installCrashHandler = true;
   bool showMaximized = true;
   bool showSplash = true;

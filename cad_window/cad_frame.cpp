@@ -125,18 +125,7 @@ class FrameFormatTarget : public FormatComboTarget {
   CCadDrawing& Drawing() override { return view_.View().GetViewDrawing(); }
   display::CDrawingContext& Context() override { return view_.View().DrawingContext(); }
   CViewCadCommands* Commands() override { return &commands_; }
-  bool ChooseColour(bool fill, int& colour) override {
-    CDialColor& palette = Drawing().palette;
-    palette.shownIndex = colour;
-    palette.fillMode = fill;
-    palette.showByLayer = true;
-    palette.showByBlock = !fill;
-    const ScopedFeedbackOff off;
-    styles::ui::ColorDialog dialog(palette, nullptr, &view_);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    colour = palette.resultIndex;
-    return true;
-  }
+  bool ChooseColour(bool fill, int& colour) override { return ChooseDrawingColour(Drawing(), fill, colour, &view_); }
   void Redraw() override { view_.View().RedrawDrawing(false); }
   void FocusCommandLine() override { commandLine_.setFocus(); }
 
@@ -431,32 +420,13 @@ void CChildFrameCad::OpenLineweightManager() {
 }
 
 void CChildFrameCad::OpenLayersManager() {
-  CViewCad& view = view_->View();
-  CCadDrawing& drawing = view.GetViewDrawing();
-  CQvxCurves* collection = drawing.GetCollection();
-  if (!collection) return;
-  const ScopedFeedbackOff off;
+  CCadDrawing& drawing = view_->View().GetViewDrawing();
   std::vector<styles::ui::LayersManagerModel::OtherDrawing> others;
   CDrawingList& list = document_->DrawingList();
   for (int i = 0; i < list.GetCount(); ++i)
     if (CCadDrawing* other = list.GetAt(i); other && other != &drawing && other->GetCollection())
       others.push_back({other->GetCollection(), other->GetPath()});
-  controls::LayerStyleContext context;
-  context.colors = &drawing.palette;
-  context.lineweights = &drawing.lineweights;
-  styles::ui::LayersManagerDialog dialog(*collection, std::move(others), &context, this);
-  if (dialog.exec() != QDialog::Accepted) {
-    view.RedrawDrawing(true);
-    return;
-  }
-  collection->DeselectHidden();
-  drawing.MarkModified();
-  if (formatCombos_) {
-    formatCombos_->RefreshLayerCombo();
-    formatCombos_->RefreshColorCombo();
-  }
-  collection->RegenerateAll();
-  view.RedrawDrawing(false);
+  cad_window::RunLayersManager(view_->View(), std::move(others), formatCombos_, this);
 }
 
 void CChildFrameCad::ExportDxf() {

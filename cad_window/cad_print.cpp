@@ -17,6 +17,7 @@
 #include "app/raster_print.h"
 #include "drawing_view/cad_cam_settings.h"
 #include "cad_window/cad_edit_commands.h"
+#include "drawing_view/drawing_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_pane.h"
 #include "display/background_drawing.h"
@@ -113,7 +114,7 @@ CQvxCurve* EnsurePrintArea(CDrawingView& view) {
   return area;
 }
 
-bool RunPrintLayout(CViewCad& view, CViewCadCommands& commands, QWidget* parent, QPrinter& printer,
+bool RunPrintLayout(CDrawingView& view, drawing_view::CDrawingCommands& commands, QWidget* parent, QPrinter& printer,
                     const std::function<bool(QPrinter&)>& printSetup) {
   CCadDrawing& drawing = view.GetViewDrawing();
   CQvxCurves* c = drawing.GetCollection();

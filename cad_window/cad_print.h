@@ -20,6 +20,9 @@ class CQvxCurve;
 class CMultiPagePreviewView;
 class QPrinter;
 class QWidget;
+namespace drawing_view {
+class CDrawingCommands;
+}
 
 namespace cad_window {
 
@@ -48,11 +51,10 @@ printing::PageDrawer WithTileMarkers(printing::PageDrawer draw, const CPrintArea
 // none. Null without an entity collection.
 CQvxCurve* EnsurePrintArea(CDrawingView& view);
 
-class CViewCadCommands;
 // The LAYOUT word: the print layout sheet on the print area (made when
 // there is none) as one undo step; Cancel leaves no step. printSetup runs
 // the program's printer set-up. True when OK changed the layout.
-bool RunPrintLayout(CViewCad& view, CViewCadCommands& commands, QWidget* parent, QPrinter& printer,
+bool RunPrintLayout(CDrawingView& view, drawing_view::CDrawingCommands& commands, QWidget* parent, QPrinter& printer,
                     const std::function<bool(QPrinter&)>& printSetup);
 
 // Draws the view's drawing onto a sheet: its raster background when shown,

@@ -9,7 +9,10 @@
 #include "controls/combo_box_super.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "styles/layer_table.h"
+#include "styles/ui/color_dialog.h"
 #include "styles/ui/combo_fillers.h"
+#include "styles/ui/managers/layers_manager_dialog.h"
+#include "drawing_view/interactive_view.h"
 
 namespace cad_window {
 
@@ -163,6 +166,43 @@ void CFormatCombos::OnSelEndOk(FormatProperty p) {
     RefreshFormatFromSelection(false);
     target_.Redraw();
   }
+}
+
+bool ChooseDrawingColour(CCadDrawing& drawing, bool fill, int& colour, QWidget* parent) {
+  CDialColor& palette = drawing.palette;
+  palette.shownIndex = colour;
+  palette.fillMode = fill;
+  palette.showByLayer = true;
+  palette.showByBlock = !fill;
+  const ScopedFeedbackOff off;
+  styles::ui::ColorDialog dialog(palette, nullptr, parent);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  colour = palette.resultIndex;
+  return true;
+}
+
+void RunLayersManager(CDrawingView& view, std::vector<styles::ui::LayersManagerModel::OtherDrawing> others,
+                      CFormatCombos* combos, QWidget* parent) {
+  CCadDrawing& drawing = view.GetViewDrawing();
+  CQvxCurves* collection = drawing.GetCollection();
+  if (!collection) return;
+  const ScopedFeedbackOff off;
+  controls::LayerStyleContext context;
+  context.colors = &drawing.palette;
+  context.lineweights = &drawing.lineweights;
+  styles::ui::LayersManagerDialog dialog(*collection, std::move(others), &context, parent);
+  if (dialog.exec() != QDialog::Accepted) {
+    view.RedrawDrawing(true);
+    return;
+  }
+  collection->DeselectHidden();
+  drawing.MarkModified();
+  if (combos) {
+    combos->RefreshLayerCombo();
+    combos->RefreshColorCombo();
+  }
+  collection->RegenerateAll();
+  view.RedrawDrawing(false);
 }
 
 }  // namespace cad_window

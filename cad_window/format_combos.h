@@ -5,11 +5,15 @@
 
 #include <QObject>
 #include <QPointer>
+#include <vector>
 
 #include "cad_window/format_toolbar.h"
 #include "controls/layer_lists_rules.h"
+#include "styles/ui/managers/layers_manager.h"
 
 class QComboBox;
+class QWidget;
+class CDrawingView;
 
 namespace cad_window {
 
@@ -19,7 +23,7 @@ class FormatComboTarget {
   virtual ~FormatComboTarget() = default;
   virtual CCadDrawing& Drawing() = 0;
   virtual display::CDrawingContext& Context() = 0;
-  virtual CViewCadCommands* Commands() { return nullptr; }
+  virtual drawing_view::CDrawingCommands* Commands() { return nullptr; }
   // The colour dialog on the current colour (or fill colour); false on Cancel.
   virtual bool ChooseColour(bool fill, int& colour) {
     (void)fill, (void)colour;
@@ -68,5 +72,16 @@ class CFormatCombos : public QObject, public controls::LayerPickerView {
   FormatComboTarget& target_;
   QPointer<QComboBox> layer_, colour_, fill_, transparency_;
 };
+
+// The drawing's colour dialog on a colour (by layer offered, by block only
+// for lines); false on Cancel. Feedback is off meanwhile.
+bool ChooseDrawingColour(CCadDrawing& drawing, bool fill, int& colour, QWidget* parent);
+
+// The layers manager on the view's drawing (others: drawings whose layers it
+// may copy). OK deselects what is hidden or locked, marks the drawing
+// modified, refills the combos (when given) and regenerates the entities;
+// the view is redrawn either way.
+void RunLayersManager(CDrawingView& view, std::vector<styles::ui::LayersManagerModel::OtherDrawing> others,
+                      CFormatCombos* combos, QWidget* parent);
 
 }  // namespace cad_window

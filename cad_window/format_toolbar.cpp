@@ -201,13 +201,14 @@ FormatChange ChangeSelectionFormat(CCadDrawing& drawing, FormatProperty p, int v
   return change;
 }
 
-FormatChange ChooseFormatValue(CCadDrawing& drawing, display::CDrawingContext& context, CViewCadCommands* commands,
+FormatChange ChooseFormatValue(CCadDrawing& drawing, display::CDrawingContext& context,
+                               drawing_view::CDrawingCommands* commands,
                                FormatProperty p, int value, bool commitStep) {
   const FormatValues before = CurrentFormat(drawing, context);
   SetCurrentFormat(drawing, context, p, value);
   const FormatChange change = ChangeSelectionFormat(drawing, p, value, commitStep);
   if (change.refused > 0 && commands)
-    commands->WriteMessage(CViewCadCommands::FormatTextValues(
+    commands->WriteMessage(drawing_view::CDrawingCommands::FormatTextValues(
         tid::kFormatRefusedNote,
         {static_cast<double>(change.refused), static_cast<double>(change.changed + change.refused)}));
   if (change.changed == 0) return change;
@@ -215,8 +216,8 @@ FormatChange ChooseFormatValue(CCadDrawing& drawing, display::CDrawingContext& c
   const double n = change.changed;
   if (commitStep)
     drawing.GetUndo().SetLastDescription(
-        CViewCadCommands::FormatTextValues(layer ? tid::kModifyingLayer : tid::kModifyingColor, {n}));
-  if (commands) commands->WriteMessage(CViewCadCommands::FormatTextValues(layer ? tid::kModifiedLayer : tid::kModifiedColor, {n}));
+        drawing_view::CDrawingCommands::FormatTextValues(layer ? tid::kModifyingLayer : tid::kModifyingColor, {n}));
+  if (commands) commands->WriteMessage(drawing_view::CDrawingCommands::FormatTextValues(layer ? tid::kModifiedLayer : tid::kModifiedColor, {n}));
   SetCurrentFormat(drawing, context, p, before[p]);
   if (commands) commands->EndCommand(false, true, false, true);
   return change;

@@ -14,9 +14,11 @@ namespace display {
 class CDrawingContext;
 }
 
-namespace cad_window {
+namespace drawing_view {
+class CDrawingCommands;
+}
 
-class CViewCadCommands;
+namespace cad_window {
 
 // Item data of the combos and the value of a property the selection does
 // not share.
@@ -78,7 +80,8 @@ FormatChange ChangeSelectionFormat(CCadDrawing& drawing, FormatProperty p, int v
 // selection changes; when entities changed the current value goes back to
 // what it was, the undo step gets its description and the command line its
 // notes. The dialog items are resolved by the caller first.
-FormatChange ChooseFormatValue(CCadDrawing& drawing, display::CDrawingContext& context, CViewCadCommands* commands,
+FormatChange ChooseFormatValue(CCadDrawing& drawing, display::CDrawingContext& context,
+                               drawing_view::CDrawingCommands* commands,
                                FormatProperty p, int value, bool commitStep);
 
 // Whether an entity's layer takes edits: it exists and is not locked.

@@ -6,13 +6,19 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "app/document_templates.h"
+#include "app/pane_splitter.h"
+#include "cad_window/format_combos.h"
+#include "cad_window/properties_dialog.h"
+#include "cad_window/cad_frame.h"
+#include "controls/toolbar.h"
+#include "platform/string_ids.h"
 #include "app/program_globals.h"
 #include "cam/tool_database.h"
 #include "cam/ui/tool_database_dialogs.h"
@@ -67,9 +73,46 @@ class FrameCommandHost : public drawing_view::ViewCommandHost {
     if (paneChanged) paneChanged();
   }
   void OpenOptions() override { cam_window::RunCamOptions(&view_.View().GetViewDrawing(), &view_); }
+  // The dialogs of COLOR, PROPERTY, LAYOUT and LAYER, as the CAD window's.
+  std::function<void()> refreshFormatCombos, chooseCurrentColor, showProperties, openPrintLayout, openLayersManager;
+  void RefreshFormatCombos() override { Call(refreshFormatCombos); }
+  void ChooseCurrentColor() override { Call(chooseCurrentColor); }
+  void ShowProperties() override { Call(showProperties); }
+  void OpenPrintLayout() override { Call(openPrintLayout); }
+  void OpenLayersManager() override { Call(openLayersManager); }
+  // A paste may have brought layers the layer combo must list.
+  void LayersChanged() override { RefreshFormatCombos(); }
+
+ private:
+  static void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+  }
+  CViewCamWidget& view_;
+};
+
+// The combos of toolbar 134 serve the view of the active CAM window.
+class FrameFormatTarget : public cad_window::FormatComboTarget {
+ public:
+  FrameFormatTarget(CViewCamWidget& view, CViewCamCommands& commands, CViewCam_EditPanel& commandLine,
+                    std::function<void()> openLayers)
+      : view_(view), commands_(commands), commandLine_(commandLine), openLayers_(std::move(openLayers)) {}
+  CCadDrawing& Drawing() override { return view_.View().GetViewDrawing(); }
+  display::CDrawingContext& Context() override { return view_.View().DrawingContext(); }
+  drawing_view::CDrawingCommands* Commands() override { return &commands_; }
+  bool ChooseColour(bool fill, int& colour) override {
+    return cad_window::ChooseDrawingColour(Drawing(), fill, colour, &view_);
+  }
+  void OpenLayersDialog() override {
+    if (openLayers_) openLayers_();
+  }
+  void Redraw() override { view_.View().RedrawDrawing(false); }
+  void FocusCommandLine() override { commandLine_.setFocus(); }
 
  private:
   CViewCamWidget& view_;
+  CViewCamCommands& commands_;
+  CViewCam_EditPanel& commandLine_;
+  std::function<void()> openLayers_;
 };
 
 namespace {
@@ -121,20 +164,22 @@ CViewCamWidget::CViewCamWidget(CDocCam& document, QWidget* parent)
 CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* parent)
     : QWidget(parent), document_(std::move(document)) {
   setObjectName(QStringLiteral("id%1").arg(kResourceId));
-  outer_ = new QSplitter(Qt::Horizontal, this);
-  tree_ = new CViewCam_Tree(outer_);
-  nested_ = new QSplitter(Qt::Vertical, outer_);
-  view_ = new CViewCamWidget(*document_, nested_);
-  commandPanel_ = new CViewCam_EditPanel(nested_);
-  outer_->addWidget(tree_);
-  outer_->addWidget(nested_);
-  nested_->addWidget(view_);
-  nested_->addWidget(commandPanel_);
+  // The tree beside the view over the command line; the profile keeps the
+  // pane sizes of both splitters (0 and 1) between runs.
+  outer_ = new CPaneSplitter(0, this);
+  tree_ = new CViewCam_Tree;
+  outer_->Create(tree_, nullptr, true);
+  view_ = new CViewCamWidget(*document_);
+  commandPanel_ = new CViewCam_EditPanel;
+  nested_ = outer_->AddNestedSplitter(1, view_, commandPanel_, false);
   outer_->setStretchFactor(1, 1);
   nested_->setStretchFactor(0, 1);
-  nested_->setChildrenCollapsible(false);
-  outer_->setSizes({200, 800});
-  nested_->setSizes({1000, 60});
+  if (outer_->HasSavedState()) {
+    outer_->LoadState();
+  } else {
+    outer_->setSizes({200, 800});
+    nested_->setSizes({1000, 60});
+  }
   // The panes fill the window as it is resized.
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -176,8 +221,49 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
   tree_->Attach(&document_->Drawing(), commands_.get());
   RefreshTreeIfChanged();
 
+  formatTarget_ = std::make_unique<cam_window::FrameFormatTarget>(*view_, *commands_, *commandPanel_,
+                                                                 [this] { OpenLayersManager(); });
+  commandHost_->refreshFormatCombos = [this] {
+    if (formatCombos_) formatCombos_->RefreshAll();
+  };
+  // The colour chooser of COLOR is the one of the colour combo's last item.
+  commandHost_->chooseCurrentColor = [this] {
+    display::CDrawingContext& context = view_->View().DrawingContext();
+    int colour = context.currentColour;
+    if (!formatTarget_->ChooseColour(false, colour)) return;
+    context.currentColour = static_cast<int16_t>(colour);
+    view_->View().GetViewDrawing().MarkModified();
+    view_->View().RedrawDrawing(false);
+    if (formatCombos_) formatCombos_->RefreshColorCombo();
+  };
+  commandHost_->showProperties = [this] {
+    const ScopedFeedbackOff off;
+    const int n = cad_window::RunPropertiesDialog(view_->View().GetViewDrawing(), this,
+                                                  [this] { view_->View().RedrawDrawing(false); });
+    if (n > 0)
+      commands_->WriteMessage(drawing_view::CDrawingCommands::FormatTextValues(platform::text_id::kModifyingObjects,
+                                                                                 {static_cast<double>(n)}));
+    if (formatCombos_) formatCombos_->RefreshFormatFromSelection(false);
+  };
+  commandHost_->openPrintLayout = [this] {
+    CVelkorFoamApp* app = CVelkorFoamApp::Instance();
+    if (!app) return;
+    cad_window::RunPrintLayout(view_->View(), *commands_, this, app->Printer(),
+                               [app](QPrinter&) { return app->ShowPrintSetup(); });
+  };
+  commandHost_->openLayersManager = [this] { OpenLayersManager(); };
+
   viewCommands_ = std::make_unique<drawing_view::ViewCommandRunner>(view_->View(), *commands_);
   drawing_view::ViewCommandHooks& hooks = viewCommands_->hooks;
+  hooks.layersManager = [this] { OpenLayersManager(); };
+  hooks.colorsManager = [this] { commandHost_->ChooseCurrentColor(); };
+  hooks.enlargeWorkingArea = [this](double percent) { view_->View().ZoomOutPercent(static_cast<int>(percent)); };
+  hooks.closeWindow = [this] {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      sub->close();
+    else
+      close();
+  };
   hooks.executeCommandLine = [this] { ExecuteCommandLine(); };
   hooks.cancelCommand = [this] { CancelCommand(); };
   hooks.save = [this] { SaveDocument(false); };
@@ -212,6 +298,17 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
   for (QMenu* menu : menus_)
     connect(menu, &QMenu::aboutToShow, this, [this] { drawing_view::UpdateCadViewMenus(menus_, *viewCommands_); });
   menus_.push_back(toolpaths);
+  if (!menus_.empty()) {
+    QMenu* edit = menus_.front();
+    QAction* filter = new QAction(ToQ(platform::LoadText(platform::text_id::kCamFilterSelectableMenu)), edit);
+    filter->setObjectName(QStringLiteral("id%1").arg(kFilterSelectable));
+    filter->setToolTip(ToQ(platform::LoadText(platform::text_id::kCamFilterSelectableTip)));
+    edit->addAction(filter);
+    connect(filter, &QAction::triggered, this, [this] { RunCommand(kFilterSelectable); });
+  }
+  // The CAM window's "Colors...." opens the colour dialog.
+  for (QMenu* menu : menus_)
+    if (QAction* colours = menu->findChild<QAction*>(QStringLiteral("id33742"))) colours->setEnabled(true);
   for (QWidget* w : {static_cast<QWidget*>(view_), static_cast<QWidget*>(commandPanel_), static_cast<QWidget*>(tree_)})
     w->installEventFilter(this);
   view_->View().OnInitialUpdate();
@@ -219,6 +316,8 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
 }
 
 CChildFrameCam::~CChildFrameCam() {
+  delete formatCombos_;
+  formatCombos_ = nullptr;
   if (draftingBar_) {
     draftingBar_->SetTarget(nullptr);
     draftingBar_->deleteLater();
@@ -284,14 +383,33 @@ void CChildFrameCam::RefreshTreeIfChanged() {
   if (!first) tree_->FillTree(-1);
 }
 
+void CChildFrameCam::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The command line keeps its rows; the view takes the rest.
+  const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  const FrameRows rows = ComputeFrameRows(height(), border);
+  view_->setMinimumHeight(rows.drawingMinimum);
+  commandPanel_->setMinimumHeight(rows.commandMinimum);
+  nested_->setSizes({rows.drawingIdeal, rows.commandIdeal});
+}
+
+void CChildFrameCam::OpenLayersManager() {
+  cad_window::RunLayersManager(view_->View(), {}, formatCombos_, this);
+}
+
 bool CChildFrameCam::HasFrameCommand(int id) const {
-  return id == kFileSave || id == kFileSaveAs || cam_window::FindCamMenuCommand(id) || id == 57607 || id == 57609 ||
+  return id == kFileSave || id == kFileSaveAs || id == kFilterSelectable || cam_window::FindCamMenuCommand(id) ||
+         id == 57607 || id == 57609 ||
          cam_window::CamToolbarOfCommand(id, nullptr) ||
          drawing_view::FindViewCommand(id);
 }
 
 bool CChildFrameCam::RunCommand(int id) {
   SyncCommandText();
+  if (id == kFilterSelectable) {
+    if (CQvxCurves* c = view_->View().GetViewDrawing().GetCollection()) cad_window::RunSelectableFilter(*c, this);
+    return true;
+  }
   cam_window::CamCommandHooks hooks;
   hooks.visibleRect = [this] { return view_->View().GetCurrentViewRect(); };
   hooks.print = [this] { OnFilePrint(); };
@@ -396,6 +514,13 @@ void CChildFrameCam::OnMdiActivate(bool activate) {
       draftingBar_->show();
       bar->AddControlPane(draftingBar_, CDialDraftingBar::kCamResource, kDraftingPaneWidth, kDraftingPaneMargin);
     }
+    if (mainFrame) {
+      delete formatCombos_;
+      formatCombos_ = new cad_window::CFormatCombos(*formatTarget_, mainFrame->FormatCombo(134, controls::kLayerPickerSlot),
+                                                    mainFrame->FormatCombo(134, controls::kLineColorSlot), nullptr,
+                                                    nullptr, this);
+      formatCombos_->RefreshAll();
+    }
     commandPanel_->setFocus();
     view.active = true;
     view.RedrawDrawing(true);
@@ -403,6 +528,8 @@ void CChildFrameCam::OnMdiActivate(bool activate) {
     document_->Drawing().UpdateTolerance();
     LogTrace("Switch to " + document_->title);
   } else {
+    delete formatCombos_;
+    formatCombos_ = nullptr;
     if (draftingBar_) draftingBar_->SetTarget(nullptr);
     drawing::SetCurrentLinearTolerance(drawing::kDefaultLinearTolerance);
     view.active = false;

@@ -24,10 +24,14 @@ class QMdiArea;
 class QMenu;
 class QAction;
 class QMdiSubWindow;
-class QSplitter;
+class CPaneSplitter;
 class CViewCamCommands;
 namespace cam_window {
 class FrameCommandHost;
+class FrameFormatTarget;
+}
+namespace cad_window {
+class CFormatCombos;
 }
 namespace drawing_view {
 class ViewCommandRunner;
@@ -78,6 +82,8 @@ class CChildFrameCam : public QWidget,
   bool OnFrameCommand(int id) override;
   bool HasFrameCommand(int id) const override;
   static constexpr int kFileSave = 57603, kFileSaveAs = 57604;
+  // "Filter selectable objects": the selection filter dialog on the drawing's mask.
+  static constexpr int kFilterSelectable = 33828;
   // A command of the window's menus, toolbars, keys or tree; false when it is none.
   bool RunCommand(int id);
   // Enabled (1, 0) and checked (1, 0) of a command; -1 when nothing decides.
@@ -96,18 +102,26 @@ class CChildFrameCam : public QWidget,
   bool SaveModified() override;
   bool IsActive() const { return active_; }
   CDialDraftingBar* DraftingBar() const { return draftingBar_; }
+  // The layer and colour combos of toolbar 134 while the window is active.
+  cad_window::CFormatCombos* FormatCombos() const { return formatCombos_; }
+  CPaneSplitter* OuterSplitter() const { return outer_; }
+  // The layers manager on the project's drawing; the combos follow.
+  void OpenLayersManager();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   // Keys of the keyboard shortcut table in the view, command line and tree.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   std::unique_ptr<CDocCam> document_;
   std::unique_ptr<cam_window::FrameCommandHost> commandHost_;
   std::unique_ptr<CViewCamCommands> commands_;
-  QSplitter* outer_ = nullptr;
-  QSplitter* nested_ = nullptr;
+  std::unique_ptr<cam_window::FrameFormatTarget> formatTarget_;
+  cad_window::CFormatCombos* formatCombos_ = nullptr;
+  CPaneSplitter* outer_ = nullptr;
+  CPaneSplitter* nested_ = nullptr;
   CViewCam_Tree* tree_ = nullptr;
   CViewCamWidget* view_ = nullptr;
   CViewCam_EditPanel* commandPanel_ = nullptr;

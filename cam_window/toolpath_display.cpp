@@ -68,12 +68,12 @@ int TpToolPixels(const CToolpath& t, const CQvxCurves& collection, display::CDra
   return static_cast<int>(std::lround(std::min<double>(dc.mapping->PixelsX(width), kTpWidestToolPen)));
 }
 
-// A link of a fast move, in device pixels.
-void TpLink(display::CDrawingContext& dc, const CPoint2D& from, const CPoint2D& to) {
-  const display::DevicePoint a = dc.ToDevice(from.x, from.y), b = dc.ToDevice(to.x, to.y);
-  display::Painter& painter = dc.GetPainter();
-  painter.MoveTo(a.x, a.y);
-  painter.LineTo(b.x, b.y);
+// A link of a fast move, in device pixels, gathered so that all the links
+// of a toolpath are drawn in one call.
+void TpLink(display::CDrawingContext& dc, const CPoint2D& from, const CPoint2D& to,
+            std::vector<display::DevicePoint>& ends) {
+  ends.push_back(dc.ToDevice(from.x, from.y));
+  ends.push_back(dc.ToDevice(to.x, to.y));
 }
 
 void TpSelectRapidPen(display::CDrawingContext& dc, bool selected) {
@@ -86,11 +86,11 @@ void TpSelectRapidPen(display::CDrawingContext& dc, bool selected) {
 
 // Links the paths from the current point on; the current point ends at the last path's end.
 void TpLinkPaths(display::CDrawingContext& dc, const std::vector<const CQvxCurve*>& paths, double tolerance,
-                 CPoint2D& current, bool& started) {
+                 CPoint2D& current, bool& started, std::vector<display::DevicePoint>& ends) {
   for (const CQvxCurve* p : paths) {
     CPoint2D start, end;
     if (!p->GetEndPoint(0, start) || !p->GetEndPoint(1, end)) continue;
-    if (started && cam::Distance(current, start) > tolerance) TpLink(dc, current, start);
+    if (started && cam::Distance(current, start) > tolerance) TpLink(dc, current, start, ends);
     current = end;
     started = true;
   }
@@ -271,12 +271,15 @@ void TpFastMovesOf(const CToolpath& t, const std::vector<TpItem>& items, bool in
   CPoint2D current = home;
   bool started = true;
   std::vector<const CQvxCurve*> paths;
+  std::vector<display::DevicePoint> ends;
+  ends.reserve(2 * items.size() + 2);
   for (const TpItem& item : items) {
     paths.clear();
     TpCollectPaths(t, *item.entity, preDrill, paths);
-    TpLinkPaths(dc, paths, tolerance, current, started);
+    TpLinkPaths(dc, paths, tolerance, current, started, ends);
   }
-  if (cam::Distance(current, home) > tolerance) TpLink(dc, current, home);
+  if (cam::Distance(current, home) > tolerance) TpLink(dc, current, home, ends);
+  dc.GetPainter().Segments(ends);
 }
 
 }  // namespace
@@ -299,7 +302,9 @@ void DrawEntityFastMoves(const CToolpath& toolpath, const CQvxCurve& entity, dis
   TpCollectPaths(toolpath, entity, preDrill, paths);
   CPoint2D current;
   bool started = false;
-  TpLinkPaths(dc, paths, tolerance, current, started);
+  std::vector<display::DevicePoint> ends;
+  TpLinkPaths(dc, paths, tolerance, current, started, ends);
+  dc.GetPainter().Segments(ends);
 }
 
 void DrawPlunges(const CToolpath& toolpath, const CQvxCurve& entity, display::CDrawingContext& dc, bool selected,

@@ -89,6 +89,15 @@ class Painter : public WorldTransformTarget {
     MoveTo(points[0].x, points[0].y);
     for (size_t i = 1; i < points.size(); ++i) LineTo(points[i].x, points[i].y);
   }
+  // Separate lines, ends[0] to ends[1], ends[2] to ends[3] and so on, in
+  // one call: the same pixels as MoveTo and LineTo for each pair; the pen
+  // position ends at the last end. An odd last point is left out.
+  virtual void Segments(std::span<const DevicePoint> ends) {
+    for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+      MoveTo(ends[i].x, ends[i].y);
+      LineTo(ends[i + 1].x, ends[i + 1].y);
+    }
+  }
   // Filled with the brush by the odd-even rule (holes are further rings),
   // outlined with the pen.
   virtual void PolyPolygon(std::span<const DevicePoint> points, std::span<const int> ringSizes) = 0;

@@ -7,6 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <cmath>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,7 +26,26 @@
 #include "app/tests/test_installation.h"
 #include "platform/testing/qt/when_shown.h"
 #include "app/main_frame.h"
+#include "app/pane_splitter.h"
+#include "app/print_layout_sheet.h"
 #include "app/velkor_app.h"
+#include "cad_window/cad_document.h"
+#include "cad_window/cad_frame.h"
+#include "cad_window/cad_window_install.h"
+#include "cad_window/format_combos.h"
+#include "cam/tests/cam_job_support.h"
+#include "cam/tests/cam_test_support.h"
+#include "cam/toolpath.h"
+#include "simulators/pralto/data/sim_data3.h"
+#include "cam/ui/tool_database_dialogs.h"
+#include "cam/ui/toolpath_dialogs.h"
+#include "drawing/cad_drawing.h"
+#include "cad_window/selection_dialogs.h"
+#include "controls/layer_lists_rules.h"
+#include "controls/toolbar.h"
+#include "drawing_view/ui/command_line_pane.h"
+#include "styles/layer_table.h"
+#include "styles/ui/combo_fillers.h"
 #include "cam/ui/new_cam_project_dialog.h"
 #include "cam_window/cam_document.h"
 #include "cam_window/cam_frame.h"
@@ -57,6 +80,28 @@ void RoadClickSpot(CDialNewCamProject& d, int index) {
 
 void RoadClickButton(QWidget& d, int id) { QTest::mouseClick(RoadControl<QPushButton>(d, id), Qt::LeftButton); }
 
+// Acts on the first visible top-level dialog of that id once one shows
+// (for dialogs whose class has no meta-object); gives up after five seconds.
+template <class Act>
+void WhenDialogShown(int id, Act act) {
+  auto* timer = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, tries, id, act] {
+    QDialog* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == QStringLiteral("id%1").arg(id))
+        found = d;
+    if (!found && ++*tries <= 500) return;
+    timer->stop();
+    timer->deleteLater();
+    if (found) {
+      Act run = act;
+      run(*found);
+    }
+  });
+  timer->start(10);
+}
+
 class NewCamProjectRoad : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,6 +109,12 @@ class NewCamProjectRoad : public ::testing::Test {
     app::testing::InstallIntoTestFolder(env, dir, VELKOR_INSTALL_DATA_DIR);
     env.chooseLanguage = [] { return 1; };
     env.runStartScreen = [] {};
+    env.startSimulator = [this](const std::string& program, const std::string& mapping,
+                                const std::vector<uint8_t>& packet) {
+      return simulatorStart && simulatorStart(program, mapping, packet);
+    };
+    // Both drawing windows, as the program installs them.
+    InstallCadWindow(env);
     InstallCamWindow();
     app = std::make_unique<CVelkorFoamApp>(env);
     ASSERT_TRUE(app->InitInstance({}));
@@ -72,12 +123,34 @@ class NewCamProjectRoad : public ::testing::Test {
     for (QMdiSubWindow* child : app->MainFrame()->MdiArea()->subWindowList()) child->close();
     QCoreApplication::processEvents();
     app.reset();
+    SetDocumentFactory(1, {});
     SetDocumentFactory(2, {});
     TheCadCamSettings() = CadCamSettings();
     CSettingsFile::SetDefaultFileName(savedIni_);
     platform::SetProfile(nullptr);
   }
   QAction* MainCommand(int id) { return app->MainFrame()->findChild<QAction*>(QStringLiteral("id%1").arg(id)); }
+  // File > New Cam Project with the dialog's defaults but 10 thick.
+  CChildFrameCam* OpenProject() {
+    platform::testing::WhenShown<CDialNewCamProject>([](CDialNewCamProject& d) {
+      RoadTypeInto(d, 1755, "10");
+      RoadClickButton(d, 1);
+    });
+    MainCommand(34090)->trigger();
+    return ActiveCamFrame();
+  }
+  static QAction* MenuCommand(CChildFrameCam& frame, int id) {
+    for (QMenu* menu : frame.Menus())
+      if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id%1").arg(id))) return a;
+    return nullptr;
+  }
+  // Types a word into the window's command line and presses Enter.
+  static void TypeCommand(CChildFrameCam& frame, const char* word) {
+    CViewCam_EditPanel* line = frame.CommandPanel();
+    line->setFocus();
+    QTest::keyClicks(line, QString::fromUtf8(word));
+    QTest::keyClick(line, Qt::Key_Return);
+  }
   CChildFrameCam* ActiveCamFrame() {
     QMdiSubWindow* child = app->MainFrame()->MdiArea()->activeSubWindow();
     return child ? qobject_cast<CChildFrameCam*>(child->widget()) : nullptr;
@@ -85,6 +158,7 @@ class NewCamProjectRoad : public ::testing::Test {
 
   platform::testing::TempDir dir;
   platform::testing::RecordingUserInteraction ui;
+  std::function<bool(const std::string&, const std::string&, const std::vector<uint8_t>&)> simulatorStart;
   drawing::ScopedLinearTolerance keptTolerance{drawing::kDefaultLinearTolerance};
   AppEnvironment env;
   std::unique_ptr<CVelkorFoamApp> app;
@@ -169,6 +243,371 @@ TEST_F(NewCamProjectRoad, TheDialogMakesTheStockAndMaterialSetupReopensItLocked)
   EXPECT_DOUBLE_EQ(drawing.camSettings.stockThickness, 12);
   EXPECT_EQ(drawing.camSettings.stockOption, 1);
   EXPECT_TRUE(ui.messages.empty()) << "no toolpath, no Z warning";
+}
+
+TEST_F(NewCamProjectRoad, TheCamToolbarsShowWithTheirButtonsAndTheirButtonsReachTheWindow) {
+  CChildFrameCam* frame = OpenProject();
+  ASSERT_NE(frame, nullptr);
+  CMainFrame& main = *app->MainFrame();
+  const struct {
+    int toolbar;
+    std::vector<int> commands;
+  } bars[] = {{469, {57603, 33152, 32817, 33749, 34071, 33828}},
+              {131, {33848, 33238, 33857, 33862, 33239, 33150}},
+              {130, {33210, 33757, 33788, 33159, 33158, 33758, 33165, 33166}},
+              {135, {34113, 34114, 34091, 34097, 34115, 34122, 34149, 34143, 34151}}};
+  for (const auto& bar : bars) {
+    CToolBarEx* toolbar = main.ToolBar(bar.toolbar);
+    ASSERT_NE(toolbar, nullptr) << bar.toolbar;
+    EXPECT_TRUE(toolbar->isVisibleTo(&main)) << bar.toolbar << " is not shown for a CAM window";
+    for (int command : bar.commands) EXPECT_NE(toolbar->ActionFor(command), nullptr) << bar.toolbar << ": " << command;
+  }
+
+  // The main bar's "Layers" button opens the layers manager on the project's drawing.
+  QAction* layers = main.ToolBar(469)->ActionFor(33749);
+  ASSERT_NE(layers, nullptr);
+  QWidget* button = main.ToolBar(469)->widgetForAction(layers);
+  ASSERT_NE(button, nullptr);
+  bool managed = false;
+  WhenDialogShown(330, [&](QDialog& d) {
+    managed = true;
+    d.reject();
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(managed) << "the Layers button opened no layers manager";
+
+  // The CAM features bar's "Show bridges" flips the view's switch.
+  CViewCam& view = frame->View()->View();
+  const bool bridgesShown = view.DrawingContext().showBridges;
+  QWidget* bridges = main.ToolBar(135)->widgetForAction(main.ToolBar(135)->ActionFor(34095));
+  ASSERT_NE(bridges, nullptr);
+  QTest::mouseClick(bridges, Qt::LeftButton);
+  EXPECT_NE(view.DrawingContext().showBridges, bridgesShown);
+}
+
+TEST_F(NewCamProjectRoad, TheFormatCombosOfTheCamBarServeTheCamDrawing) {
+  CChildFrameCam* frame = OpenProject();
+  ASSERT_NE(frame, nullptr);
+  CCamDrawing& drawing = frame->Document().Drawing();
+  LayerTable& table = *drawing.GetCollection()->GetLayers();
+  Layer extra("Engraving");
+  const int added = table.Add(extra);
+  ASSERT_GE(added, 0);
+  // Deactivation and activation refill the combos from the drawing.
+  frame->OnMdiActivate(false);
+  EXPECT_EQ(frame->FormatCombos(), nullptr);
+  frame->OnMdiActivate(true);
+  ASSERT_NE(frame->FormatCombos(), nullptr) << "the CAM window leaves bar 134's combos unbound";
+  QComboBox* layer = app->MainFrame()->FormatCombo(134, controls::kLayerPickerSlot);
+  ASSERT_NE(layer, nullptr);
+  int engraving = -1;
+  for (int i = 0; i < layer->count(); ++i)
+    if (layer->itemData(i, styles::ui::kComboValueRole).toInt() == added) engraving = i;
+  ASSERT_GE(engraving, 0) << "the CAM drawing's new layer is not listed";
+  // Choosing it in the combo makes it the current layer.
+  layer->setCurrentIndex(engraving);
+  emit layer->activated(engraving);
+  EXPECT_EQ(table.GetCurrentIndex(), added);
+  QComboBox* colour = app->MainFrame()->FormatCombo(134, controls::kLineColorSlot);
+  ASSERT_NE(colour, nullptr);
+  EXPECT_GT(colour->count(), 0);
+}
+
+TEST_F(NewCamProjectRoad, TheDrawingDialogsAndWindowCommandsWorkInTheCamWindow) {
+  CChildFrameCam* frame = OpenProject();
+  ASSERT_NE(frame, nullptr);
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+
+  // A part, selected (before the filter below leaves nothing selectable), for the properties.
+  cam::testing::MakeRegion(c, cam::testing::Box(-50, -30, 50, 30));
+  MenuCommand(*frame, 33148)->trigger();
+
+  // Edit > Filter selectable objects: Disable All, OK keeps only the print areas' bit.
+  QAction* filter = MenuCommand(*frame, CChildFrameCam::kFilterSelectable);
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->text(), "Filter selectable objects");
+  bool filtered = false;
+  platform::testing::WhenShown<CDialSelectableFilter>([&](CDialSelectableFilter& d) {
+    filtered = true;
+    RoadClickButton(d, CDialSelectableFilter::kDisableAllId);
+    RoadClickButton(d, 1);
+  });
+  filter->trigger();
+  EXPECT_TRUE(filtered);
+  EXPECT_EQ(static_cast<uint32_t>(c.kindFilter), 0x4000000u);
+
+  // "Colors...." and the typed words COLOR and LAYER open their dialogs.
+  struct DialogCase {
+    const char* how;
+    int dialog;
+    std::function<void()> open;
+  };
+  QAction* colours = MenuCommand(*frame, 33742);
+  ASSERT_NE(colours, nullptr);
+  for (QMenu* menu : frame->Menus())
+    if (menu->actions().contains(colours)) emit menu->aboutToShow();
+  EXPECT_TRUE(colours->isEnabled()) << "the CAM window's Colors.... is grey";
+  const DialogCase cases[] = {{"Colors....", 326, [&] { colours->trigger(); }},
+                              {"COLOR", 326, [&] { TypeCommand(*frame, "COLOR"); }},
+                              {"LAYER", 330, [&] { TypeCommand(*frame, "LAYER"); }},
+                              {"PROPERTY", 472, [&] { TypeCommand(*frame, "PROPERTY"); }}};
+  for (const DialogCase& k : cases) {
+    bool shown = false;
+    WhenDialogShown(k.dialog, [&](QDialog& d) {
+      shown = true;
+      d.reject();
+    });
+    k.open();
+    EXPECT_TRUE(shown) << k.how << " opened no dialog";
+  }
+  bool layout = false;
+  platform::testing::WhenShown<CStampaSheet>([&](CStampaSheet& sheet) {
+    layout = true;
+    sheet.reject();
+  });
+  TypeCommand(*frame, "LAYOUT");
+  EXPECT_TRUE(layout) << "LAYOUT opened no print layout";
+
+  // View > Enlarge working area shows more of the drawing.
+  CViewCam& view = frame->View()->View();
+  const CRectD before = view.GetCurrentViewRect();
+  QAction* enlarge = MenuCommand(*frame, 33198);
+  ASSERT_NE(enlarge, nullptr);
+  enlarge->trigger();
+  const CRectD after = view.GetCurrentViewRect();
+  EXPECT_GT(std::fabs(after.right - after.left), std::fabs(before.right - before.left) * 1.2);
+
+  // Tools > Close closes the unchanged project's window.
+  QAction* close = MenuCommand(*frame, 32859);
+  ASSERT_NE(close, nullptr);
+  close->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(app->MainFrame()->MdiArea()->subWindowList().empty()) << "Close left the CAM window open";
+}
+
+TEST_F(NewCamProjectRoad, TheTreePaneKeepsItsWidthForTheNextWindow) {
+  CChildFrameCam* frame = OpenProject();
+  ASSERT_NE(frame, nullptr);
+  CPaneSplitter* outer = frame->OuterSplitter();
+  ASSERT_NE(outer, nullptr);
+  const QList<int> sizes = outer->sizes();
+  ASSERT_EQ(sizes.size(), 2);
+  const int total = sizes[0] + sizes[1];
+  outer->setSizes({137, total - 137});
+  for (QMdiSubWindow* child : app->MainFrame()->MdiArea()->subWindowList()) child->close();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(app->MainFrame()->MdiArea()->subWindowList().empty());
+
+  CChildFrameCam* next = OpenProject();
+  ASSERT_NE(next, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(next->OuterSplitter()->sizes()[0], 137, 2) << "the tree pane's width was not remembered";
+}
+
+// Distance from a point to the boundary of an axis-aligned rectangle, and
+// whether it lies inside.
+double RoadBoxDistance(double x, double y, double x0, double y0, double x1, double y1, bool& inside) {
+  inside = x > x0 && x < x1 && y > y0 && y < y1;
+  if (inside) return std::min({x - x0, x1 - x, y - y0, y1 - y});
+  const double dx = std::max({x0 - x, 0.0, x - x1}), dy = std::max({y0 - y, 0.0, y - y1});
+  return std::hypot(dx, dy);
+}
+
+TEST_F(NewCamProjectRoad, FromANewProjectToGCodeThatLinuxCncReadsAndToTheMillingSimulator) {
+  ASSERT_TRUE(cam::testing::HaveRs274()) << "LinuxCNC's rs274 is not installed";
+  // The milling simulator as it starts: it reads the block left for it.
+  std::string simulator;
+  CSimData3 simulated;
+  bool received = false;
+  simulatorStart = [&](const std::string& program, const std::string& mapping, const std::vector<uint8_t>&) {
+    simulator = program;
+    received = simulated.ReceiveFromMapping(mapping) && simulated.IsLoaded();
+    return true;
+  };
+  // File > New Cam Project: millimetres, 300 x 200 x 10, origin in the centre.
+  platform::testing::WhenShown<CDialNewCamProject>([](CDialNewCamProject& d) {
+    RoadTypeInto(d, 1753, "300");
+    RoadTypeInto(d, 1754, "200");
+    RoadTypeInto(d, 1755, "10");
+    RoadClickSpot(d, 4);
+    RoadClickButton(d, 1);
+  });
+  MainCommand(34090)->trigger();
+  CChildFrameCam* cam = ActiveCamFrame();
+  ASSERT_NE(cam, nullptr);
+  QMdiSubWindow* camWindow = app->MainFrame()->MdiArea()->activeSubWindow();
+
+  // A CAD window holding the part: a 100 x 60 outline with a 40 x 20 hole.
+  MainCommand(32797)->trigger();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* cadWindow = app->MainFrame()->MdiArea()->activeSubWindow();
+  auto* cad = cadWindow ? qobject_cast<CChildFrameCad*>(cadWindow->widget()) : nullptr;
+  ASSERT_NE(cad, nullptr) << "File > New Cad document opened no CAD window";
+  CQvxCurves& part = *cad->Document().Drawing().GetCollection();
+  cam::testing::MakeRegion(part, cam::testing::Box(-50, -30, 50, 30), {cam::testing::Box(-20, -10, 20, 10)});
+  const auto menuOf = [](const std::vector<QMenu*>& menus, int id) -> QAction* {
+    for (QMenu* menu : menus)
+      if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id%1").arg(id))) return a;
+    return nullptr;
+  };
+  // Select all and Copy there, then Paste to Original Coordinates in the CAM window.
+  ASSERT_NE(menuOf(cad->ViewMenus(), 33148), nullptr);
+  menuOf(cad->ViewMenus(), 33148)->trigger();
+  menuOf(cad->ViewMenus(), 33233)->trigger();
+  app->MainFrame()->MdiArea()->setActiveSubWindow(camWindow);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(cam->IsActive());
+  CQvxCurves& c = *cam->Document().Drawing().GetCollection();
+  const int before = c.GetCount();
+  MenuCommand(*cam, 33571)->trigger();
+  ASSERT_EQ(c.GetCount(), before + 1) << "the part was not pasted";
+  const int32_t partId = c.GetAt(before)->GetId();
+
+  // New Contour Toolpath on it: the 3 mm slot drill from the tool database, two passes.
+  MenuCommand(*cam, 33148)->trigger();
+  double stepdown = 0;
+  bool picked = false, contour = false;
+  WhenDialogShown(CDialToolpathContour::kDialogId, [&](QDialog& d) {
+    contour = true;
+    WhenDialogShown(CDialToolDatabase::kDialogId, [&](QDialog& db) {
+      auto* tree = RoadControl<QTreeWidget>(db, CDialToolDatabase::kTree);
+      ASSERT_NE(tree, nullptr);
+      const QList<QTreeWidgetItem*> found = tree->findItems("Slot Drill 3 mm", Qt::MatchRecursive | Qt::MatchExactly);
+      ASSERT_FALSE(found.isEmpty()) << "the shipped database has no 3 mm slot drill";
+      tree->setCurrentItem(found.front());
+      // The panel shows the stepdown with its unit.
+      const QString shown = RoadControl<QLabel>(db, CDialToolDatabase::kFirstPanelValue + 5)->text();
+      stepdown = QRegularExpression(QStringLiteral("[0-9.]+")).match(shown).captured(0).toDouble();
+      picked = true;
+      RoadClickButton(db, 1);
+    });
+    RoadClickButton(d, 2194);
+    ASSERT_TRUE(picked);
+    ASSERT_GT(stepdown, 0);
+    RoadTypeInto(d, 2185, QString::number(2 * stepdown, 'f', 3).toUtf8().constData());
+    RoadClickButton(d, 1);
+  });
+  MenuCommand(*cam, 34115)->trigger();
+  ASSERT_TRUE(contour) << "New Contour Toolpath showed no dialog";
+  CToolpathList& list = *GetToolpaths(cam->Document().Drawing());
+  ASSERT_EQ(list.GetCount(), 1);
+  const CToolpath& toolpath = *list.GetAt(0);
+  EXPECT_DOUBLE_EQ(toolpath.tool.D, 3);
+  EXPECT_EQ(toolpath.entityIds, (std::vector<int32_t>{partId}));
+  const double depth = toolpath.finalDepth;
+  EXPECT_EQ(CToolpath::PassCount(depth, toolpath.tool.stepdown), 2);
+
+  // Four bridges through the bridges dialog.
+  MenuCommand(*cam, 33148)->trigger();
+  bool bridged = false;
+  WhenDialogShown(505, [&](QDialog& d) {
+    bridged = true;
+    RoadTypeInto(d, 2147, "4");
+    RoadClickButton(d, 1);
+  });
+  MenuCommand(*cam, 34097)->trigger();
+  ASSERT_TRUE(bridged);
+  const CQvxCurveCamData* data = c.FindById(partId)->GetCamData();
+  ASSERT_NE(data, nullptr);
+  ASSERT_GE(data->bridges.GetCount(), 4);
+  const double bridgeHeight = data->bridges.value;
+  ASSERT_GT(bridgeHeight, 0);
+
+  // Save Toolpaths in Machining code with the LinuxCNC definition.
+  const std::string definition = PostProcessorFolder + "linuxcnc_mm.con";
+  ASSERT_TRUE(std::filesystem::exists(definition)) << definition;
+  ui.openChoices.push_back({definition});
+  std::string output = dir.Path();
+  output += "/part.nc";
+  bool saved = false;
+  WhenDialogShown(535, [&](QDialog& d) {
+    saved = true;
+    RoadTypeInto(d, 2224, output.c_str());
+    RoadClickButton(d, 1937);
+    RoadClickButton(d, 1);
+  });
+  MenuCommand(*cam, 34149)->trigger();
+  ASSERT_TRUE(saved);
+  std::string written = dir.Path();
+  written += "/part.ngc";
+  ASSERT_TRUE(std::filesystem::exists(written)) << "no G-code written";
+  std::string canonPath = dir.Path(), logPath = dir.Path();
+  canonPath += "/part.canon";
+  logPath += "/part.log";
+  const int rc = cam::testing::RunRs274(written, canonPath, logPath);
+  const std::string log = cam::testing::ReadAll(logPath);
+  EXPECT_EQ(rc, 0) << log;
+  EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+  const std::string canon = cam::testing::ReadAll(canonPath);
+  EXPECT_NE(canon.find("PROGRAM_END"), std::string::npos) << "the program does not end";
+
+  // Every cut lies a tool radius outside the outline or inside the hole.
+  const double top = 10;
+  std::vector<double> levels;
+  int cuts = 0;
+  for (const std::string kind : {"STRAIGHT_FEED", "ARC_FEED"}) {
+    for (size_t at = canon.find(kind + "("); at != std::string::npos; at = canon.find(kind + "(", at + 1)) {
+      const std::vector<cam::testing::Point3> p = cam::testing::Rs274Points(canon.substr(at, canon.find(')', at) - at + 1));
+      ASSERT_EQ(p.size(), 1u);
+      if (p[0].z > top - 1e-6) continue;
+      ++cuts;
+      bool inOutline = false, inHole = false;
+      const double toOutline = RoadBoxDistance(p[0].x, p[0].y, -50, -30, 50, 30, inOutline);
+      const double toHole = RoadBoxDistance(p[0].x, p[0].y, -20, -10, 20, 10, inHole);
+      const bool outside = !inOutline && std::fabs(toOutline - 1.5) <= 0.01;
+      const bool inside = inHole && std::fabs(toHole - 1.5) <= 0.01;
+      EXPECT_TRUE(outside || inside) << "a cut at (" << p[0].x << ", " << p[0].y << ", " << p[0].z << ")";
+      if (std::none_of(levels.begin(), levels.end(), [&](double z) { return std::fabs(z - p[0].z) < 1e-6; }))
+        levels.push_back(p[0].z);
+    }
+  }
+  EXPECT_GT(cuts, 8);
+  // The passes and, over the bridges, the tool lifted to their top.
+  const auto hasLevel = [&](double z) {
+    return std::any_of(levels.begin(), levels.end(), [&](double l) { return std::fabs(l - z) < 1e-3; });
+  };
+  EXPECT_TRUE(hasLevel(top - depth)) << "no cut at the final depth";
+  std::string shownLevels;
+  for (double z : levels) shownLevels += std::to_string(z) + " ";
+  EXPECT_TRUE(hasLevel(top - depth + bridgeHeight)) << "the bridges do not lift the tool: " << shownLevels << "depth "
+                                                    << depth << ", bridges " << bridgeHeight;
+
+  // Simulate Toolpaths: the simulation dialog, then the milling simulator gets the packet.
+  bool asked = false;
+  WhenDialogShown(536, [&](QDialog& d) {
+    asked = true;
+    RoadClickButton(d, 1);
+  });
+  MenuCommand(*cam, 34151)->trigger();
+  ASSERT_TRUE(asked) << "Simulate showed no dialog";
+  ASSERT_TRUE(received) << "the milling simulator got no packet";
+  EXPECT_NE(simulator.find(CSimulationPacket::kProgramName), std::string::npos) << simulator;
+  EXPECT_FLOAT_EQ(simulated.stockWidth, 300);
+  EXPECT_FLOAT_EQ(simulated.stockLength, 200);
+  EXPECT_FLOAT_EQ(simulated.stockThickness, 10);
+  // Its stops walk the G-code's moves: each below the top is on a cut, a
+  // tool radius from the part; they rise in order to the last point.
+  const CPoint3DArray& path = simulated.path;
+  ASSERT_GT(path.GetCount(), 2);
+  ASSERT_GT(simulated.stops.size(), 10u);
+  EXPECT_EQ(simulated.stops.front(), 0);
+  EXPECT_EQ(simulated.stops.back(), path.GetCount() - 1);
+  int onCuts = 0;
+  for (size_t k = 0; k < simulated.stops.size(); ++k) {
+    const int at = simulated.stops[k];
+    if (k > 0) {
+      EXPECT_GT(at, simulated.stops[k - 1]);
+    }
+    const CPoint3D& p = path[at];
+    if (p.z > top - 1e-4 || p.flag != 0) continue;
+    ++onCuts;
+    bool inOutline = false, inHole = false;
+    const double toOutline = RoadBoxDistance(p.x, p.y, -50, -30, 50, 30, inOutline);
+    const double toHole = RoadBoxDistance(p.x, p.y, -20, -10, 20, 10, inHole);
+    EXPECT_TRUE((!inOutline && std::fabs(toOutline - 1.5) <= 0.01) || (inHole && std::fabs(toHole - 1.5) <= 0.01))
+        << "a stop at (" << p.x << ", " << p.y << ", " << p.z << ")";
+  }
+  EXPECT_GT(onCuts, 10);
 }
 
 }  // namespace

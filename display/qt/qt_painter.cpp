@@ -123,6 +123,26 @@ void QtPainter::LineChain(std::span<const DevicePoint> points) {
   position_ = points.back();
 }
 
+void QtPainter::Segments(std::span<const DevicePoint> ends) {
+  // Thin pens in device pixels stroke a list of lines as each line alone,
+  // their dash pattern starting again at each line; others keep the calls.
+  const QPen& pen = painter_.pen();
+  if (ends.size() < 2 || pen.width() > 1 || pen.capStyle() == Qt::FlatCap || !painter_.worldTransform().isIdentity()) {
+    Painter::Segments(ends);
+    return;
+  }
+  lines_.clear();
+  for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+    const DevicePoint a = ends[i], b = ends[i + 1];
+    if (a == b)
+      painter_.drawPoint(a.x, a.y);  // as LineTo draws a zero-length line
+    else
+      lines_.emplace_back(a.x, a.y, b.x, b.y);
+  }
+  if (!lines_.empty()) painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+  position_ = ends[ends.size() / 2 * 2 - 1];
+}
+
 void QtPainter::Polyline(std::span<const DevicePoint> points) {
   if (points.empty()) return;
   painter_.drawPolyline(ToPolygon(points));

@@ -33,6 +33,7 @@ class QtPainter : public Painter {
   DevicePoint CurrentPosition() const override { return position_; }
   void Polyline(std::span<const DevicePoint> points) override;
   void LineChain(std::span<const DevicePoint> points) override;
+  void Segments(std::span<const DevicePoint> ends) override;
   void PolyPolygon(std::span<const DevicePoint> points, std::span<const int> ringSizes) override;
   void Ellipse(int left, int top, int right, int bottom) override;
   void FillRect(int left, int top, int right, int bottom, ColorRef colour) override;
@@ -83,7 +84,7 @@ class QtPainter : public Painter {
   bool textUpdatesPosition_ = false;
   bool pathOpen_ = false;
   QPainterPath path_;  // device pixels
-  std::vector<QLine> lines_;  // reused by LineChain
+  std::vector<QLine> lines_;  // reused by LineChain and Segments
   ColorRef background_ = 0xFFFFFF;
 };
 
