@@ -18,6 +18,7 @@
 #include "cad_window/properties_dialog.h"
 #include "cad_window/cad_frame.h"
 #include "controls/toolbar.h"
+#include "platform/command_ids.h"
 #include "platform/string_ids.h"
 #include "app/program_globals.h"
 #include "cam/tool_database.h"
@@ -399,7 +400,7 @@ void CChildFrameCam::OpenLayersManager() {
 
 bool CChildFrameCam::HasFrameCommand(int id) const {
   return id == kFileSave || id == kFileSaveAs || id == kFilterSelectable || cam_window::FindCamMenuCommand(id) ||
-         id == 57607 || id == 57609 ||
+         id == platform::command_id::kPrint || id == platform::command_id::kPrintPreview ||
          cam_window::CamToolbarOfCommand(id, nullptr) ||
          drawing_view::FindViewCommand(id);
 }

@@ -17,6 +17,7 @@
 #include "drawing_view/ui/command_line_pane.h"
 #include "drawing_view/ui/drafting_bar.h"
 #include "drawing_view/ui/view_widget.h"
+#include "platform/command_ids.h"
 
 class CDocCam;
 struct NewCamProjectValues;
@@ -77,13 +78,13 @@ class CChildFrameCam : public QWidget,
   void SyncCommandText();
   // Save and Save As; the window takes the name saved to.
   bool SaveDocument(bool saveAs);
-  // File Save (57603) and File Save As (57604) of the main frame, the
+  // File Save and File Save As of the main frame, the
   // view's and the CAM commands of the menus, toolbars and tree.
   bool OnFrameCommand(int id) override;
   bool HasFrameCommand(int id) const override;
-  static constexpr int kFileSave = 57603, kFileSaveAs = 57604;
+  static constexpr int kFileSave = platform::command_id::kSave, kFileSaveAs = platform::command_id::kSaveAs;
   // "Filter selectable objects": the selection filter dialog on the drawing's mask.
-  static constexpr int kFilterSelectable = 33828;
+  static constexpr int kFilterSelectable = platform::command_id::kFilterSelectable;
   // A command of the window's menus, toolbars, keys or tree; false when it is none.
   bool RunCommand(int id);
   // Enabled (1, 0) and checked (1, 0) of a command; -1 when nothing decides.

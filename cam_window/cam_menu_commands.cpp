@@ -7,42 +7,45 @@
 #include "drawing/cam_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"
+#include "platform/command_ids.h"
 
 namespace cam_window {
 namespace {
+
+namespace cid = platform::command_id;
 constexpr uint32_t kRegionKind = 0x800;
 }
 
 const std::vector<CamMenuCommand>& CamMenuCommands() {
   static const std::vector<CamMenuCommand> commands = {
-      {34113, nullptr, "Material setup"},
-      {34114, nullptr, "Tool database"},
-      {34091, "SHOW_START_POINT", "Show starting points and direction arrows", true},
-      {34094, "SHOW_VERTICES", "Show vertices", true},
-      {34095, "SHOW_BRIDGES", "Show bridges", true},
-      {34092, "MOVE_START_POINT", "Move starting point"},
-      {34093, "INVERT_ROT", "Invert sense of rotation"},
-      {34097, "ADD_BRIDGES", "Add bridges to regions..."},
-      {34098, "ADD_BRIDGE", "Add a new bridge manually"},
-      {34099, "MOVE_BRIDGE", "Move a bridge"},
-      {34100, "DEL_BRIDGE", "Delete a bridge"},
-      {34112, "BRIDGES_PAR", "Set bridges parameters"},
-      {34115, "ADD_AMPERLANG_TP", "New Contour Toolpath"},
-      {34139, "ADD_MACHINE_ALONG_VECTOR_TP", "New Machine along Vector Toolpath"},
-      {34122, "MOD_TP", "Modify selected Toolpath"},
-      {34121, nullptr, "Delete selected Toolpath"},
-      {34123, nullptr, "Toggle Enable/Disable selected Toolpath"},
-      {34132, nullptr, "Inner first (contour and area clearance only)"},
-      {34133, nullptr, "Optimize Rapid moves"},
-      {34134, nullptr, "By Id  (Importing  order)"},
-      {34131, nullptr, "Show Number and Id of Items in selected Toolpath", true},
-      {34137, nullptr, "Show Toolpath thickness of selected Items", true},
-      {34145, nullptr, "Show Pre Drilling Toolpath", true},
-      {34146, nullptr, "Show Main ToolPath", true},
-      {34143, nullptr, "Export to 3D DXF file"},
-      {34149, nullptr, "Save Toolpaths in Machining code"},
-      {34151, nullptr, "Simulate Toolpaths"},
-      {34096, nullptr, "About bridges...."},
+      {cid::kCamMaterialSetup, nullptr, "Material setup"},
+      {cid::kCamToolDatabase, nullptr, "Tool database"},
+      {cid::kCamShowStartPoints, "SHOW_START_POINT", "Show starting points and direction arrows", true},
+      {cid::kCamShowVertices, "SHOW_VERTICES", "Show vertices", true},
+      {cid::kCamShowBridges, "SHOW_BRIDGES", "Show bridges", true},
+      {cid::kCamMoveStartPoint, "MOVE_START_POINT", "Move starting point"},
+      {cid::kCamInvertRotation, "INVERT_ROT", "Invert sense of rotation"},
+      {cid::kCamAddBridges, "ADD_BRIDGES", "Add bridges to regions..."},
+      {cid::kCamAddBridge, "ADD_BRIDGE", "Add a new bridge manually"},
+      {cid::kCamMoveBridge, "MOVE_BRIDGE", "Move a bridge"},
+      {cid::kCamDeleteBridge, "DEL_BRIDGE", "Delete a bridge"},
+      {cid::kCamBridgesParameters, "BRIDGES_PAR", "Set bridges parameters"},
+      {cid::kCamNewContourToolpath, "ADD_AMPERLANG_TP", "New Contour Toolpath"},
+      {cid::kCamNewAlongVectorToolpath, "ADD_MACHINE_ALONG_VECTOR_TP", "New Machine along Vector Toolpath"},
+      {cid::kCamModifyToolpath, "MOD_TP", "Modify selected Toolpath"},
+      {cid::kCamDeleteToolpath, nullptr, "Delete selected Toolpath"},
+      {cid::kCamToggleToolpath, nullptr, "Toggle Enable/Disable selected Toolpath"},
+      {cid::kCamSortInnerFirst, nullptr, "Inner first (contour and area clearance only)"},
+      {cid::kCamSortNearest, nullptr, "Optimize Rapid moves"},
+      {cid::kCamSortById, nullptr, "By Id  (Importing  order)"},
+      {cid::kCamShowItemNumbers, nullptr, "Show Number and Id of Items in selected Toolpath", true},
+      {cid::kCamShowToolpathThickness, nullptr, "Show Toolpath thickness of selected Items", true},
+      {cid::kCamShowPreDrilling, nullptr, "Show Pre Drilling Toolpath", true},
+      {cid::kCamShowMainToolpath, nullptr, "Show Main ToolPath", true},
+      {cid::kCamExport3dDxf, nullptr, "Export to 3D DXF file"},
+      {cid::kCamSaveMachiningCode, nullptr, "Save Toolpaths in Machining code"},
+      {cid::kCamSimulateToolpaths, nullptr, "Simulate Toolpaths"},
+      {cid::kCamAboutBridges, nullptr, "About bridges...."},
   };
   return commands;
 }
@@ -54,8 +57,8 @@ const CamMenuCommand* FindCamMenuCommand(int id) {
 }
 
 const std::vector<int>& ToolpathContextMenuIds() {
-  static const std::vector<int> ids = {34097, 34098, 0, 34115, 34139, 34122, 34121, 34123, 0,
-                                       34132, 34133, 34134, 0, 34131, 34137, 34145, 34146};
+  static const std::vector<int> ids = {cid::kCamAddBridges, cid::kCamAddBridge, 0, cid::kCamNewContourToolpath, cid::kCamNewAlongVectorToolpath, cid::kCamModifyToolpath, cid::kCamDeleteToolpath, cid::kCamToggleToolpath, 0,
+                                       cid::kCamSortInnerFirst, cid::kCamSortNearest, cid::kCamSortById, 0, cid::kCamShowItemNumbers, cid::kCamShowToolpathThickness, cid::kCamShowPreDrilling, cid::kCamShowMainToolpath};
   return ids;
 }
 
@@ -63,8 +66,8 @@ int CamToolbarOfCommand(int id, bool* customise) {
   struct Row {
     int show, customise, toolbar;
   };
-  static constexpr Row kRows[] = {{34082, 34086, 469}, {34083, 34087, 134}, {34084, 34088, 131},
-                                  {34085, 34089, 130}, {34104, 34105, 135}};
+  static constexpr Row kRows[] = {{cid::kCamShowToolbar469, cid::kCamCustomizeToolbar469, 469}, {cid::kCamShowToolbar134, cid::kCamCustomizeToolbar134, 134}, {cid::kCamShowToolbar131, cid::kCamCustomizeToolbar131, 131},
+                                  {cid::kCamShowToolbar130, cid::kCamCustomizeToolbar130, 130}, {cid::kCamShowToolbar135, cid::kCamCustomizeToolbar135, 135}};
   for (const Row& r : kRows)
     if (id == r.show || id == r.customise) {
       if (customise) *customise = id == r.customise;
@@ -81,9 +84,9 @@ bool RunCamCommand(CViewCamCommands& commands, int id, const CamCommandHooks& ho
   }
   const CamMenuCommand* command = FindCamMenuCommand(id);
   if (!command) {
-    if (id == 57607 && hooks.print) hooks.print();
-    if (id == 57609 && hooks.printPreview) hooks.printPreview();
-    return id == 57607 || id == 57609;
+    if (id == cid::kPrint && hooks.print) hooks.print();
+    if (id == cid::kPrintPreview && hooks.printPreview) hooks.printPreview();
+    return id == cid::kPrint || id == cid::kPrintPreview;
   }
   if (command->word) {
     commands.RunCommandText(command->word);
@@ -94,37 +97,37 @@ bool RunCamCommand(CViewCamCommands& commands, int id, const CamCommandHooks& ho
     if (hooks.redraw) hooks.redraw();
   };
   switch (id) {
-    case 34113: commands.MaterialSetup(); break;
-    case 34114:
+    case cid::kCamMaterialSetup: commands.MaterialSetup(); break;
+    case cid::kCamToolDatabase:
       if (TheCamDialogs().toolDatabase) TheCamDialogs().toolDatabase();
       break;
-    case 34121: commands.DeleteSelectedToolpath(); break;
-    case 34123: commands.ToggleToolpath(commands.SelectedToolpath(false)); break;
-    case 34132: commands.SortSelectedToolpath(cam::ItemOrder::InnerFirst); break;
-    case 34133: commands.SortSelectedToolpath(cam::ItemOrder::Nearest); break;
-    case 34134: commands.SortSelectedToolpath(cam::ItemOrder::ById); break;
-    case 34131:
+    case cid::kCamDeleteToolpath: commands.DeleteSelectedToolpath(); break;
+    case cid::kCamToggleToolpath: commands.ToggleToolpath(commands.SelectedToolpath(false)); break;
+    case cid::kCamSortInnerFirst: commands.SortSelectedToolpath(cam::ItemOrder::InnerFirst); break;
+    case cid::kCamSortNearest: commands.SortSelectedToolpath(cam::ItemOrder::Nearest); break;
+    case cid::kCamSortById: commands.SortSelectedToolpath(cam::ItemOrder::ById); break;
+    case cid::kCamShowItemNumbers:
       s.camShowElementsNumber = s.camShowElementsNumber ? 0 : 1;
       redraw();
       break;
-    case 34137:
+    case cid::kCamShowToolpathThickness:
       s.camApplyThickness = s.camApplyThickness > 0 ? 0 : 1;
       redraw();
       break;
-    case 34145:
+    case cid::kCamShowPreDrilling:
       commands.display.preDrilling = !commands.display.preDrilling;
       redraw();
       break;
-    case 34146:
+    case cid::kCamShowMainToolpath:
       commands.display.mainToolpath = !commands.display.mainToolpath;
       redraw();
       break;
-    case 34143: commands.ExportToolpathTo3dDXF(); break;
-    case 34149: commands.ExportToolpathToGCode(); break;
-    case 34096:
+    case cid::kCamExport3dDxf: commands.ExportToolpathTo3dDXF(); break;
+    case cid::kCamSaveMachiningCode: commands.ExportToolpathToGCode(); break;
+    case cid::kCamAboutBridges:
       if (hooks.openHelpPage) hooks.openHelpPage(kBridgesHelpPage);
       break;
-    case 34151: commands.SimulateToolpaths(hooks.visibleRect ? hooks.visibleRect() : CRectD{}, hooks.runSimulator); break;
+    case cid::kCamSimulateToolpaths: commands.SimulateToolpaths(hooks.visibleRect ? hooks.visibleRect() : CRectD{}, hooks.runSimulator); break;
     default: return false;
   }
   return true;
@@ -138,29 +141,29 @@ void CamCommandState(CViewCamCommands& commands, int id, int& enabled, int& chec
   const int selected = commands.SelectedToolpath(false);
   CToolpathList* list = ToolpathsOf(drawing);
   switch (id) {
-    case 34097:
-    case 34098:
-    case 34115:
-    case 34135: enabled = c && CountLiveOfKinds(*c, kRegionKind) > 1 ? 1 : 0; break;
-    case 34139: enabled = c && CountLiveOfKinds(*c, CViewCamCommands::kAlongVectorEnableMask) > 1 ? 1 : 0; break;
-    case 34141: enabled = c && CountLiveOfKinds(*c, CViewCamCommands::kDrillingEnableMask) > 1 ? 1 : 0; break;
-    case 34121:
-    case 34122:
-    case 34123:
-    case 34133:
-    case 34134: enabled = selected >= 0 ? 1 : 0; break;
-    case 34132: {
+    case cid::kCamAddBridges:
+    case cid::kCamAddBridge:
+    case cid::kCamNewContourToolpath:
+    case cid::kCamNewAreaClearanceToolpath: enabled = c && CountLiveOfKinds(*c, kRegionKind) > 1 ? 1 : 0; break;
+    case cid::kCamNewAlongVectorToolpath: enabled = c && CountLiveOfKinds(*c, CViewCamCommands::kAlongVectorEnableMask) > 1 ? 1 : 0; break;
+    case cid::kCamNewDrillingToolpath: enabled = c && CountLiveOfKinds(*c, CViewCamCommands::kDrillingEnableMask) > 1 ? 1 : 0; break;
+    case cid::kCamDeleteToolpath:
+    case cid::kCamModifyToolpath:
+    case cid::kCamToggleToolpath:
+    case cid::kCamSortNearest:
+    case cid::kCamSortById: enabled = selected >= 0 ? 1 : 0; break;
+    case cid::kCamSortInnerFirst: {
       const CToolpath* t = list ? list->GetAt(selected) : nullptr;
       enabled = t && (t->kind == CToolpath::kProfile || t->kind == CToolpath::kAreaClearance) ? 1 : 0;
       break;
     }
-    case 34091: checked = commands.display.startPoints ? 1 : 0; break;
-    case 34094: checked = commands.display.vertices ? 1 : 0; break;
-    case 34095: checked = commands.display.bridges ? 1 : 0; break;
-    case 34145: checked = commands.display.preDrilling ? 1 : 0; break;
-    case 34146: checked = commands.display.mainToolpath ? 1 : 0; break;
-    case 34131: checked = s.camShowElementsNumber ? 1 : 0; break;
-    case 34137: checked = s.camApplyThickness > 0 ? 1 : 0; break;
+    case cid::kCamShowStartPoints: checked = commands.display.startPoints ? 1 : 0; break;
+    case cid::kCamShowVertices: checked = commands.display.vertices ? 1 : 0; break;
+    case cid::kCamShowBridges: checked = commands.display.bridges ? 1 : 0; break;
+    case cid::kCamShowPreDrilling: checked = commands.display.preDrilling ? 1 : 0; break;
+    case cid::kCamShowMainToolpath: checked = commands.display.mainToolpath ? 1 : 0; break;
+    case cid::kCamShowItemNumbers: checked = s.camShowElementsNumber ? 1 : 0; break;
+    case cid::kCamShowToolpathThickness: checked = s.camApplyThickness > 0 ? 1 : 0; break;
     default: break;
   }
 }

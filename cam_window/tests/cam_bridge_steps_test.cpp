@@ -25,6 +25,7 @@
 #include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/command_ids.h"
 
 namespace {
 
@@ -458,7 +459,7 @@ TEST_F(CamStepSession, TheRightButtonConfirmsAShortPressAndOpensTheMenuOtherwise
   } cases[] = {{150, false, false}, {200, false, false}, {250, false, true}, {150, true, true}};
   // Enter as the window runs it.
   int enters = 0;
-  view->onMenuCommand = [&](int id) { return id == 33153 && ++enters > 0; };
+  view->onMenuCommand = [&](int id) { return id == platform::command_id::kEnterKey && ++enters > 0; };
   for (const Case& k : cases) {
     Type({"ZOOM"});
     ASSERT_EQ(commands->state, 208);

@@ -32,6 +32,7 @@
 #include "drawing_view/tests/view_test_support.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/command_ids.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(CamFrameTest, SaveAsWritesTheProjectAndTheWindowTakesItsName) {
   EXPECT_EQ(frame->Document().pathName, path);
   EXPECT_TRUE(frame->Document().IsModified());
   frame->Document().SetModified(false);
-  EXPECT_FALSE(frame->OnFrameCommand(57600));
+  EXPECT_FALSE(frame->OnFrameCommand(platform::command_id::kFileNew));
 }
 
 TEST_F(CamFrameTest, ActivationPutsTheCamDraftingBarAndTheDrawingsToleranceInForce) {

@@ -58,6 +58,7 @@
 #include "drawing_view/tests/view_test_support.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/command_ids.h"
 
 namespace {
 
@@ -300,8 +301,8 @@ TEST_F(CamToolpathTest, AddBridgesCoversOutlineAndHolesAndUndoPutsTheOldBridgesB
     asked = v;
     return cam_window::DialogAnswer::Ok;
   };
-  EXPECT_EQ(Enabled(34097), 1);
-  ASSERT_TRUE(frame->RunCommand(34097));
+  EXPECT_EQ(Enabled(platform::command_id::kCamAddBridges), 1);
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamAddBridges));
   EXPECT_EQ(pickable, 0x800) << "only regions can be picked while the bridges dialog runs";
   EXPECT_EQ(Entities().kindFilter, -1);
   const CBridgeList& bridges = Entities().FindById(id)->GetCamData()->bridges;
@@ -319,7 +320,7 @@ TEST_F(CamToolpathTest, AddBridgesCoversOutlineAndHolesAndUndoPutsTheOldBridgesB
 
   // Only the stock: no step, and the command is grey.
   Entities().FindById(id)->SetErasedMark(1);
-  EXPECT_EQ(Enabled(34097), 0);
+  EXPECT_EQ(Enabled(platform::command_id::kCamAddBridges), 0);
 }
 
 TEST_F(CamToolpathTest, MaterialSetupMovesEverythingWhenTheOriginMovesAndWarnsOfZChanges) {
@@ -331,7 +332,7 @@ TEST_F(CamToolpathTest, MaterialSetupMovesEverythingWhenTheOriginMovesAndWarnsOf
     v.originX = v.originY = 0;
     return true;
   };
-  ASSERT_TRUE(frame->RunCommand(34113));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamMaterialSetup));
   EXPECT_NEAR(part.GetExtents().left, before.left + 150, 1e-9);
   EXPECT_NEAR(std::min(part.GetExtents().top, part.GetExtents().bottom),
               std::min(before.top, before.bottom) + 100, 1e-9);
@@ -345,7 +346,7 @@ TEST_F(CamToolpathTest, MaterialSetupMovesEverythingWhenTheOriginMovesAndWarnsOf
     v.thickness += 2;
     return true;
   };
-  ASSERT_TRUE(frame->RunCommand(34113));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamMaterialSetup));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("Remember to adjust the Z values"), std::string::npos);
 }
@@ -363,7 +364,7 @@ TEST_F(CamToolpathTest, DeletingAToolpathSelectsTheOneBeforeAndUndoBringsItBack)
   EXPECT_EQ(Tree().GetSelectedToolpath(false), 0);
   EXPECT_EQ(Tree().currentItem()->text(0), "B");
   Tree().FillTree(1);
-  ASSERT_TRUE(frame->RunCommand(34121));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamDeleteToolpath));
   EXPECT_EQ(Tree().currentItem()->text(0), "B");
   EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Deleting Toolpath 'C'");
   Undo();
@@ -386,12 +387,12 @@ TEST_F(CamToolpathTest, CreatingAndModifyingToolpathsGoThroughTheDialog) {
     p.name = "Renamed";
     return cam_window::DialogAnswer::Ok;
   };
-  ASSERT_TRUE(frame->RunCommand(34115));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamNewContourToolpath));
   ASSERT_EQ(List().GetCount(), 1);
   EXPECT_EQ(List().GetAt(0)->kind, CToolpath::kProfile);
   EXPECT_EQ(Tree().currentItem()->text(0), "Profile");
   EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Creating Toolpath 'Profile'");
-  ASSERT_TRUE(frame->RunCommand(34122));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamModifyToolpath));
   EXPECT_EQ(List().GetAt(0)->name, "Renamed");
   EXPECT_EQ(Tree().currentItem()->text(0), "Renamed");
   EXPECT_TRUE(Entities().FindById(id)->IsSelected()) << "the toolpath's entities are selected for the dialog";
@@ -485,7 +486,7 @@ TEST_F(CamToolpathTest, TheEngravingDepthShowsAndReadsInInchesLikeTheOtherLength
     QTest::keyClicks(depth, "0.02");
     QTest::mouseClick(ok, Qt::LeftButton);
   });
-  ASSERT_TRUE(frame->RunCommand(34122));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamModifyToolpath));
   ASSERT_TRUE(sawDialog) << "no along-vector dialog opened";
   const CToolpath& t = *List().FindById(id);
   EXPECT_NEAR(t.finalDepth, 0.508, 1e-12);
@@ -529,7 +530,7 @@ TEST_F(CamToolpathTest, SelectingRegionsFromTheContourDialogComesBackToIt) {
     QTest::keyClicks(name, "Picked later");
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("id2197")), Qt::LeftButton);
   });
-  ASSERT_TRUE(frame->RunCommand(34115));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamNewContourToolpath));
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(List().GetCount(), 0);
   std::string nameShown;
@@ -556,7 +557,7 @@ TEST_F(CamToolpathTest, SelectingRegionsFromTheContourDialogComesBackToIt) {
     QTest::keyClicks(name, "Renamed");
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("id2197")), Qt::LeftButton);
   });
-  ASSERT_TRUE(frame->RunCommand(34122));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamModifyToolpath));
   ASSERT_EQ(labels.size(), 3u);
   inDialog([&nameShown](QWidget& dialog) {
     nameShown = dialog.findChild<QLineEdit*>(QStringLiteral("id1106"))->text().toStdString();
@@ -704,9 +705,9 @@ TEST_F(CamToolpathTest, Command34131LabelsTheItemsWithNumberAndId) {
     return QFontMetrics(display::qt::ToQFont({"Arial", 12, 900, false, false})).boundingRect(text).width();
   };
   EXPECT_EQ(labelInk(ViewImage(), scene.leftStart), 0);
-  ASSERT_TRUE(frame->RunCommand(34131));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamShowItemNumbers));
   int enabled = -1, checked = -1;
-  frame->CommandState(34131, enabled, checked);
+  frame->CommandState(platform::command_id::kCamShowItemNumbers, enabled, checked);
   EXPECT_EQ(checked, 1);
   QImage image = ViewImage();
   EXPECT_NEAR(labelInk(image, scene.leftStart), inkOf(1, scene.left), 4);
@@ -716,7 +717,7 @@ TEST_F(CamToolpathTest, Command34131LabelsTheItemsWithNumberAndId) {
   image = ViewImage();
   EXPECT_EQ(labelInk(image, scene.leftStart), 0);
   EXPECT_NEAR(labelInk(image, scene.rightStart), inkOf(2, scene.right), 4);
-  ASSERT_TRUE(frame->RunCommand(34131));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamShowItemNumbers));
   EXPECT_EQ(labelInk(ViewImage(), scene.rightStart), 0);
 }
 
@@ -751,11 +752,11 @@ TEST_F(CamToolpathTest, Command34137ThinsTheSelectedPathsAndADisabledToolpathIsN
   const int widePixels = CountProbeColour(wide, s.camWorkingToolpathSelColour);
   EXPECT_GT(CountProbeColour(wide, s.camRapidMovesSelColour), 50);
   EXPECT_GT(CountProbeColour(wide, s.camPlungesSelColour), 20);
-  ASSERT_TRUE(frame->RunCommand(34137));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamShowToolpathThickness));
   const int thinPixels = CountProbeColour(ViewImage(), s.camWorkingToolpathSelColour);
   EXPECT_GT(thinPixels, 200);
   EXPECT_LT(thinPixels * 3, widePixels) << "the 6 mm tool's width is not drawn";
-  ASSERT_TRUE(frame->RunCommand(34123));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamToggleToolpath));
   ASSERT_EQ(List().GetAt(0)->enabled, 0);
   Tree().FillTree(0);  // still the current toolpath
   const QImage disabled = ViewImage();
@@ -815,14 +816,14 @@ TEST_F(CamToolpathTest, SortingAOneItemToolpathSaysSoAndLeavesNoUndoStep) {
   AddToolpath("One", {id});
   Tree().FillTree(0);
   const int steps = Drawing().GetUndo().GetUndoCount();
-  ASSERT_TRUE(frame->RunCommand(34132));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamSortInnerFirst));
   EXPECT_EQ(Drawing().GetUndo().GetUndoCount(), steps);
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_EQ(ui.messages.back().text, "Nothing to sort, the selected Toolpath includes less than 2 items...");
   // By Id leaves the flag as it was: nothing either; Optimize Rapid moves changes it.
-  ASSERT_TRUE(frame->RunCommand(34134));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamSortById));
   EXPECT_EQ(Drawing().GetUndo().GetUndoCount(), steps);
-  ASSERT_TRUE(frame->RunCommand(34133));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamSortNearest));
   EXPECT_EQ(Drawing().GetUndo().GetUndoText(), "Sorting Toolpath 'One'");
   EXPECT_EQ(List().GetAt(0)->rapidOptimised, 1);
   Undo();
@@ -1002,7 +1003,7 @@ TEST_F(OutputTest, SaveToolpathsInMachiningCodeRunsItsDialogAndRs274ReadsTheFile
     QTest::mouseClick(DialogControl<QPushButton>(d, 1937), Qt::LeftButton);
     QTest::mouseClick(DialogControl<QPushButton>(d, 1), Qt::LeftButton);
   }, seen);
-  frame->RunCommand(34149);
+  frame->RunCommand(platform::command_id::kCamSaveMachiningCode);
   PostProcessorFolder = savedFolder;
   ASSERT_TRUE(seen) << "the command showed no dialog";
   // The definition's FILE_EXTENSION named the file.
@@ -1024,7 +1025,7 @@ TEST_F(OutputTest, SaveToolpathsInMachiningCodeRunsItsDialogAndRs274ReadsTheFile
   seen = false;
   WhenDialogShows(535, [](QDialog& d) { d.reject(); }, seen);
   const size_t shown = ui.messages.size();
-  frame->RunCommand(34149);
+  frame->RunCommand(platform::command_id::kCamSaveMachiningCode);
   EXPECT_TRUE(seen);
   EXPECT_EQ(ui.messages.size(), shown);
   EXPECT_EQ(cam::testing::ReadAll(written), before);
@@ -1067,7 +1068,7 @@ TEST_F(CamToolpathTest, AddBridgesToRegionsRunsItsDialog) {
     QTest::keyClicks(length, QStringLiteral("0"));
     QTest::mouseClick(DialogControl<QPushButton>(d, 1), Qt::LeftButton);
   }, seen);
-  frame->RunCommand(34097);
+  frame->RunCommand(platform::command_id::kCamAddBridges);
   ASSERT_TRUE(seen);
   const CQvxCurveCamData* cam = Entities().FindById(id)->GetCamData();
   ASSERT_NE(cam, nullptr);
@@ -1091,11 +1092,11 @@ TEST_F(CamToolpathTest, WithAChildSelectedTheToolpathCommandsAreGrey) {
   const int32_t id = MakeRegion(Entities(), Box(0, 0, 20, 20)).GetId();
   AddToolpath("Cut", {id});
   Tree().FillTree(0);
-  const int ids[] = {34121, 34122, 34123, 34133, 34134, 34132};
+  const int ids[] = {platform::command_id::kCamDeleteToolpath, platform::command_id::kCamModifyToolpath, platform::command_id::kCamToggleToolpath, platform::command_id::kCamSortNearest, platform::command_id::kCamSortById, platform::command_id::kCamSortInnerFirst};
   for (int c : ids) EXPECT_EQ(Enabled(c), 1) << c;
   Tree().setCurrentItem(ToolpathItem(0)->child(0));
   for (int c : ids) EXPECT_EQ(Enabled(c), 0) << c;
-  EXPECT_EQ(Enabled(34097), 1) << "a region beside the stock";
+  EXPECT_EQ(Enabled(platform::command_id::kCamAddBridges), 1) << "a region beside the stock";
   // The tree's menu shows the same states.
   QMenu* menu = Tree().ShowContextMenu(QPoint(5, 5));
   ASSERT_NE(menu, nullptr);
@@ -1103,12 +1104,12 @@ TEST_F(CamToolpathTest, WithAChildSelectedTheToolpathCommandsAreGrey) {
   ASSERT_NE(remove, nullptr);
   EXPECT_FALSE(remove->isEnabled());
   menu->close();
-  EXPECT_EQ(Enabled(33152), 0) << "Undo with nothing to undo";
-  frame->RunCommand(34123);
-  EXPECT_EQ(Enabled(33152), 0) << "a child selected: the toggle did nothing";
+  EXPECT_EQ(Enabled(platform::command_id::kUndo), 0) << "Undo with nothing to undo";
+  frame->RunCommand(platform::command_id::kCamToggleToolpath);
+  EXPECT_EQ(Enabled(platform::command_id::kUndo), 0) << "a child selected: the toggle did nothing";
   Tree().setCurrentItem(ToolpathItem(0));
-  frame->RunCommand(34123);
-  EXPECT_EQ(Enabled(33152), 1);
+  frame->RunCommand(platform::command_id::kCamToggleToolpath);
+  EXPECT_EQ(Enabled(platform::command_id::kUndo), 1);
 }
 
 TEST_F(CamToolpathTest, PrintingWithoutAPrintAreaMakesOneAndKeepsTheSelection) {
@@ -1159,7 +1160,7 @@ TEST_F(CamToolpathTest, TheBridgeMenuRowsRunTheirStepsOnClicksInTheView) {
     // Clicks apart in time: no double click.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
   };
-  QAction* add = CamMenuAction(*frame, 34098);
+  QAction* add = CamMenuAction(*frame, platform::command_id::kCamAddBridge);
   ASSERT_NE(add, nullptr);
   add->trigger();
   EXPECT_NE(Pane().find("[Len<5.0>/Height<2.0>]"), std::string::npos) << Pane();
@@ -1169,7 +1170,7 @@ TEST_F(CamToolpathTest, TheBridgeMenuRowsRunTheirStepsOnClicksInTheView) {
   EXPECT_NEAR(bridges->items[0].position.x, 100, 1e-6);
   Type("");
 
-  QAction* del = CamMenuAction(*frame, 34100);
+  QAction* del = CamMenuAction(*frame, platform::command_id::kCamDeleteBridge);
   ASSERT_NE(del, nullptr);
   del->trigger();
   clickAt(100, 0);
@@ -1186,7 +1187,7 @@ TEST_F(CamToolpathTest, SetBridgesParametersOpensItsDialogOnTheSelectedBridges) 
   const int32_t id = part.GetId();
   part.GetCamData(true)->bridges.AddBridge(CPoint2D(100, 0), 5, 2, -1);
   part.GetCamData(true)->bridges.AddBridge(CPoint2D(0, 50), 5, 2, -1);
-  QAction* parameters = CamMenuAction(*frame, 34112);
+  QAction* parameters = CamMenuAction(*frame, platform::command_id::kCamBridgesParameters);
   ASSERT_NE(parameters, nullptr);
   parameters->trigger();
   Type("A");
@@ -1220,12 +1221,12 @@ TEST_F(CamToolpathTest, SetBridgesParametersOpensItsDialogOnTheSelectedBridges) 
 TEST_F(CamToolpathTest, TheCamStepMenuRowsStartTheirSteps) {
   struct Case {
     int id, state, prompt;
-  } cases[] = {{34092, 429, platform::text_id::kCamStartPointPrompt},
-               {34093, 430, platform::text_id::kCamInvertRotationPrompt},
-               {34098, 431, 0},
-               {34099, 434, platform::text_id::kCamMoveBridgePrompt},
-               {34100, 436, platform::text_id::kCamDeleteBridgePrompt},
-               {34112, 437, platform::text_id::kCamBridgeParametersPrompt}};
+  } cases[] = {{platform::command_id::kCamMoveStartPoint, 429, platform::text_id::kCamStartPointPrompt},
+               {platform::command_id::kCamInvertRotation, 430, platform::text_id::kCamInvertRotationPrompt},
+               {platform::command_id::kCamAddBridge, 431, 0},
+               {platform::command_id::kCamMoveBridge, 434, platform::text_id::kCamMoveBridgePrompt},
+               {platform::command_id::kCamDeleteBridge, 436, platform::text_id::kCamDeleteBridgePrompt},
+               {platform::command_id::kCamBridgesParameters, 437, platform::text_id::kCamBridgeParametersPrompt}};
   for (const Case& k : cases) {
     QAction* row = CamMenuAction(*frame, k.id);
     ASSERT_NE(row, nullptr) << k.id;

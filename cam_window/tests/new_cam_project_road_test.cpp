@@ -57,6 +57,7 @@
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/command_ids.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ class NewCamProjectRoad : public ::testing::Test {
       RoadTypeInto(d, 1755, "10");
       RoadClickButton(d, 1);
     });
-    MainCommand(34090)->trigger();
+    MainCommand(platform::command_id::kNewCamProject)->trigger();
     return ActiveCamFrame();
   }
   static QAction* MenuCommand(CChildFrameCam& frame, int id) {
@@ -168,7 +169,7 @@ class NewCamProjectRoad : public ::testing::Test {
 };
 
 TEST_F(NewCamProjectRoad, TheDialogMakesTheStockAndMaterialSetupReopensItLocked) {
-  QAction* newCam = MainCommand(34090);
+  QAction* newCam = MainCommand(platform::command_id::kNewCamProject);
   ASSERT_NE(newCam, nullptr);
 
   // Cancel makes no window.
@@ -252,10 +253,10 @@ TEST_F(NewCamProjectRoad, TheCamToolbarsShowWithTheirButtonsAndTheirButtonsReach
   const struct {
     int toolbar;
     std::vector<int> commands;
-  } bars[] = {{469, {57603, 33152, 32817, 33749, 34071, 33828}},
-              {131, {33848, 33238, 33857, 33862, 33239, 33150}},
-              {130, {33210, 33757, 33788, 33159, 33158, 33758, 33165, 33166}},
-              {135, {34113, 34114, 34091, 34097, 34115, 34122, 34149, 34143, 34151}}};
+  } bars[] = {{469, {platform::command_id::kSave, platform::command_id::kUndo, platform::command_id::kZoomExtents, platform::command_id::kLayersManager, platform::command_id::kProperties, platform::command_id::kFilterSelectable}},
+              {131, {platform::command_id::kMove, platform::command_id::kCopy, platform::command_id::kRotate, platform::command_id::kScale, platform::command_id::kMirror, platform::command_id::kErase}},
+              {130, {platform::command_id::kGridSnap, platform::command_id::kObjectSnap, platform::command_id::kSnapEndPoint, platform::command_id::kSnapMidPoint, platform::command_id::kSnapVertex, platform::command_id::kSnapNode, platform::command_id::kSnapNearest, platform::command_id::kSnapNone}},
+              {135, {platform::command_id::kCamMaterialSetup, platform::command_id::kCamToolDatabase, platform::command_id::kCamShowStartPoints, platform::command_id::kCamAddBridges, platform::command_id::kCamNewContourToolpath, platform::command_id::kCamModifyToolpath, platform::command_id::kCamSaveMachiningCode, platform::command_id::kCamExport3dDxf, platform::command_id::kCamSimulateToolpaths}}};
   for (const auto& bar : bars) {
     CToolBarEx* toolbar = main.ToolBar(bar.toolbar);
     ASSERT_NE(toolbar, nullptr) << bar.toolbar;
@@ -264,7 +265,7 @@ TEST_F(NewCamProjectRoad, TheCamToolbarsShowWithTheirButtonsAndTheirButtonsReach
   }
 
   // The main bar's "Layers" button opens the layers manager on the project's drawing.
-  QAction* layers = main.ToolBar(469)->ActionFor(33749);
+  QAction* layers = main.ToolBar(469)->ActionFor(platform::command_id::kLayersManager);
   ASSERT_NE(layers, nullptr);
   QWidget* button = main.ToolBar(469)->widgetForAction(layers);
   ASSERT_NE(button, nullptr);
@@ -279,7 +280,7 @@ TEST_F(NewCamProjectRoad, TheCamToolbarsShowWithTheirButtonsAndTheirButtonsReach
   // The CAM features bar's "Show bridges" flips the view's switch.
   CViewCam& view = frame->View()->View();
   const bool bridgesShown = view.DrawingContext().showBridges;
-  QWidget* bridges = main.ToolBar(135)->widgetForAction(main.ToolBar(135)->ActionFor(34095));
+  QWidget* bridges = main.ToolBar(135)->widgetForAction(main.ToolBar(135)->ActionFor(platform::command_id::kCamShowBridges));
   ASSERT_NE(bridges, nullptr);
   QTest::mouseClick(bridges, Qt::LeftButton);
   EXPECT_NE(view.DrawingContext().showBridges, bridgesShown);
@@ -320,7 +321,7 @@ TEST_F(NewCamProjectRoad, TheDrawingDialogsAndWindowCommandsWorkInTheCamWindow) 
 
   // A part, selected (before the filter below leaves nothing selectable), for the properties.
   cam::testing::MakeRegion(c, cam::testing::Box(-50, -30, 50, 30));
-  MenuCommand(*frame, 33148)->trigger();
+  MenuCommand(*frame, platform::command_id::kSelectAll)->trigger();
 
   // Edit > Filter selectable objects: Disable All, OK keeps only the print areas' bit.
   QAction* filter = MenuCommand(*frame, CChildFrameCam::kFilterSelectable);
@@ -342,7 +343,7 @@ TEST_F(NewCamProjectRoad, TheDrawingDialogsAndWindowCommandsWorkInTheCamWindow) 
     int dialog;
     std::function<void()> open;
   };
-  QAction* colours = MenuCommand(*frame, 33742);
+  QAction* colours = MenuCommand(*frame, platform::command_id::kColoursManager);
   ASSERT_NE(colours, nullptr);
   for (QMenu* menu : frame->Menus())
     if (menu->actions().contains(colours)) emit menu->aboutToShow();
@@ -371,14 +372,14 @@ TEST_F(NewCamProjectRoad, TheDrawingDialogsAndWindowCommandsWorkInTheCamWindow) 
   // View > Enlarge working area shows more of the drawing.
   CViewCam& view = frame->View()->View();
   const CRectD before = view.GetCurrentViewRect();
-  QAction* enlarge = MenuCommand(*frame, 33198);
+  QAction* enlarge = MenuCommand(*frame, platform::command_id::kEnlargeWorkingArea);
   ASSERT_NE(enlarge, nullptr);
   enlarge->trigger();
   const CRectD after = view.GetCurrentViewRect();
   EXPECT_GT(std::fabs(after.right - after.left), std::fabs(before.right - before.left) * 1.2);
 
   // Tools > Close closes the unchanged project's window.
-  QAction* close = MenuCommand(*frame, 32859);
+  QAction* close = MenuCommand(*frame, platform::command_id::kCloseWindow);
   ASSERT_NE(close, nullptr);
   close->trigger();
   QCoreApplication::processEvents();
@@ -432,13 +433,13 @@ TEST_F(NewCamProjectRoad, FromANewProjectToGCodeThatLinuxCncReadsAndToTheMilling
     RoadClickSpot(d, 4);
     RoadClickButton(d, 1);
   });
-  MainCommand(34090)->trigger();
+  MainCommand(platform::command_id::kNewCamProject)->trigger();
   CChildFrameCam* cam = ActiveCamFrame();
   ASSERT_NE(cam, nullptr);
   QMdiSubWindow* camWindow = app->MainFrame()->MdiArea()->activeSubWindow();
 
   // A CAD window holding the part: a 100 x 60 outline with a 40 x 20 hole.
-  MainCommand(32797)->trigger();
+  MainCommand(platform::command_id::kNewCadDocument)->trigger();
   QCoreApplication::processEvents();
   QMdiSubWindow* cadWindow = app->MainFrame()->MdiArea()->activeSubWindow();
   auto* cad = cadWindow ? qobject_cast<CChildFrameCad*>(cadWindow->widget()) : nullptr;
@@ -451,20 +452,20 @@ TEST_F(NewCamProjectRoad, FromANewProjectToGCodeThatLinuxCncReadsAndToTheMilling
     return nullptr;
   };
   // Select all and Copy there, then Paste to Original Coordinates in the CAM window.
-  ASSERT_NE(menuOf(cad->ViewMenus(), 33148), nullptr);
-  menuOf(cad->ViewMenus(), 33148)->trigger();
-  menuOf(cad->ViewMenus(), 33233)->trigger();
+  ASSERT_NE(menuOf(cad->ViewMenus(), platform::command_id::kSelectAll), nullptr);
+  menuOf(cad->ViewMenus(), platform::command_id::kSelectAll)->trigger();
+  menuOf(cad->ViewMenus(), platform::command_id::kCopyClip)->trigger();
   app->MainFrame()->MdiArea()->setActiveSubWindow(camWindow);
   QCoreApplication::processEvents();
   ASSERT_TRUE(cam->IsActive());
   CQvxCurves& c = *cam->Document().Drawing().GetCollection();
   const int before = c.GetCount();
-  MenuCommand(*cam, 33571)->trigger();
+  MenuCommand(*cam, platform::command_id::kPasteToOriginal)->trigger();
   ASSERT_EQ(c.GetCount(), before + 1) << "the part was not pasted";
   const int32_t partId = c.GetAt(before)->GetId();
 
   // New Contour Toolpath on it: the 3 mm slot drill from the tool database, two passes.
-  MenuCommand(*cam, 33148)->trigger();
+  MenuCommand(*cam, platform::command_id::kSelectAll)->trigger();
   double stepdown = 0;
   bool picked = false, contour = false;
   WhenDialogShown(CDialToolpathContour::kDialogId, [&](QDialog& d) {
@@ -487,7 +488,7 @@ TEST_F(NewCamProjectRoad, FromANewProjectToGCodeThatLinuxCncReadsAndToTheMilling
     RoadTypeInto(d, 2185, QString::number(2 * stepdown, 'f', 3).toUtf8().constData());
     RoadClickButton(d, 1);
   });
-  MenuCommand(*cam, 34115)->trigger();
+  MenuCommand(*cam, platform::command_id::kCamNewContourToolpath)->trigger();
   ASSERT_TRUE(contour) << "New Contour Toolpath showed no dialog";
   CToolpathList& list = *GetToolpaths(cam->Document().Drawing());
   ASSERT_EQ(list.GetCount(), 1);
@@ -498,14 +499,14 @@ TEST_F(NewCamProjectRoad, FromANewProjectToGCodeThatLinuxCncReadsAndToTheMilling
   EXPECT_EQ(CToolpath::PassCount(depth, toolpath.tool.stepdown), 2);
 
   // Four bridges through the bridges dialog.
-  MenuCommand(*cam, 33148)->trigger();
+  MenuCommand(*cam, platform::command_id::kSelectAll)->trigger();
   bool bridged = false;
   WhenDialogShown(505, [&](QDialog& d) {
     bridged = true;
     RoadTypeInto(d, 2147, "4");
     RoadClickButton(d, 1);
   });
-  MenuCommand(*cam, 34097)->trigger();
+  MenuCommand(*cam, platform::command_id::kCamAddBridges)->trigger();
   ASSERT_TRUE(bridged);
   const CQvxCurveCamData* data = c.FindById(partId)->GetCamData();
   ASSERT_NE(data, nullptr);
@@ -526,7 +527,7 @@ TEST_F(NewCamProjectRoad, FromANewProjectToGCodeThatLinuxCncReadsAndToTheMilling
     RoadClickButton(d, 1937);
     RoadClickButton(d, 1);
   });
-  MenuCommand(*cam, 34149)->trigger();
+  MenuCommand(*cam, platform::command_id::kCamSaveMachiningCode)->trigger();
   ASSERT_TRUE(saved);
   std::string written = dir.Path();
   written += "/part.ngc";
@@ -578,7 +579,7 @@ TEST_F(NewCamProjectRoad, FromANewProjectToGCodeThatLinuxCncReadsAndToTheMilling
     asked = true;
     RoadClickButton(d, 1);
   });
-  MenuCommand(*cam, 34151)->trigger();
+  MenuCommand(*cam, platform::command_id::kCamSimulateToolpaths)->trigger();
   ASSERT_TRUE(asked) << "Simulate showed no dialog";
   ASSERT_TRUE(received) << "the milling simulator got no packet";
   EXPECT_NE(simulator.find(CSimulationPacket::kProgramName), std::string::npos) << simulator;
