@@ -102,8 +102,10 @@ class RealWing : public ::testing::Test {
       e.IndPannelloTo = 1;
       e.IndCentinaTo = p.Pannelli.items[1]->Centine.GetSize() - 1;
     };
-    wholeWing(*p.LeadingEdges.AddNew());
-    wholeWing(*p.TrailingEdges.AddNew());
+    wholeWing(*p.LeadingEdges.AddNew());  // an 8 mm stock
+    CTrailingEdge& te = *p.TrailingEdges.AddNew();
+    wholeWing(te);
+    te.SizeMM0 = te.SizeMM1 = 15.0;
     wholeWing(*p.Spars.AddNew());
     CSpar& rear = *p.Spars.AddNew();  // the first panel only, behind the main spar
     rear.IndPannelloFrom = rear.IndPannelloTo = 0;
@@ -130,7 +132,10 @@ class RealWing : public ::testing::Test {
     ASSERT_EQ(p.ApplyRibCustomizations(), 1);
 
     foam_test::SelectAllBlocks(p);
-    for (const auto& b : p.BlocchiToCut.items) b->KerfMM = {0.8, 1.0};
+    for (const auto& b : p.BlocchiToCut.items) {
+      b->KerfMM = {0.8, 1.0};
+      for (const auto& c : b->Tagli.items) c->KerfMM = b->KerfMM;
+    }
     const bool kerfed = p.BlocchiToCut.ApplyKerfAll();
     for (const auto& b : p.BlocchiToCut.items) EXPECT_EQ(b->GetKerfError(), "");
     ASSERT_TRUE(kerfed);
@@ -239,6 +244,35 @@ TEST_F(RealWing, HolesKeepTheirEntryAndExitThroughARegenerationIntoTheirCuts) {
     EXPECT_EQ(c->Modo, chosen) << c->Name;
   }
   EXPECT_GT(holes, 0);
+}
+
+TEST_F(RealWing, StockCutsRunHalfTheKerfOutsideTheCore) {
+  constexpr double kMicron = 1e-3;
+  for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i) {
+    const CBlocco& b = *project->BlocchiToCut.GetAt(i);
+    for (const auto& c : b.Tagli.items) {
+      if (c->Kind != CutKind::LeadingEdge && c->Kind != CutKind::TrailingEdge) continue;
+      for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(b.FormatLabel(i) + " " + c->GetLabel() + (s == 0 ? " root face" : " tip face"));
+        // The cut line, and the side of it the core lies on (mid chord).
+        const CPointArray& line = c->OutlinePoints[s];
+        ASSERT_GE(line.GetSize(), 2);
+        const CPoint2D a = line[0], z = line[1];
+        const double l = std::hypot(z.x - a.x, z.y - a.y);
+        ASSERT_GT(l, 10.0);
+        const auto signedDistance = [&](const CPoint2D& p) {
+          return ((z.x - a.x) * (p.y - a.y) - (z.y - a.y) * (p.x - a.x)) / l;
+        };
+        const CPointArray& upper = b.UpperPoints[s];
+        const CPoint2D middle((upper[0].x + upper[upper.GetSize() - 1].x) / 2.0, 0.0);
+        const double core = signedDistance(middle) > 0.0 ? 1.0 : -1.0;
+        const double r = b.KerfMM[static_cast<size_t>(s)] / 2.0;
+        ASSERT_GT(c->KerfPoints[s].GetSize(), 1);
+        for (int k = 0; k < c->KerfPoints[s].GetSize(); ++k)
+          ASSERT_NEAR(-core * signedDistance(c->KerfPoints[s][k]), r, kMicron) << "point " << k;
+      }
+    }
+  }
 }
 
 // ---- The wire against the designed part, face by face ----------------------
