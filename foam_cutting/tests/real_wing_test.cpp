@@ -112,6 +112,7 @@ class RealWing : public ::testing::Test {
     rear.IndCentinaFrom = 0;
     rear.IndCentinaTo = p.Pannelli.items[0]->Centine.GetSize() - 1;
     rear.dxMM0 = rear.dxMM1 = 50.0;
+    rear.TipoPosY = static_cast<int>(SparPosY::ExternalUpper);  // its slot opens onto the skin
     CAileronSlot& slot = *p.AileronSlots.AddNew();
     slot.ApplyTypeDefaults(p);
     slot.IndPannelloFrom = slot.IndPannelloTo = 1;
@@ -291,43 +292,78 @@ struct DesignedFace {
     for (int i = 0; i < b.UpperPoints[s].GetSize(); ++i) outer.Add(b.UpperPoints[s][i]);
     for (int i = b.LowerPoints[s].GetSize() - 1; i >= 0; --i) outer.Add(b.LowerPoints[s][i]);
     trailingEdge = b.UpperPoints[s][b.UpperPoints[s].GetSize() - 1];
-    for (const auto& c : b.Tagli.items) cuts.push_back(c->OutlinePoints[s]);
-    // Pieces of each ring that bound the part, cut short so a piece lies on
-    // one side of every other ring.
-    const auto keep = [&](const CPointArray& ring, int self) {
+    // A cut along a line: a stock's takes away all on the line's far side
+    // from the core (the nose before a leading-edge stock, the tail behind a
+    // trailing-edge stock); any other is the wire's own kerf along the line.
+    const CPoint2D middle((outer[0].x + trailingEdge.x) / 2.0, 0.0);
+    const double r = b.KerfMM[static_cast<size_t>(s)] / 2.0;
+    for (const auto& c : b.Tagli.items) {
+      const CPointArray& o = c->OutlinePoints[s];
+      const bool line = (o.GetSize() == 2 || (o.GetSize() == 3 && o[0].x == o[2].x && o[0].y == o[2].y));
+      if (!line) {
+        double area = 0.0;
+        for (int i = 0; i < o.GetSize(); ++i) {
+          const CPoint2D &p = o[i], &q = o[(i + 1) % o.GetSize()];
+          area += p.x * q.y - q.x * p.y;
+        }
+        EXPECT_GT(std::abs(area), 1.0) << c->GetLabel() << ": a cut of a shape this check does not know";
+        cuts.push_back(o);
+        continue;
+      }
+      const CPoint2D &a = o[0], &z = o[1];
+      const double l = std::hypot(z.x - a.x, z.y - a.y);
+      double nx = -(z.y - a.y) / l, ny = (z.x - a.x) / l;
+      if (nx * (middle.x - a.x) + ny * (middle.y - a.y) > 0.0) nx = -nx, ny = -ny;
+      const bool stock = c->Kind == CutKind::LeadingEdge || c->Kind == CutKind::TrailingEdge;
+      constexpr double kFar = 1000.0;
+      const double from = stock ? 0.0 : -r, to = stock ? kFar : r;
+      CPointArray band;
+      band.AddPoint(a.x + from * nx, a.y + from * ny);
+      band.AddPoint(z.x + from * nx, z.y + from * ny);
+      band.AddPoint(z.x + to * nx, z.y + to * ny);
+      band.AddPoint(a.x + to * nx, a.y + to * ny);
+      cuts.push_back(band);
+    }
+    // Pieces of each ring that bound the part: each edge split where another
+    // ring crosses it, so a piece lies on one side of every other ring, and
+    // kept when its middle is in the part's outline and in no other cut.
+    std::vector<const CPointArray*> rings{&outer};
+    for (const auto& c : cuts) rings.push_back(&c);
+    const auto keep = [&](size_t self) {
+      const CPointArray& ring = *rings[self];
       for (int i = 0; i < ring.GetSize(); ++i) {
         const CPoint2D &a = ring[i], &z = ring[(i + 1) % ring.GetSize()];
-        const int n = std::max(1, static_cast<int>(std::hypot(z.x - a.x, z.y - a.y) / 0.25));
-        for (int k = 0; k < n; ++k) {
-          const CPoint2D p(a.x + (z.x - a.x) * k / n, a.y + (z.y - a.y) * k / n),
-              q(a.x + (z.x - a.x) * (k + 1) / n, a.y + (z.y - a.y) * (k + 1) / n);
-          const CPoint2D m((p.x + q.x) / 2, (p.y + q.y) / 2);
-          bool bounds = self < 0 || InsidePolygon(outer, m);
-          for (int c = 0; c < static_cast<int>(cuts.size()) && bounds; ++c)
-            bounds = c == self || !InsidePolygon(cuts[static_cast<size_t>(c)], m);
-          if (bounds) {
-            boundary.emplace_back(p, q);
-            owner.push_back(self);
+        const double ex = z.x - a.x, ey = z.y - a.y;
+        std::vector<double> at{0.0, 1.0};
+        for (size_t o = 0; o < rings.size(); ++o) {
+          if (o == self) continue;
+          const CPointArray& other = *rings[o];
+          for (int k = 0; k < other.GetSize(); ++k) {
+            const CPoint2D &c = other[k], &e = other[(k + 1) % other.GetSize()];
+            const double fx = e.x - c.x, fy = e.y - c.y, det = ex * fy - ey * fx;
+            if (det == 0.0) continue;
+            const double t = ((c.x - a.x) * fy - (c.y - a.y) * fx) / det;
+            const double u = ((c.x - a.x) * ey - (c.y - a.y) * ex) / det;
+            if (t > 0.0 && t < 1.0 && u >= 0.0 && u <= 1.0) at.push_back(t);
           }
+        }
+        std::sort(at.begin(), at.end());
+        for (size_t k = 0; k + 1 < at.size(); ++k) {
+          const CPoint2D p(a.x + ex * at[k], a.y + ey * at[k]), q(a.x + ex * at[k + 1], a.y + ey * at[k + 1]);
+          const CPoint2D m((p.x + q.x) / 2, (p.y + q.y) / 2);
+          bool bounds = self == 0 || InsidePolygon(outer, m);
+          for (size_t c = 1; c < rings.size() && bounds; ++c) bounds = c == self || !InsidePolygon(*rings[c], m);
+          if (!bounds) continue;
+          boundary.emplace_back(p, q);
+          owner.push_back(static_cast<int>(self) - 1);
+          // Where a cut opens onto the surface the boundary turns from one
+          // ring to another; the wire leaves the outline there.
+          if (k > 0) mouths.push_back(p);
+          if (k + 2 < at.size()) mouths.push_back(q);
         }
       }
     };
-    keep(outer, -1);
-    for (int c = 0; c < static_cast<int>(cuts.size()); ++c) keep(cuts[static_cast<size_t>(c)], c);
-    // Where a cut opens onto the surface its boundary is cut short, to a
-    // piece's length; the wire passes over the opening there.
-    std::vector<CPoint2D> ends;
-    for (const auto& [p, q] : boundary) ends.insert(ends.end(), {p, q});
-    std::sort(ends.begin(), ends.end(), [](const CPoint2D& a, const CPoint2D& b) { return a.x < b.x; });
-    constexpr double kSame = 1e-9;
-    for (size_t i = 0; i < ends.size(); ++i) {
-      bool shared = false;
-      for (size_t k = i; k-- > 0 && ends[i].x - ends[k].x < kSame && !shared;)
-        shared = std::abs(ends[i].y - ends[k].y) < kSame;
-      for (size_t k = i + 1; k < ends.size() && ends[k].x - ends[i].x < kSame && !shared; ++k)
-        shared = std::abs(ends[i].y - ends[k].y) < kSame;
-      if (!shared) mouths.push_back(ends[i]);
-    }
+    for (size_t r = 0; r < rings.size(); ++r) keep(r);
   }
   bool NearMouth(const CPoint2D& p, double within) const {
     for (const CPoint2D& m : mouths)
@@ -353,7 +389,7 @@ struct DesignedFace {
   }
   // The distance to the boundary where it is below the limit, else the limit:
   // only the pieces in the grid cells within the limit are measured.
-  double DistanceWithin(const CPoint2D& p, double limit, int* nearest = nullptr) {
+  double DistanceWithin(const CPoint2D& p, double limit, int* nearest = nullptr, size_t* piece = nullptr) {
     if (cells.empty()) BuildGrid(limit);
     double d = limit;
     const auto cx = static_cast<long>(std::floor(p.x / cellSize)), cy = static_cast<long>(std::floor(p.y / cellSize));
@@ -366,6 +402,7 @@ struct DesignedFace {
           if (e < d) {
             d = e;
             if (nearest) *nearest = owner[i];
+            if (piece) *piece = i;
           }
         }
       }
@@ -403,25 +440,31 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
       const double r = b.KerfMM[s] / 2.0;
       const CPointArray& path = b.XYPathKerf[s];
       ASSERT_GT(path.GetSize(), 1);
-      // The wire's centre sampled along the path; where it goes through the
+      // The wire's centre sampled along the path. Where it goes through the
       // part to reach an internal cut, and a kerf either side of where it
-      // goes in and out, it cuts the part on purpose.
-      // A move with any of its samples in the part is such a cut as a whole.
-      std::vector<CPoint2D> samples;
-      std::vector<char> in;
+      // goes in and out, it cuts the part on purpose: a move that runs inside
+      // the part for more than half the kerf is such a cut as a whole. A move
+      // that only clips a corner is no such cut, and is measured.
+      std::vector<CPoint2D> samples, heading;  // heading: the unit direction of the sample's move
+      std::vector<char> deliberate, inside;
       std::vector<CPoint2D> crossings;
       for (int k = 0; k + 1 < path.GetSize(); ++k) {
         const CPoint2D &a = path[k], &z = path[k + 1];
         const int n = std::max(1, static_cast<int>(std::hypot(z.x - a.x, z.y - a.y) / 0.05));
         const size_t first = samples.size();
-        bool through = false;
+        const double step = std::hypot(z.x - a.x, z.y - a.y) / n;
+        double within = 0.0;
         for (int j = 0; j <= n; ++j) {
           samples.emplace_back(a.x + (z.x - a.x) * j / n, a.y + (z.y - a.y) * j / n);
-          in.push_back(face.InPart(samples.back()));
-          through = through || in.back();
-          if (samples.size() > first + 1 && in.back() != in[in.size() - 2]) crossings.push_back(samples.back());
+          inside.push_back(face.InPart(samples.back()));
+          deliberate.push_back(0);
+          heading.emplace_back(step > 0.0 ? (z.x - a.x) / (n * step) : 0.0, step > 0.0 ? (z.y - a.y) / (n * step) : 0.0);
+          if (inside.back()) within += step;
         }
-        if (through) std::fill(in.begin() + static_cast<std::ptrdiff_t>(first), in.end(), 1);
+        if (within <= r) continue;
+        std::fill(deliberate.begin() + static_cast<std::ptrdiff_t>(first), deliberate.end(), 1);
+        for (size_t j = first + 1; j < samples.size(); ++j)
+          if (inside[j] != inside[j - 1]) crossings.push_back(samples[j]);
       }
       const auto nearCrossing = [&](const CPoint2D& p) {
         for (const CPoint2D& c : crossings)
@@ -431,24 +474,29 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
       int checked = 0, failures = 0;
       for (size_t k = 0; k < samples.size() && failures < 5; ++k) {
         const CPoint2D& c = samples[k];
-        if (in[k] || nearCrossing(c) || std::hypot(c.x - face.trailingEdge.x, c.y - face.trailingEdge.y) < 4.0 * r)
+        if (deliberate[k] || nearCrossing(c) ||
+            std::hypot(c.x - face.trailingEdge.x, c.y - face.trailingEdge.y) < 4.0 * r)
           continue;
         int nearest = -1;
-        // The wire's centre lies outside the part here, so its kerf disc
-        // reaches into the part by r - d, wherever d is below r.
-        const double d = face.DistanceWithin(c, r + 0.2, &nearest);
+        size_t piece = 0;
+        // The kerf disc about the wire's centre reaches into the part by
+        // r - d where the centre lies outside it, by r + d where inside.
+        const double d = face.DistanceWithin(c, r + 0.2, &nearest, &piece);
+        const double entry = inside[k] ? r + d : r - d;
         const auto what = [&] { return nearest < 0 ? std::string("the surfaces") : b.Tagli.GetAt(nearest)->GetLabel(); };
-        // Where a cut opens onto a surface the wire turns from the surface
-        // into the cut along two paths that meet there; that corner is not
-        // yet rounded (10 um and more into the part on this wing), so it is left
-        // out here until the join is.
-        if (r - d > kMicron && !face.NearMouth(c, r + 0.5)) {
-          ADD_FAILURE() << "the kerf enters the part by " << r - d << " mm at (" << c.x << ", " << c.y << ") near "
+        if (entry > kMicron) {
+          ADD_FAILURE() << "the kerf enters the part by " << entry << " mm at (" << c.x << ", " << c.y << ") near "
                         << what();
           ++failures;
+          continue;
         }
-        // Where the wire follows the outline it runs half the kerf from it.
-        if (d < r + 0.2 && !face.NearMouth(c, r + 0.5)) {
+        // Where the wire follows the outline, running along it, it runs half
+        // the kerf from it. (Past a corner and on its way to a cut the wire
+        // leaves or meets the outline.)
+        const auto& [pa, pz] = face.boundary[piece];
+        const double pl = std::hypot(pz.x - pa.x, pz.y - pa.y);
+        const bool along = pl > 0.0 && std::abs(heading[k].x * (pz.y - pa.y) - heading[k].y * (pz.x - pa.x)) < 0.5 * pl;
+        if (d < r + 0.05 && along && !face.NearMouth(c, r + 0.5)) {
           ++checked;
           if (std::abs(d - r) > kMicron) {
             ADD_FAILURE() << "the wire runs " << d << " mm from the outline at (" << c.x << ", " << c.y
