@@ -200,7 +200,9 @@ TEST_F(RealWing, EveryBlockGetsItsPathWithEveryInternalCut) {
     for (const auto& c : b.Tagli.items)
       EXPECT_EQ(named.count(b.GetDisplayName(i) + ": Start cutting '" + c->GetLabel() + "'"), 1u) << c->GetLabel();
     // However far apart the two faces meet a cut, each face's wire passes
-    // every point of its kerfed surfaces that no cut takes away.
+    // every point of its kerfed surfaces that no cut takes away (nor the turn
+    // round a corner where a cut opens onto the skin: a point nearer the
+    // cut's outline than half the kerf).
     for (int s = 0; s < 2; ++s) {
       std::set<std::pair<double, double>> onPath;
       for (int k = 0; k < b.XYPath[s].GetSize(); ++k) onPath.emplace(b.XYPath[s][k].x, b.XYPath[s][k].y);
@@ -209,7 +211,12 @@ TEST_F(RealWing, EveryBlockGetsItsPathWithEveryInternalCut) {
         for (int k = 2; k + 2 < surface->GetSize(); ++k) {
           const CPoint2D& v = (*surface)[k];
           bool taken = false;
-          for (const auto& c : b.Tagli.items) taken = taken || InsidePolygon(c->KerfPoints[s], v);
+          for (const auto& c : b.Tagli.items) {
+            taken = taken || InsidePolygon(c->KerfPoints[s], v);
+            const CPointArray& o = c->OutlinePoints[s];
+            for (int e = 0; e < o.GetSize() && !taken; ++e)
+              taken = SegmentDistance(v, o[e], o[(e + 1) % o.GetSize()]) < b.KerfMM[static_cast<size_t>(s)] / 2.0 - 1e-6;
+          }
           if (!taken && !onPath.count({v.x, v.y})) ++missed;
         }
       EXPECT_EQ(missed, 0) << "face " << s;
@@ -432,8 +439,39 @@ struct DesignedFace {
 TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart) {
   ASSERT_TRUE(RunJob()) << ::testing::PrintToString(env.ui.Texts());
   constexpr double kMicron = 1e-3;
+  // The spar cuts that open onto the skin, per face: the wire meets those
+  // open onto the same surface on both faces where it crosses their outlines.
+  const auto openSpars = [](const CBlocco& b, int side, const DesignedFace& face) {
+    std::set<std::pair<int, bool>> open;  // the cut, and whether onto the upper surface
+    const auto nearest = [](const CPointArray& line, const CPoint2D& p) {
+      double d = 1e300;
+      for (int k = 0; k + 1 < line.GetSize(); ++k) d = std::min(d, SegmentDistance(p, line[k], line[k + 1]));
+      return d;
+    };
+    for (const CPoint2D& m : face.mouths) {
+      bool skin = false;
+      int spar = -1;
+      for (size_t i = 0; i < face.boundary.size(); ++i) {
+        const auto& [p, q] = face.boundary[i];
+        if (std::hypot(p.x - m.x, p.y - m.y) > 1e-7 && std::hypot(q.x - m.x, q.y - m.y) > 1e-7) continue;
+        skin = skin || face.owner[i] < 0;
+        if (face.owner[i] >= 0 && b.Tagli.GetAt(face.owner[i])->Kind == CutKind::Spar) spar = face.owner[i];
+      }
+      if (skin && spar >= 0)
+        open.emplace(spar, nearest(b.UpperPoints[side], m) < nearest(b.LowerPoints[side], m));
+    }
+    return open;
+  };
+  int turns = 0;
   for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i) {
     const CBlocco& b = *project->BlocchiToCut.GetAt(i);
+    std::set<int> openOnBoth;
+    {
+      DesignedFace root(b, 0), tip(b, 1);
+      const auto a = openSpars(b, 0, root), z = openSpars(b, 1, tip);
+      for (const auto& open : a)
+        if (z.count(open)) openOnBoth.insert(open.first);
+    }
     for (int s = 0; s < 2; ++s) {
       SCOPED_TRACE(b.FormatLabel(i) + (s == 0 ? " root face" : " tip face"));
       DesignedFace face(b, s);
@@ -506,8 +544,35 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
         }
       }
       EXPECT_GT(checked, 100) << "the wire follows the outline";
+      // Where a spar's slot opens onto the skin the wire turns round the
+      // corner as round every other: on a circle of half the kerf about it.
+      // (A slot open on one face only, or onto the upper surface on one and
+      // the lower on the other, is entered from one point of the surface;
+      // there the wire still passes the opening's corners pointed.)
+      for (const CPoint2D& m : face.mouths) {
+        bool skin = false, spar = false;
+        for (size_t j = 0; j < face.boundary.size(); ++j) {
+          const auto& [p, q] = face.boundary[j];
+          if (std::hypot(p.x - m.x, p.y - m.y) > 1e-7 && std::hypot(q.x - m.x, q.y - m.y) > 1e-7) continue;
+          skin = skin || face.owner[j] < 0;
+          spar = spar || (face.owner[j] >= 0 && openOnBoth.count(face.owner[j]) > 0);
+        }
+        if (!skin || !spar) continue;
+        ++turns;
+        int off = 0;
+        for (size_t k = 0; k < samples.size() && off < 3; ++k) {
+          if (deliberate[k] || std::hypot(samples[k].x - m.x, samples[k].y - m.y) > r + 0.1) continue;
+          const double d = face.DistanceWithin(samples[k], r + 0.2);
+          if (std::abs(d - r) > kMicron) {
+            ADD_FAILURE() << "round the opening at (" << m.x << ", " << m.y << ") the wire runs " << d
+                          << " mm from the part at (" << samples[k].x << ", " << samples[k].y << ")";
+            ++off;
+          }
+        }
+      }
     }
   }
+  EXPECT_GT(turns, 0) << "a spar's slot opens onto the skin";
 }
 
 // Upper minus lower at the same x, at its largest.
