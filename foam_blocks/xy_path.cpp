@@ -771,24 +771,30 @@ MouthTurn FindMouthTurn(const CPointArray& surface, const CPointArray& kerfSurfa
   MouthTurn turn;
   if (surface.GetSize() < 2 || kerfSurface.GetSize() < 2 || outline.GetSize() < 3 || kerfOutline.GetSize() < 2)
     return turn;
-  // Only where the wire crosses from the one kerfed line to the other.
-  const auto onLine = [&](const CPointArray& line) {
-    const CPoint2D q = NearestOnPolyline(line, meeting);
-    return std::hypot(q.x - meeting.x, q.y - meeting.y) < kMouthOnWayMM;
-  };
-  if (!onLine(kerfSurface) || !onLine(kerfOutline)) return turn;
-  CPointArray ring = outline;
-  if (ring[0].x != ring[ring.GetSize() - 1].x || ring[0].y != ring[ring.GetSize() - 1].y) ring.Add(ring[0]);
-  // The corner: the crossing of surface and outline nearest the meeting.
+  // The corner: the crossing of surface and outline nearest the meeting
+  // (none for a cut inside the part).
+  const bool closed = outline[0].x == outline[outline.GetSize() - 1].x &&
+                      outline[0].y == outline[outline.GetSize() - 1].y;
+  CPointArray closing;
+  if (!closed) {
+    closing = outline;
+    closing.Add(outline[0]);
+  }
   bool found = false;
   double nearest = 0.0;
-  for (const auto& [along, around] : Crossings(surface, ring)) {
+  for (const auto& [along, around] : Crossings(surface, closed ? outline : closing)) {
     (void)around;
     const CPoint2D c = PointAlong(surface, along);
     const double d = std::hypot(c.x - meeting.x, c.y - meeting.y);
     if (!found || d < nearest) turn.centre = c, nearest = d, found = true;
   }
   if (!found) return turn;
+  // Only where the wire crosses from the one kerfed line to the other.
+  const auto onLine = [&](const CPointArray& line) {
+    const CPoint2D q = NearestOnPolyline(line, meeting);
+    return std::hypot(q.x - meeting.x, q.y - meeting.y) < kMouthOnWayMM;
+  };
+  if (!onLine(kerfSurface) || !onLine(kerfOutline)) return turn;
   const CPoint2D& c = turn.centre;
   const CPoint2D a = NearestOnPolyline(kerfSurface, c), b = NearestOnPolyline(kerfOutline, c);
   const double ra = std::hypot(a.x - c.x, a.y - c.y), rb = std::hypot(b.x - c.x, b.y - c.y);
