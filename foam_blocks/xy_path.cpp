@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "foam_blocks/foam_block.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
+#include "wing/entity_geometry.h"
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_settings.h"
@@ -726,6 +728,176 @@ struct SurfaceStop {
   CPoint2D held[2], left[2];  // the points each side waits at before and after
 };
 
+// ---- rounding where a cut opens onto a surface ----------------------------------
+
+// How far inside the arc a chord between two of its points may come.
+constexpr double kMouthChordDepthMM = 0.75e-3;
+// Two distances this close are one radius; a meeting this much farther out
+// than the radius is a pointed turn round the corner.
+constexpr double kMouthSameMM = 1e-6;
+// A point this close to the straight way from a turn's end to the crossing
+// lies on it (the kerfed lines bend a little between the two).
+constexpr double kMouthOnWayMM = 1e-2;
+// A pointed turn lies at most this many radii from its corner (a corner of
+// some 11 degrees); a crossing farther off belongs to no corner.
+constexpr double kMouthReach = 10.0;
+
+CPoint2D NearestOnPolyline(const CPointArray& line, const CPoint2D& p) {
+  CPoint2D best = line[0];
+  double bestDist = std::hypot(p.x - best.x, p.y - best.y);
+  for (int i = 0; i + 1 < line.GetSize(); ++i) {
+    const CPoint2D &a = line[i], &z = line[i + 1];
+    const double dx = z.x - a.x, dy = z.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+    const CPoint2D q(a.x + t * dx, a.y + t * dy);
+    const double d = std::hypot(p.x - q.x, p.y - q.y);
+    if (d < bestDist) best = q, bestDist = d;
+  }
+  return best;
+}
+
+// The turn of one side round the corner where a cut's outline crosses the
+// surface: an arc about the corner from the kerfed surface to the cut's
+// kerfed outline (into the cut) or back (out of it).
+struct MouthTurn {
+  bool round = false;
+  CPoint2D centre;
+  double radius = 0.0, start = 0.0, sweep = 0.0;
+  int pieces = 0;
+};
+
+MouthTurn FindMouthTurn(const CPointArray& surface, const CPointArray& kerfSurface, const CPointArray& outline,
+                        const CPointArray& kerfOutline, const CPoint2D& meeting, const CPoint2D& passed, bool intoCut) {
+  MouthTurn turn;
+  if (surface.GetSize() < 2 || kerfSurface.GetSize() < 2 || outline.GetSize() < 3 || kerfOutline.GetSize() < 2)
+    return turn;
+  // The corner: the crossing of surface and outline nearest the meeting
+  // (none for a cut inside the part).
+  const bool closed = outline[0].x == outline[outline.GetSize() - 1].x &&
+                      outline[0].y == outline[outline.GetSize() - 1].y;
+  CPointArray closing;
+  if (!closed) {
+    closing = outline;
+    closing.Add(outline[0]);
+  }
+  bool found = false;
+  double nearest = 0.0;
+  for (const auto& [along, around] : Crossings(surface, closed ? outline : closing)) {
+    (void)around;
+    const CPoint2D c = PointAlong(surface, along);
+    const double d = std::hypot(c.x - meeting.x, c.y - meeting.y);
+    if (!found || d < nearest) turn.centre = c, nearest = d, found = true;
+  }
+  if (!found) return turn;
+  // Only where the wire crosses from the one kerfed line to the other.
+  const auto onLine = [&](const CPointArray& line) {
+    const CPoint2D q = NearestOnPolyline(line, meeting);
+    return std::hypot(q.x - meeting.x, q.y - meeting.y) < kMouthOnWayMM;
+  };
+  if (!onLine(kerfSurface) || !onLine(kerfOutline)) return turn;
+  const CPoint2D& c = turn.centre;
+  const CPoint2D a = NearestOnPolyline(kerfSurface, c), b = NearestOnPolyline(kerfOutline, c);
+  const double ra = std::hypot(a.x - c.x, a.y - c.y), rb = std::hypot(b.x - c.x, b.y - c.y);
+  // Only a pointed turn outside the corner, with the same kerf on both ways.
+  if (std::abs(ra - rb) > kMouthSameMM || ra < CElementGeometry::kNoOffsetMM || nearest > kMouthReach * ra)
+    return turn;
+  const double reach = std::hypot(meeting.x - c.x, meeting.y - c.y);
+  if (reach <= ra + kMouthSameMM) return turn;
+  // The wire comes along the surface from beyond the corner (or goes on
+  // that way); from across the opening it turns away from the corner.
+  if ((passed.x - meeting.x) * (a.x - meeting.x) + (passed.y - meeting.y) * (a.y - meeting.y) <= 0.0) return turn;
+  const CPoint2D& from = intoCut ? a : b;
+  const CPoint2D& to = intoCut ? b : a;
+  turn.radius = ra;
+  turn.start = std::atan2(from.y - c.y, from.x - c.x);
+  turn.sweep = std::remainder(std::atan2(to.y - c.y, to.x - c.x) - turn.start, 2.0 * std::numbers::pi);
+  // The arc goes round on the meeting's side of the corner.
+  const double mid = turn.start + turn.sweep / 2.0;
+  if (std::cos(mid) * (meeting.x - c.x) + std::sin(mid) * (meeting.y - c.y) <= 0.0) return turn;
+  const double half = std::acos(1.0 - std::min(1.0, kMouthChordDepthMM / ra));
+  turn.pieces = std::max(1, static_cast<int>(std::ceil(std::abs(turn.sweep) / (2.0 * half))));
+  turn.round = true;
+  return turn;
+}
+
+// A point that lies on the way from a turn's end to the crossing it
+// replaced moves to the turn's end; false when the point lies elsewhere.
+bool PullToTurnEnd(CPoint2D& p, const CPoint2D& end, const CPoint2D& meeting) {
+  const double lx = meeting.x - end.x, ly = meeting.y - end.y, l2 = lx * lx + ly * ly;
+  if (l2 <= 0.0) return false;
+  const double u = ((p.x - end.x) * lx + (p.y - end.y) * ly) / l2;
+  const double off = std::abs((p.x - end.x) * ly - (p.y - end.y) * lx) / std::sqrt(l2);
+  if (u <= 0.0 || u > 1.0 + kMouthSameMM || off >= kMouthOnWayMM) return false;
+  p.x = end.x;
+  p.y = end.y;
+  return true;
+}
+
+// Where a side's turn out of a cut ends and the crossing it replaced, for
+// the surface points the walk appends after it.
+struct MouthExit {
+  int index = -1;  // of the turn's last point
+  CPoint2D end[2], meeting[2];
+};
+
+// The path point at index, where the wire crosses from the kerfed surface
+// into a cut's kerfed outline or back, becomes an arc round the corner, as
+// many points on both sides; a side that does not turn there waits at its
+// point. Neighbours that lie on the way between the arc's end and the
+// crossing move to the arc's end, so the wire never steps back. passed: per
+// side, the surface point the wire comes from (into the cut) or goes on to
+// (out of it).
+void RoundMouth(CBlocco& b, const std::array<CPointArray, 2>& surface, const std::array<CPointArray, 2>& kerfSurface,
+                const CTaglio& cut, int index, bool intoCut, const CPoint2D passed[2], MouthExit* exit) {
+  MouthTurn turns[2];
+  int pieces = 0;
+  for (int s = 0; s < 2; ++s) {
+    if (index < 0 || index >= b.XYPath[s].GetSize()) return;
+    turns[s] = FindMouthTurn(surface[static_cast<size_t>(s)], kerfSurface[static_cast<size_t>(s)],
+                             cut.OutlinePoints[s], cut.KerfPoints[s], b.XYPath[s][index], passed[s], intoCut);
+    if (turns[s].round) pieces = std::max(pieces, turns[s].pieces);
+  }
+  if (pieces == 0) return;
+  for (int s = 0; s < 2; ++s) {
+    CPointArray& path = b.XYPath[s];
+    const CPoint2D meeting = path[index];
+    const MouthTurn& t = turns[s];
+    const auto onArc = [&](int j) {
+      CPoint2D q = meeting;
+      if (!t.round) return q;
+      const double angle = t.start + t.sweep * j / pieces;
+      q.x = t.centre.x + t.radius * std::cos(angle);
+      q.y = t.centre.y + t.radius * std::sin(angle);
+      q.reference = -1;
+      return q;
+    };
+    const CPoint2D first = onArc(0), last = onArc(pieces);
+    // Points a side waited at on the crossing, and the one before them.
+    if (t.round)
+      for (int k = index - 1; k >= 0 && PullToTurnEnd(path[k], first, meeting); --k) {}
+    if (t.round)
+      for (int k = index + 1; k < path.GetSize() && PullToTurnEnd(path[k], last, meeting); ++k) {}
+    if (exit) {
+      exit->index = index + pieces;
+      exit->end[s] = last;
+      exit->meeting[s] = meeting;
+    }
+    // The crossing's own words (and label: the entry's on the arc's first
+    // point, the exit's on its last) go with the arc.
+    for (int j = pieces; j >= 0; --j) {
+      CPoint2D q = onArc(j);
+      q.tag = meeting.tag;
+      q.classWord = meeting.classWord;
+      q.tag2 = meeting.tag2;
+      q.reference = (intoCut ? j == 0 : j == pieces) ? meeting.reference : -1;
+      if (j == 0)
+        path[index] = q;
+      else
+        path.InsertAt(index + 1, q);
+    }
+  }
+}
+
 // The surface points from the start end, with the cuts of the surface's
 // mode made where the wire meets them; both sides always in step.
 bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLabel, int endLabel) {
@@ -776,6 +948,7 @@ bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLab
     return std::min(p.in[0], p.in[1]) < std::min(q.in[0], q.in[1]);
   });
 
+  std::vector<MouthExit> exits;
   int next = 0;
   double waitUntil[2] = {-1.0, -1.0};
   CPoint2D waitAt[2];
@@ -797,15 +970,41 @@ bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLab
   for (const SurfaceStop& stop : stops) {
     walkTo(stop.in, stop.held);
     bool made;
-    if (stop.outline)
+    const int before = b.XYPath[0].GetSize();
+    if (stop.outline) {
       made = upper ? stop.cut->CutDuringUpperSurface(b, blockIndex, stop.held)
                    : stop.cut->CutDuringLowerSurface(b, blockIndex, stop.held);
-    else
+    } else {
       made = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, upper, split, fromTE);
+      // Where the cut opens onto the surface the wire goes round the corner.
+      const int after = b.XYPath[0].GetSize();
+      if (made && before > 0 && after - before >= 2) {
+        const auto& original = upper ? b.UpperPoints : b.LowerPoints;
+        CPoint2D from[2], onward[2];
+        for (int s = 0; s < 2; ++s) {
+          // Past the points this side waited at on the crossing.
+          const CPoint2D& at = b.XYPath[s][before];
+          int k = before - 1;
+          while (k > 0 && std::hypot(b.XYPath[s][k].x - at.x, b.XYPath[s][k].y - at.y) < kMouthSameMM) --k;
+          from[s] = b.XYPath[s][k];
+          const int i = std::min(n - 1, static_cast<int>(std::floor(stop.out[s] + 1e-9)) + 1);
+          onward[s] = surface[static_cast<size_t>(s)][fromTE ? n - 1 - i : i];
+        }
+        MouthExit exit;
+        RoundMouth(b, original, surface, *stop.cut, after - 1, false, onward, &exit);
+        const int grown = b.XYPath[0].GetSize() - after;
+        RoundMouth(b, original, surface, *stop.cut, before, true, from, nullptr);
+        if (exit.index >= 0) {
+          exit.index += b.XYPath[0].GetSize() - after - grown;
+          exits.push_back(exit);
+        }
+      }
+    }
     ok = made && ok;
     for (int s = 0; s < 2; ++s) {
       waitUntil[s] = stop.out[s];
-      waitAt[s] = stop.left[s];
+      // Where the wire left the cut, after any turn round its corner.
+      waitAt[s] = made && !stop.outline ? *b.XYPath[s].GetLast() : stop.left[s];
     }
     // The walk goes on from the side that left the cut first: it still has
     // to cut the surface it waited beside while the other side caught up,
@@ -814,6 +1013,12 @@ bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLab
   }
   const double end[2] = {n - 1.0, n - 1.0};
   walkTo(end, waitAt);
+  // The surface points after a turn out of a cut that lie back towards the
+  // crossing it replaced.
+  for (const MouthExit& e : exits)
+    for (int s = 0; s < 2; ++s)
+      for (int k = e.index + 1;
+           k < b.XYPath[s].GetSize() && PullToTurnEnd(b.XYPath[s][k], e.end[s], e.meeting[s]); ++k) {}
   return ok;
 }
 

@@ -58,14 +58,15 @@ bool CSettingsFile::SaveCache() {
 
 CSettingsSection* CSettingsFile::FindSection(std::string_view section, bool create) {
   if (!memoryMode_) return nullptr;
-  const std::string name(platform::text::Trim(section));
+  const std::string_view name = platform::text::Trim(section);
   auto it = sections_.find(name);
   if (it == sections_.end()) {
     if (!create) {
       current_ = nullptr;
       return nullptr;
     }
-    it = sections_.emplace(name, CSettingsSection{name, {}}).first;
+    std::string made(name);
+    it = sections_.emplace(made, CSettingsSection{made, {}}).first;
   }
   current_ = &it->second;
   return current_;

@@ -209,7 +209,19 @@ std::string FoldCase(std::string_view utf8) { return MapCodePoints(utf8, FoldCod
 std::string ToUpper(std::string_view utf8) { return MapCodePoints(utf8, UpperCodePoint); }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
-  size_t i = 0, j = 0;
+  // Settings names are ASCII: compare bytes until either side leaves ASCII,
+  // then go on decoding from there (both sides have used one byte a letter).
+  const size_t common = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (; i < common; ++i) {
+    auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+    if ((ca | cb) >= 0x80) break;
+    if (ca == cb) continue;
+    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
+    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  size_t j = i;
   while (i < a.size() && j < b.size()) {
     char32_t ca = 0, cb = 0;
     size_t na = DecodeUtf8(a, i, ca), nb = DecodeUtf8(b, j, cb);

@@ -26,6 +26,9 @@ constexpr double kTinyValue = 1e-7;
 constexpr double kHalfDiagonal = 0.7071067811865476;  // of a unit square
 // A notch's square stands on its corner: its cut directions lean by this.
 constexpr double kNotchDirectionFactor = 1.414;
+// A stock's cut takes no kerf of its own: the wire runs this share of the
+// kerf in front of the cut line, so its kerf just reaches the line.
+constexpr double kLeadingStockKerfShare = 0.5;
 // The rear half of a round's outline is drawn with this many chords before arcs are fitted.
 constexpr int kRoundArcChords = 64;
 // The filter value a leading edge's cuts start with.
@@ -323,8 +326,8 @@ int CLeadingEdge::CreateCuts(CProgetto& project, int elementIndex) {
     switch (type) {
       case LeadingEdgeType::Stock:
         cut->MaxKerfMM = {0.0, 0.0};
-        cut->kdxKerf = {-std::cos(Angle0), -std::cos(Angle1)};
-        cut->kdyKerf = {-std::sin(Angle0), -std::sin(Angle1)};
+        cut->kdxKerf = {-kLeadingStockKerfShare * std::cos(Angle0), -kLeadingStockKerfShare * std::cos(Angle1)};
+        cut->kdyKerf = {-kLeadingStockKerfShare * std::sin(Angle0), -kLeadingStockKerfShare * std::sin(Angle1)};
         made = cut->SetSourceFromDivision(shapes[0], shapes[1], segments);
         break;
       case LeadingEdgeType::VNotch:

@@ -26,6 +26,9 @@ using namespace element_shapes;
 constexpr double kTinyValue = 1e-7;
 // The stock's piece is handed to its cuts as this many points along it.
 constexpr int kStockShapePoints = 200;
+// A stock's cut takes no kerf of its own: the wire runs this share of the
+// kerf behind the cut line, so its kerf just reaches the line.
+constexpr double kTrailingStockKerfShare = 0.5;
 
 }  // namespace
 
@@ -241,6 +244,11 @@ int CTrailingEdge::CreateCuts(CProgetto& project, int elementIndex) {
     cut->MaxKerfMM = {limit, limit};
     bool made;
     if (stock) {
+      // Towards the tail, away from the core the stock is glued to.
+      for (int e = 0; e < 2; ++e) {
+        cut->kdxKerf[static_cast<size_t>(e)] = -kTrailingStockKerfShare * std::cos(EdgeDirection[e]);
+        cut->kdyKerf[static_cast<size_t>(e)] = -kTrailingStockKerfShare * std::sin(EdgeDirection[e]);
+      }
       made = cut->SetSourceFromDivision(shapes[0], shapes[1], kStockShapePoints) &&
              cut->SetOutline(&cutters[0]->FindWork()->sourcePoints, &cutters[1]->FindWork()->sourcePoints);
     } else {

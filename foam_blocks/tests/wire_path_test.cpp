@@ -347,13 +347,15 @@ TEST_F(WireBlock, CutsMetAlongASurfaceAreMadeOnTheWayInStep) {
       const CPointArray& path = b.XYPath[s];
       const CPointArray& loop = cut->KerfPoints[s];
       const CPointArray& surface = upper ? b.KerfUpperPoints[s] : b.KerfLowerPoints[s];
-      const CPointArray& other = upper ? b.KerfLowerPoints[s] : b.KerfUpperPoints[s];
       for (int i = 0; i < path.GetSize(); ++i)
         ASSERT_LT(DepthInside(loop, path[i]), 1e-6) << "point " << i << " inside the cut";
-      // Every corner of the compensated outline inside the wing is on the path.
+      // Every corner of the compensated outline inside the wing is on the path
+      // (past the surface the wire turns round the opening's corner).
+      const CPointArray& skin = upper ? b.UpperPoints[s] : b.LowerPoints[s];
+      const CPointArray& otherSkin = upper ? b.LowerPoints[s] : b.UpperPoints[s];
       for (int k = 0; k < loop.GetSize(); ++k) {
         const CPoint2D& v = loop[k];
-        const double ys = surface.InterpolateYAtX(v.x), yo = other.InterpolateYAtX(v.x);
+        const double ys = skin.InterpolateYAtX(v.x), yo = otherSkin.InterpolateYAtX(v.x);
         if ((v.y - ys) * (v.y - yo) >= 0) continue;
         bool found = false;
         for (int i = 0; i < path.GetSize() && !found; ++i)

@@ -102,14 +102,17 @@ class RealWing : public ::testing::Test {
       e.IndPannelloTo = 1;
       e.IndCentinaTo = p.Pannelli.items[1]->Centine.GetSize() - 1;
     };
-    wholeWing(*p.LeadingEdges.AddNew());
-    wholeWing(*p.TrailingEdges.AddNew());
+    wholeWing(*p.LeadingEdges.AddNew());  // an 8 mm stock
+    CTrailingEdge& te = *p.TrailingEdges.AddNew();
+    wholeWing(te);
+    te.SizeMM0 = te.SizeMM1 = 15.0;
     wholeWing(*p.Spars.AddNew());
     CSpar& rear = *p.Spars.AddNew();  // the first panel only, behind the main spar
     rear.IndPannelloFrom = rear.IndPannelloTo = 0;
     rear.IndCentinaFrom = 0;
     rear.IndCentinaTo = p.Pannelli.items[0]->Centine.GetSize() - 1;
     rear.dxMM0 = rear.dxMM1 = 50.0;
+    rear.TipoPosY = static_cast<int>(SparPosY::ExternalUpper);  // its slot opens onto the skin
     CAileronSlot& slot = *p.AileronSlots.AddNew();
     slot.ApplyTypeDefaults(p);
     slot.IndPannelloFrom = slot.IndPannelloTo = 1;
@@ -130,7 +133,10 @@ class RealWing : public ::testing::Test {
     ASSERT_EQ(p.ApplyRibCustomizations(), 1);
 
     foam_test::SelectAllBlocks(p);
-    for (const auto& b : p.BlocchiToCut.items) b->KerfMM = {0.8, 1.0};
+    for (const auto& b : p.BlocchiToCut.items) {
+      b->KerfMM = {0.8, 1.0};
+      for (const auto& c : b->Tagli.items) c->KerfMM = b->KerfMM;
+    }
     const bool kerfed = p.BlocchiToCut.ApplyKerfAll();
     for (const auto& b : p.BlocchiToCut.items) EXPECT_EQ(b->GetKerfError(), "");
     ASSERT_TRUE(kerfed);
@@ -194,7 +200,9 @@ TEST_F(RealWing, EveryBlockGetsItsPathWithEveryInternalCut) {
     for (const auto& c : b.Tagli.items)
       EXPECT_EQ(named.count(b.GetDisplayName(i) + ": Start cutting '" + c->GetLabel() + "'"), 1u) << c->GetLabel();
     // However far apart the two faces meet a cut, each face's wire passes
-    // every point of its kerfed surfaces that no cut takes away.
+    // every point of its kerfed surfaces that no cut takes away (nor the turn
+    // round a corner where a cut opens onto the skin: a point nearer the
+    // cut's outline than half the kerf).
     for (int s = 0; s < 2; ++s) {
       std::set<std::pair<double, double>> onPath;
       for (int k = 0; k < b.XYPath[s].GetSize(); ++k) onPath.emplace(b.XYPath[s][k].x, b.XYPath[s][k].y);
@@ -203,7 +211,12 @@ TEST_F(RealWing, EveryBlockGetsItsPathWithEveryInternalCut) {
         for (int k = 2; k + 2 < surface->GetSize(); ++k) {
           const CPoint2D& v = (*surface)[k];
           bool taken = false;
-          for (const auto& c : b.Tagli.items) taken = taken || InsidePolygon(c->KerfPoints[s], v);
+          for (const auto& c : b.Tagli.items) {
+            taken = taken || InsidePolygon(c->KerfPoints[s], v);
+            const CPointArray& o = c->OutlinePoints[s];
+            for (int e = 0; e < o.GetSize() && !taken; ++e)
+              taken = SegmentDistance(v, o[e], o[(e + 1) % o.GetSize()]) < b.KerfMM[static_cast<size_t>(s)] / 2.0 - 1e-6;
+          }
           if (!taken && !onPath.count({v.x, v.y})) ++missed;
         }
       EXPECT_EQ(missed, 0) << "face " << s;
@@ -241,6 +254,35 @@ TEST_F(RealWing, HolesKeepTheirEntryAndExitThroughARegenerationIntoTheirCuts) {
   EXPECT_GT(holes, 0);
 }
 
+TEST_F(RealWing, StockCutsRunHalfTheKerfOutsideTheCore) {
+  constexpr double kMicron = 1e-3;
+  for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i) {
+    const CBlocco& b = *project->BlocchiToCut.GetAt(i);
+    for (const auto& c : b.Tagli.items) {
+      if (c->Kind != CutKind::LeadingEdge && c->Kind != CutKind::TrailingEdge) continue;
+      for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(b.FormatLabel(i) + " " + c->GetLabel() + (s == 0 ? " root face" : " tip face"));
+        // The cut line, and the side of it the core lies on (mid chord).
+        const CPointArray& line = c->OutlinePoints[s];
+        ASSERT_GE(line.GetSize(), 2);
+        const CPoint2D a = line[0], z = line[1];
+        const double l = std::hypot(z.x - a.x, z.y - a.y);
+        ASSERT_GT(l, 10.0);
+        const auto signedDistance = [&](const CPoint2D& p) {
+          return ((z.x - a.x) * (p.y - a.y) - (z.y - a.y) * (p.x - a.x)) / l;
+        };
+        const CPointArray& upper = b.UpperPoints[s];
+        const CPoint2D middle((upper[0].x + upper[upper.GetSize() - 1].x) / 2.0, 0.0);
+        const double core = signedDistance(middle) > 0.0 ? 1.0 : -1.0;
+        const double r = b.KerfMM[static_cast<size_t>(s)] / 2.0;
+        ASSERT_GT(c->KerfPoints[s].GetSize(), 1);
+        for (int k = 0; k < c->KerfPoints[s].GetSize(); ++k)
+          ASSERT_NEAR(-core * signedDistance(c->KerfPoints[s][k]), r, kMicron) << "point " << k;
+      }
+    }
+  }
+}
+
 // ---- The wire against the designed part, face by face ----------------------
 
 // One face of a block as designed: the core between its surfaces less every
@@ -257,43 +299,78 @@ struct DesignedFace {
     for (int i = 0; i < b.UpperPoints[s].GetSize(); ++i) outer.Add(b.UpperPoints[s][i]);
     for (int i = b.LowerPoints[s].GetSize() - 1; i >= 0; --i) outer.Add(b.LowerPoints[s][i]);
     trailingEdge = b.UpperPoints[s][b.UpperPoints[s].GetSize() - 1];
-    for (const auto& c : b.Tagli.items) cuts.push_back(c->OutlinePoints[s]);
-    // Pieces of each ring that bound the part, cut short so a piece lies on
-    // one side of every other ring.
-    const auto keep = [&](const CPointArray& ring, int self) {
+    // A cut along a line: a stock's takes away all on the line's far side
+    // from the core (the nose before a leading-edge stock, the tail behind a
+    // trailing-edge stock); any other is the wire's own kerf along the line.
+    const CPoint2D middle((outer[0].x + trailingEdge.x) / 2.0, 0.0);
+    const double r = b.KerfMM[static_cast<size_t>(s)] / 2.0;
+    for (const auto& c : b.Tagli.items) {
+      const CPointArray& o = c->OutlinePoints[s];
+      const bool line = (o.GetSize() == 2 || (o.GetSize() == 3 && o[0].x == o[2].x && o[0].y == o[2].y));
+      if (!line) {
+        double area = 0.0;
+        for (int i = 0; i < o.GetSize(); ++i) {
+          const CPoint2D &p = o[i], &q = o[(i + 1) % o.GetSize()];
+          area += p.x * q.y - q.x * p.y;
+        }
+        EXPECT_GT(std::abs(area), 1.0) << c->GetLabel() << ": a cut of a shape this check does not know";
+        cuts.push_back(o);
+        continue;
+      }
+      const CPoint2D &a = o[0], &z = o[1];
+      const double l = std::hypot(z.x - a.x, z.y - a.y);
+      double nx = -(z.y - a.y) / l, ny = (z.x - a.x) / l;
+      if (nx * (middle.x - a.x) + ny * (middle.y - a.y) > 0.0) nx = -nx, ny = -ny;
+      const bool stock = c->Kind == CutKind::LeadingEdge || c->Kind == CutKind::TrailingEdge;
+      constexpr double kFar = 1000.0;
+      const double from = stock ? 0.0 : -r, to = stock ? kFar : r;
+      CPointArray band;
+      band.AddPoint(a.x + from * nx, a.y + from * ny);
+      band.AddPoint(z.x + from * nx, z.y + from * ny);
+      band.AddPoint(z.x + to * nx, z.y + to * ny);
+      band.AddPoint(a.x + to * nx, a.y + to * ny);
+      cuts.push_back(band);
+    }
+    // Pieces of each ring that bound the part: each edge split where another
+    // ring crosses it, so a piece lies on one side of every other ring, and
+    // kept when its middle is in the part's outline and in no other cut.
+    std::vector<const CPointArray*> rings{&outer};
+    for (const auto& c : cuts) rings.push_back(&c);
+    const auto keep = [&](size_t self) {
+      const CPointArray& ring = *rings[self];
       for (int i = 0; i < ring.GetSize(); ++i) {
         const CPoint2D &a = ring[i], &z = ring[(i + 1) % ring.GetSize()];
-        const int n = std::max(1, static_cast<int>(std::hypot(z.x - a.x, z.y - a.y) / 0.25));
-        for (int k = 0; k < n; ++k) {
-          const CPoint2D p(a.x + (z.x - a.x) * k / n, a.y + (z.y - a.y) * k / n),
-              q(a.x + (z.x - a.x) * (k + 1) / n, a.y + (z.y - a.y) * (k + 1) / n);
-          const CPoint2D m((p.x + q.x) / 2, (p.y + q.y) / 2);
-          bool bounds = self < 0 || InsidePolygon(outer, m);
-          for (int c = 0; c < static_cast<int>(cuts.size()) && bounds; ++c)
-            bounds = c == self || !InsidePolygon(cuts[static_cast<size_t>(c)], m);
-          if (bounds) {
-            boundary.emplace_back(p, q);
-            owner.push_back(self);
+        const double ex = z.x - a.x, ey = z.y - a.y;
+        std::vector<double> at{0.0, 1.0};
+        for (size_t o = 0; o < rings.size(); ++o) {
+          if (o == self) continue;
+          const CPointArray& other = *rings[o];
+          for (int k = 0; k < other.GetSize(); ++k) {
+            const CPoint2D &c = other[k], &e = other[(k + 1) % other.GetSize()];
+            const double fx = e.x - c.x, fy = e.y - c.y, det = ex * fy - ey * fx;
+            if (det == 0.0) continue;
+            const double t = ((c.x - a.x) * fy - (c.y - a.y) * fx) / det;
+            const double u = ((c.x - a.x) * ey - (c.y - a.y) * ex) / det;
+            if (t > 0.0 && t < 1.0 && u >= 0.0 && u <= 1.0) at.push_back(t);
           }
+        }
+        std::sort(at.begin(), at.end());
+        for (size_t k = 0; k + 1 < at.size(); ++k) {
+          const CPoint2D p(a.x + ex * at[k], a.y + ey * at[k]), q(a.x + ex * at[k + 1], a.y + ey * at[k + 1]);
+          const CPoint2D m((p.x + q.x) / 2, (p.y + q.y) / 2);
+          bool bounds = self == 0 || InsidePolygon(outer, m);
+          for (size_t c = 1; c < rings.size() && bounds; ++c) bounds = c == self || !InsidePolygon(*rings[c], m);
+          if (!bounds) continue;
+          boundary.emplace_back(p, q);
+          owner.push_back(static_cast<int>(self) - 1);
+          // Where a cut opens onto the surface the boundary turns from one
+          // ring to another; the wire leaves the outline there.
+          if (k > 0) mouths.push_back(p);
+          if (k + 2 < at.size()) mouths.push_back(q);
         }
       }
     };
-    keep(outer, -1);
-    for (int c = 0; c < static_cast<int>(cuts.size()); ++c) keep(cuts[static_cast<size_t>(c)], c);
-    // Where a cut opens onto the surface its boundary is cut short, to a
-    // piece's length; the wire passes over the opening there.
-    std::vector<CPoint2D> ends;
-    for (const auto& [p, q] : boundary) ends.insert(ends.end(), {p, q});
-    std::sort(ends.begin(), ends.end(), [](const CPoint2D& a, const CPoint2D& b) { return a.x < b.x; });
-    constexpr double kSame = 1e-9;
-    for (size_t i = 0; i < ends.size(); ++i) {
-      bool shared = false;
-      for (size_t k = i; k-- > 0 && ends[i].x - ends[k].x < kSame && !shared;)
-        shared = std::abs(ends[i].y - ends[k].y) < kSame;
-      for (size_t k = i + 1; k < ends.size() && ends[k].x - ends[i].x < kSame && !shared; ++k)
-        shared = std::abs(ends[i].y - ends[k].y) < kSame;
-      if (!shared) mouths.push_back(ends[i]);
-    }
+    for (size_t r = 0; r < rings.size(); ++r) keep(r);
   }
   bool NearMouth(const CPoint2D& p, double within) const {
     for (const CPoint2D& m : mouths)
@@ -319,7 +396,7 @@ struct DesignedFace {
   }
   // The distance to the boundary where it is below the limit, else the limit:
   // only the pieces in the grid cells within the limit are measured.
-  double DistanceWithin(const CPoint2D& p, double limit, int* nearest = nullptr) {
+  double DistanceWithin(const CPoint2D& p, double limit, int* nearest = nullptr, size_t* piece = nullptr) {
     if (cells.empty()) BuildGrid(limit);
     double d = limit;
     const auto cx = static_cast<long>(std::floor(p.x / cellSize)), cy = static_cast<long>(std::floor(p.y / cellSize));
@@ -332,6 +409,7 @@ struct DesignedFace {
           if (e < d) {
             d = e;
             if (nearest) *nearest = owner[i];
+            if (piece) *piece = i;
           }
         }
       }
@@ -361,33 +439,70 @@ struct DesignedFace {
 TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart) {
   ASSERT_TRUE(RunJob()) << ::testing::PrintToString(env.ui.Texts());
   constexpr double kMicron = 1e-3;
+  // The spar cuts that open onto the skin, per face: the wire meets those
+  // open onto the same surface on both faces where it crosses their outlines.
+  const auto openSpars = [](const CBlocco& b, int side, const DesignedFace& face) {
+    std::set<std::pair<int, bool>> open;  // the cut, and whether onto the upper surface
+    const auto nearest = [](const CPointArray& line, const CPoint2D& p) {
+      double d = 1e300;
+      for (int k = 0; k + 1 < line.GetSize(); ++k) d = std::min(d, SegmentDistance(p, line[k], line[k + 1]));
+      return d;
+    };
+    for (const CPoint2D& m : face.mouths) {
+      bool skin = false;
+      int spar = -1;
+      for (size_t i = 0; i < face.boundary.size(); ++i) {
+        const auto& [p, q] = face.boundary[i];
+        if (std::hypot(p.x - m.x, p.y - m.y) > 1e-7 && std::hypot(q.x - m.x, q.y - m.y) > 1e-7) continue;
+        skin = skin || face.owner[i] < 0;
+        if (face.owner[i] >= 0 && b.Tagli.GetAt(face.owner[i])->Kind == CutKind::Spar) spar = face.owner[i];
+      }
+      if (skin && spar >= 0)
+        open.emplace(spar, nearest(b.UpperPoints[side], m) < nearest(b.LowerPoints[side], m));
+    }
+    return open;
+  };
+  int turns = 0;
   for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i) {
     const CBlocco& b = *project->BlocchiToCut.GetAt(i);
+    std::set<int> openOnBoth;
+    {
+      DesignedFace root(b, 0), tip(b, 1);
+      const auto a = openSpars(b, 0, root), z = openSpars(b, 1, tip);
+      for (const auto& open : a)
+        if (z.count(open)) openOnBoth.insert(open.first);
+    }
     for (int s = 0; s < 2; ++s) {
       SCOPED_TRACE(b.FormatLabel(i) + (s == 0 ? " root face" : " tip face"));
       DesignedFace face(b, s);
       const double r = b.KerfMM[s] / 2.0;
       const CPointArray& path = b.XYPathKerf[s];
       ASSERT_GT(path.GetSize(), 1);
-      // The wire's centre sampled along the path; where it goes through the
+      // The wire's centre sampled along the path. Where it goes through the
       // part to reach an internal cut, and a kerf either side of where it
-      // goes in and out, it cuts the part on purpose.
-      // A move with any of its samples in the part is such a cut as a whole.
-      std::vector<CPoint2D> samples;
-      std::vector<char> in;
+      // goes in and out, it cuts the part on purpose: a move that runs inside
+      // the part for more than half the kerf is such a cut as a whole. A move
+      // that only clips a corner is no such cut, and is measured.
+      std::vector<CPoint2D> samples, heading;  // heading: the unit direction of the sample's move
+      std::vector<char> deliberate, inside;
       std::vector<CPoint2D> crossings;
       for (int k = 0; k + 1 < path.GetSize(); ++k) {
         const CPoint2D &a = path[k], &z = path[k + 1];
         const int n = std::max(1, static_cast<int>(std::hypot(z.x - a.x, z.y - a.y) / 0.05));
         const size_t first = samples.size();
-        bool through = false;
+        const double step = std::hypot(z.x - a.x, z.y - a.y) / n;
+        double within = 0.0;
         for (int j = 0; j <= n; ++j) {
           samples.emplace_back(a.x + (z.x - a.x) * j / n, a.y + (z.y - a.y) * j / n);
-          in.push_back(face.InPart(samples.back()));
-          through = through || in.back();
-          if (samples.size() > first + 1 && in.back() != in[in.size() - 2]) crossings.push_back(samples.back());
+          inside.push_back(face.InPart(samples.back()));
+          deliberate.push_back(0);
+          heading.emplace_back(step > 0.0 ? (z.x - a.x) / (n * step) : 0.0, step > 0.0 ? (z.y - a.y) / (n * step) : 0.0);
+          if (inside.back()) within += step;
         }
-        if (through) std::fill(in.begin() + static_cast<std::ptrdiff_t>(first), in.end(), 1);
+        if (within <= r) continue;
+        std::fill(deliberate.begin() + static_cast<std::ptrdiff_t>(first), deliberate.end(), 1);
+        for (size_t j = first + 1; j < samples.size(); ++j)
+          if (inside[j] != inside[j - 1]) crossings.push_back(samples[j]);
       }
       const auto nearCrossing = [&](const CPoint2D& p) {
         for (const CPoint2D& c : crossings)
@@ -397,24 +512,29 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
       int checked = 0, failures = 0;
       for (size_t k = 0; k < samples.size() && failures < 5; ++k) {
         const CPoint2D& c = samples[k];
-        if (in[k] || nearCrossing(c) || std::hypot(c.x - face.trailingEdge.x, c.y - face.trailingEdge.y) < 4.0 * r)
+        if (deliberate[k] || nearCrossing(c) ||
+            std::hypot(c.x - face.trailingEdge.x, c.y - face.trailingEdge.y) < 4.0 * r)
           continue;
         int nearest = -1;
-        // The wire's centre lies outside the part here, so its kerf disc
-        // reaches into the part by r - d, wherever d is below r.
-        const double d = face.DistanceWithin(c, r + 0.2, &nearest);
+        size_t piece = 0;
+        // The kerf disc about the wire's centre reaches into the part by
+        // r - d where the centre lies outside it, by r + d where inside.
+        const double d = face.DistanceWithin(c, r + 0.2, &nearest, &piece);
+        const double entry = inside[k] ? r + d : r - d;
         const auto what = [&] { return nearest < 0 ? std::string("the surfaces") : b.Tagli.GetAt(nearest)->GetLabel(); };
-        // Where a cut opens onto a surface the wire turns from the surface
-        // into the cut along two paths that meet there; that corner is not
-        // yet rounded (10 um and more into the part on this wing), so it is left
-        // out here until the join is.
-        if (r - d > kMicron && !face.NearMouth(c, r + 0.5)) {
-          ADD_FAILURE() << "the kerf enters the part by " << r - d << " mm at (" << c.x << ", " << c.y << ") near "
+        if (entry > kMicron) {
+          ADD_FAILURE() << "the kerf enters the part by " << entry << " mm at (" << c.x << ", " << c.y << ") near "
                         << what();
           ++failures;
+          continue;
         }
-        // Where the wire follows the outline it runs half the kerf from it.
-        if (d < r + 0.2 && !face.NearMouth(c, r + 0.5)) {
+        // Where the wire follows the outline, running along it, it runs half
+        // the kerf from it. (Past a corner and on its way to a cut the wire
+        // leaves or meets the outline.)
+        const auto& [pa, pz] = face.boundary[piece];
+        const double pl = std::hypot(pz.x - pa.x, pz.y - pa.y);
+        const bool along = pl > 0.0 && std::abs(heading[k].x * (pz.y - pa.y) - heading[k].y * (pz.x - pa.x)) < 0.5 * pl;
+        if (d < r + 0.05 && along && !face.NearMouth(c, r + 0.5)) {
           ++checked;
           if (std::abs(d - r) > kMicron) {
             ADD_FAILURE() << "the wire runs " << d << " mm from the outline at (" << c.x << ", " << c.y
@@ -424,8 +544,35 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
         }
       }
       EXPECT_GT(checked, 100) << "the wire follows the outline";
+      // Where a spar's slot opens onto the skin the wire turns round the
+      // corner as round every other: on a circle of half the kerf about it.
+      // (A slot open on one face only, or onto the upper surface on one and
+      // the lower on the other, is entered from one point of the surface;
+      // there the wire still passes the opening's corners pointed.)
+      for (const CPoint2D& m : face.mouths) {
+        bool skin = false, spar = false;
+        for (size_t j = 0; j < face.boundary.size(); ++j) {
+          const auto& [p, q] = face.boundary[j];
+          if (std::hypot(p.x - m.x, p.y - m.y) > 1e-7 && std::hypot(q.x - m.x, q.y - m.y) > 1e-7) continue;
+          skin = skin || face.owner[j] < 0;
+          spar = spar || (face.owner[j] >= 0 && openOnBoth.count(face.owner[j]) > 0);
+        }
+        if (!skin || !spar) continue;
+        ++turns;
+        int off = 0;
+        for (size_t k = 0; k < samples.size() && off < 3; ++k) {
+          if (deliberate[k] || std::hypot(samples[k].x - m.x, samples[k].y - m.y) > r + 0.1) continue;
+          const double d = face.DistanceWithin(samples[k], r + 0.2);
+          if (std::abs(d - r) > kMicron) {
+            ADD_FAILURE() << "round the opening at (" << m.x << ", " << m.y << ") the wire runs " << d
+                          << " mm from the part at (" << samples[k].x << ", " << samples[k].y << ")";
+            ++off;
+          }
+        }
+      }
     }
   }
+  EXPECT_GT(turns, 0) << "a spar's slot opens onto the skin";
 }
 
 // Upper minus lower at the same x, at its largest.

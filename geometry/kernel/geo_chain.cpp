@@ -445,10 +445,73 @@ GeoList* ChainCurves(GeoRegion* owner, GeoList* curves, GeoCurve* startCurve, bo
   return result.release();
 }
 
+namespace {
+
+// True when the pieces of an exploded polyline join end to start in list
+// order and no two of its vertices lie within tol of each other: the chain
+// then grows from the first piece by each next one in turn, the only curve
+// with an end within tol of the chain's end.
+bool PolylinePiecesApart(const GeoList* pieces, double tol) {
+  std::vector<GeoPoint> vertices;
+  vertices.reserve(static_cast<size_t>(pieces->count) + 1);
+  for (void* d : GeoListRange(pieces)) {
+    const auto* curve = static_cast<const GeoCurve*>(d);
+    GeoPoint s{}, e{};
+    if (!GetCurveStartPoint(curve, &s) || !GetCurveEndPoint(curve, &e)) return false;
+    if (vertices.empty()) {
+      vertices.push_back(s);
+    } else if (s.x != vertices.back().x || s.y != vertices.back().y) {
+      return false;
+    }
+    vertices.push_back(e);
+  }
+  if (vertices.size() < 2) return false;
+  std::vector<size_t> order(vertices.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return vertices[a].x < vertices[b].x; });
+  for (size_t k = 0; k < order.size(); ++k)
+    for (size_t m = k + 1; m < order.size() && vertices[order[m]].x - vertices[order[k]].x <= tol; ++m)
+      if (PointDistance(vertices[order[k]], vertices[order[m]]) <= tol) return false;
+  return true;
+}
+
+// The chain of such pieces, attached in list order as the growth would.
+GeoContour* ChainPolylinePiecesInOrder(GeoRegion* owner, GeoList* pieces, double tol) {
+  GeoListPtr edges = NewGeoList();
+  if (!edges) return nullptr;
+  GeoContour* c = NewContour(owner, edges.release());
+  if (!c) return nullptr;
+  GeoPoint cs{}, ce{};
+  bool first = true;
+  while (pieces->count > 0) {
+    auto* curve = static_cast<GeoCurve*>(ListFirstData(pieces));
+    GeoPoint s{}, e{};
+    if (!first && (!GetCurveStartPoint(curve, &s) || !GetCurveEndPoint(curve, &e))) break;
+    if (!(first ? AttachCurveToChain(c, curve, &cs, &ce, nullptr, nullptr, -1, tol)
+                : AttachCurveToChain(c, curve, &cs, &ce, &s, &e, 10, tol)))
+      break;
+    ListRemoveHead(pieces);
+    first = false;
+  }
+  if (!c->edges || c->edges->count == 0) {
+    FreeContour(c);
+    return nullptr;
+  }
+  NormalizeContour(c, tol);
+  return c;
+}
+
+}  // namespace
+
 GeoContour* ChainCurveSegments(GeoRegion* owner, const GeoCurve* polyline) {
   GeoList* pieces = ExplodePolyline(polyline, nullptr);
   if (!pieces) return nullptr;
   const double tol = 10 * GeoAbsTol;
+  if (PolylinePiecesApart(pieces, std::fmax(tol, GeoAbsTol))) {
+    GeoContour* c = ChainPolylinePiecesInOrder(owner, pieces, tol);
+    FreeGeoList(pieces, FreeCurveData);
+    return c;
+  }
   // A long polyline's pieces go through the end index, as ChainCurves does.
   CurveEndIndex index;
   const bool indexed = pieces->count > kIndexedChainCurves && index.Build(pieces, tol);

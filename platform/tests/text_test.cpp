@@ -19,6 +19,23 @@ TEST(Text, CaseInsensitiveComparison) {
   EXPECT_LT(text::CompareNoCase("abc", "ABD"), 0);
   EXPECT_GT(text::CompareNoCase("abcd", "ABC"), 0);
   EXPECT_TRUE(text::EndsWithNoCase("wing.KV1", ".kv1"));
+  // The order of a name that leaves ASCII part way, either side first, and
+  // of bytes that are no UTF-8: the same whichever way the comparison runs.
+  struct Order {
+    const char *a, *b;
+    int sign;
+  };
+  const Order orders[] = {
+      {"Sez\xC3\x89", "sez\xC3\xA9", 0},  {"sez\xC3\xA9x", "SEZ\xC3\x89", 1}, {"Sez", "sez\xC3\xA9", -1},
+      {"sez\xC3\xA9", "sezz", 1},          {"[A]", "{a", -1},                 {"\xFF", "\xC3\xA0", 1},
+      {"ab\xFF", "AB\xFF", 0},             {"Z", "a", 1},                      {"", "", 0},
+  };
+  for (const Order& o : orders) {
+    SCOPED_TRACE(std::string(o.a) + " / " + o.b);
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    EXPECT_EQ(sign(text::CompareNoCase(o.a, o.b)), o.sign);
+    EXPECT_EQ(sign(text::CompareNoCase(o.b, o.a)), -o.sign);
+  }
 }
 
 TEST(Text, NumberPrefixesAsTheCLibraryReadsThem) {
