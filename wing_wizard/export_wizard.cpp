@@ -359,5 +359,6 @@ bool CExportWizardPage3::OnWizardFinish() {
 int RunDrawExportWizard(CProgetto& project, QWidget* parent) {
   CExportWizardSheet sheet(project, parent);
   sheet.exec();
-  return sheet.finished;
+  // The archive closes on this answer; 1 never matched what it compares with.
+  return sheet.finished ? CWizardSheet::kIdWizFinish : 0;
 }

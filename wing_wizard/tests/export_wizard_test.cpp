@@ -149,7 +149,7 @@ TEST_F(ExportWizard, TheEntryRunsTheWizardModallyAndTellsWhetherItWasFinished) {
       sheet->PressNext();
       sheet->PressFinish();
     });
-    EXPECT_EQ(RunDrawExportWizard(*project_, nullptr), finish ? 1 : 0);
+    EXPECT_EQ(RunDrawExportWizard(*project_, nullptr), finish ? CWizardSheet::kIdWizFinish : 0);
   }
 }
 
