@@ -6,6 +6,7 @@
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "wing_editors/ui/cutting_strategy_entry.h"
 #include "wing_wizard/plan_drawings.h"
+#include "wing_wizard/ui/elliptic_wizard_dialog.h"
 #include "wing_wizard/ui/projects_dialog.h"
 
 void RunProjectsArchive() {
@@ -24,4 +25,5 @@ void InstallWingWizard(AppEnvironment& environment) {
   environment.runStartScreen = RunProjectsArchive;
   wing_wizard::InstallPlanDrawingsBuilder();
   wing_editors::InstallCuttingStrategyEditor(&EditEntryExitStrategy);
+  wing_wizard::InstallEllipticWizard();
 }
