@@ -25,6 +25,7 @@
 #include "drawing/qvx_curves.h"
 #include "foam_cutting/ui/ui_helpers.h"
 #include "geometry/box3d.h"
+#include "foam_blocks/blocks_layer.h"
 #include "foam_blocks/foam_block.h"
 #include "foam_cutting/foam_project_file.h"
 #include "foam_cutting/gcode_file.h"
@@ -396,6 +397,8 @@ void CFoamCuttingWizardPage1::Add(bool left, bool inverted) {
 void CFoamCuttingWizardPage1::BuildPreview(bool fit) {
   CProgetto& p = Project();
   if (previewType_->currentIndex() == 0 && p.GetMainDrawing()) {
+    // Only the selected available block is marked, without its holes.
+    DrawBlocksLayer(p, CurrentRow(available_), -1, false);
     ShowDrawing(p.GetMainDrawing(), fit);
     return;
   }

@@ -25,6 +25,7 @@
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_tip_placement.h"
+#include "foam_blocks/blocks_layer.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/ui/holes_dialogs.h"
 #include "wing_editors/ui/preview_options_dialog.h"
@@ -113,7 +114,7 @@ QWidget* CBlockPageBase::BuildPreviewFrame(const QStringList& views) {
   return controls;
 }
 
-void CBlockPageBase::ShowDrawing(bool planform, bool zoom) {
+void CBlockPageBase::ShowDrawing(bool planform, bool zoom, int block, int hole) {
   CChildCadViewerWidget* viewer = PreviewViewer();
   CProgetto* project = GetProject();
   if (!viewer || !project) return;
@@ -121,6 +122,7 @@ void CBlockPageBase::ShowDrawing(bool planform, bool zoom) {
   if (planform && project->GetMainDrawing()) {
     DrawWingPlanLayer(*project, -1);
     DrawRibsLayer(*project, -1, -1);
+    DrawBlocksLayer(*project, block, hole, PreviewOptionFlags::On(options.ShowLighteningHoles));
     drawing = project->GetMainDrawing();
   }
   viewer->Viewer().Drawing = drawing;
@@ -328,7 +330,7 @@ void CProgettoPageAlleggRibs::Refresh(bool zoom) {
     }
     into.RecomputeExtents(false);
   }
-  ShowDrawing(planform, zoom);
+  ShowDrawing(planform, zoom, logic_->SelectedBlock, logic_->SelectedHole);
   UpdateControls();
 }
 
@@ -526,7 +528,7 @@ void CProgettoPageRibCustomization::Refresh(bool zoom) {
     }
     into.RecomputeExtents(false);
   }
-  ShowDrawing(planform, zoom);
+  ShowDrawing(planform, zoom, logic_->SelectedRow >= 0 ? logic_->SelectedRow / 2 : -1, -1);
 }
 
 // ---- wing tip and nose templates ------------------------------------------------------

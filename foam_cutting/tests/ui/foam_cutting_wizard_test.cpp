@@ -28,6 +28,7 @@
 #include "controls/input_dialogs.h"
 #include "controls/tests/field_range_road.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/qvx_curves.h"
 #include "foam_blocks/foam_block.h"
 #include "foam_blocks/gcode_strategy.h"
 #include "foam_blocks/tests/job_fixture.h"
@@ -207,6 +208,26 @@ TEST_F(WizardUi, Page1AddsRightAndLeftBlocksAndChecksTheLengthsOnNext) {
   Click(Page(0), 1106);
   EXPECT_EQ(project->BlocchiToCut.GetSize(), 1);
   EXPECT_TRUE(project->FoamJob.IndiciBlocchiToCut.empty());
+}
+
+// The "Wing planform" preview marks only the selected available block.
+TEST_F(WizardUi, Page1PlanformMarksTheSelectedAvailableBlock) {
+  Build({300.0, 250.0});
+  if (!project->GetMainDrawing()) project->NewMainDrawing();
+  Open();
+  QTreeWidget* available = Find<QTreeWidget>(Page(0), 1800);
+  ASSERT_GE(available->topLevelItemCount(), 2);
+  ASSERT_EQ(Find<QComboBox>(Page(0), 1373)->currentIndex(), 0);
+  SelectRow(available, 1);
+  CQvxCurves& main = *project->GetMainDrawing()->GetCollection();
+  const int layer = main.GetLayers()->FindByName("BLOCKS");
+  std::vector<const CQvxCurve*> drawn;
+  for (int i = 0; i < main.GetCount(); ++i)
+    if (main.GetAt(i)->GetLayer() == layer) drawn.push_back(main.GetAt(i));
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0]->GetRegionFillColor(), 1);
+  const double x0 = project->Blocchi.GetAt(1)->GetSection(0)->GetSpanPosition(false);
+  EXPECT_NEAR(drawn[0]->GetExtents().left, x0 + project->Punto1ImmagineMM.x, 1e-9);
 }
 
 TEST_F(WizardUi, MachineDialogRefusesAShortDistanceAndStoresOnlyOnOk) {
