@@ -305,6 +305,8 @@ class CBlocchi {
   // lookup the end stations' own rib faces are used, regenerated first.
   using HoleBays = std::function<CShapes*(const CBlocco& block, int side)>;
   bool ApplyLighteningHoles(bool showProgress, const HoleBays& bays = {});
+  // Fetches both end stations of every block; false when one is missing.
+  bool CheckSections() const;
   void GetLengthRange(double& minimum, double& maximum) const;
   bool HaveEqualLengths(double tolerance) const;
   // Every block is processed; false when any failed (each keeps its reason).
