@@ -20,6 +20,7 @@
 #include "foam_blocks/foam_block.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "wing/progetto.h"
@@ -99,7 +100,8 @@ QWidget* CBlockPageBase::BuildPreviewFrame(const QStringList& views) {
   view_->addItems(views);
   bar->addWidget(view_, 1);
   preview3D_ = NewPageButton(body, element_ids::k3DPreview, QStringLiteral("3D Preview"));
-  options_ = NewPageButton(body, element_ids::kPreviewOptions, QStringLiteral("Preview pict. customization"));
+  options_ = NewPageButton(body, element_ids::kPreviewOptions,
+                           ToQ(platform::LoadText(platform::text_id::kPreviewPictCustomization)));
   bar->addWidget(preview3D_);
   bar->addWidget(options_);
   bar->addWidget(WithId(new QLabel(QStringLiteral("Transp. :"), body), element_ids::kSliderLabel));
