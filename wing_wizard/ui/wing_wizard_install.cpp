@@ -2,9 +2,11 @@
 
 #include "app/dialog_helpers.h"
 #include "app/program_globals.h"
+#include "app/sibling_cad_link.h"
 #include "app/velkor_app.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "wing_editors/ui/cutting_strategy_entry.h"
+#include "wing_editors/viewer_commands.h"
 #include "wing_wizard/plan_drawings.h"
 #include "wing_wizard/ui/elliptic_wizard_dialog.h"
 #include "wing_wizard/ui/projects_dialog.h"
@@ -26,4 +28,8 @@ void InstallWingWizard(AppEnvironment& environment) {
   wing_wizard::InstallPlanDrawingsBuilder();
   wing_editors::InstallCuttingStrategyEditor(&EditEntryExitStrategy);
   wing_wizard::InstallEllipticWizard();
+  // The viewers hand their drawing to the companion CAD program through the shell's link.
+  wing_editors::InstallSiblingCadHandOver({[] { return CSiblingCadLink().IsAvailable() != 0; },
+                                           [](const std::string& path) { CSiblingCadLink().SendFile(path); },
+                                           [] { return TempFolder; }});
 }
