@@ -213,6 +213,32 @@ void DrawStationPreview(const CProgetto& project, CCadDrawing& drawing, int pane
   entities->RecomputeExtents(false);
 }
 
+void DrawBlockSidesPreview(const CProgetto& project, CCadDrawing& drawing, const CCentina* root, const CCentina* tip,
+                           const PreviewOptionFlags& flags) {
+  constexpr double kRootFaceLift = 1.5;  // airfoil heights between the two faces
+  CQvxCurves* entities = drawing.GetCollection();
+  if (!entities) return;
+  entities->RemoveAll();
+  if (!root || !tip) return;
+  const auto& label = SharedPreviewLayerDrawers().rootTipLabel;
+  const CRectD rootBox = root->Section.Outline.GetExtents();
+  const CRectD tipBox = tip->Section.Outline.GetExtents();
+  struct Face {
+    const CCentina& station;
+    int side;
+    bool isTip;
+    double dx, dy;
+  } faces[] = {{*root, 1, false, 0.0, kRootFaceLift * std::fabs(rootBox.top - rootBox.bottom)},
+               {*tip, 0, true, rootBox.left - tipBox.left, 0.0}};
+  for (const Face& f : faces) {
+    const int first = entities->GetCount();
+    DrawBay(project, *entities, drawing, f.station, f.side, flags, StationPreviewRequest{});
+    if (label) label(drawing, f.isTip);
+    for (int i = first; i < entities->GetCount(); ++i) drawing::TranslateEntity(*entities->GetAt(i), f.dx, f.dy);
+  }
+  entities->RecomputeExtents(false);
+}
+
 double PickedAngleDegrees(double radians) {
   double deg = radians * 180.0 / std::numbers::pi;
   drawing::NormalizeIntoRange(deg, -90.0, 90.0);

@@ -48,6 +48,7 @@
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
+#include "wing_editors/preview_layers.h"
 #include "wing_editors/ui/preview_options_dialog.h"
 #include "wing_geometry/preview_pages.h"
 
@@ -115,16 +116,6 @@ void AddRectangle(CCadDrawing& d, double x, double y, double w, double h, int co
   r.AddPoint(x, y + h);
   r.AddPoint(x, y);
   AddPath(d, r, colour);
-}
-
-void AddCurveCopy(CCadDrawing& d, const CQvxCurve& curve, int colour, double dx, double dy, int width = 0) {
-  CQvxCurves& e = Entities(d);
-  const int i = e.AddCopy(curve, nullptr, -1);
-  if (i < 0) return;
-  CQvxCurve* c = e.GetAt(i);
-  c->SetColor(colour);
-  if (width > 0) c->SetLineweight(static_cast<int16_t>(width * 10));
-  drawing::TranslateEntity(*c, dx, dy);
 }
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) {
@@ -397,6 +388,8 @@ void CFoamCuttingWizardPage1::Add(bool left, bool inverted) {
 void CFoamCuttingWizardPage1::BuildPreview(bool fit) {
   CProgetto& p = Project();
   if (previewType_->currentIndex() == 0 && p.GetMainDrawing()) {
+    if (const auto& drawPlan = wing_editors::SharedPreviewLayerDrawers().drawPlan)
+      drawPlan(p, Options, wing_editors::PlanPreviewRequest{});
     // Only the selected available block is marked, without its holes.
     DrawBlocksLayer(p, CurrentRow(available_), -1, false);
     ShowDrawing(p.GetMainDrawing(), fit);
@@ -408,13 +401,7 @@ void CFoamCuttingWizardPage1::BuildPreview(bool fit) {
   const int row = CurrentRow(available_);
   if (previewType_->currentIndex() == 1 && row >= 0 && row < p.Blocchi.GetSize()) {
     const CBlocco& b = *p.Blocchi.GetAt(row);
-    const CCentina* root = b.GetSection(0);
-    const CCentina* tip = b.GetSection(1);
-    if (root && tip) {
-      const CRectD r = root->Section.Outline.GetExtents();
-      AddCurveCopy(OwnDrawing(), root->Section.Outline, 5, 0, 1.5 * (r.top - r.bottom));
-      AddCurveCopy(OwnDrawing(), tip->Section.Outline, 5, r.left - tip->Section.Outline.GetExtents().left, 0);
-    }
+    wing_editors::DrawBlockSidesPreview(p, OwnDrawing(), b.GetSection(0), b.GetSection(1), Options);
   }
   ShowDrawing(&OwnDrawing(), fit);
 }
