@@ -38,17 +38,11 @@ void AddList(CQvxCurves& into, const CQvxCurves& list) {
     if (const CQvxCurve* e = list.GetAt(i)) AddEntity(into, *e);
 }
 
-// The latest stage of the rib the bay side has.
-const CQvxCurves* RibRegions(const CPanelSection& s, int side) {
-  for (const SectionListPair* stage : {&s.HoleOutlines, &s.SlotOutlines, &s.SparOutlines})
-    if ((*stage)[side].GetCount() > 0) return &(*stage)[side];
-  return nullptr;
-}
 
 void DrawBay(const CProgetto& project, CQvxCurves& into, CCadDrawing& drawing, const CCentina& station, int side,
              const PreviewOptionFlags& f, const StationPreviewRequest& request) {
   const CPanelSection& s = station.Section;
-  const CQvxCurves* rib = RibRegions(s, side);
+  const CQvxCurves* rib = BayRibRegions(s, side);
   if (!rib) {
     if (const auto& label = SharedPreviewLayerDrawers().ribUnavailable) label(drawing);
     return;
@@ -99,6 +93,12 @@ void DrawBay(const CProgetto& project, CQvxCurves& into, CCadDrawing& drawing, c
   if (PreviewOptionFlags::On(f.ShowReferenceLines)) AddEntity(into, s.MeanLine);
 }
 }  // namespace
+
+const CQvxCurves* BayRibRegions(const CPanelSection& s, int side) {
+  for (const SectionListPair* stage : {&s.HoleOutlines, &s.SlotOutlines, &s.SparOutlines})
+    if ((*stage)[side].GetCount() > 0) return &(*stage)[side];
+  return nullptr;
+}
 
 const CCentina* StationAt(const CProgetto& project, int panel, int station) {
   const CPannelli& panels = project.Pannelli;

@@ -13,6 +13,8 @@
 
 class CCadDrawing;
 class CCentina;
+class CPanelSection;
+class CQvxCurves;
 class CChildCadViewer;
 class CProgetto;
 class CRangeElement;
@@ -94,6 +96,10 @@ struct StationPreviewRequest {
 };
 void DrawStationPreview(const CProgetto& project, CCadDrawing& drawing, int panel, int station,
                         const PreviewOptionFlags& flags, const StationPreviewRequest& request);
+
+// The rib regions of a station's bay side at the latest stage it reached
+// (holes, slots, spars); null when it has none.
+const CQvxCurves* BayRibRegions(const CPanelSection& section, int side);
 
 // The two end faces of a foam block: the root station's bay towards the
 // next station, then the tip station's bay towards the previous one, each

@@ -15,7 +15,9 @@
 #include <QSlider>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
@@ -714,6 +716,26 @@ void CFoamCuttingWizardPage2::On3DPreview() {
   SimulatePreview(FoamJobOf(Project()), preview);
 }
 
+namespace {
+
+// The gap between the two faces of a page-2 preview besides the block's clearances.
+constexpr double kFacePreviewSpacingMM = 10.0;
+// A real-path preview keeps this share of each face's height between them.
+constexpr double kRealPathGapShare = 5.0 / 9.0;
+
+// The points turned by pi about the centre: an inverted block's face.
+CPointArray TurnedHalfRound(const CPointArray& points, const CPoint2D& centre) {
+  CPointArray out;
+  for (int i = 0; i < points.GetSize(); ++i) out.AddPoint(2 * centre.x - points[i].x, 2 * centre.y - points[i].y);
+  return out;
+}
+
+void MoveEntitiesFrom(CQvxCurves& all, int first, double dx, double dy) {
+  for (int i = first; i < all.GetCount(); ++i) drawing::TranslateEntity(*all.GetAt(i), dx, dy);
+}
+
+}  // namespace
+
 void CFoamCuttingWizardPage2::BuildPreview(bool fit) {
   ClearOwnDrawing();
   const int data = SelectedData();
@@ -722,30 +744,80 @@ void CFoamCuttingWizardPage2::BuildPreview(bool fit) {
   if (data > 0 && item.block >= 0 && item.block < blocks.GetSize()) {
     const CBlocco& b = *blocks.GetAt(item.block);
     CCadDrawing& d = OwnDrawing();
+    CQvxCurves& all = Entities(d);
     const bool real = previewType_->currentIndex() == 1;
-    double rise = 0.0;
+    const auto& drawers = wing_editors::SharedPreviewLayerDrawers();
+    const auto unavailable = [&] {
+      if (drawers.ribUnavailable) drawers.ribUnavailable(d);
+    };
+    double offsets[2] = {0.0, 0.0};
+    const CCentina* stations[2] = {b.GetSection(0), b.GetSection(1)};
+    const double carriageLeft = std::min(b.CarriagePath[0].GetBounds().left, b.CarriagePath[1].GetBounds().left);
     for (int s = 0; s < 2; ++s) {
       const size_t side = static_cast<size_t>(s);
-      const CPointArray& path = real ? b.CarriagePath[side] : b.XYPath[side];
-      const CRectD e = path.GetBounds();
-      if (s == 0) rise = 1.5 * (e.top - e.bottom) + b.Strategy.LowerSpaceMM + b.Strategy.UpperSpaceMM + 10.0;
-      const double dy = s == 0 ? rise : 0.0;
-      AddPath(d, real ? b.ShapingCarriagePath[side] : b.ShapingCutPath[side], 5, 0, dy);
-      AddPath(d, path, 5, 0, dy);
-      if (!real && item.external) {
-        AddPath(d, b.KerfUpperPoints[side], 1, 0, dy, 2);
-        AddPath(d, b.KerfLowerPoints[side], 1, 0, dy, 2);
-      } else if (!real && item.cut >= 0 && item.cut < b.Tagli.GetSize()) {
-        AddPath(d, b.Tagli.GetAt(item.cut)->KerfPoints[side], 1, 0, dy, 2);
+      const int first = all.GetCount();
+      double dx = 0.0, dy = 0.0;
+      if (real) {
+        const CRectD e = b.CarriagePath[side].GetBounds();
+        if (b.CarriagePath[side].GetSize() >= 2) {
+          const double centre = (e.top + e.bottom) / 2;
+          AddPath(d, b.CarriagePath[side], 5, -carriageLeft, -centre);
+          AddPath(d, b.ShapingCarriagePath[side], 5, -carriageLeft, -centre);
+        } else {
+          unavailable();
+        }
+        const double height = std::fabs(e.top - e.bottom);
+        dy = s == 0 ? kRealPathGapShare * height + b.Strategy.LowerSpaceMM + kFacePreviewSpacingMM
+                    : -kRealPathGapShare * height;
+      } else {
+        const CCentina* station = stations[s];
+        const bool turned = b.TOP_DOWN != 0;
+        // The root station's bay towards the next station, the tip's towards the previous.
+        const CQvxCurves* rib = station ? wing_editors::BayRibRegions(station->Section, s == 0 ? 1 : 0) : nullptr;
+        if (!rib) {
+          unavailable();
+        } else {
+          for (int k = 0; k < rib->GetCount(); ++k) {
+            const int at = all.AddCopy(*rib->GetAt(k), nullptr, 0);
+            if (CQvxCurve* e = at >= 0 ? all.GetAt(at) : nullptr; e && turned)
+              drawing::RotateEntity(*e, b.FlipCentre[side], std::numbers::pi);
+          }
+        }
+        AddPath(d, b.ShapingCutPath[side], 5);
+        AddPath(d, b.XYPath[side], 5);
+        const auto red = [&](const CPointArray& points) {
+          AddPath(d, turned ? TurnedHalfRound(points, b.FlipCentre[side]) : points, 1, 0, 0, 2);
+        };
+        if (item.external) {
+          red(b.KerfUpperPoints[side]);
+          red(b.KerfLowerPoints[side]);
+        } else if (item.cut >= 0 && item.cut < b.Tagli.GetSize()) {
+          red(b.Tagli.GetAt(item.cut)->KerfPoints[side]);
+        }
+        const CRectD rootBox = stations[0] ? stations[0]->Section.Outline.GetExtents() : CRectD{};
+        if (s == 0) {
+          dy = 1.5 * std::fabs(rootBox.top - rootBox.bottom) + b.Strategy.UpperSpaceMM + b.Strategy.LowerSpaceMM +
+               kFacePreviewSpacingMM;
+        } else if (stations[0] && stations[1]) {
+          dx = rootBox.left - stations[1]->Section.Outline.GetExtents().left;
+        }
       }
+      MoveEntitiesFrom(all, first, dx, dy);
+      offsets[s] = dy;
     }
     // Seen from the side the wire enters: the home side on the left.
-    CQvxCurves& all = Entities(d);
     if (!real && b.Strategy.TipoCutDir == b.TOP_DOWN) all.MirrorAll(CPoint2D(0, 10), CPoint2D(0, -10));
     if (all.GetCount() > 0) {
       const CRectD e = d.GetExtents();
       all.MoveAll(-e.left, 0);
     }
+    if (drawers.rootTipLabel)
+      for (int s = 0; s < 2; ++s) {
+        const int first = all.GetCount();
+        drawers.rootTipLabel(d, s == 1);
+        MoveEntitiesFrom(all, first, 0.0, offsets[s]);
+      }
+    all.RecomputeExtents(false);
   }
   ShowDrawing(&OwnDrawing(), fit);
 }
