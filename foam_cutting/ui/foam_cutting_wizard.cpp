@@ -1302,15 +1302,23 @@ void CFoamCuttingWizardPlacementPage::BuildPreview(bool fit) {
     run.AddPoint(*p.L, extent[1].left);
     run.AddPoint(*p.L, extent[1].right);
     AddPath(d, run, 1);
-    if (job_ == 0)
-      if (const CBlocco* b = BlockInCuttingOrder(project, block_->currentIndex()))
-        for (int s = 0; s < 2; ++s) {
-          CPointArray view;
+    if (const CBlocco* b = BlockInCuttingOrder(project, block_->currentIndex()))
+      for (int s = 0; s < 2; ++s) {
+        CPointArray view;
+        if (job_ == 0) {
           const CPathPointArray& path = b->MachineXYZPath[static_cast<size_t>(s)];
           for (int k = 0; k < path.GetSize(); ++k)
-            if (path[k].kind == path_flag::kSurface) view.AddPoint(path[k].x, path[k].y);
-          AddPath(d, view, 1, *p.dLeft, 0);
+            if (path[k].kind == path_flag::kSurface) view.AddPoint(path[k].x + *p.dLeft, path[k].y);
+        } else {
+          // The foam lies turned for the sides job: the block's span runs
+          // along the carriage run, a quarter turn counter-clockwise.
+          const CPathPointArray& path = b->PlacedXYZPath[static_cast<size_t>(s)];
+          for (int k = 0; k < path.GetSize(); ++k)
+            if (path[k].kind == path_flag::kSurface)
+              view.AddPoint(-path[k].y + f.FoamSizeYMM + *p.dLeft, path[k].x + *p.ox);
         }
+        AddPath(d, view, 1);
+      }
   } else {
     CPointArray axis;
     axis.AddPoint(-10, 0);

@@ -464,6 +464,26 @@ TEST_F(WizardUi, Pages3To5OrderTheBlocksAndPlaceTheJobs) {
   const CProjectFoamValues& f = project->FoamValues;
   EXPECT_NEAR(f.SideShaping_DLeftMM, (f.SideShaping_DistanzaCarrelliMM - f.FoamSizeYMM) / 2.0, 1e-9);
   EXPECT_EQ(f.SideShaping_DLeftMM, f.SideShaping_DRightMM);
+  // Page 5's top view: the selected block lies turned with the foam, its
+  // span along the carriage run, inside the turned foam outline.
+  {
+    const CQvxCurves& own = *static_cast<CFoamWizardPage*>(Page(4))->OwnDrawing().GetCollection();
+    int sides = 0;
+    for (int i = 0; i < own.GetCount(); ++i) {
+      const CQvxCurve& e = *own.GetAt(i);
+      CPointArray points;
+      if (e.GetColor() != 1 || !e.GetVertexPoints(points) || points.GetSize() <= 2) continue;
+      ++sides;
+      const CRectD box = e.GetExtents();
+      EXPECT_GE(box.left, f.SideShaping_DLeftMM - 1.0);
+      EXPECT_LE(box.right, f.SideShaping_DLeftMM + f.FoamSizeYMM + 1.0);
+      EXPECT_GE(box.bottom, f.SideShaping_OXMM - 1.0);
+      EXPECT_LE(box.top, f.SideShaping_OXMM + f.FoamSizeXMM + 1.0);
+      // Each face is seen edge-on from above: its chord now runs horizontally.
+      EXPECT_GT(box.right - box.left, 0.5 * (box.top - box.bottom)) << i;
+    }
+    EXPECT_EQ(sides, 2);
+  }
   sheet->PressBack();
   EXPECT_EQ(sheet->GetActiveIndex(), 3);
   EXPECT_EQ(sheet->NavigationDirection, -1);
