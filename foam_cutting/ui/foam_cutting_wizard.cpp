@@ -1041,12 +1041,40 @@ void CFoamCuttingWizardPage3::BuildPreview(bool fit) {
     for (int i = 0; i < n; ++i) {
       const CBlocco* b = BlockInCuttingOrder(p, i);
       if (!b) continue;
+      const int colour = i == selected ? 1 : 5, width = i == selected ? 2 : 0;
+      CPointArray views[2], approach[2];
       for (int s = 0; s < 2; ++s) {
-        CPointArray view;
         const CPathPointArray& path = b->PlacedXYZPath[static_cast<size_t>(s)];
-        for (int k = 0; k < path.GetSize(); ++k)
-          if (path[k].kind == path_flag::kSurface) view.AddPoint(path[k].x, top ? path[k].y : path[k].z);
-        AddPath(d, view, i == selected ? 1 : 5, 0, 0, i == selected ? 2 : 0);
+        for (int k = 0; k < path.GetSize(); ++k) {
+          const CPoint2D at(path[k].x, top ? path[k].y : path[k].z);
+          if (path[k].kind == path_flag::kSurface) views[s].AddPoint(at.x, at.y);
+          if (path[k].kind & path_flag::kUpperLine) approach[s].AddPoint(at.x, at.y);
+        }
+        AddPath(d, views[s], colour, 0, 0, width);
+      }
+      // The two faces joined at their lowest and at their highest points.
+      const auto extreme = [](const CPointArray& v, bool highest) {
+        int best = 0;
+        for (int k = 1; k < v.GetSize(); ++k)
+          if (highest ? v[k].y > v[best].y : v[k].y < v[best].y) best = k;
+        return v[best];
+      };
+      if (!views[0].IsEmpty() && !views[1].IsEmpty())
+        for (bool highest : {false, true}) {
+          CPointArray join;
+          join.Add(extreme(views[0], highest));
+          join.Add(extreme(views[1], highest));
+          AddPath(d, join, colour, 0, 0, width);
+        }
+      // From the rear, the wire's approach above the block: its lower-left corners joined.
+      if (!top && !approach[0].IsEmpty() && !approach[1].IsEmpty()) {
+        const CRectD a = approach[0].GetBounds(), c = approach[1].GetBounds();
+        if (a.bottom > 0.0 && c.bottom > 0.0) {
+          CPointArray join;
+          join.AddPoint(a.left, a.bottom);
+          join.AddPoint(c.left, c.bottom);
+          AddPath(d, join, colour, 0, 0, width);
+        }
       }
     }
   }

@@ -412,6 +412,35 @@ TEST_F(WizardUi, Pages3To5OrderTheBlocksAndPlaceTheJobs) {
   EXPECT_EQ(list->currentItem(), list->topLevelItem(0)) << "the moved block stays selected";
   EXPECT_EQ(FromQ(list->topLevelItem(0)->text(0)), "#1: B-1 - Right");
 
+  // The top and rear views: each block's two faces and the two lines that
+  // join them, at their lowest and highest points (the selected block in
+  // colour 1); from the rear also the approach above the block, when the
+  // wire comes in above it.
+  auto* type = Find<QComboBox>(p3, 1226);
+  for (int view : {2, 3}) {
+    SCOPED_TRACE(view);
+    type->setFocus();
+    while (type->currentIndex() < view) QTest::keyClick(type, Qt::Key_Down);
+    const CQvxCurves& own = *static_cast<CFoamWizardPage*>(p3)->OwnDrawing().GetCollection();
+    int faces = 0, joins = 0;
+    for (int i = 0; i < own.GetCount(); ++i) {
+      CPointArray points;
+      if (own.GetAt(i)->GetColor() != 1 || !own.GetAt(i)->GetVertexPoints(points)) continue;
+      (points.GetSize() > 2 ? faces : joins) += 1;
+    }
+    EXPECT_EQ(faces, 2);
+    const CBlocco& b = *project->BlocchiToCut.GetAt(project->FoamJob.IndiciBlocchiToCut[0]);
+    int approach = 0;
+    for (int side = 0; side < 2; ++side) {
+      CPointArray above;
+      for (int k = 0; k < b.PlacedXYZPath[side].GetSize(); ++k)
+        if (b.PlacedXYZPath[side][k].kind & path_flag::kUpperLine)
+          above.AddPoint(b.PlacedXYZPath[side][k].x, b.PlacedXYZPath[side][k].z);
+      if (!above.IsEmpty() && above.GetBounds().bottom > 0.0) ++approach;
+    }
+    EXPECT_EQ(joins, view == 3 && approach == 2 ? 3 : 2);
+  }
+
   Type(p3, 1839, "500");
   Click(p3, 1846);
   EXPECT_EQ(project->FoamValues.FoamSizeXMM, 500.0);
