@@ -120,6 +120,42 @@ void AddRectangle(CCadDrawing& d, double x, double y, double w, double h, int co
   AddPath(d, r, colour);
 }
 
+// The machine area and the foam block of pages 4 and 5: half-transparent regions.
+void AddShadedRectangle(CCadDrawing& d, double x, double y, double w, double h, int16_t fill) {
+  constexpr uint8_t kShadeTransparency = 50;
+  CQvxCurve outline;
+  outline.StartPolyline(CPoint2D(x, y));
+  outline.AddVertex(CPoint2D(x + w, y));
+  outline.AddVertex(CPoint2D(x + w, y + h));
+  outline.AddVertex(CPoint2D(x, y + h));
+  outline.AddVertex(CPoint2D(x, y));
+  CQvxCurve* region = Entities(d).AddNew(nullptr);
+  if (region->MakeRegion(outline, false, false, 0)) {
+    region->SetRegionFillColor(fill);
+    region->SetRegionTransparency(kShadeTransparency);
+  } else {
+    region->CopyFrom(outline);
+    region->SetColor(fill);
+  }
+}
+
+// Two lines joining the lowest points (least y) of two paths and their highest.
+void AddJoiningLines(CCadDrawing& d, const CPointArray& a, const CPointArray& b, int colour, int width = 0) {
+  if (a.IsEmpty() || b.IsEmpty()) return;
+  const auto extreme = [](const CPointArray& v, bool highest) {
+    int best = 0;
+    for (int k = 1; k < v.GetSize(); ++k)
+      if (highest ? v[k].y > v[best].y : v[k].y < v[best].y) best = k;
+    return v[best];
+  };
+  for (bool highest : {false, true}) {
+    CPointArray join;
+    join.Add(extreme(a, highest));
+    join.Add(extreme(b, highest));
+    AddPath(d, join, colour, 0, 0, width);
+  }
+}
+
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) {
   QStringList args;
   for (const auto& a : arguments) args << ToQ(a);
@@ -1053,19 +1089,7 @@ void CFoamCuttingWizardPage3::BuildPreview(bool fit) {
         AddPath(d, views[s], colour, 0, 0, width);
       }
       // The two faces joined at their lowest and at their highest points.
-      const auto extreme = [](const CPointArray& v, bool highest) {
-        int best = 0;
-        for (int k = 1; k < v.GetSize(); ++k)
-          if (highest ? v[k].y > v[best].y : v[k].y < v[best].y) best = k;
-        return v[best];
-      };
-      if (!views[0].IsEmpty() && !views[1].IsEmpty())
-        for (bool highest : {false, true}) {
-          CPointArray join;
-          join.Add(extreme(views[0], highest));
-          join.Add(extreme(views[1], highest));
-          AddPath(d, join, colour, 0, 0, width);
-        }
+      AddJoiningLines(d, views[0], views[1], colour, width);
       // From the rear, the wire's approach above the block: its lower-left corners joined.
       if (!top && !approach[0].IsEmpty() && !approach[1].IsEmpty()) {
         const CRectD a = approach[0].GetBounds(), c = approach[1].GetBounds();
@@ -1320,8 +1344,8 @@ void CFoamCuttingWizardPlacementPage::BuildPreview(bool fit) {
   const auto& extent = job_ == 0 ? project.FoamJob.MainJobExtent : project.FoamJob.SidesJobExtent;
   const double foamWidth = job_ == 0 ? f.FoamSizeYMM : f.FoamSizeXMM;
   if (views_[0]->isChecked()) {
-    AddRectangle(d, 0, 0, *p.L, *p.maxX, 254);
-    AddRectangle(d, *p.dLeft, *p.ox, p.foamLength, foamWidth, 51);
+    AddShadedRectangle(d, 0, 0, *p.L, *p.maxX, 254);
+    AddShadedRectangle(d, *p.dLeft, *p.ox, p.foamLength, foamWidth, 51);
     CPointArray run;
     run.AddPoint(0, extent[0].left);
     run.AddPoint(0, extent[0].right);
@@ -1330,9 +1354,10 @@ void CFoamCuttingWizardPlacementPage::BuildPreview(bool fit) {
     run.AddPoint(*p.L, extent[1].left);
     run.AddPoint(*p.L, extent[1].right);
     AddPath(d, run, 1);
-    if (const CBlocco* b = BlockInCuttingOrder(project, block_->currentIndex()))
+    if (const CBlocco* b = BlockInCuttingOrder(project, block_->currentIndex())) {
+      CPointArray views[2];
       for (int s = 0; s < 2; ++s) {
-        CPointArray view;
+        CPointArray& view = views[s];
         if (job_ == 0) {
           const CPathPointArray& path = b->MachineXYZPath[static_cast<size_t>(s)];
           for (int k = 0; k < path.GetSize(); ++k)
@@ -1347,6 +1372,8 @@ void CFoamCuttingWizardPlacementPage::BuildPreview(bool fit) {
         }
         AddPath(d, view, 1);
       }
+      AddJoiningLines(d, views[0], views[1], 1);
+    }
   } else {
     CPointArray axis;
     axis.AddPoint(-10, 0);
@@ -1356,8 +1383,8 @@ void CFoamCuttingWizardPlacementPage::BuildPreview(bool fit) {
     axis.AddPoint(0, -10);
     axis.AddPoint(0, f.FoamSizeZMM + *p.oy + 10);
     AddPath(d, axis, 5);
-    if (*p.maxX > 1 && *p.maxY > 1) AddRectangle(d, 0, 0, *p.maxX, *p.maxY, 254);
-    if (foamWidth > 1 && f.FoamSizeZMM > 1) AddRectangle(d, *p.ox, *p.oy, foamWidth, f.FoamSizeZMM, 51);
+    if (*p.maxX > 1 && *p.maxY > 1) AddShadedRectangle(d, 0, 0, *p.maxX, *p.maxY, 254);
+    if (foamWidth > 1 && f.FoamSizeZMM > 1) AddShadedRectangle(d, *p.ox, *p.oy, foamWidth, f.FoamSizeZMM, 51);
     if (job_ == 0) {
       for (size_t i = 0; i < project.FoamJob.IndiciBlocchiToCut.size(); ++i)
         if (const CBlocco* b = BlockInCuttingOrder(project, static_cast<int>(i))) {

@@ -451,6 +451,28 @@ TEST_F(WizardUi, Pages3To5OrderTheBlocksAndPlaceTheJobs) {
   sheet->PressNext();
   ASSERT_EQ(sheet->GetActiveIndex(), 3);
   QWidget* p4 = Page(3);
+  // Page 4's top view: the machine area and the foam as half-transparent
+  // regions, the selected block's two faces, the two carriage runs and the
+  // two lines that join the faces' lowest and highest points.
+  {
+    const CQvxCurves& own = *static_cast<CFoamWizardPage*>(p4)->OwnDrawing().GetCollection();
+    std::vector<int> fills;
+    int faces = 0, lines = 0;
+    for (int i = 0; i < own.GetCount(); ++i) {
+      const CQvxCurve& e = *own.GetAt(i);
+      if (e.GetKind() == drawing::kKindRegion) {
+        fills.push_back(e.GetRegionFillColor());
+        EXPECT_EQ(e.GetRegionTransparency(), 50);
+        continue;
+      }
+      CPointArray points;
+      if (e.GetColor() != 1 || !e.GetVertexPoints(points)) continue;
+      (points.GetSize() > 2 ? faces : lines) += 1;
+    }
+    EXPECT_EQ(fills, (std::vector<int>{254, 51}));
+    EXPECT_EQ(faces, 2);
+    EXPECT_EQ(lines, 4);
+  }
   EXPECT_EQ(FromQ(Find<QLineEdit>(p4, 1660)->text()), "50.00");
   EXPECT_EQ(FromQ(Find<QLineEdit>(p4, 1661)->text()), "50.00");
   Type(p4, 1660, "80");
