@@ -99,6 +99,12 @@ bool CBlocco::SetRootStationStrategy(const CCuttingStrategy& s) {
   return true;
 }
 
+bool CBlocchi::CheckSections() const {
+  bool ok = true;
+  for (const auto& block : items) ok = block->GetSection(0) && block->GetSection(1) && ok;
+  return ok;
+}
+
 CCentina* CBlocco::GetSection(int side) const {
   if (!project || side < 0 || side > 1 || SplitIndex < 0) return nullptr;
   const auto& panels = project->Pannelli.items;

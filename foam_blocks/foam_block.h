@@ -23,6 +23,7 @@ class CBlocchi;
 class CCentina;
 class CPannelli;
 class CProgetto;
+class CQvxCurves;
 class CSettingsFile;
 class CShapes;
 
@@ -217,6 +218,11 @@ class CBlocco {
   // per pair; false, with no hole cut left, when the counts differ or a hole
   // has no outline.
   bool BuildHoleCuts(const CShapes& rootHoles, const CShapes& tipHoles);
+  // The block in the planform: the region between its two stations' leading
+  // and trailing edges (fill 1 when selected, else 4) and, with holes, one
+  // four-corner region per hole that has one outline at both ends (fill 1
+  // for the selected hole of a selected block). Nothing without a station.
+  void DrawInPlanform(CQvxCurves& collection, int layer, bool selected, int selectedHole, bool withHoles) const;
   // The narrowest holes of the face with more go until both hold as many.
   static void EqualiseHoleCounts(CShapes& rootHoles, CShapes& tipHoles);
 
@@ -299,6 +305,8 @@ class CBlocchi {
   // lookup the end stations' own rib faces are used, regenerated first.
   using HoleBays = std::function<CShapes*(const CBlocco& block, int side)>;
   bool ApplyLighteningHoles(bool showProgress, const HoleBays& bays = {});
+  // Fetches both end stations of every block; false when one is missing.
+  bool CheckSections() const;
   void GetLengthRange(double& minimum, double& maximum) const;
   bool HaveEqualLengths(double tolerance) const;
   // Every block is processed; false when any failed (each keeps its reason).

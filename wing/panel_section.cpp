@@ -930,6 +930,40 @@ constexpr double kSmallestCornerRadiusMM = 0.5;
 
 }  // namespace
 
+int CPanelSection::AddRegionBetween(const CQvxCurve* outer, const CQvxCurve* inner, CQvxCurves& collection,
+                                    int element, bool transparent) {
+  constexpr int16_t kCapFill = 4;
+  constexpr uint8_t kCapTransparency = 90;
+  if (!outer || !inner || !outer->GetCurve() || !inner->GetCurve()) return 1;
+  CQvxCurve joined(-1), back(-1);
+  joined.CopyFrom(*outer);
+  back.CopyFrom(*inner);
+  if (!joined.ConvertToPolyline() || !back.ConvertToPolyline()) return 0;
+  // Both curves run the same way along the chord; the inner one is walked
+  // back so that the outline goes round once instead of crossing itself.
+  CPoint2D outerEnd, innerStart, innerEnd;
+  if (joined.GetEndPoint(1, outerEnd) && back.GetEndPoint(0, innerStart) && back.GetEndPoint(1, innerEnd) &&
+      std::hypot(outerEnd.x - innerEnd.x, outerEnd.y - innerEnd.y) <
+          std::hypot(outerEnd.x - innerStart.x, outerEnd.y - innerStart.y))
+    back.ReverseEntity();
+  if (!joined.GetCurve() || !back.GetCurve() || !drawing::AppendCurve(back.GetCurve(), joined.GetCurve())) return 0;
+  CPoint2D start;
+  if (!joined.IsClosed() && joined.GetEndPoint(0, start)) joined.AddVertex(start);
+  joined.UpdateBounds();
+  CQvxCurve* region = collection.AddNew(nullptr);
+  if (!region->MakeRegion(joined, false, false, 0)) {
+    joined.RemoveSelfLoops();
+    if (!region->MakeRegion(joined, false, false, 0)) {
+      collection.RemoveLast();
+      return 0;
+    }
+  }
+  region->Work().linkKey = element;
+  region->SetRegionFillColor(kCapFill);
+  if (transparent) region->SetRegionTransparency(kCapTransparency);
+  return 1;
+}
+
 int CPanelSection::BuildNoseTemplate(const CProjectOptions& options) {
   NoseTemplate.Reset(false, false);
   const CRectD box = Outline.GetExtents();

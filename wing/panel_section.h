@@ -138,6 +138,12 @@ class CPanelSection {
 
   // Others.
   int BuildNoseTemplate(const CProjectOptions& options);
+  // The region between an outer curve and an inner outline (the cap of a
+  // sheeting), added to the collection with the element's link, fill 4 and,
+  // when transparent, transparency 90. 1 also when either curve is missing;
+  // 0, with nothing added, when no region can be made.
+  static int AddRegionBetween(const CQvxCurve* outer, const CQvxCurve* inner, CQvxCurves& collection, int element,
+                              bool transparent);
   // Turns the entity by the washout and moves it to the planform leading
   // edge (shiftToLE) and up by the elevation (raise).
   void PlaceEntity(CQvxCurve& entity, bool shiftToLE, bool raise) const;

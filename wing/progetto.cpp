@@ -15,6 +15,7 @@
 #include "wing/main_drawing.h"
 #include "wing/picture_mesh_operations.h"
 #include "wing/project_folder.h"
+#include "wing/wing_tip_placement.h"
 #include "wing_geometry/rib_holes.h"
 
 namespace fs = std::filesystem;
@@ -694,6 +695,20 @@ int CProgetto::ApplyRibCustomizations() {
   return ok;
 }
 
+int CProgetto::BuildNoseTemplates() {
+  bool ok = true;
+  for (int p = 0; p < Pannelli.GetSize(); ++p) {
+    CPannello& panel = *Pannelli.items[static_cast<size_t>(p)];
+    if (panel.IS_WINGTIP) continue;
+    for (const auto& station : panel.Centine.items) ok = station->Section.BuildNoseTemplate(*this) && ok;
+    if (NTApplyInterpoled)
+      ok = panel.BuildSpacedNoseTemplates(p) && ok;
+    else
+      panel.CentineNoseTemplates.items.clear();
+  }
+  return ok ? 1 : 0;
+}
+
 void CProgetto::RefreshPage(int page) {
   // The refresh operations of the element kinds join here as they arrive;
   // their results never stop the walk.
@@ -717,8 +732,20 @@ void CProgetto::RefreshPage(int page) {
       SparWizards.CheckAll();
       break;
     case kPageAileronSlots: AileronSlots.ApplyAll(true); break;
-    case kPageAlleggRibs: Blocchi.ApplyLighteningHoles(true); break;
+    case kPageAlleggRibs:
+      Blocchi.CheckSections();
+      Blocchi.ApplyLighteningHoles(true);
+      break;
     case kPageRibCustomization: ApplyRibCustomizations(); break;
+    case kPageWingTip: {
+      if (CPannello* tip = !Pannelli.items.empty() && Pannelli.items.back()->IS_WINGTIP ? Pannelli.items.back().get()
+                                                                                       : nullptr) {
+        WingTipFlatPart flat;
+        BuildWingTip(*tip, &tip->WingTipAlleggs, flat);
+      }
+      BuildNoseTemplates();
+      break;
+    }
     default: break;
   }
   if (onPageRefresh) onPageRefresh(page);

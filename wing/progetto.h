@@ -175,6 +175,9 @@ class CProgetto : public CProjectOptions {
   int JumpToPage(int target);
   // The customised ribs of every panel, with the wait cursor; the AND.
   int ApplyRibCustomizations();
+  // Every body station's nose template, then each panel's spaced templates
+  // (or none when they are not asked for); the AND of all, every call made.
+  int BuildNoseTemplates();
   int ValidateAndApplyPages(int from, int to, int& stop);
   int ValidateAllPages();
   void SetAllPagesDirty();

@@ -112,6 +112,10 @@ int CChildCadViewer::HandleMouseWheel(int delta, bool overViewer, int clientX, i
   return 0;
 }
 
+bool CChildCadViewer::HidesSystemCursor() const {
+  return wing_editors::SharedViewerSettings().showCadCursor && Drawing && hasEntities_;
+}
+
 void CChildCadViewer::FitView() {
   hasEntities_ = false;
   if (!Drawing || !Drawing->GetCollection()) return;

@@ -99,6 +99,8 @@ class CChildCadViewer : public CDrawingScrollView {
   // The background picture is drawn at this level (false: hidden).
   bool BackgroundShown() const { return TransparencyLevel < 255; }
   bool HasEntities() const { return hasEntities_; }
+  // The CAD cross-hair stands in for the mouse cursor, which is hidden then.
+  bool HidesSystemCursor() const;
 
   // ViewExtents from the drawing and its picture, and the mapping fitted to it.
   void FitView();

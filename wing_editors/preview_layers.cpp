@@ -38,17 +38,11 @@ void AddList(CQvxCurves& into, const CQvxCurves& list) {
     if (const CQvxCurve* e = list.GetAt(i)) AddEntity(into, *e);
 }
 
-// The latest stage of the rib the bay side has.
-const CQvxCurves* RibRegions(const CPanelSection& s, int side) {
-  for (const SectionListPair* stage : {&s.HoleOutlines, &s.SlotOutlines, &s.SparOutlines})
-    if ((*stage)[side].GetCount() > 0) return &(*stage)[side];
-  return nullptr;
-}
 
 void DrawBay(const CProgetto& project, CQvxCurves& into, CCadDrawing& drawing, const CCentina& station, int side,
              const PreviewOptionFlags& f, const StationPreviewRequest& request) {
   const CPanelSection& s = station.Section;
-  const CQvxCurves* rib = RibRegions(s, side);
+  const CQvxCurves* rib = BayRibRegions(s, side);
   if (!rib) {
     if (const auto& label = SharedPreviewLayerDrawers().ribUnavailable) label(drawing);
     return;
@@ -99,6 +93,12 @@ void DrawBay(const CProgetto& project, CQvxCurves& into, CCadDrawing& drawing, c
   if (PreviewOptionFlags::On(f.ShowReferenceLines)) AddEntity(into, s.MeanLine);
 }
 }  // namespace
+
+const CQvxCurves* BayRibRegions(const CPanelSection& s, int side) {
+  for (const SectionListPair* stage : {&s.HoleOutlines, &s.SlotOutlines, &s.SparOutlines})
+    if ((*stage)[side].GetCount() > 0) return &(*stage)[side];
+  return nullptr;
+}
 
 const CCentina* StationAt(const CProgetto& project, int panel, int station) {
   const CPannelli& panels = project.Pannelli;
@@ -209,6 +209,32 @@ void DrawStationPreview(const CProgetto& project, CCadDrawing& drawing, int pane
     DrawBay(project, *entities, drawing, *st, 1, flags, request);
     if (root && label) label(drawing, true);
     (void)first;
+  }
+  entities->RecomputeExtents(false);
+}
+
+void DrawBlockSidesPreview(const CProgetto& project, CCadDrawing& drawing, const CCentina* root, const CCentina* tip,
+                           const PreviewOptionFlags& flags) {
+  constexpr double kRootFaceLift = 1.5;  // airfoil heights between the two faces
+  CQvxCurves* entities = drawing.GetCollection();
+  if (!entities) return;
+  entities->RemoveAll();
+  if (!root || !tip) return;
+  const auto& label = SharedPreviewLayerDrawers().rootTipLabel;
+  const CRectD rootBox = root->Section.Outline.GetExtents();
+  const CRectD tipBox = tip->Section.Outline.GetExtents();
+  struct Face {
+    const CCentina& station;
+    int side;
+    bool isTip;
+    double dx, dy;
+  } faces[] = {{*root, 1, false, 0.0, kRootFaceLift * std::fabs(rootBox.top - rootBox.bottom)},
+               {*tip, 0, true, rootBox.left - tipBox.left, 0.0}};
+  for (const Face& f : faces) {
+    const int first = entities->GetCount();
+    DrawBay(project, *entities, drawing, f.station, f.side, flags, StationPreviewRequest{});
+    if (label) label(drawing, f.isTip);
+    for (int i = first; i < entities->GetCount(); ++i) drawing::TranslateEntity(*entities->GetAt(i), f.dx, f.dy);
   }
   entities->RecomputeExtents(false);
 }

@@ -13,6 +13,8 @@
 
 class CCadDrawing;
 class CCentina;
+class CPanelSection;
+class CQvxCurves;
 class CChildCadViewer;
 class CProgetto;
 class CRangeElement;
@@ -94,6 +96,19 @@ struct StationPreviewRequest {
 };
 void DrawStationPreview(const CProgetto& project, CCadDrawing& drawing, int panel, int station,
                         const PreviewOptionFlags& flags, const StationPreviewRequest& request);
+
+// The rib regions of a station's bay side at the latest stage it reached
+// (holes, slots, spars); null when it has none.
+const CQvxCurves* BayRibRegions(const CPanelSection& section, int side);
+
+// The two end faces of a foam block: the root station's bay towards the
+// next station, then the tip station's bay towards the previous one, each
+// with the airfoil, rib, elements and reference line by the flags and its
+// "Root:" or "Tip:" label; the root face lifted by 1.5 times its airfoil's
+// height, the tip face moved so that both leading edges line up. The drawing
+// is emptied first; nothing more without both stations.
+void DrawBlockSidesPreview(const CProgetto& project, CCadDrawing& drawing, const CCentina* root, const CCentina* tip,
+                           const PreviewOptionFlags& flags);
 
 // The angle of a dropped angle mark as the dialogs take it: degrees brought
 // into [-90, 90) and limited to [-60, 60].

@@ -127,6 +127,38 @@ void OnSaveImage(CChildCadViewer& viewer) {
   if (path) SaveShownDrawing(*viewer.Drawing, *path, *g_pUnits(), viewer.NoInchConversion);
 }
 
+namespace {
+SiblingCadHandOver& InstalledSiblingCad() {
+  static SiblingCadHandOver handOver;
+  return handOver;
+}
+// The files handed over in this run are numbered so none overwrites one
+// the companion may still be reading.
+int& SiblingCadFileCounter() {
+  static int counter = 1;
+  return counter;
+}
+}  // namespace
+
+void InstallSiblingCadHandOver(SiblingCadHandOver handOver) { InstalledSiblingCad() = std::move(handOver); }
+
+bool SiblingCadAvailable() {
+  const SiblingCadHandOver& h = InstalledSiblingCad();
+  return h.isAvailable && h.openFile && h.isAvailable();
+}
+
+bool OnOpenInCad(CChildCadViewer& viewer) {
+  if (!viewer.Drawing || !viewer.Drawing->GetCollection() || !SiblingCadAvailable()) return false;
+  const SiblingCadHandOver& h = InstalledSiblingCad();
+  std::string path = h.folder ? h.folder() : std::string();
+  path += "OrmaltFile";
+  path += std::to_string(SiblingCadFileCounter()++);
+  path += ".kv1";
+  if (!SaveShownDrawing(*viewer.Drawing, path, *g_pUnits(), viewer.NoInchConversion)) return false;
+  h.openFile(path);
+  return true;
+}
+
 double RadialSnapStepShown(const CUnitsOfMeasure& units) {
   return units.LengthToDisplay(SharedViewerSettings().radialSnapStepMM);
 }

@@ -3,6 +3,7 @@
 // shared settings and the drawing it saves. The window shows the menu and
 // asks for file names and the snap step; everything else is here.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,22 @@ bool SaveShownDrawing(CCadDrawing& shown, const std::string& path, const CUnitsO
 
 // Asks for the file ("Picture.kv1" proposed) and saves the shown drawing.
 void OnSaveImage(CChildCadViewer& viewer);
+
+// The companion CAD program as the viewers reach it: whether it runs or is
+// installed, how a file is handed to it, and the folder the handed files are
+// written to. The application shell owns the hand-over and installs it at
+// start; until then the viewers do not offer the command.
+struct SiblingCadHandOver {
+  std::function<bool()> isAvailable;
+  std::function<void(const std::string& path)> openFile;
+  std::function<std::string()> folder;
+};
+void InstallSiblingCadHandOver(SiblingCadHandOver handOver);
+bool SiblingCadAvailable();
+// Saves the shown drawing (or its export copy) as "OrmaltFile<n>.kv1" of the
+// folder, n counting up over the run, and hands the file over; false when
+// there is no drawing, no companion or the save failed (nothing handed).
+bool OnOpenInCad(CChildCadViewer& viewer);
 
 // The step as the prompt shows it (display units) and a typed one stored:
 // clamped to the minimum, in millimetres, and written at once.

@@ -254,4 +254,10 @@ int FirstPanelWithBadOutline(const CPannelli& panels) {
   return -1;
 }
 
+double EllipticSweptBackPreset(const CPannelli& panels, int panel) {
+  if (panel < 0 || panel >= panels.GetSize()) return 0.0;
+  const CPannello& p = *panels.items[static_cast<size_t>(panel)];
+  return p.yLEInizioMM - p.GetRootChord() / 2 - panels.items.back()->yLEFineMM;
+}
+
 }  // namespace wing_editors

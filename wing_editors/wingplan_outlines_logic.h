@@ -69,5 +69,9 @@ StraightEdgesResult MakeEdgesStraight(CPannelli& panels, const std::vector<int>&
 // The first panel whose plan outline is no closed region or whose edges
 // cross between its ends; -1 when all are sound.
 int FirstPanelWithBadOutline(const CPannelli& panels);
+// The sweep preset for the elliptic wizard started at a panel: its root
+// leading edge less half its root chord, less the last panel's tip leading
+// edge (0 without that panel).
+double EllipticSweptBackPreset(const CPannelli& panels, int panel);
 
 }  // namespace wing_editors

@@ -13,6 +13,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
+#include "preview3d/entity_extrusion.h"
 #include "preview3d/preview_model.h"
 #include "wing/panel_section.h"
 #include "wing/progetto.h"
@@ -331,6 +332,25 @@ void CCopertura::Add3D(CDati3DView& view, const CProgetto& project, bool highlig
     Mesh3D& mesh = *part->meshes.AddMesh();
     mesh.name = platform::LoadText(side.name) + " - " + Nome;
     mesh.colour = colour;
+    // The sheeting's two ends are closed by a cap: the region between the
+    // outer curve and the inner outline at the first and the last station.
+    const auto addCap = [&](const CQvxCurve& outer, const CQvxCurve& inner, double span, const CCentina& a,
+                            const CCentina& b) {
+      CQvxCurves region(CQvxCurves::ChildTag{});
+      if (!CPanelSection::AddRegionBetween(&outer, &inner, region, Id, false) || region.GetCount() == 0) return;
+      ExtrusionStyle style;
+      style.capColour = style.wallColour = colour;
+      style.name = mesh.name;
+      const int firstObject = part->objects.GetSize();
+      Extrude3D(*region.GetAt(0), part->objects, span, 0.0, ExtrusionPlane::YZ, style);
+      BendPartAtStations(*part, a, b, firstObject);
+    };
+    bool capped = false;
+    struct LastBay {
+      CQvxCurve outer{-1}, inner{-1};
+      double span = 0.0;
+      const CCentina *a = nullptr, *b = nullptr;
+    } lastBay;
     // Every bay: the curves of its first station's side 1 and its second station's side 0.
     for (int i = 0; i < side.outer.GetCount(); ++i) {
       const CEntityWork* w = side.outer.GetAt(i)->FindWork();
@@ -353,7 +373,17 @@ void CCopertura::Add3D(CDati3DView& view, const CProgetto& project, bool highlig
       AddLoftTriangles(mesh, placed[0], placed[1], za, zb, true);
       AddLoftTriangles(mesh, placed[2], placed[3], za, zb, false);
       BendTrianglesAtStations(*part, *a, b, first);
+      if (!capped) {
+        addCap(placed[0], placed[2], za, *a, b);
+        capped = true;
+      }
+      lastBay.outer.CopyFrom(placed[1]);
+      lastBay.inner.CopyFrom(placed[3]);
+      lastBay.span = zb;
+      lastBay.a = a;
+      lastBay.b = &b;
     }
+    if (lastBay.b) addCap(lastBay.outer, lastBay.inner, lastBay.span, *lastBay.a, *lastBay.b);
   }
 }
 

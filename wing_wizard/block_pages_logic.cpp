@@ -538,19 +538,7 @@ void RibCustomizationPage::ApplyToAll() {
 
 // ---- wing tip and nose templates ----------------------------------------------
 
-bool RebuildNoseTemplates(CProgetto& project) {
-  bool ok = true;
-  for (int p = 0; p < project.Pannelli.GetSize(); ++p) {
-    CPannello& panel = *project.Pannelli.items[static_cast<size_t>(p)];
-    if (panel.IS_WINGTIP) continue;
-    for (const auto& station : panel.Centine.items) ok = station->Section.BuildNoseTemplate(project) && ok;
-    if (project.NTApplyInterpoled)
-      ok = panel.BuildSpacedNoseTemplates(p) && ok;
-    else
-      panel.CentineNoseTemplates.items.clear();
-  }
-  return ok;
-}
+bool RebuildNoseTemplates(CProgetto& project) { return project.BuildNoseTemplates() != 0; }
 
 void WingTipPage::Activate() {
   LogTrace("CProgettoPageWingTip::OnSetActive()");

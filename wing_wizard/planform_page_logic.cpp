@@ -186,8 +186,12 @@ bool ApplyWingTipFlag(CProgetto& project, int panel, bool isWingTip) {
   CPannello& p = *panels.items[panel];
   p.IS_WINGTIP = isWingTip ? 1 : 0;
   panels.UpdatePanelPositions(0);
-  // The tip's outline is made afresh for what the panel now is.
-  p.BuildPlanLines();
+  // The edges stay as the user shaped them (a spline keeps its control
+  // points); only the outline follows. A panel without edges gets its lines.
+  if (!p.CurvaTE.GetCurve() || !p.CurvaLE.GetCurve())
+    p.BuildPlanLines();
+  else
+    p.BuildPlanOutline();
   return true;
 }
 

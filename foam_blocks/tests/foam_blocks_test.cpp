@@ -12,6 +12,9 @@
 
 #include "airfoils/airfoil.h"
 #include "airfoils/tests/airfoil_test_support.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/qvx_curves.h"
+#include "foam_blocks/blocks_layer.h"
 #include "foam_blocks/cut.h"
 #include "foam_blocks/foam_block.h"
 #include "platform/settings_file.h"
@@ -238,6 +241,91 @@ TEST_F(SyntheticWing, WithoutALookupTheHolesComeFromTheEndStationsRibFaces) {
     }
   }
   EXPECT_EQ(blocks.GetAt(3)->Tagli.GetSize(), 0);
+}
+
+// The block's plan region runs between its stations' edges; its holes are
+// four-corner regions where both faces hold one outline for the index.
+TEST_F(SyntheticWing, BlocksDrawInThePlanformWithTheirHoles) {
+  ASSERT_EQ(blocks.GetSize(), 4);
+  for (const auto& panel : project->Pannelli.items)
+    for (const auto& station : panel->Centine.items) {
+      CPanelSection& s = station->Section;
+      ASSERT_TRUE(s.ApplySheetings() && s.ApplyLE() && s.ApplyTE() && s.ApplySpars() && s.ApplySlots());
+      for (CRibAlleggs& face : station->Alleggs) face.AUTO = 1;
+    }
+  ASSERT_TRUE(blocks.ApplyLighteningHoles(false));
+  const CBlocco& block = *blocks.GetAt(1);
+  const CCentina& root = *block.GetSection(0);
+  const CCentina& tip = *block.GetSection(1);
+  const int holes = root.Alleggs[1].holes.GetSize();
+  ASSERT_GT(holes, 1);
+  ASSERT_EQ(tip.Alleggs[0].holes.GetSize(), holes);
+
+  struct Case {
+    bool selected, withHoles;
+    int hole;
+    int16_t blockFill, selectedHoleFill;
+  } cases[] = {{true, false, -1, 1, 0}, {false, false, -1, 4, 0}, {true, true, 1, 1, 1}, {false, true, 1, 4, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.selected << c.withHoles);
+    CQvxCurves into(CQvxCurves::ChildTag{});
+    block.DrawInPlanform(into, 7, c.selected, c.hole, c.withHoles);
+    ASSERT_EQ(into.GetCount(), c.withHoles ? 1 + holes : 1);
+    const CQvxCurve& region = *into.GetAt(0);
+    ASSERT_EQ(region.GetKind(), drawing::kKindRegion);
+    EXPECT_EQ(region.GetRegionFillColor(), c.blockFill);
+    EXPECT_EQ(region.GetRegionTransparency(), 75);
+    EXPECT_EQ(region.GetLayer(), 7);
+    const CRectD box = region.GetExtents();
+    EXPECT_NEAR(box.left, root.GetSpanPosition(false), 1e-9);
+    EXPECT_NEAR(box.right, tip.GetSpanPosition(false), 1e-9);
+    EXPECT_NEAR(box.top, std::max(root.PuntoLE.y, tip.PuntoLE.y), 1e-9);
+    EXPECT_NEAR(box.bottom, std::min(root.PuntoTE.y, tip.PuntoTE.y), 1e-9);
+    for (int i = 1; i < into.GetCount(); ++i) {
+      const CQvxCurve& hole = *into.GetAt(i);
+      EXPECT_EQ(hole.GetKind(), drawing::kKindRegion);
+      EXPECT_EQ(hole.GetRegionTransparency(), 0);
+      EXPECT_EQ(hole.GetRegionFillColor(), i - 1 == c.hole ? c.selectedHoleFill : 4);
+      const CRectD h = hole.GetExtents();
+      const CRectD r = root.Alleggs[1].holes.items[static_cast<size_t>(i - 1)]->outlines.front()->GetExtents();
+      EXPECT_NEAR(h.left, box.left, 1e-9);
+      EXPECT_NEAR(h.right, box.right, 1e-9);
+      EXPECT_LE(h.top, root.PuntoLE.y - std::min(r.left, r.right) + 1e-9);
+      EXPECT_GT(h.bottom, box.bottom);
+    }
+  }
+
+  // A hole with two outlines at one end is left out; a block without its
+  // stations draws nothing.
+  CShape& split = *block.GetSection(0)->Alleggs[1].holes.items[0];
+  split.outlines.push_back(std::make_unique<CQvxCurve>());
+  split.outlines.back()->CopyFrom(*split.outlines.front());
+  CQvxCurves into(CQvxCurves::ChildTag{});
+  block.DrawInPlanform(into, 0, true, 0, true);
+  EXPECT_EQ(into.GetCount(), holes);
+  CBlocco bare;
+  CQvxCurves none(CQvxCurves::ChildTag{});
+  bare.DrawInPlanform(none, 0, true, 0, true);
+  EXPECT_EQ(none.GetCount(), 0);
+
+  // The layer holds only the one block of the index, over the plan picture.
+  project->NewMainDrawing();
+  project->Punto1ImmagineMM = CPoint2D(20.0, -5.0);
+  CQvxCurves& main = *project->GetMainDrawing()->GetCollection();
+  const int layer = main.GetLayers()->FindByName("BLOCKS");
+  ASSERT_GE(layer, 0);
+  const auto onLayer = [&] {
+    std::vector<const CQvxCurve*> found;
+    for (int i = 0; i < main.GetCount(); ++i)
+      if (main.GetAt(i)->GetLayer() == layer) found.push_back(main.GetAt(i));
+    return found;
+  };
+  ASSERT_TRUE(DrawBlocksLayer(*project, 1, -1, false));
+  ASSERT_EQ(onLayer().size(), 1u);
+  EXPECT_EQ(onLayer()[0]->GetRegionFillColor(), 1);
+  EXPECT_NEAR(onLayer()[0]->GetExtents().left, root.GetSpanPosition(false) + 20.0, 1e-9);
+  ASSERT_TRUE(DrawBlocksLayer(*project, 9, -1, false));
+  EXPECT_TRUE(onLayer().empty());
 }
 
 TEST_F(SyntheticWing, SparSlotAndHolesKeepEveryPairInStepThroughTheKerf) {

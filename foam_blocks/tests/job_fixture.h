@@ -64,7 +64,9 @@ inline void BuildTwoPanelWing(CProgetto& project) {
     panel->DiedroAngolo = 0.04 * p;
     for (double mm : {0.0, panel->LunghezzaMM}) panel->Centine.AddCentina()->SetPosition(mm);
     for (const auto& [file, airfoil] : {std::pair{files[p], &panel->ProfiloInizio}, {files[p + 1], &panel->ProfiloFine}}) {
-      const std::string path = std::string(VELKOR_PROJECT_TESTDATA_DIR) + "/airfoils/" + file;
+      std::string path = VELKOR_PROJECT_TESTDATA_DIR;
+      path += "/airfoils/";
+      path += file;
       ASSERT_EQ(airfoil->ReadDat(path, false, true, false), 1) << "testdata airfoil missing: " << path;
     }
   }

@@ -15,7 +15,9 @@
 #include <QSlider>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
@@ -25,6 +27,7 @@
 #include "drawing/qvx_curves.h"
 #include "foam_cutting/ui/ui_helpers.h"
 #include "geometry/box3d.h"
+#include "foam_blocks/blocks_layer.h"
 #include "foam_blocks/foam_block.h"
 #include "foam_cutting/foam_project_file.h"
 #include "foam_cutting/gcode_file.h"
@@ -47,6 +50,7 @@
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
+#include "wing_editors/preview_layers.h"
 #include "wing_editors/ui/preview_options_dialog.h"
 #include "wing_geometry/preview_pages.h"
 
@@ -116,14 +120,40 @@ void AddRectangle(CCadDrawing& d, double x, double y, double w, double h, int co
   AddPath(d, r, colour);
 }
 
-void AddCurveCopy(CCadDrawing& d, const CQvxCurve& curve, int colour, double dx, double dy, int width = 0) {
-  CQvxCurves& e = Entities(d);
-  const int i = e.AddCopy(curve, nullptr, -1);
-  if (i < 0) return;
-  CQvxCurve* c = e.GetAt(i);
-  c->SetColor(colour);
-  if (width > 0) c->SetLineweight(static_cast<int16_t>(width * 10));
-  drawing::TranslateEntity(*c, dx, dy);
+// The machine area and the foam block of pages 4 and 5: half-transparent regions.
+void AddShadedRectangle(CCadDrawing& d, double x, double y, double w, double h, int16_t fill) {
+  constexpr uint8_t kShadeTransparency = 50;
+  CQvxCurve outline;
+  outline.StartPolyline(CPoint2D(x, y));
+  outline.AddVertex(CPoint2D(x + w, y));
+  outline.AddVertex(CPoint2D(x + w, y + h));
+  outline.AddVertex(CPoint2D(x, y + h));
+  outline.AddVertex(CPoint2D(x, y));
+  CQvxCurve* region = Entities(d).AddNew(nullptr);
+  if (region->MakeRegion(outline, false, false, 0)) {
+    region->SetRegionFillColor(fill);
+    region->SetRegionTransparency(kShadeTransparency);
+  } else {
+    region->CopyFrom(outline);
+    region->SetColor(fill);
+  }
+}
+
+// Two lines joining the lowest points (least y) of two paths and their highest.
+void AddJoiningLines(CCadDrawing& d, const CPointArray& a, const CPointArray& b, int colour, int width = 0) {
+  if (a.IsEmpty() || b.IsEmpty()) return;
+  const auto extreme = [](const CPointArray& v, bool highest) {
+    int best = 0;
+    for (int k = 1; k < v.GetSize(); ++k)
+      if (highest ? v[k].y > v[best].y : v[k].y < v[best].y) best = k;
+    return v[best];
+  };
+  for (bool highest : {false, true}) {
+    CPointArray join;
+    join.Add(extreme(a, highest));
+    join.Add(extreme(b, highest));
+    AddPath(d, join, colour, 0, 0, width);
+  }
 }
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) {
@@ -396,6 +426,10 @@ void CFoamCuttingWizardPage1::Add(bool left, bool inverted) {
 void CFoamCuttingWizardPage1::BuildPreview(bool fit) {
   CProgetto& p = Project();
   if (previewType_->currentIndex() == 0 && p.GetMainDrawing()) {
+    if (const auto& drawPlan = wing_editors::SharedPreviewLayerDrawers().drawPlan)
+      drawPlan(p, Options, wing_editors::PlanPreviewRequest{});
+    // Only the selected available block is marked, without its holes.
+    DrawBlocksLayer(p, CurrentRow(available_), -1, false);
     ShowDrawing(p.GetMainDrawing(), fit);
     return;
   }
@@ -405,13 +439,7 @@ void CFoamCuttingWizardPage1::BuildPreview(bool fit) {
   const int row = CurrentRow(available_);
   if (previewType_->currentIndex() == 1 && row >= 0 && row < p.Blocchi.GetSize()) {
     const CBlocco& b = *p.Blocchi.GetAt(row);
-    const CCentina* root = b.GetSection(0);
-    const CCentina* tip = b.GetSection(1);
-    if (root && tip) {
-      const CRectD r = root->Section.Outline.GetExtents();
-      AddCurveCopy(OwnDrawing(), root->Section.Outline, 5, 0, 1.5 * (r.top - r.bottom));
-      AddCurveCopy(OwnDrawing(), tip->Section.Outline, 5, r.left - tip->Section.Outline.GetExtents().left, 0);
-    }
+    wing_editors::DrawBlockSidesPreview(p, OwnDrawing(), b.GetSection(0), b.GetSection(1), Options);
   }
   ShowDrawing(&OwnDrawing(), fit);
 }
@@ -724,6 +752,26 @@ void CFoamCuttingWizardPage2::On3DPreview() {
   SimulatePreview(FoamJobOf(Project()), preview);
 }
 
+namespace {
+
+// The gap between the two faces of a page-2 preview besides the block's clearances.
+constexpr double kFacePreviewSpacingMM = 10.0;
+// A real-path preview keeps this share of each face's height between them.
+constexpr double kRealPathGapShare = 5.0 / 9.0;
+
+// The points turned by pi about the centre: an inverted block's face.
+CPointArray TurnedHalfRound(const CPointArray& points, const CPoint2D& centre) {
+  CPointArray out;
+  for (int i = 0; i < points.GetSize(); ++i) out.AddPoint(2 * centre.x - points[i].x, 2 * centre.y - points[i].y);
+  return out;
+}
+
+void MoveEntitiesFrom(CQvxCurves& all, int first, double dx, double dy) {
+  for (int i = first; i < all.GetCount(); ++i) drawing::TranslateEntity(*all.GetAt(i), dx, dy);
+}
+
+}  // namespace
+
 void CFoamCuttingWizardPage2::BuildPreview(bool fit) {
   ClearOwnDrawing();
   const int data = SelectedData();
@@ -732,30 +780,80 @@ void CFoamCuttingWizardPage2::BuildPreview(bool fit) {
   if (data > 0 && item.block >= 0 && item.block < blocks.GetSize()) {
     const CBlocco& b = *blocks.GetAt(item.block);
     CCadDrawing& d = OwnDrawing();
+    CQvxCurves& all = Entities(d);
     const bool real = previewType_->currentIndex() == 1;
-    double rise = 0.0;
+    const auto& drawers = wing_editors::SharedPreviewLayerDrawers();
+    const auto unavailable = [&] {
+      if (drawers.ribUnavailable) drawers.ribUnavailable(d);
+    };
+    double offsets[2] = {0.0, 0.0};
+    const CCentina* stations[2] = {b.GetSection(0), b.GetSection(1)};
+    const double carriageLeft = std::min(b.CarriagePath[0].GetBounds().left, b.CarriagePath[1].GetBounds().left);
     for (int s = 0; s < 2; ++s) {
       const size_t side = static_cast<size_t>(s);
-      const CPointArray& path = real ? b.CarriagePath[side] : b.XYPath[side];
-      const CRectD e = path.GetBounds();
-      if (s == 0) rise = 1.5 * (e.top - e.bottom) + b.Strategy.LowerSpaceMM + b.Strategy.UpperSpaceMM + 10.0;
-      const double dy = s == 0 ? rise : 0.0;
-      AddPath(d, real ? b.ShapingCarriagePath[side] : b.ShapingCutPath[side], 5, 0, dy);
-      AddPath(d, path, 5, 0, dy);
-      if (!real && item.external) {
-        AddPath(d, b.KerfUpperPoints[side], 1, 0, dy, 2);
-        AddPath(d, b.KerfLowerPoints[side], 1, 0, dy, 2);
-      } else if (!real && item.cut >= 0 && item.cut < b.Tagli.GetSize()) {
-        AddPath(d, b.Tagli.GetAt(item.cut)->KerfPoints[side], 1, 0, dy, 2);
+      const int first = all.GetCount();
+      double dx = 0.0, dy = 0.0;
+      if (real) {
+        const CRectD e = b.CarriagePath[side].GetBounds();
+        if (b.CarriagePath[side].GetSize() >= 2) {
+          const double centre = (e.top + e.bottom) / 2;
+          AddPath(d, b.CarriagePath[side], 5, -carriageLeft, -centre);
+          AddPath(d, b.ShapingCarriagePath[side], 5, -carriageLeft, -centre);
+        } else {
+          unavailable();
+        }
+        const double height = std::fabs(e.top - e.bottom);
+        dy = s == 0 ? kRealPathGapShare * height + b.Strategy.LowerSpaceMM + kFacePreviewSpacingMM
+                    : -kRealPathGapShare * height;
+      } else {
+        const CCentina* station = stations[s];
+        const bool turned = b.TOP_DOWN != 0;
+        // The root station's bay towards the next station, the tip's towards the previous.
+        const CQvxCurves* rib = station ? wing_editors::BayRibRegions(station->Section, s == 0 ? 1 : 0) : nullptr;
+        if (!rib) {
+          unavailable();
+        } else {
+          for (int k = 0; k < rib->GetCount(); ++k) {
+            const int at = all.AddCopy(*rib->GetAt(k), nullptr, 0);
+            if (CQvxCurve* e = at >= 0 ? all.GetAt(at) : nullptr; e && turned)
+              drawing::RotateEntity(*e, b.FlipCentre[side], std::numbers::pi);
+          }
+        }
+        AddPath(d, b.ShapingCutPath[side], 5);
+        AddPath(d, b.XYPath[side], 5);
+        const auto red = [&](const CPointArray& points) {
+          AddPath(d, turned ? TurnedHalfRound(points, b.FlipCentre[side]) : points, 1, 0, 0, 2);
+        };
+        if (item.external) {
+          red(b.KerfUpperPoints[side]);
+          red(b.KerfLowerPoints[side]);
+        } else if (item.cut >= 0 && item.cut < b.Tagli.GetSize()) {
+          red(b.Tagli.GetAt(item.cut)->KerfPoints[side]);
+        }
+        const CRectD rootBox = stations[0] ? stations[0]->Section.Outline.GetExtents() : CRectD{};
+        if (s == 0) {
+          dy = 1.5 * std::fabs(rootBox.top - rootBox.bottom) + b.Strategy.UpperSpaceMM + b.Strategy.LowerSpaceMM +
+               kFacePreviewSpacingMM;
+        } else if (stations[0] && stations[1]) {
+          dx = rootBox.left - stations[1]->Section.Outline.GetExtents().left;
+        }
       }
+      MoveEntitiesFrom(all, first, dx, dy);
+      offsets[s] = dy;
     }
     // Seen from the side the wire enters: the home side on the left.
-    CQvxCurves& all = Entities(d);
     if (!real && b.Strategy.TipoCutDir == b.TOP_DOWN) all.MirrorAll(CPoint2D(0, 10), CPoint2D(0, -10));
     if (all.GetCount() > 0) {
       const CRectD e = d.GetExtents();
       all.MoveAll(-e.left, 0);
     }
+    if (drawers.rootTipLabel)
+      for (int s = 0; s < 2; ++s) {
+        const int first = all.GetCount();
+        drawers.rootTipLabel(d, s == 1);
+        MoveEntitiesFrom(all, first, 0.0, offsets[s]);
+      }
+    all.RecomputeExtents(false);
   }
   ShowDrawing(&OwnDrawing(), fit);
 }
@@ -979,12 +1077,28 @@ void CFoamCuttingWizardPage3::BuildPreview(bool fit) {
     for (int i = 0; i < n; ++i) {
       const CBlocco* b = BlockInCuttingOrder(p, i);
       if (!b) continue;
+      const int colour = i == selected ? 1 : 5, width = i == selected ? 2 : 0;
+      CPointArray views[2], approach[2];
       for (int s = 0; s < 2; ++s) {
-        CPointArray view;
         const CPathPointArray& path = b->PlacedXYZPath[static_cast<size_t>(s)];
-        for (int k = 0; k < path.GetSize(); ++k)
-          if (path[k].kind == path_flag::kSurface) view.AddPoint(path[k].x, top ? path[k].y : path[k].z);
-        AddPath(d, view, i == selected ? 1 : 5, 0, 0, i == selected ? 2 : 0);
+        for (int k = 0; k < path.GetSize(); ++k) {
+          const CPoint2D at(path[k].x, top ? path[k].y : path[k].z);
+          if (path[k].kind == path_flag::kSurface) views[s].AddPoint(at.x, at.y);
+          if (path[k].kind & path_flag::kUpperLine) approach[s].AddPoint(at.x, at.y);
+        }
+        AddPath(d, views[s], colour, 0, 0, width);
+      }
+      // The two faces joined at their lowest and at their highest points.
+      AddJoiningLines(d, views[0], views[1], colour, width);
+      // From the rear, the wire's approach above the block: its lower-left corners joined.
+      if (!top && !approach[0].IsEmpty() && !approach[1].IsEmpty()) {
+        const CRectD a = approach[0].GetBounds(), c = approach[1].GetBounds();
+        if (a.bottom > 0.0 && c.bottom > 0.0) {
+          CPointArray join;
+          join.AddPoint(a.left, a.bottom);
+          join.AddPoint(c.left, c.bottom);
+          AddPath(d, join, colour, 0, 0, width);
+        }
       }
     }
   }
@@ -1230,8 +1344,8 @@ void CFoamCuttingWizardPlacementPage::BuildPreview(bool fit) {
   const auto& extent = job_ == 0 ? project.FoamJob.MainJobExtent : project.FoamJob.SidesJobExtent;
   const double foamWidth = job_ == 0 ? f.FoamSizeYMM : f.FoamSizeXMM;
   if (views_[0]->isChecked()) {
-    AddRectangle(d, 0, 0, *p.L, *p.maxX, 254);
-    AddRectangle(d, *p.dLeft, *p.ox, p.foamLength, foamWidth, 51);
+    AddShadedRectangle(d, 0, 0, *p.L, *p.maxX, 254);
+    AddShadedRectangle(d, *p.dLeft, *p.ox, p.foamLength, foamWidth, 51);
     CPointArray run;
     run.AddPoint(0, extent[0].left);
     run.AddPoint(0, extent[0].right);
@@ -1240,15 +1354,26 @@ void CFoamCuttingWizardPlacementPage::BuildPreview(bool fit) {
     run.AddPoint(*p.L, extent[1].left);
     run.AddPoint(*p.L, extent[1].right);
     AddPath(d, run, 1);
-    if (job_ == 0)
-      if (const CBlocco* b = BlockInCuttingOrder(project, block_->currentIndex()))
-        for (int s = 0; s < 2; ++s) {
-          CPointArray view;
+    if (const CBlocco* b = BlockInCuttingOrder(project, block_->currentIndex())) {
+      CPointArray views[2];
+      for (int s = 0; s < 2; ++s) {
+        CPointArray& view = views[s];
+        if (job_ == 0) {
           const CPathPointArray& path = b->MachineXYZPath[static_cast<size_t>(s)];
           for (int k = 0; k < path.GetSize(); ++k)
-            if (path[k].kind == path_flag::kSurface) view.AddPoint(path[k].x, path[k].y);
-          AddPath(d, view, 1, *p.dLeft, 0);
+            if (path[k].kind == path_flag::kSurface) view.AddPoint(path[k].x + *p.dLeft, path[k].y);
+        } else {
+          // The foam lies turned for the sides job: the block's span runs
+          // along the carriage run, a quarter turn counter-clockwise.
+          const CPathPointArray& path = b->PlacedXYZPath[static_cast<size_t>(s)];
+          for (int k = 0; k < path.GetSize(); ++k)
+            if (path[k].kind == path_flag::kSurface)
+              view.AddPoint(-path[k].y + f.FoamSizeYMM + *p.dLeft, path[k].x + *p.ox);
         }
+        AddPath(d, view, 1);
+      }
+      AddJoiningLines(d, views[0], views[1], 1);
+    }
   } else {
     CPointArray axis;
     axis.AddPoint(-10, 0);
@@ -1258,8 +1383,8 @@ void CFoamCuttingWizardPlacementPage::BuildPreview(bool fit) {
     axis.AddPoint(0, -10);
     axis.AddPoint(0, f.FoamSizeZMM + *p.oy + 10);
     AddPath(d, axis, 5);
-    if (*p.maxX > 1 && *p.maxY > 1) AddRectangle(d, 0, 0, *p.maxX, *p.maxY, 254);
-    if (foamWidth > 1 && f.FoamSizeZMM > 1) AddRectangle(d, *p.ox, *p.oy, foamWidth, f.FoamSizeZMM, 51);
+    if (*p.maxX > 1 && *p.maxY > 1) AddShadedRectangle(d, 0, 0, *p.maxX, *p.maxY, 254);
+    if (foamWidth > 1 && f.FoamSizeZMM > 1) AddShadedRectangle(d, *p.ox, *p.oy, foamWidth, f.FoamSizeZMM, 51);
     if (job_ == 0) {
       for (size_t i = 0; i < project.FoamJob.IndiciBlocchiToCut.size(); ++i)
         if (const CBlocco* b = BlockInCuttingOrder(project, static_cast<int>(i))) {

@@ -76,8 +76,7 @@ CChildCadViewerWidget::~CChildCadViewerWidget() {
 
 void CChildCadViewerWidget::OnRButtonDown(const QPoint& client) {
   if (!viewer_.Drawing) return;
-  // The hand-over to the sibling program is not offered from here yet.
-  const auto items = wing_editors::ViewerMenu(viewer_, false);
+  const auto items = wing_editors::ViewerMenu(viewer_, wing_editors::SiblingCadAvailable());
   const QPoint global = viewport()->mapToGlobal(client);
   const int id = trackMenu ? trackMenu(items, global) : ExecMenu(this, items, global);
   if (id) OnCommand(id);
@@ -86,6 +85,10 @@ void CChildCadViewerWidget::OnRButtonDown(const QPoint& client) {
 void CChildCadViewerWidget::OnCommand(int id) {
   CSettingsFile ini;
   if (wing_editors::RunViewerCommand(viewer_, id, ini)) return;
+  if (id == wing_editors::kOpenInCad) {
+    wing_editors::OnOpenInCad(viewer_);
+    return;
+  }
   if (id == wing_editors::kFullScreenPreview && viewer_.AllowFullScreen && viewer_.Drawing) {
     CDialFullScreenPreview preview(*viewer_.Drawing, true, nullptr);
     preview.exec();
@@ -134,7 +137,13 @@ void CChildCadViewerWidget::scrollContentsBy(int, int) {
   viewport()->update();
 }
 
+void CChildCadViewerWidget::UpdateCursor() {
+  const Qt::CursorShape shape = viewer_.HidesSystemCursor() ? Qt::BlankCursor : Qt::ArrowCursor;
+  if (viewport()->cursor().shape() != shape) viewport()->setCursor(shape);
+}
+
 void CChildCadViewerWidget::paintEvent(QPaintEvent*) {
+  UpdateCursor();
   QPainter qp(viewport());
   qp.fillRect(viewport()->rect(), Qt::white);
   if (!viewer_.Drawing) return;
@@ -166,6 +175,7 @@ void CChildCadViewerWidget::showEvent(QShowEvent* event) {
 void CChildCadViewerWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   viewer_.OnMouseMove(p.x(), p.y(), event->buttons().testFlag(Qt::LeftButton));
+  UpdateCursor();
 }
 
 void CChildCadViewerWidget::mousePressEvent(QMouseEvent* event) {

@@ -59,6 +59,9 @@ class CChildCadViewerWidget : public QAbstractScrollArea, public wing_editors::V
   void scrollContentsBy(int dx, int dy) override;
 
  private:
+  // Blank over the viewer while the CAD cross-hair is drawn, else the arrow.
+  void UpdateCursor();
+
   CChildCadViewer viewer_;
   ViewPictureCache cache_;
   bool syncing_ = false;

@@ -24,6 +24,7 @@
 #include "platform/user_interaction.h"
 #include "wing/progetto.h"
 #include "wing_editors/ui/canvas_widget.h"
+#include "wing_editors/ui/elliptic_wizard_entry.h"
 #include "wing_editors/wingplan_canvas.h"
 #include "wing_editors/wingplan_outlines_logic.h"
 
@@ -92,6 +93,7 @@ CDialWingplanOutlines::CDialWingplanOutlines(CProgetto& project, PlanRedraw redr
   left->addWidget(elliptic_);
   connect(straightLE, &QPushButton::clicked, this, [this] { Straighten(true); });
   connect(straightTE, &QPushButton::clicked, this, [this] { Straighten(false); });
+  connect(elliptic_, &QPushButton::clicked, this, [this] { OnElliptic(); });
 
   auto* right = new QVBoxLayout;
   body->addLayout(right, 1);
@@ -234,8 +236,7 @@ void CDialWingplanOutlines::UpdateControls() {
   const bool one = SelectedPanels().size() == 1;
   for (QWidget* w : std::initializer_list<QWidget*>{leType_, teType_, leCount_, teCount_, leApply_, teApply_})
     w->setEnabled(one);
-  // The elliptic planform wizard is not built yet: its button waits for it.
-  elliptic_->setEnabled(false);
+  elliptic_->setEnabled(one && wing_editors::EllipticWizardReady());
   undoButton_->setEnabled(undo_.CanUndo());
   redoButton_->setEnabled(undo_.CanRedo());
 }
@@ -276,6 +277,27 @@ void CDialWingplanOutlines::Straighten(bool leadingEdge) {
   for (const std::string& name : result.refused)
     platform::ShowWarning(platform::FormatText(tid::kOutlinesTipRefused, name));
   AfterChange();
+}
+
+void CDialWingplanOutlines::OnElliptic() {
+  const std::vector<int> rows = SelectedPanels();
+  CPannelli& panels = project_.Pannelli;
+  if (rows.size() != 1 || panels.GetSize() == 0) return;
+  wing_editors::EllipticWizardRequest request;
+  request.project = &project_;
+  request.startPanel = rows[0];
+  request.position = QPoint(frameGeometry().left() - 20, frameGeometry().top() - 10);
+  request.sweptBackMM = wing_editors::EllipticSweptBackPreset(panels, rows[0]);
+  request.preview = [this](const CQvxCurve& le, const CQvxCurve& te) {
+    Canvas().ShowPreviewCurves(le, te);
+    Canvas().ZoomFit();
+  };
+  request.redraw = [this] { Canvas().Redraw(); };
+  request.parent = this;
+  if (wing_editors::RunEllipticWizard(request))
+    AfterChange();
+  else
+    OnSelectPanel();
 }
 
 void CDialWingplanOutlines::Undo() {

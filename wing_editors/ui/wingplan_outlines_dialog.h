@@ -53,6 +53,8 @@ class CDialWingplanOutlines : public CCanvasDialog {
   void UpdateControls();
   void ApplyType(bool leadingEdge);
   void Straighten(bool leadingEdge);
+  // Runs the elliptic planform wizard from the selected panel on.
+  void OnElliptic();
   void RedrawWingPlan();
 
   CProgetto& project_;

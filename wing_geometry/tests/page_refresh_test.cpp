@@ -53,4 +53,10 @@ TEST_F(PageRefreshTest, EachPageAppliesItsElementKind) {
   EXPECT_EQ(drawing::FindByLink(s.SlotCuts[0], slot.GetId()), nullptr);
   refresh(kPageAileronSlots);
   EXPECT_NE(drawing::FindByLink(s.SlotCuts[0], slot.GetId()), nullptr);
+
+  // The wing-tip page's refresh builds every body station's nose template.
+  Station(0, 1).Section.NoseTemplate.Reset(false, false);
+  refresh(kPageWingTip);
+  EXPECT_EQ(Station(0, 1).Section.NoseTemplate.GetKind(), drawing::kKindRegion);
+  EXPECT_EQ(Station(1, 2).Section.NoseTemplate.GetKind(), drawing::kKindRegion);
 }

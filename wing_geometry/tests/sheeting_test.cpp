@@ -12,6 +12,7 @@
 #include "drawing/entity_list_operations.h"
 #include "platform/settings_file.h"
 #include "preview3d/preview_model.h"
+#include "preview3d/triangle3d.h"
 #include "wing/panel_section.h"
 #include "wing/progetto.h"
 #include "wing/tests/wing_test_env.h"
@@ -166,6 +167,34 @@ TEST_F(SheetingTest, SkinsAreLoftedIntoThePreview) {
       const CBox3D box = mesh.GetExtents();
       EXPECT_NEAR(box.xmin, 0.0, 1e-6);
       EXPECT_NEAR(box.xmax, 300.0, 1e-6);
+      // Both ends are closed by a cap in the station's plane: the skin's
+      // cross-section, its area about its length times the thickness.
+      for (const double end : {0.0, 300.0}) {
+        double area = 0.0;
+        int faces = 0;
+        for (int o = 0; o < part->objects.GetSize(); ++o) {
+          const Object3D& cap = part->objects[o];
+          const CBox3D cb = cap.GetExtents();
+          if (cap.name != mesh.name || cap.vertices.IsEmpty() || std::fabs(cb.xmin - end) > 1e-6 ||
+              std::fabs(cb.xmax - end) > 1e-6)
+            continue;
+          // Within the chord, which runs back from the leading edge at 0.
+          EXPECT_GE(cb.ymin, -kChord - 0.1);
+          EXPECT_LE(cb.ymax, 1e-6);
+          TriangleList triangles;
+          cap.GetTriangles(triangles);
+          for (int t = 0; t < triangles.GetSize(); ++t) {
+            const CPoint3D &a = triangles[t].Vertex(0), &b = triangles[t].Vertex(1), &d = triangles[t].Vertex(2);
+            area += std::fabs((b.y - a.y) * (d.z - a.z) - (d.y - a.y) * (b.z - a.z)) / 2;
+          }
+          ++faces;
+        }
+        ASSERT_GT(faces, 0) << mesh.name << " at " << end;
+        // The cap is drawn from both sides: two faces over one region.
+        area /= 2;
+        EXPECT_GT(area, 0.9 * kChord * 1.5) << mesh.name << " at " << end;
+        EXPECT_LT(area, 1.15 * kChord * 1.5) << mesh.name << " at " << end;
+      }
     }
   }
 }

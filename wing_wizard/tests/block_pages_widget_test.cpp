@@ -275,6 +275,49 @@ TEST_F(PageWidgetTest, HolesPageStrategiesReachTheBlocksAndHolesOnOk) {
   EXPECT_EQ(project->Blocchi.GetAt(0)->GetRootStationStrategy(), before) << "one snapshot each";
 }
 
+// The planform view of the holes and rib customisation pages marks the
+// block that the list selects, and only that one, in the layer "BLOCKS".
+TEST_F(PageWidgetTest, BlockPagesMarkTheSelectedBlockInThePlanform) {
+  ASSERT_GE(project->Blocchi.GetSize(), 3);
+  const auto blocksLayer = [&] {
+    CQvxCurves& main = *project->GetMainDrawing()->GetCollection();
+    const int layer = main.GetLayers()->FindByName("BLOCKS");
+    std::vector<const CQvxCurve*> found;
+    for (int i = 0; i < main.GetCount(); ++i)
+      if (main.GetAt(i)->GetLayer() == layer) found.push_back(main.GetAt(i));
+    return found;
+  };
+  const auto expectMarked = [&](int block) {
+    const auto drawn = blocksLayer();
+    ASSERT_EQ(drawn.size(), 1u) << block;
+    EXPECT_EQ(drawn[0]->GetKind(), drawing::kKindRegion);
+    EXPECT_EQ(drawn[0]->GetRegionFillColor(), 1);
+    EXPECT_EQ(drawn[0]->GetRegionTransparency(), 75);
+    const double x0 = project->Blocchi.GetAt(block)->GetSection(0)->GetSpanPosition(false);
+    EXPECT_NEAR(drawn[0]->GetExtents().left, x0 + project->Punto1ImmagineMM.x, 1e-9) << block;
+  };
+  const auto clickRow = [&](CProjectSheet& sheet, int row) {
+    auto* list = Control<QListWidget>(sheet, element_ids::kList);
+    ASSERT_NE(list, nullptr);
+    const QRect r = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+  };
+  {
+    CProjectSheet sheet(*project);
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(kPageAlleggRibs));
+    clickRow(sheet, 2);
+    expectMarked(2);
+  }
+  {
+    CProjectSheet sheet(*project);
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(kPageRibCustomization));
+    clickRow(sheet, 3);  // the tip face of the second block
+    expectMarked(1);
+  }
+}
+
 TEST_F(PageWidgetTest, HolesPageManualEditingEndsTheRulesHolesOnOk) {
   CProjectSheet sheet(*project);
   ASSERT_TRUE(sheet.SetActivePage(kPageAlleggRibs));

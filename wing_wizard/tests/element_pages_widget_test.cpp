@@ -54,6 +54,25 @@ TEST_F(PageWidgetTest, ElementPagesRefuseValuesBeyondTheirFieldsRanges) {
   field_range_road::ExpectDialogRangesHold(*parts, wing_editors::SheetingPartsRanges(), env.ui);
 }
 
+// Each page words its preview options button as its own layout does.
+TEST_F(PageWidgetTest, PreviewOptionsButtonCarriesThePagesCaption) {
+  struct Case {
+    int page;
+    const char* caption;
+  } cases[] = {{kPageCoperture, "Preview pic. customization"},
+               {kPageLE, "Preview pict. customization"},
+               {kPageTE, "Preview pict. customization"},
+               {kPageSpars, "Preview picture customization"},
+               {kPageAlleggRibs, "Preview pict. customization"}};
+  for (const Case& c : cases) {
+    CProjectSheet sheet(*project);
+    ASSERT_TRUE(sheet.SetActivePage(c.page));
+    auto* button = Control<QPushButton>(sheet, element_ids::kPreviewOptions);
+    ASSERT_NE(button, nullptr) << c.page;
+    EXPECT_EQ(button->text().toStdString(), c.caption) << c.page;
+  }
+}
+
 TEST_F(PageWidgetTest, SheetingsPageAddsAndUndoes) {
   CProjectSheet sheet(*project);
   ASSERT_TRUE(sheet.SetActivePage(kPageCoperture));

@@ -16,6 +16,7 @@
 #include <numbers>
 
 #include "controls/decimal_edits.h"
+#include "drawing/entity_payloads.h"
 #include "controls/tests/field_range_road.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
@@ -255,6 +256,56 @@ namespace {
 
 // The sweep angle wizard and the outlines editor change the panels through
 // the page: each change is one step of the page's undo and marks it changed.
+// The wing-tip flag, off and on again, leaves the curved edges of every
+// panel splines through the same control points.
+TEST(PlanformPage, WingTipFlagKeepsThePanelsSplineEdges) {
+  PlanformOnSheet f;
+  auto* page = f.page;
+  ASSERT_NE(page, nullptr);
+  CPannelli& panels = f.project.Pannelli;
+  const int last = panels.GetSize() - 1;
+  ASSERT_TRUE(panels.items[static_cast<size_t>(last)]->IS_WINGTIP);
+  using wing_editors::OutlineCurveType;
+  for (const auto& p : panels.items)
+    for (CQvxCurve* c : {&p->CurvaLE, &p->CurvaTE}) ASSERT_TRUE(wing_editors::ApplyCurveType(*c, OutlineCurveType::Spline, 2));
+  panels.UpdatePanelPositions(0);
+  panels.BuildCustomizedRibs();
+  const auto controls = [&] {
+    std::vector<std::vector<CPoint2D>> all;
+    for (const auto& p : panels.items)
+      for (const CQvxCurve* c : {&p->CurvaLE, &p->CurvaTE}) {
+        EXPECT_EQ(wing_editors::CurveTypeOf(*c), OutlineCurveType::Spline);
+        CPointArray points;
+        if (const CSplineData* spline = c->GetSplineData()) points = spline->points;
+        std::vector<CPoint2D> v;
+        for (int i = 0; i < points.GetSize(); ++i) v.push_back(points[i]);
+        all.push_back(v);
+      }
+    return all;
+  };
+  const auto before = controls();
+  auto* box = page->findChild<QCheckBox*>(QStringLiteral("id%1").arg(CProgettoPageWingPlan::kWingTipBoxId));
+  auto* apply = page->findChild<QPushButton*>(QStringLiteral("id%1").arg(CProgettoPageWingPlan::kWingTipApplyId));
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(apply, nullptr);
+  page->SelectPanel(last);
+  for (bool on : {false, true}) {
+    ASSERT_TRUE(apply->isEnabled());
+    box->setChecked(on);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_EQ(panels.items[static_cast<size_t>(last)]->IS_WINGTIP, on ? 1 : 0);
+    const auto after = controls();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t e = 0; e < after.size(); ++e) {
+      ASSERT_EQ(after[e].size(), before[e].size()) << e;
+      for (size_t k = 0; k < after[e].size(); ++k) {
+        EXPECT_NEAR(after[e][k].x, before[e][k].x, 1e-9) << e << " " << k;
+        EXPECT_NEAR(after[e][k].y, before[e][k].y, 1e-9) << e << " " << k;
+      }
+    }
+  }
+}
+
 TEST(PlanformPage, SweepWizardAndOutlinesEditorWorkThroughThePage) {
   PlanformOnSheet f;
   auto* page = f.page;

@@ -20,11 +20,13 @@
 #include "foam_blocks/foam_block.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_tip_placement.h"
+#include "foam_blocks/blocks_layer.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/ui/holes_dialogs.h"
 #include "wing_editors/ui/preview_options_dialog.h"
@@ -98,7 +100,8 @@ QWidget* CBlockPageBase::BuildPreviewFrame(const QStringList& views) {
   view_->addItems(views);
   bar->addWidget(view_, 1);
   preview3D_ = NewPageButton(body, element_ids::k3DPreview, QStringLiteral("3D Preview"));
-  options_ = NewPageButton(body, element_ids::kPreviewOptions, QStringLiteral("Preview pict. customization"));
+  options_ = NewPageButton(body, element_ids::kPreviewOptions,
+                           ToQ(platform::LoadText(platform::text_id::kPreviewPictCustomization)));
   bar->addWidget(preview3D_);
   bar->addWidget(options_);
   bar->addWidget(WithId(new QLabel(QStringLiteral("Transp. :"), body), element_ids::kSliderLabel));
@@ -113,7 +116,7 @@ QWidget* CBlockPageBase::BuildPreviewFrame(const QStringList& views) {
   return controls;
 }
 
-void CBlockPageBase::ShowDrawing(bool planform, bool zoom) {
+void CBlockPageBase::ShowDrawing(bool planform, bool zoom, int block, int hole) {
   CChildCadViewerWidget* viewer = PreviewViewer();
   CProgetto* project = GetProject();
   if (!viewer || !project) return;
@@ -121,6 +124,7 @@ void CBlockPageBase::ShowDrawing(bool planform, bool zoom) {
   if (planform && project->GetMainDrawing()) {
     DrawWingPlanLayer(*project, -1);
     DrawRibsLayer(*project, -1, -1);
+    DrawBlocksLayer(*project, block, hole, PreviewOptionFlags::On(options.ShowLighteningHoles));
     drawing = project->GetMainDrawing();
   }
   viewer->Viewer().Drawing = drawing;
@@ -328,7 +332,7 @@ void CProgettoPageAlleggRibs::Refresh(bool zoom) {
     }
     into.RecomputeExtents(false);
   }
-  ShowDrawing(planform, zoom);
+  ShowDrawing(planform, zoom, logic_->SelectedBlock, logic_->SelectedHole);
   UpdateControls();
 }
 
@@ -526,7 +530,7 @@ void CProgettoPageRibCustomization::Refresh(bool zoom) {
     }
     into.RecomputeExtents(false);
   }
-  ShowDrawing(planform, zoom);
+  ShowDrawing(planform, zoom, logic_->SelectedRow >= 0 ? logic_->SelectedRow / 2 : -1, -1);
 }
 
 // ---- wing tip and nose templates ------------------------------------------------------

@@ -30,8 +30,10 @@ class CBlockPageBase : public CProgettoPageBase {
  protected:
   // The page's controls go into the returned widget, above the preview.
   QWidget* BuildPreviewFrame(const QStringList& views);
-  // Shows the main drawing's wing plan, or `own` when it holds the view.
-  void ShowDrawing(bool planform, bool zoom);
+  // Shows the main drawing's wing plan with the block of that index marked
+  // (its holes per the options, the hole of that index marked), or `own`
+  // when it holds the view.
+  void ShowDrawing(bool planform, bool zoom, int block = -1, int hole = -1);
   CCadDrawing& Own() { return *own_; }
   QPushButton* preview3D_ = nullptr;
   QPushButton* options_ = nullptr;

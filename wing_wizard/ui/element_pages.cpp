@@ -20,6 +20,7 @@
 #include "drawing/cad_drawing.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
@@ -99,6 +100,8 @@ void CElementPageFrame::ConnectCommon() {
   });
 }
 
+int CElementPageFrame::PreviewOptionsTextId() const { return platform::text_id::kPreviewPictCustomization; }
+
 void CElementPageFrame::BuildFrame(const Texts& texts, const QString& settingsTitle, bool rangeCombos) {
   QWidget* body = Body();
   auto* outer = new QVBoxLayout(body);
@@ -154,7 +157,7 @@ void CElementPageFrame::BuildFrame(const Texts& texts, const QString& settingsTi
   previewCombo_->SetColorKind(4);
   bar->addWidget(previewCombo_, 1);
   preview3D_ = NewPageButton(body, element_ids::k3DPreview, QStringLiteral("3D Preview"));
-  options_ = NewPageButton(body, element_ids::kPreviewOptions, QStringLiteral("Preview pict. customization"));
+  options_ = NewPageButton(body, element_ids::kPreviewOptions, ToQ(platform::LoadText(PreviewOptionsTextId())));
   bar->addWidget(preview3D_);
   bar->addWidget(options_);
   sliderLabel_ = new QLabel(QStringLiteral("Transp. :"), body);
@@ -434,6 +437,8 @@ CProgettoPageCoperture::CProgettoPageCoperture()
                        {QStringLiteral("List of Sheetings :"), QStringLiteral("Add new Sheeting"),
                         QStringLiteral("Remove sel. Sheeting"), QStringLiteral("Apply to the selected Sheeting")},
                        QStringLiteral(" Selected Sheeting settings: ")) {}
+
+int CProgettoPageCoperture::PreviewOptionsTextId() const { return platform::text_id::kPreviewPicCustomization; }
 
 void CProgettoPageCoperture::BuildSettings() {
   QWidget* g = SettingsGroup();

@@ -67,6 +67,8 @@ class CElementPageFrame : public CProgettoPageBase {
   // The list, the controls and the preview from the logic.
   virtual void Refresh(bool zoom) = 0;
   virtual void UndoLogic(bool redo) = 0;
+  // The caption of the preview options button, as each page words it.
+  virtual int PreviewOptionsTextId() const;
   // Undo, redo, the preview options and the view combo.
   void ConnectCommon();
   const char* TraceName() const { return traceName_; }
@@ -174,6 +176,7 @@ class CProgettoPageCoperture : public CElementListPage<wing_wizard::SheetingTrai
   void OnSheetingParts();
 
  protected:
+  int PreviewOptionsTextId() const override;
   void BuildSettings() override;
   void FieldsToWidgets() override;
   void WidgetsToFields() override;

@@ -10,6 +10,7 @@
 #include "controls/buttons.h"
 #include "controls/color_ctrl.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "wing/progetto.h"
@@ -82,6 +83,8 @@ CProgettoPageSpars::CProgettoPageSpars()
 
 void CProgettoPageSpars::SetDialogs(SparPageDialogs* dialogs) { InstalledSparDialogs() = dialogs; }
 SparPageDialogs* CProgettoPageSpars::GetDialogs() { return InstalledSparDialogs(); }
+
+int CProgettoPageSpars::PreviewOptionsTextId() const { return platform::text_id::kPreviewPictureCustomization; }
 
 void CProgettoPageSpars::OnInitDialog() {
   LogTrace("CProgettoPageSpars::OnInitDialog()");

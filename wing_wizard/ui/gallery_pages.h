@@ -21,6 +21,7 @@ class CProgettoPageSpars : public CElementPageFrame {
   wing_wizard::SparsPage* GetLogic() const { return logic_.get(); }
   QListWidget* Gallery() const { return gallery_; }
 
+  int PreviewOptionsTextId() const override;
   void OnInitDialog() override;
 
  protected:

@@ -28,6 +28,7 @@
 #include "controls/input_dialogs.h"
 #include "controls/tests/field_range_road.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/qvx_curves.h"
 #include "foam_blocks/foam_block.h"
 #include "foam_blocks/gcode_strategy.h"
 #include "foam_blocks/tests/job_fixture.h"
@@ -207,6 +208,26 @@ TEST_F(WizardUi, Page1AddsRightAndLeftBlocksAndChecksTheLengthsOnNext) {
   Click(Page(0), 1106);
   EXPECT_EQ(project->BlocchiToCut.GetSize(), 1);
   EXPECT_TRUE(project->FoamJob.IndiciBlocchiToCut.empty());
+}
+
+// The "Wing planform" preview marks only the selected available block.
+TEST_F(WizardUi, Page1PlanformMarksTheSelectedAvailableBlock) {
+  Build({300.0, 250.0});
+  if (!project->GetMainDrawing()) project->NewMainDrawing();
+  Open();
+  QTreeWidget* available = Find<QTreeWidget>(Page(0), 1800);
+  ASSERT_GE(available->topLevelItemCount(), 2);
+  ASSERT_EQ(Find<QComboBox>(Page(0), 1373)->currentIndex(), 0);
+  SelectRow(available, 1);
+  CQvxCurves& main = *project->GetMainDrawing()->GetCollection();
+  const int layer = main.GetLayers()->FindByName("BLOCKS");
+  std::vector<const CQvxCurve*> drawn;
+  for (int i = 0; i < main.GetCount(); ++i)
+    if (main.GetAt(i)->GetLayer() == layer) drawn.push_back(main.GetAt(i));
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0]->GetRegionFillColor(), 1);
+  const double x0 = project->Blocchi.GetAt(1)->GetSection(0)->GetSpanPosition(false);
+  EXPECT_NEAR(drawn[0]->GetExtents().left, x0 + project->Punto1ImmagineMM.x, 1e-9);
 }
 
 TEST_F(WizardUi, MachineDialogRefusesAShortDistanceAndStoresOnlyOnOk) {
@@ -391,6 +412,35 @@ TEST_F(WizardUi, Pages3To5OrderTheBlocksAndPlaceTheJobs) {
   EXPECT_EQ(list->currentItem(), list->topLevelItem(0)) << "the moved block stays selected";
   EXPECT_EQ(FromQ(list->topLevelItem(0)->text(0)), "#1: B-1 - Right");
 
+  // The top and rear views: each block's two faces and the two lines that
+  // join them, at their lowest and highest points (the selected block in
+  // colour 1); from the rear also the approach above the block, when the
+  // wire comes in above it.
+  auto* type = Find<QComboBox>(p3, 1226);
+  for (int view : {2, 3}) {
+    SCOPED_TRACE(view);
+    type->setFocus();
+    while (type->currentIndex() < view) QTest::keyClick(type, Qt::Key_Down);
+    const CQvxCurves& own = *static_cast<CFoamWizardPage*>(p3)->OwnDrawing().GetCollection();
+    int faces = 0, joins = 0;
+    for (int i = 0; i < own.GetCount(); ++i) {
+      CPointArray points;
+      if (own.GetAt(i)->GetColor() != 1 || !own.GetAt(i)->GetVertexPoints(points)) continue;
+      (points.GetSize() > 2 ? faces : joins) += 1;
+    }
+    EXPECT_EQ(faces, 2);
+    const CBlocco& b = *project->BlocchiToCut.GetAt(project->FoamJob.IndiciBlocchiToCut[0]);
+    int approach = 0;
+    for (int side = 0; side < 2; ++side) {
+      CPointArray above;
+      for (int k = 0; k < b.PlacedXYZPath[side].GetSize(); ++k)
+        if (b.PlacedXYZPath[side][k].kind & path_flag::kUpperLine)
+          above.AddPoint(b.PlacedXYZPath[side][k].x, b.PlacedXYZPath[side][k].z);
+      if (!above.IsEmpty() && above.GetBounds().bottom > 0.0) ++approach;
+    }
+    EXPECT_EQ(joins, view == 3 && approach == 2 ? 3 : 2);
+  }
+
   Type(p3, 1839, "500");
   Click(p3, 1846);
   EXPECT_EQ(project->FoamValues.FoamSizeXMM, 500.0);
@@ -401,6 +451,28 @@ TEST_F(WizardUi, Pages3To5OrderTheBlocksAndPlaceTheJobs) {
   sheet->PressNext();
   ASSERT_EQ(sheet->GetActiveIndex(), 3);
   QWidget* p4 = Page(3);
+  // Page 4's top view: the machine area and the foam as half-transparent
+  // regions, the selected block's two faces, the two carriage runs and the
+  // two lines that join the faces' lowest and highest points.
+  {
+    const CQvxCurves& own = *static_cast<CFoamWizardPage*>(p4)->OwnDrawing().GetCollection();
+    std::vector<int> fills;
+    int faces = 0, lines = 0;
+    for (int i = 0; i < own.GetCount(); ++i) {
+      const CQvxCurve& e = *own.GetAt(i);
+      if (e.GetKind() == drawing::kKindRegion) {
+        fills.push_back(e.GetRegionFillColor());
+        EXPECT_EQ(e.GetRegionTransparency(), 50);
+        continue;
+      }
+      CPointArray points;
+      if (e.GetColor() != 1 || !e.GetVertexPoints(points)) continue;
+      (points.GetSize() > 2 ? faces : lines) += 1;
+    }
+    EXPECT_EQ(fills, (std::vector<int>{254, 51}));
+    EXPECT_EQ(faces, 2);
+    EXPECT_EQ(lines, 4);
+  }
   EXPECT_EQ(FromQ(Find<QLineEdit>(p4, 1660)->text()), "50.00");
   EXPECT_EQ(FromQ(Find<QLineEdit>(p4, 1661)->text()), "50.00");
   Type(p4, 1660, "80");
@@ -443,6 +515,26 @@ TEST_F(WizardUi, Pages3To5OrderTheBlocksAndPlaceTheJobs) {
   const CProjectFoamValues& f = project->FoamValues;
   EXPECT_NEAR(f.SideShaping_DLeftMM, (f.SideShaping_DistanzaCarrelliMM - f.FoamSizeYMM) / 2.0, 1e-9);
   EXPECT_EQ(f.SideShaping_DLeftMM, f.SideShaping_DRightMM);
+  // Page 5's top view: the selected block lies turned with the foam, its
+  // span along the carriage run, inside the turned foam outline.
+  {
+    const CQvxCurves& own = *static_cast<CFoamWizardPage*>(Page(4))->OwnDrawing().GetCollection();
+    int sides = 0;
+    for (int i = 0; i < own.GetCount(); ++i) {
+      const CQvxCurve& e = *own.GetAt(i);
+      CPointArray points;
+      if (e.GetColor() != 1 || !e.GetVertexPoints(points) || points.GetSize() <= 2) continue;
+      ++sides;
+      const CRectD box = e.GetExtents();
+      EXPECT_GE(box.left, f.SideShaping_DLeftMM - 1.0);
+      EXPECT_LE(box.right, f.SideShaping_DLeftMM + f.FoamSizeYMM + 1.0);
+      EXPECT_GE(box.bottom, f.SideShaping_OXMM - 1.0);
+      EXPECT_LE(box.top, f.SideShaping_OXMM + f.FoamSizeXMM + 1.0);
+      // Each face is seen edge-on from above: its chord now runs horizontally.
+      EXPECT_GT(box.right - box.left, 0.5 * (box.top - box.bottom)) << i;
+    }
+    EXPECT_EQ(sides, 2);
+  }
   sheet->PressBack();
   EXPECT_EQ(sheet->GetActiveIndex(), 3);
   EXPECT_EQ(sheet->NavigationDirection, -1);
