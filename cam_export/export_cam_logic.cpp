@@ -292,11 +292,11 @@ void ReadCuttingSettings(CSettingsFile& f, ExportCamSettings& s) {
   s.homeZ = f.GetDouble(kSection, "HomePositionZ_mm", 0);
   s.clearance = f.GetDouble(kSection, "ZSafeClearance_mm", 10);
   s.applyBridges = f.GetInt(kSection, "APPLY_BRIDGES", 0);
-  s.bridges.numberMode = f.GetInt(kSection, "TipoNumBridges", 0);
+  s.bridges.mode = f.GetInt(kSection, "TipoNumBridges", 0);
   s.bridges.count = f.GetInt(kSection, "NumeroBridges", 8);
   s.bridges.minCount = f.GetInt(kSection, "NumMinBridges", 4);
   s.bridges.maxCount = f.GetInt(kSection, "NumMaxBridges", 20);
-  s.bridges.distance = f.GetDouble(kSection, "DistanzaBridgesMM", 40);
+  s.bridges.spacing = f.GetDouble(kSection, "DistanzaBridgesMM", 40);
   s.bridges.length = f.GetDouble(kSection, "LunghezzaBridgesMM", 5);
   s.bridges.height = f.GetDouble(kSection, "AltezzaBridgesMM", 3);
 }
@@ -311,11 +311,11 @@ void WriteCuttingSettings(CSettingsFile& f, const ExportCamSettings& s) {
   f.WriteDouble(kSection, "HomePositionZ_mm", s.homeZ);
   f.WriteDouble(kSection, "ZSafeClearance_mm", s.clearance);
   f.WriteInt(kSection, "APPLY_BRIDGES", s.applyBridges);
-  f.WriteInt(kSection, "TipoNumBridges", s.bridges.numberMode);
+  f.WriteInt(kSection, "TipoNumBridges", s.bridges.mode);
   f.WriteInt(kSection, "NumeroBridges", s.bridges.count);
   f.WriteInt(kSection, "NumMinBridges", s.bridges.minCount);
   f.WriteInt(kSection, "NumMaxBridges", s.bridges.maxCount);
-  f.WriteDouble(kSection, "DistanzaBridgesMM", s.bridges.distance);
+  f.WriteDouble(kSection, "DistanzaBridgesMM", s.bridges.spacing);
   f.WriteDouble(kSection, "LunghezzaBridgesMM", s.bridges.length);
   f.WriteDouble(kSection, "AltezzaBridgesMM", s.bridges.height);
 }
@@ -409,9 +409,9 @@ int CuttingPageRefusal(const ExportCamSettings& s) {
 std::string BridgeSummary(const ExportCamSettings& s) {
   if (!s.applyBridges) return CamText(tid::kCamNoBridges);
   const std::string length = LengthText(s.bridges.length), height = LengthText(s.bridges.height);
-  if (s.bridges.numberMode == 0)
+  if (s.bridges.mode == 0)
     return StrFormat(CamText(tid::kCamBridgesFixed).c_str(), s.bridges.count, length.c_str(), height.c_str());
-  return StrFormat(CamText(tid::kCamBridgesEvery).c_str(), LengthText(s.bridges.distance).c_str(), length.c_str(),
+  return StrFormat(CamText(tid::kCamBridgesEvery).c_str(), LengthText(s.bridges.spacing).c_str(), length.c_str(),
                    height.c_str());
 }
 

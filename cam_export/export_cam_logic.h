@@ -89,7 +89,7 @@ struct ExportCamSettings {
   double clearance = 10;
   double homeX = 0, homeY = 0, homeZ = 0;
   int applyBridges = 0;
-  CamBridgeValues bridges;
+  CamBridgeValues bridges = WizardBridgeDefaults();
   int cornerOvercut = 0;
   int nestingPrecision = 1, nestingSide = 0, allowTurn = 0, partsInsideHoles = 0;
 

@@ -372,7 +372,7 @@ TEST(ExportCamSettingsFile, EveryPageKeyReadsBackWhatWasWritten) {
   s.engravingTool.description = "V 30";
   s.engravingTool.type = CCamTool::kVBit;
   s.engraveLabels = 1, s.engravingDepth = 0.4, s.clearance = 12, s.homeX = -5, s.homeY = 6, s.homeZ = 30;
-  s.applyBridges = 1, s.bridges.numberMode = 1, s.bridges.distance = 55, s.bridges.length = 4;
+  s.applyBridges = 1, s.bridges.mode = 1, s.bridges.spacing = 55, s.bridges.length = 4;
   s.nestingPrecision = 3, s.nestingSide = 2, s.allowTurn = 1, s.partsInsideHoles = 1;
   {
     CSettingsFile file;
@@ -399,8 +399,8 @@ TEST(ExportCamSettingsFile, EveryPageKeyReadsBackWhatWasWritten) {
   EXPECT_EQ(r.engravingDepth, 0.4);
   EXPECT_EQ(r.clearance, 12);
   EXPECT_EQ(r.homeX, -5);
-  EXPECT_EQ(r.bridges.numberMode, 1);
-  EXPECT_EQ(r.bridges.distance, 55);
+  EXPECT_EQ(r.bridges.mode, 1);
+  EXPECT_EQ(r.bridges.spacing, 55);
   EXPECT_EQ(r.nestingPrecision, 3);
   EXPECT_EQ(r.nestingSide, 2);
   EXPECT_EQ(r.allowTurn, 1);

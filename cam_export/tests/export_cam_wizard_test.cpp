@@ -314,8 +314,8 @@ TEST_F(CamWizardPages, CuttingPageBridgesComeFromTheCuttingPathsDialogWithItsLim
   Click(page, CExportCamWizardPage3::kEditBridges);
   EXPECT_FALSE(regionChoiceShown);
   const CamBridgeValues& b = sheet_->settings.bridges;
-  EXPECT_EQ(b.numberMode, 1);
-  EXPECT_DOUBLE_EQ(b.distance, 5.0);
+  EXPECT_EQ(b.mode, 1);
+  EXPECT_DOUBLE_EQ(b.spacing, 5.0);
   EXPECT_DOUBLE_EQ(b.length, 0.5);
   EXPECT_EQ(Text(page, CExportCamWizardPage3::kBridgeSummary),
             "Apply a bridge every 5.00 mm, with Lenght = 0.50 mm and Height = 3.00 mm");

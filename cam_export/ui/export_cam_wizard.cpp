@@ -624,9 +624,9 @@ void CExportCamWizardPage3::EditBridges() {
   const double f = inch ? kMMPerInch : 1.0;
   CamBridgeValues& b = sheet_.settings.bridges;
   cam::BridgeDialogValues v;
-  v.mode = b.numberMode != 0 ? 1 : 0;
+  v.mode = b.mode != 0 ? 1 : 0;
   v.count = b.count;
-  v.spacing = b.distance / f;
+  v.spacing = b.spacing / f;
   v.minCount = b.minCount;
   v.maxCount = b.maxCount;
   v.length = b.length / f;
@@ -634,9 +634,9 @@ void CExportCamWizardPage3::EditBridges() {
   cam_ui::CDialAddBridgesToPaths dialog(v, inch, g_pUnits()->LengthUnitAbbrev(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   const cam::BridgeDialogValues& r = dialog.Values();
-  b.numberMode = r.mode;
+  b.mode = r.mode;
   b.count = r.count;
-  b.distance = r.spacing * f;
+  b.spacing = r.spacing * f;
   b.minCount = r.minCount;
   b.maxCount = r.maxCount;
   b.length = r.length * f;

@@ -583,12 +583,12 @@ TEST_F(NewCamProjectRoad, FromANewProjectToGCodeThatLinuxCncReadsAndToTheMilling
   ASSERT_TRUE(asked) << "Simulate showed no dialog";
   ASSERT_TRUE(received) << "the milling simulator got no packet";
   EXPECT_NE(simulator.find(CSimulationPacket::kProgramName), std::string::npos) << simulator;
-  EXPECT_FLOAT_EQ(simulated.stockWidth, 300);
-  EXPECT_FLOAT_EQ(simulated.stockLength, 200);
-  EXPECT_FLOAT_EQ(simulated.stockThickness, 10);
+  EXPECT_FLOAT_EQ(simulated.blockWidth, 300);
+  EXPECT_FLOAT_EQ(simulated.blockLength, 200);
+  EXPECT_FLOAT_EQ(simulated.blockThickness, 10);
   // Its stops walk the G-code's moves: each below the top is on a cut, a
   // tool radius from the part; they rise in order to the last point.
-  const CPoint3DArray& path = simulated.path;
+  const CPoint3DArray& path = simulated.points;
   ASSERT_GT(path.GetCount(), 2);
   ASSERT_GT(simulated.stops.size(), 10u);
   EXPECT_EQ(simulated.stops.front(), 0);
