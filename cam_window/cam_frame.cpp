@@ -83,6 +83,10 @@ class FrameCommandHost : public drawing_view::ViewCommandHost {
   void OpenLayersManager() override { Call(openLayersManager); }
   // A paste may have brought layers the layer combo must list.
   void LayersChanged() override { RefreshFormatCombos(); }
+  // HELP: the program's help, as in the CAD window.
+  void OpenHelp() override {
+    if (auto* app = CVelkorFoamApp::Instance()) app->WinHelp(0, false);
+  }
 
  private:
   static void Call(const std::function<void()>& hook) {
@@ -267,6 +271,15 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
   };
   hooks.executeCommandLine = [this] { ExecuteCommandLine(); };
   hooks.cancelCommand = [this] { CancelCommand(); };
+  // Empty: the contents; else the running command's page.
+  hooks.help = [](const std::string& topic) {
+    auto* app = CVelkorFoamApp::Instance();
+    if (!app) return;
+    if (topic.empty())
+      app->WinHelp(0, false);
+    else
+      app->OpenHelpPage(topic);
+  };
   hooks.save = [this] { SaveDocument(false); };
   hooks.saveAs = [this] { SaveDocument(true); };
   hooks.print = [this] { OnFilePrint(); };

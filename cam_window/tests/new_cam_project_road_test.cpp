@@ -386,6 +386,41 @@ TEST_F(NewCamProjectRoad, TheDrawingDialogsAndWindowCommandsWorkInTheCamWindow) 
   EXPECT_TRUE(app->MainFrame()->MdiArea()->subWindowList().empty()) << "Close left the CAM window open";
 }
 
+// Edit's toggle and last-modified selections never take the stock; the HELP
+// word opens the help and F1 during a command that command's page.
+TEST_F(NewCamProjectRoad, SelectionWordsLeaveTheStockAndHelpOpensItsPages) {
+  CChildFrameCam* frame = OpenProject();
+  ASSERT_NE(frame, nullptr);
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  const CQvxCurve* stock = c.FindById(CViewCamCommands::kStockId);
+  ASSERT_NE(stock, nullptr);
+  CQvxCurve& part = cam::testing::MakeRegion(c, cam::testing::Box(-50, -30, 50, 30));
+  MenuCommand(*frame, platform::command_id::kToggleSelection)->trigger();
+  EXPECT_TRUE(part.IsSelected());
+  EXPECT_FALSE(stock->IsSelected());
+  MenuCommand(*frame, platform::command_id::kToggleSelection)->trigger();
+  EXPECT_FALSE(part.IsSelected());
+  // A typed MOVE of everything: the part moved, the stock was never picked.
+  TypeCommand(*frame, "AI_SELALL");
+  TypeCommand(*frame, "MOVE");
+  TypeCommand(*frame, "0,0");
+  TypeCommand(*frame, "10,0");
+  MenuCommand(*frame, platform::command_id::kSelectNone)->trigger();
+  MenuCommand(*frame, platform::command_id::kSelectLastModified)->trigger();
+  EXPECT_TRUE(part.IsSelected());
+  EXPECT_FALSE(stock->IsSelected());
+
+  std::vector<std::string> opened;
+  app->openAddress = [&](const std::string& a) { opened.push_back(a); };
+  TypeCommand(*frame, "help");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].find("::/"), std::string::npos) << "the main help, no page: " << opened[0];
+  TypeCommand(*frame, "dist");
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kHelp));
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], opened[0] + "::/ACR.DIST.htm");
+}
+
 TEST_F(NewCamProjectRoad, TheTreePaneKeepsItsWidthForTheNextWindow) {
   CChildFrameCam* frame = OpenProject();
   ASSERT_NE(frame, nullptr);
