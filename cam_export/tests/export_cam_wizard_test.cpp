@@ -128,6 +128,16 @@ TEST_F(CamWizardPages, PartsPageListsTheRibsAndRefusesPartsWithoutCopies) {
   EXPECT_EQ(sheet_->settings.copies[0], 3);
 }
 
+// "3D Preview" opens the wing's 3D preview with the parts of the tree.
+TEST_F(CamWizardPages, PartsPageShowsTheWingIn3D) {
+  int opened = 0;
+  CProgetto::SetPreview3DOpener([&opened](CDati3DView&) { ++opened; });
+  Start();
+  Click(Page(0), CExportCamWizardPage1::k3DPreview);
+  CProgetto::SetPreview3DOpener(nullptr);
+  EXPECT_EQ(opened, 1);
+}
+
 TEST_F(CamWizardPages, HelpOpensTheTopicOfThePageShown) {
   std::vector<int> asked;
   const auto saved = cam_ui::DialogHelpOpener();

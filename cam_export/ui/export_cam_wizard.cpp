@@ -35,7 +35,9 @@
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
 #include "styles/ui/managers/text_style_dialog.h"
+#include "wing/preview_options.h"
 #include "wing/progetto.h"
+#include "wing_geometry/preview_pages.h"
 #include "wing_editors/child_cad_viewer.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/ui/labels_dialog.h"
@@ -179,6 +181,8 @@ void CExportCamWizardPage1::OnInitDialog() {
   buttons->addWidget(collapseAll, 1, 1);
   buttons->addWidget(split_, 2, 0);
   buttons->addWidget(unsplit_, 2, 1);
+  QPushButton* preview3D = WizButton(this, k3DPreview, tid::kCam3DPreviewButton);
+  buttons->addWidget(preview3D, 3, 0, 1, 2);
   left->addLayout(buttons);
   auto* copies = new QGridLayout;
   for (int k = 0; k < cam_export::kPartKindCount; ++k) {
@@ -222,6 +226,7 @@ void CExportCamWizardPage1::OnInitDialog() {
   connect(selectThickness, &QPushButton::clicked, this, [this] { OnSelectThickness(); });
   connect(split_, &QPushButton::clicked, this, [this] { OnSplit(); });
   connect(unsplit_, &QPushButton::clicked, this, [this] { OnUnsplit(); });
+  connect(preview3D, &QPushButton::clicked, this, [this] { On3DPreview(); });
   connect(slider_, &QSlider::valueChanged, this, [this](int v) {
     viewer_->Viewer().SetTransparency(v);
     viewer_->viewport()->update();
@@ -231,6 +236,17 @@ void CExportCamWizardPage1::OnInitDialog() {
   FillThicknesses();
   UpdateSplitButtons();
   UpdateCount();
+}
+
+// The wing as the wing tip page shows it, with every part the tree lists.
+void CExportCamWizardPage1::On3DPreview() {
+  LogTrace("CExportCamWizardPage1::On3DPreview()");
+  CProgetto& project = *sheet_.project;
+  if (!project.Pannelli.HasEndAirfoils()) {
+    platform::ShowInfo(platform::LoadText(tid::kEndAirfoilsRequired));
+    return;
+  }
+  Build3DPreviewWingTip(project, PreviewOptionFlags{});
 }
 
 void CExportCamWizardPage1::FillTree() {

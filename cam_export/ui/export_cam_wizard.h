@@ -56,7 +56,7 @@ class CExportCamWizardPage1 : public CWizardPage {
   static constexpr int kTree = 2160, kThicknessCombo = 1755, kUnit = 1643, kSelectThickness = 1692,
                        kCheckAll = 1693, kUncheckAll = 1694, kExpandAll = 1695, kCollapseAll = 1696,
                        kSplit = 1253, kUnsplit = 1254, kChecked = 1196, kSlider = 1008, kSliderLabel = 1011,
-                       kPreview = 1010;
+                       kPreview = 1010, k3DPreview = 1374;
   // The copies edits by part kind.
   static constexpr int kCopiesIds[cam_export::kPartKindCount] = {1697, 1707, 1706, 1703, 1705, 1704};
 
@@ -77,6 +77,7 @@ class CExportCamWizardPage1 : public CWizardPage {
   void OnSelectThickness();
   void OnSplit();
   void OnUnsplit();
+  void On3DPreview();
   void ReadCopies();
 
   CExportCamWizardSheet& sheet_;
