@@ -10,7 +10,11 @@ int main(int argc, char** argv) {
   ssize_t n = ::read(0, mode, sizeof mode - 1);
   (void)argc;
   (void)argv;
-  if (n > 0 && std::strncmp(mode, "crash", 5) == 0) std::raise(SIGSEGV);
+  if (n > 0 && std::strncmp(mode, "crash", 5) == 0) {
+    // A sanitizer's own handler would turn the crash into an exit.
+    std::signal(SIGSEGV, SIG_DFL);
+    std::raise(SIGSEGV);
+  }
   if (n > 0 && std::strncmp(mode, "hang", 4) == 0)
     for (;;) ::pause();
   const uint32_t huge = 1u << 20;
