@@ -319,6 +319,10 @@ bool CAirfoil::LoadIntoEngine(CAirfoilGeometryEngine& engine, bool toBuffer) {
   }
   while (n >= 3 && same(n, n - 1)) --n;
   c.n = n;
+  // The airfoil's own nose, where both lists begin, starts its chord line.
+  c.hasNose = true;
+  c.xnose = upper[0].x * 0.01;
+  c.ynose = upper[0].y * 0.01;
   return true;
 }
 

@@ -169,6 +169,8 @@ void AirfoilContour::Clear() {
   std::fill(xp.begin(), xp.end(), 0.0);
   std::fill(yp.begin(), yp.end(), 0.0);
   sle = xle = yle = xte = yte = chord = 0.0;
+  hasNose = false;
+  xnose = ynose = 0.0;
 }
 
 CAirfoilGeometryEngine::CAirfoilGeometryEngine()
@@ -456,8 +458,23 @@ void CAirfoilGeometryEngine::GetCamber(const AirfoilContour& c) {
   const double tolerance = 0.001 * (s[n] - s[1]);
   SortWithTolerance(tolerance, xCamber.data(), yCamber.data(), camberCount);
   SortWithTolerance(tolerance, xThickness.data(), yThickness.data(), thicknessCount);
-  const double y0 = yCamber[1];
-  for (int i = 1; i <= camberCount; ++i) yCamber[i] -= y0;
+  // Camber is the mean line's height above the chord line (leading edge to
+  // trailing edge), not above the leftmost point, which on a cambered
+  // section lies above the chord.
+  for (int i = 1; i <= camberCount; ++i) yCamber[i] -= ChordLineY(c, xCamber[i]);
+}
+
+void CAirfoilGeometryEngine::ChordStart(const AirfoilContour& c, double& x, double& y) {
+  x = c.hasNose ? c.xnose : c.xle;
+  y = c.hasNose ? c.ynose : c.yle;
+}
+
+double CAirfoilGeometryEngine::ChordLineY(const AirfoilContour& c, double x) {
+  double x0, y0;
+  ChordStart(c, x0, y0);
+  const double run = c.xte - x0;
+  if (std::fabs(run) < 1e-12) return y0;
+  return y0 + (x - x0) * (c.yte - y0) / run;
 }
 
 bool CAirfoilGeometryEngine::GetMax(const double* x, const double* y, int n, double& xMax, double& yMax) {
@@ -576,21 +593,27 @@ void CAirfoilGeometryEngine::SetThicknessCamber(double camber, double thickness)
   // A zero maximum cannot be scaled: that quantity is left as it is.
   const double camberFactor = haveCamber && std::fabs(yc) > 1e-12 ? camber / yc : 1.0;
   const double thicknessFactor = haveThickness && std::fabs(yt) > 1e-12 ? thickness / (2.0 * yt) : 1.0;
-  const double dxc = (b.xte - b.xle) / b.chord;
-  const double dyc = (b.yte - b.yle) / b.chord;
+  double x0, y0;
+  ChordStart(b, x0, y0);
+  const double chord = std::hypot(b.xte - x0, b.yte - y0);
+  if (chord <= 0.0) return;
+  const double dxc = (b.xte - x0) / chord;
+  const double dyc = (b.yte - y0) / chord;
   std::vector<double> nx(b.n + 1), ny(b.n + 1);
   for (int i = 1; i <= b.n; ++i) {
     const double so = FindOppositePoint(b, b.s[i]);
     const double xo = SplineValue(so, b.x.data(), b.xp.data(), b.s.data(), b.n);
     const double yo = SplineValue(so, b.y.data(), b.yp.data(), b.s.data(), b.n);
-    const double x = b.x[i];
-    const double y = b.y[i];
-    const double a = ((x + xo) * dxc + (y + yo) * dyc) / 2.0;
-    const double bb = camberFactor * ((y + yo) * dxc - (x + xo) * dyc) / 2.0;
-    const double c = ((x - xo) * dxc + (y - yo) * dyc) / 2.0;
-    const double d = thicknessFactor * ((y - yo) * dxc - (x - xo) * dyc) / 2.0;
-    nx[i] = (a + c) * dxc - (bb + d) * dyc;
-    ny[i] = (bb + d) * dxc + (a + c) * dyc;
+    // In the chord frame from the leading edge, so the mean line's height
+    // scaled is the camber measured above.
+    const double x = b.x[i] - x0, y = b.y[i] - y0;
+    const double xo2 = xo - x0, yo2 = yo - y0;
+    const double a = ((x + xo2) * dxc + (y + yo2) * dyc) / 2.0;
+    const double bb = camberFactor * ((y + yo2) * dxc - (x + xo2) * dyc) / 2.0;
+    const double c = ((x - xo2) * dxc + (y - yo2) * dyc) / 2.0;
+    const double d = thicknessFactor * ((y - yo2) * dxc - (x - xo2) * dyc) / 2.0;
+    nx[i] = x0 + (a + c) * dxc - (bb + d) * dyc;
+    ny[i] = y0 + (bb + d) * dxc + (a + c) * dyc;
   }
   for (int i = 1; i <= b.n; ++i) {
     b.x[i] = nx[i];
@@ -608,7 +631,6 @@ void CAirfoilGeometryEngine::MoveMaxima(double camberPosition, double thicknessP
          platform::text::StrFormat("Current chordline angle: %5.2f\nproceeding anyway...", angle));
   }
   const double sl = FindLeftmostPoint(b);
-  const double yl = SplineValue(sl, b.y.data(), b.yp.data(), b.s.data(), b.n);
   GetCamber(b);
   double xt = 0.0, yt = 0.0, xc = 0.0, yc = 0.0;
   const bool haveThickness = GetMax(xThickness.data(), yThickness.data(), thicknessCount, xt, yt);
@@ -634,7 +656,8 @@ void CAirfoilGeometryEngine::MoveMaxima(double camberPosition, double thicknessP
     const double x = b.x[i];
     const double cam = SplineValue(x, yCamber.data(), ct.data(), xCamber.data(), camberCount);
     const double thk = SplineValue(x, yThickness.data(), tt.data(), xThickness.data(), thicknessCount);
-    b.y[i] = b.s[i] <= sl ? yl + cam + thk : yl + cam - thk;
+    const double base = ChordLineY(b, x);
+    b.y[i] = b.s[i] <= sl ? base + cam + thk : base + cam - thk;
   }
   Remeasure();
 }

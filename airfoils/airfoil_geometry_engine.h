@@ -33,6 +33,10 @@ struct AirfoilContour {
   double sle = 0.0, xle = 0.0, yle = 0.0;
   double xte = 0.0, yte = 0.0;
   double chord = 0.0;
+  // Where the two surfaces meet, when the contour came from an airfoil that
+  // says so; the chord line runs from it to the trailing edge.
+  bool hasNose = false;
+  double xnose = 0.0, ynose = 0.0;
 };
 
 class CAirfoilGeometryEngine {
@@ -61,6 +65,10 @@ class CAirfoilGeometryEngine {
   void GetCamber();
   void GetCamber(const AirfoilContour& c);
   // Maximum of y over x (signed); false when it cannot be computed.
+  // The chord line's start: the nose when the contour has one, else the
+  // leading edge; and its y at x (it ends at the trailing edge).
+  static void ChordStart(const AirfoilContour& c, double& x, double& y);
+  static double ChordLineY(const AirfoilContour& c, double x);
   static bool GetMax(const double* x, const double* y, int n, double& xMax, double& yMax);
 
   // Shape changes of the buffer airfoil (chord units).

@@ -115,8 +115,7 @@ TEST(FourDigitSectionTest, OpenTrailingEdgesReadWithoutMessagesAndBadEndsStillWa
 }
 
 // Both measures take the thickness as upper minus lower at the same x, and
-// the camber as their mean there; the engine's mean line starts from the
-// contour's leftmost point. The mean line is flat at its top, so its
+// the camber as their mean there, above the chord line. The mean line is flat at its top, so its
 // position is the loosest figure.
 TEST(FourDigitSectionTest, BothMeasuresGiveTheClosedFormFigures) {
   // The vertical thickness of a cambered four-digit section is not its
@@ -150,7 +149,7 @@ TEST(FourDigitSectionTest, BothMeasuresGiveTheClosedFormFigures) {
     EXPECT_NEAR(a.MaxCamber / 100.0, cTrue, d.figure) << what;
     EXPECT_NEAR(t, tTrue, d.figure) << what;
     EXPECT_NEAR(tPos, txTrue, d.position) << what;
-    EXPECT_NEAR(c, s.camber > 0.0 ? cTrue - s.LeftmostY() : 0.0, d.figure) << what;
+    EXPECT_NEAR(c, cTrue, d.figure) << what;
     if (s.camber > 0.0) {
       EXPECT_NEAR(a.MaxCamberSuCorda / 100.0, cxTrue, d.camberPosition) << what;
       EXPECT_NEAR(cPos, cxTrue, d.camberPosition) << what;
@@ -210,6 +209,51 @@ TEST(FourDigitSectionTest, RepanelledSurfacesMeetAtTheLeadingEdge) {
       EXPECT_NEAR(a.MaxCamber, 100.0 * s.camber, 0.02) << what;
     }
   }
+}
+
+// Every layout and trailing edge, as read and re-panelled: the figures the
+// modification dialog shows are the closed form's.
+TEST(FourDigitSectionTest, FiguresOfReadAndRepanelledSectionsAreTheClosedForms) {
+  TempDir dir;
+  RecordingUserInteraction ui;
+  const int nodeCounts[] = {0, 60, 61, 100, 140, 141, 200, 260, 299, 300};  // 0: as read
+  for (const FourDigitSection& s : kSections) {
+    double tTrue, txTrue, cTrue, cxTrue;
+    s.VerticalMaxima(tTrue, txTrue, cTrue, cxTrue);
+    const double rTrue = s.NoseCurvatureRadius();
+    const ContourPoint upperEnd = s.Upper().back(), lowerEnd = s.Lower().back();
+    const double gapTrue = upperEnd.y - lowerEnd.y;
+    const std::string selig = dir.Path() + "/selig.dat", lednicer = dir.Path() + "/lednicer.dat";
+    ASSERT_TRUE(WriteSelig(selig, s) && WriteLednicer(lednicer, s)) << Label(s);
+    for (const std::string& path : {selig, lednicer}) {
+      CAirfoil read;
+      ASSERT_EQ(read.ReadDat(path, false, true, false), 1) << Label(s) << " " << path;
+      ASSERT_LT(LargestOffset(read.XYSup, s.Upper()), 1e-9) << Label(s) << " " << path;
+      ASSERT_LT(LargestOffset(read.XYInf, s.Lower()), 1e-9) << Label(s) << " " << path;
+      for (int nodes : nodeCounts) {
+        CAirfoil a = read;
+        const std::string what = Label(s) + (path == selig ? ", Selig" : ", Lednicer") +
+                                 (nodes ? ", " + std::to_string(nodes) + " nodes" : ", as read");
+        if (nodes) {
+          ASSERT_TRUE(a.Repanel(nodes, 1.0f, 0.15f, 0.2f, 1.0f, 1.0f, 1.0f, 1.0f)) << what;
+        }
+        double t, tPos, c, cPos, r, gap;
+        a.MeasureShape(t, tPos, c, cPos, r, gap);
+        EXPECT_NEAR(t, tTrue, 1e-4) << what;
+        EXPECT_NEAR(tPos, txTrue, 2e-3) << what;
+        EXPECT_NEAR(c, cTrue, 1e-4) << what;
+        // Below 200 nodes the spline through the nodes does not yet hold
+        // the nose's curvature, nor the mean line's flat top, this closely.
+        const bool coarse = nodes > 0 && nodes < 200;
+        if (s.camber > 0.0) {
+          EXPECT_NEAR(cPos, cxTrue, coarse ? 5e-3 : 2e-3) << what;
+        }
+        EXPECT_NEAR(r / rTrue, 1.0, coarse ? 0.08 : 0.01) << what << ": " << r << " against " << rTrue;
+        EXPECT_NEAR(gap, gapTrue, 1e-5) << what;
+      }
+    }
+  }
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST(FourDigitSectionTest, LeadingEdgeRadiusIsTheNoseCurvature) {
