@@ -599,7 +599,7 @@ void CAirfoilGeometryEngine::SetThicknessCamber(double camber, double thickness)
   if (chord <= 0.0) return;
   const double dxc = (b.xte - x0) / chord;
   const double dyc = (b.yte - y0) / chord;
-  std::vector<double> nx(b.n + 1), ny(b.n + 1);
+  std::vector<double> along(b.n + 1), across(b.n + 1);
   for (int i = 1; i <= b.n; ++i) {
     const double so = FindOppositePoint(b, b.s[i]);
     const double xo = SplineValue(so, b.x.data(), b.xp.data(), b.s.data(), b.n);
@@ -612,12 +612,25 @@ void CAirfoilGeometryEngine::SetThicknessCamber(double camber, double thickness)
     const double bb = camberFactor * ((y + yo2) * dxc - (x + xo2) * dyc) / 2.0;
     const double c = ((x - xo2) * dxc + (y - yo2) * dyc) / 2.0;
     const double d = thicknessFactor * ((y - yo2) * dxc - (x - xo2) * dyc) / 2.0;
-    nx[i] = x0 + (a + c) * dxc - (bb + d) * dyc;
-    ny[i] = y0 + (bb + d) * dxc + (a + c) * dyc;
+    along[i] = a + c;
+    across[i] = bb + d;
+  }
+  // The nose's partner lies across the nose, so scaling moves the nose off
+  // the chord line, which would move the chord the camber is measured from.
+  // The nose is put back, blended out over the front tenth of the chord so
+  // the section behind it keeps the scaled camber.
+  double noseOffset = 0.0;
+  for (int i = 1; i <= b.n && b.hasNose; ++i) {
+    if (b.x[i] == b.xnose && b.y[i] == b.ynose) {
+      noseOffset = across[i];
+      break;
+    }
   }
   for (int i = 1; i <= b.n; ++i) {
-    b.x[i] = nx[i];
-    b.y[i] = ny[i];
+    const double u = std::clamp(1.0 - along[i] / (0.1 * chord), 0.0, 1.0);
+    const double h = across[i] - noseOffset * u * u;
+    b.x[i] = x0 + along[i] * dxc - h * dyc;
+    b.y[i] = y0 + h * dxc + along[i] * dyc;
   }
   Remeasure();
 }
