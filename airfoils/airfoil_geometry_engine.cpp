@@ -619,13 +619,8 @@ void CAirfoilGeometryEngine::SetThicknessCamber(double camber, double thickness)
   // the chord line, which would move the chord the camber is measured from.
   // The nose is put back, blended out over the front tenth of the chord so
   // the section behind it keeps the scaled camber.
-  double noseOffset = 0.0;
-  for (int i = 1; i <= b.n && b.hasNose; ++i) {
-    if (b.x[i] == b.xnose && b.y[i] == b.ynose) {
-      noseOffset = across[i];
-      break;
-    }
-  }
+  const int nose = NoseIndex(b);
+  const double noseOffset = nose > 0 ? across[nose] : 0.0;
   for (int i = 1; i <= b.n; ++i) {
     const double u = std::clamp(1.0 - along[i] / (0.1 * chord), 0.0, 1.0);
     const double h = across[i] - noseOffset * u * u;
@@ -665,6 +660,7 @@ void CAirfoilGeometryEngine::MoveMaxima(double camberPosition, double thicknessP
   std::vector<double> ct(camberCount + 1, 0.0), tt(thicknessCount + 1, 0.0);
   if (!SplineSegments(yCamber.data(), ct.data(), xCamber.data(), camberCount)) return;
   if (!SplineSegments(yThickness.data(), tt.data(), xThickness.data(), thicknessCount)) return;
+  const int nose = NoseIndex(b);
   for (int i = 1; i <= b.n; ++i) {
     const double x = b.x[i];
     const double cam = SplineValue(x, yCamber.data(), ct.data(), xCamber.data(), camberCount);
@@ -672,7 +668,24 @@ void CAirfoilGeometryEngine::MoveMaxima(double camberPosition, double thicknessP
     const double base = ChordLineY(b, x);
     b.y[i] = b.s[i] <= sl ? base + cam + thk : base + cam - thk;
   }
+  // As in SetThicknessCamber: the nose back on the chord line, blended out
+  // over the front tenth of the chord.
+  if (nose > 0 && b.xte - b.xnose > 0.0) {
+    const double offset = b.y[nose] - b.ynose;
+    for (int i = 1; i <= b.n; ++i) {
+      const double u = std::clamp(1.0 - (b.x[i] - b.xnose) / (0.1 * (b.xte - b.xnose)), 0.0, 1.0);
+      b.y[i] -= offset * u * u;
+    }
+    b.y[nose] = b.ynose;
+  }
   Remeasure();
+}
+
+int CAirfoilGeometryEngine::NoseIndex(const AirfoilContour& c) {
+  for (int i = 1; i <= c.n && c.hasNose; ++i) {
+    if (c.x[i] == c.xnose && c.y[i] == c.ynose) return i;
+  }
+  return 0;
 }
 
 void CAirfoilGeometryEngine::SetTrailingEdgeGap(double gap, double blend) {

@@ -69,6 +69,8 @@ class CAirfoilGeometryEngine {
   // leading edge; and its y at x (it ends at the trailing edge).
   static void ChordStart(const AirfoilContour& c, double& x, double& y);
   static double ChordLineY(const AirfoilContour& c, double x);
+  // Index of the nose point in the contour; 0 when it has none.
+  static int NoseIndex(const AirfoilContour& c);
   static bool GetMax(const double* x, const double* y, int n, double& xMax, double& yMax);
 
   // Shape changes of the buffer airfoil (chord units).

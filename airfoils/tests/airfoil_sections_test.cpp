@@ -264,26 +264,36 @@ TEST(FourDigitSectionTest, LeadingEdgeRadiusIsTheNoseCurvature) {
   }
 }
 
-}  // namespace
-// A camber asked for is the camber measured afterwards, with the thickness,
-// the nose and the trailing edge where they were.
-TEST(FourDigitSectionTest, ACamberAskedForIsTheCamberMeasured) {
+// A camber or a position asked for is the figure measured afterwards, with
+// the other figures, the nose and the trailing edge where they were.
+TEST(FourDigitSectionTest, FiguresAskedForAreTheFiguresMeasured) {
+  struct Request {
+    double camberFactor;  // of the section's camber; 1: unchanged
+    double camberPos, thicknessPos;  // 0: unchanged
+  } requests[] = {{0.5, 0, 0}, {1.5, 0, 0}, {0.75, 0, 0}, {1, 0.3, 0}, {1, 0.5, 0.35}, {1, 0, 0.35}};
   for (const FourDigitSection& s : {kSections[1], kSections[2], kSections[3], kSections[6]}) {
-    for (double wanted : {0.5 * s.camber, 1.5 * s.camber, 0.01}) {
-      const std::string what = Label(s) + " to " + std::to_string(wanted);
+    for (const Request& q : requests) {
       CAirfoil a = SectionAirfoil(s);
       double t, tp, c, cp, r, g;
       a.MeasureShape(t, tp, c, cp, r, g);
-      a.ApplyShape(t, tp, wanted, cp, r, g);
+      const double wantC = q.camberFactor * c, wantCp = q.camberPos ? q.camberPos : cp,
+                   wantTp = q.thicknessPos ? q.thicknessPos : tp;
+      const std::string what = Label(s) + " asked for camber " + std::to_string(wantC) + " at " +
+                               std::to_string(wantCp) + ", thickest at " + std::to_string(wantTp);
+      a.ApplyShape(t, wantTp, wantC, wantCp, r, g);
       EXPECT_EQ(a.XYSup[0].x, 0.0) << what;
       EXPECT_EQ(a.XYSup[0].y, 0.0) << what;
       double t2, tp2, c2, cp2, r2, g2;
       a.MeasureShape(t2, tp2, c2, cp2, r2, g2);
-      EXPECT_NEAR(c2, wanted, 1e-4) << what;
+      EXPECT_NEAR(c2, wantC, 1e-4) << what;
+      EXPECT_NEAR(cp2, wantCp, 2e-3) << what;
       EXPECT_NEAR(t2, t, 1e-4) << what;
+      EXPECT_NEAR(tp2, wantTp, 2e-3) << what;
       EXPECT_NEAR(g2, g, 1e-4) << what;  // vertical: it follows the new slope at the end
       a.ComputeMaxima();
-      EXPECT_NEAR(a.MaxCamber / 100.0, wanted, 1e-4) << what;
+      EXPECT_NEAR(a.MaxCamber / 100.0, wantC, 1e-4) << what;
     }
   }
 }
+
+}  // namespace
