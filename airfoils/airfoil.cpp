@@ -307,8 +307,6 @@ bool CAirfoil::LoadIntoEngine(CAirfoilGeometryEngine& engine, bool toBuffer) {
   };
   for (int i = nu - 1; i >= 0; --i) put(upper[i]);
   for (int i = skipFirstLower ? 1 : 0; i < nl; ++i) put(lower[i]);
-  // The upper surface's first point: the nose as the airfoil gives it.
-  c.nose = nu;
   // A point repeated at either end adds an edge of no length, on which no
   // spline can start or end; inner repeats are corners and stay.
   auto same = [&](int a, int b) { return c.x[a] == c.x[b] && c.y[a] == c.y[b]; };
@@ -318,10 +316,13 @@ bool CAirfoil::LoadIntoEngine(CAirfoilGeometryEngine& engine, bool toBuffer) {
       c.y[i] = c.y[i + 1];
     }
     --n;
-    --c.nose;
   }
   while (n >= 3 && same(n, n - 1)) --n;
   c.n = n;
+  // The airfoil's own nose, where both lists begin, starts its chord line.
+  c.hasNose = true;
+  c.xnose = upper[0].x * 0.01;
+  c.ynose = upper[0].y * 0.01;
   return true;
 }
 

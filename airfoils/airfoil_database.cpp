@@ -151,14 +151,36 @@ bool CAirfoilDatabase::Open(const std::string& path) {
   if (!rows.empty() && AsInt(rows[0][0]) > 0) {
     Execute("CREATE INDEX IF NOT EXISTS [IdxCoordinateProfilo] ON [Coordinate] ([Fk_Id_Profilo])", {}, nullptr, true);
   }
-  // Loading by name compares names as the lists sort them; the index has to
-  // use that same comparison for the lookup to use it.
   rows.clear();
   if (Execute("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Amperla'", {}, &rows, true) &&
       !rows.empty() && AsInt(rows[0][0]) > 0) {
-    Execute("CREATE INDEX IF NOT EXISTS [IdxAmperlaNome] ON [Amperla] ([Nome] COLLATE VNOCASE)", {}, nullptr, true);
+    PrepareNameKey();
   }
   return true;
+}
+
+// Loading by name compares names without letter case. The file keeps each
+// name's folded form in a column of its own, indexed with the built-in
+// comparison, so that every SQLite tool can read and change the file; the
+// program's own comparison is never part of the schema.
+void CAirfoilDatabase::PrepareNameKey() {
+  std::vector<Row> rows;
+  if (Execute("SELECT count(*) FROM pragma_table_info('Amperla') WHERE name = 'NomeChiave'", {}, &rows, true) &&
+      !rows.empty() && AsInt(rows[0][0]) == 0) {
+    Execute("ALTER TABLE [Amperla] ADD COLUMN [NomeChiave] TEXT", {}, nullptr, true);
+  }
+  // Older files carry a name index on the program's own comparison.
+  rows.clear();
+  if (Execute("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'IdxAmperlaNome'"
+              " AND sql LIKE '%VNOCASE%'",
+              {}, &rows, true) &&
+      !rows.empty() && AsInt(rows[0][0]) > 0) {
+    Execute("DROP INDEX [IdxAmperlaNome]", {}, nullptr, true);
+  }
+  // Names written or changed by other tools get their key here.
+  Execute("UPDATE [Amperla] SET [NomeChiave] = vfold([Nome]) WHERE [NomeChiave] IS NOT vfold([Nome])", {}, nullptr,
+          true);
+  Execute("CREATE INDEX IF NOT EXISTS [IdxAmperlaNome] ON [Amperla] ([NomeChiave])", {}, nullptr, true);
 }
 
 void CAirfoilDatabase::Close() {
@@ -317,7 +339,8 @@ bool CAirfoilDatabase::CreateLibraryFile(const std::string& path) {
       "BEGIN;"
       "CREATE TABLE [Amperla] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, [Nome] TEXT, [Note] TEXT, [MaxWidth] REAL,"
       " [MaxWidthSuCorda] REAL, [MaxCamber] REAL, [MaxCamberSuCorda] REAL, [CodiceLibreria] INTEGER,"
-      " [IdInLibreria] INTEGER);"
+      " [IdInLibreria] INTEGER, [NomeChiave] TEXT);"
+      "CREATE INDEX [IdxAmperlaNome] ON [Amperla] ([NomeChiave]);"
       "CREATE TABLE [Coordinate] ([Fk_Id_Profilo] INTEGER NOT NULL, [FlagSopraSotto] INTEGER, [X] REAL, [Y] REAL);"
       "CREATE INDEX [IdxCoordinateProfilo] ON [Coordinate] ([Fk_Id_Profilo]);"
       "CREATE TABLE [Librerie] ([Codice] INTEGER, [Nome] TEXT, [DataImportazione] TEXT);"
@@ -485,10 +508,15 @@ bool CRuvRecordset::RuvDelete() {
   return true;
 }
 
+std::string CRuvRecordset::TextFilter(std::string_view column, std::string_view value,
+                                      std::vector<Value>& params) const {
+  params = {std::string(value)};
+  return text::StrFormat("[%s] = ? COLLATE VNOCASE", std::string(column).c_str());
+}
+
 bool CRuvRecordset::FindByText(std::string_view column, std::string_view value) {
   if (!IsColumn(column)) return false;
-  m_strFilter = text::StrFormat("[%s] = ? COLLATE VNOCASE", std::string(column).c_str());
-  m_filterParams = {std::string(value)};
+  m_strFilter = TextFilter(column, value, m_filterParams);
   bool found = false;
   if (RuvOpen()) {
     found = !IsEOF();
@@ -517,7 +545,15 @@ bool CRuvRecordset::DeleteById(int64_t id) {
 
 std::vector<const char*> CTableAmperla::Columns() const {
   return {"Id",        "Nome",       "Note",           "MaxWidth",    "MaxWidthSuCorda",
-          "MaxCamber", "MaxCamberSuCorda", "CodiceLibreria", "IdInLibreria"};
+          "MaxCamber", "MaxCamberSuCorda", "CodiceLibreria", "IdInLibreria", "NomeChiave"};
+}
+
+std::string CTableAmperla::TextFilter(std::string_view column, std::string_view value,
+                                      std::vector<Value>& params) const {
+  if (column != "Nome") return CRuvRecordset::TextFilter(column, value, params);
+  // A row added by another tool since the file was opened has no key yet.
+  params = {std::string(value), std::string(value)};
+  return "([NomeChiave] = vfold(?) OR ([NomeChiave] IS NULL AND [Nome] = ? COLLATE VNOCASE))";
 }
 
 bool CTableAmperla::FromRow(const Row& r) {
@@ -533,7 +569,7 @@ bool CTableAmperla::FromRow(const Row& r) {
 
 CRuvRecordset::Row CTableAmperla::ToRow() const {
   return {int64_t{Id},       Nome,      Note, MaxWidth, MaxWidthSuCorda, MaxCamber, MaxCamberSuCorda,
-          int64_t{CodiceLibreria}, int64_t{IdInLibreria}};
+          int64_t{CodiceLibreria}, int64_t{IdInLibreria}, text::FoldCase(Nome)};
 }
 
 bool CTableAmperla::RuvDelete() {

@@ -65,6 +65,7 @@ class CAirfoilDatabase {
   bool FirstTimeDamaged(const std::string& description) { return reportedDamage_.insert(description).second; }
 
  private:
+  void PrepareNameKey();
   // A statement of Prepare run without parameters: kept prepared however
   // many others were run, as the transaction statements of an import are.
   bool RunFixed(const char* sql, bool quiet = false);
@@ -131,6 +132,9 @@ class CRuvRecordset {
   // With a key, the key (assigned by the database) is the first column.
   virtual std::vector<const char*> Columns() const = 0;
   virtual bool HasKey() const { return false; }
+  // The filter (and its parameters) that finds a text in a column without
+  // regard to letter case.
+  virtual std::string TextFilter(std::string_view column, std::string_view value, std::vector<Value>& params) const;
   // False when an integer column holds what its member cannot (TakeInt).
   virtual bool FromRow(const Row& row) = 0;
   virtual Row ToRow() const = 0;
@@ -180,6 +184,7 @@ class CTableAmperla : public CRuvRecordset {
   const char* TableName() const override { return "Amperla"; }
   std::vector<const char*> Columns() const override;
   bool HasKey() const override { return true; }
+  std::string TextFilter(std::string_view column, std::string_view value, std::vector<Value>& params) const override;
   bool FromRow(const Row& row) override;
   Row ToRow() const override;
 };

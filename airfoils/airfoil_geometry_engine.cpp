@@ -169,7 +169,8 @@ void AirfoilContour::Clear() {
   std::fill(xp.begin(), xp.end(), 0.0);
   std::fill(yp.begin(), yp.end(), 0.0);
   sle = xle = yle = xte = yte = chord = 0.0;
-  nose = 0;
+  hasNose = false;
+  xnose = ynose = 0.0;
 }
 
 CAirfoilGeometryEngine::CAirfoilGeometryEngine()
@@ -457,18 +458,19 @@ void CAirfoilGeometryEngine::GetCamber(const AirfoilContour& c) {
   const double tolerance = 0.001 * (s[n] - s[1]);
   SortWithTolerance(tolerance, xCamber.data(), yCamber.data(), camberCount);
   SortWithTolerance(tolerance, xThickness.data(), yThickness.data(), thicknessCount);
-  // The camber is the mean line's height above the chord line.
+  // Camber is the mean line's height above the chord line (leading edge to
+  // trailing edge), not above the leftmost point, which on a cambered
+  // section lies above the chord.
   for (int i = 1; i <= camberCount; ++i) yCamber[i] -= ChordLineY(c, xCamber[i]);
 }
 
 void CAirfoilGeometryEngine::ChordStart(const AirfoilContour& c, double& x, double& y) {
-  const bool given = c.nose >= 1 && c.nose <= c.n;
-  x = given ? c.x[c.nose] : c.xle;
-  y = given ? c.y[c.nose] : c.yle;
+  x = c.hasNose ? c.xnose : c.xle;
+  y = c.hasNose ? c.ynose : c.yle;
 }
 
 double CAirfoilGeometryEngine::ChordLineY(const AirfoilContour& c, double x) {
-  double x0 = 0.0, y0 = 0.0;
+  double x0, y0;
   ChordStart(c, x0, y0);
   const double run = c.xte - x0;
   if (std::fabs(run) < 1e-12) return y0;
@@ -582,55 +584,50 @@ void CAirfoilGeometryEngine::Remeasure() {
 }
 
 void CAirfoilGeometryEngine::SetThicknessCamber(double camber, double thickness) {
-  // The nose moves a little with the scaling, and the chord line with it:
-  // the passes repeat until the section measures what was asked.
-  constexpr int kMostPasses = 5;
-  constexpr double kMet = 1e-7;
-  for (int pass = 0; pass < kMostPasses; ++pass)
-    if (!ScaleThicknessCamberOnce(camber, thickness, kMet)) break;
-}
-
-bool CAirfoilGeometryEngine::ScaleThicknessCamberOnce(double camber, double thickness, double met) {
   AirfoilContour& b = buffer_;
-  if (b.n < 4) return false;
+  if (b.n < 4) return;
   GetCamber(b);
   double xt = 0.0, yt = 0.0, xc = 0.0, yc = 0.0;
   const bool haveThickness = GetMax(xThickness.data(), yThickness.data(), thicknessCount, xt, yt);
   const bool haveCamber = GetMax(xCamber.data(), yCamber.data(), camberCount, xc, yc);
   // A zero maximum cannot be scaled: that quantity is left as it is.
-  const bool camberScales = haveCamber && std::fabs(yc) > 1e-12;
-  const bool thicknessScales = haveThickness && std::fabs(yt) > 1e-12;
-  if ((!camberScales || std::fabs(yc - camber) <= met) && (!thicknessScales || std::fabs(2.0 * yt - thickness) <= met))
-    return false;
-  const double camberFactor = camberScales ? camber / yc : 1.0;
-  const double thicknessFactor = thicknessScales ? thickness / (2.0 * yt) : 1.0;
-  // Camber scales across the chord line, thickness across the mean line.
-  double x0 = 0.0, y0 = 0.0;
+  const double camberFactor = haveCamber && std::fabs(yc) > 1e-12 ? camber / yc : 1.0;
+  const double thicknessFactor = haveThickness && std::fabs(yt) > 1e-12 ? thickness / (2.0 * yt) : 1.0;
+  double x0, y0;
   ChordStart(b, x0, y0);
-  const double length = std::hypot(b.xte - x0, b.yte - y0);
-  if (length <= 0.0) return false;
-  const double dxc = (b.xte - x0) / length;
-  const double dyc = (b.yte - y0) / length;
-  std::vector<double> nx(b.n + 1), ny(b.n + 1);
+  const double chord = std::hypot(b.xte - x0, b.yte - y0);
+  if (chord <= 0.0) return;
+  const double dxc = (b.xte - x0) / chord;
+  const double dyc = (b.yte - y0) / chord;
+  std::vector<double> along(b.n + 1), across(b.n + 1);
   for (int i = 1; i <= b.n; ++i) {
     const double so = FindOppositePoint(b, b.s[i]);
-    const double xo = SplineValue(so, b.x.data(), b.xp.data(), b.s.data(), b.n) - x0;
-    const double yo = SplineValue(so, b.y.data(), b.yp.data(), b.s.data(), b.n) - y0;
-    const double x = b.x[i] - x0;
-    const double y = b.y[i] - y0;
-    const double a = ((x + xo) * dxc + (y + yo) * dyc) / 2.0;
-    const double bb = camberFactor * ((y + yo) * dxc - (x + xo) * dyc) / 2.0;
-    const double c = ((x - xo) * dxc + (y - yo) * dyc) / 2.0;
-    const double d = thicknessFactor * ((y - yo) * dxc - (x - xo) * dyc) / 2.0;
-    nx[i] = x0 + (a + c) * dxc - (bb + d) * dyc;
-    ny[i] = y0 + (bb + d) * dxc + (a + c) * dyc;
+    const double xo = SplineValue(so, b.x.data(), b.xp.data(), b.s.data(), b.n);
+    const double yo = SplineValue(so, b.y.data(), b.yp.data(), b.s.data(), b.n);
+    // In the chord frame from the leading edge, so the mean line's height
+    // scaled is the camber measured above.
+    const double x = b.x[i] - x0, y = b.y[i] - y0;
+    const double xo2 = xo - x0, yo2 = yo - y0;
+    const double a = ((x + xo2) * dxc + (y + yo2) * dyc) / 2.0;
+    const double bb = camberFactor * ((y + yo2) * dxc - (x + xo2) * dyc) / 2.0;
+    const double c = ((x - xo2) * dxc + (y - yo2) * dyc) / 2.0;
+    const double d = thicknessFactor * ((y - yo2) * dxc - (x - xo2) * dyc) / 2.0;
+    along[i] = a + c;
+    across[i] = bb + d;
   }
+  // The nose's partner lies across the nose, so scaling moves the nose off
+  // the chord line, which would move the chord the camber is measured from.
+  // The nose is put back, blended out over the front tenth of the chord so
+  // the section behind it keeps the scaled camber.
+  const int nose = NoseIndex(b);
+  const double noseOffset = nose > 0 ? across[nose] : 0.0;
   for (int i = 1; i <= b.n; ++i) {
-    b.x[i] = nx[i];
-    b.y[i] = ny[i];
+    const double u = std::clamp(1.0 - along[i] / (0.1 * chord), 0.0, 1.0);
+    const double h = across[i] - noseOffset * u * u;
+    b.x[i] = x0 + along[i] * dxc - h * dyc;
+    b.y[i] = y0 + h * dxc + along[i] * dyc;
   }
   Remeasure();
-  return true;
 }
 
 void CAirfoilGeometryEngine::MoveMaxima(double camberPosition, double thicknessPosition) {
@@ -663,16 +660,32 @@ void CAirfoilGeometryEngine::MoveMaxima(double camberPosition, double thicknessP
   std::vector<double> ct(camberCount + 1, 0.0), tt(thicknessCount + 1, 0.0);
   if (!SplineSegments(yCamber.data(), ct.data(), xCamber.data(), camberCount)) return;
   if (!SplineSegments(yThickness.data(), tt.data(), xThickness.data(), thicknessCount)) return;
-  // The chord line as it is before any point moves (the nose is one of them).
-  std::vector<double> chordY(b.n + 1, 0.0);
-  for (int i = 1; i <= b.n; ++i) chordY[i] = ChordLineY(b, b.x[i]);
+  const int nose = NoseIndex(b);
   for (int i = 1; i <= b.n; ++i) {
     const double x = b.x[i];
     const double cam = SplineValue(x, yCamber.data(), ct.data(), xCamber.data(), camberCount);
     const double thk = SplineValue(x, yThickness.data(), tt.data(), xThickness.data(), thicknessCount);
-    b.y[i] = b.s[i] <= sl ? chordY[i] + cam + thk : chordY[i] + cam - thk;
+    const double base = ChordLineY(b, x);
+    b.y[i] = b.s[i] <= sl ? base + cam + thk : base + cam - thk;
+  }
+  // As in SetThicknessCamber: the nose back on the chord line, blended out
+  // over the front tenth of the chord.
+  if (nose > 0 && b.xte - b.xnose > 0.0) {
+    const double offset = b.y[nose] - b.ynose;
+    for (int i = 1; i <= b.n; ++i) {
+      const double u = std::clamp(1.0 - (b.x[i] - b.xnose) / (0.1 * (b.xte - b.xnose)), 0.0, 1.0);
+      b.y[i] -= offset * u * u;
+    }
+    b.y[nose] = b.ynose;
   }
   Remeasure();
+}
+
+int CAirfoilGeometryEngine::NoseIndex(const AirfoilContour& c) {
+  for (int i = 1; i <= c.n && c.hasNose; ++i) {
+    if (c.x[i] == c.xnose && c.y[i] == c.ynose) return i;
+  }
+  return 0;
 }
 
 void CAirfoilGeometryEngine::SetTrailingEdgeGap(double gap, double blend) {

@@ -33,12 +33,10 @@ struct AirfoilContour {
   double sle = 0.0, xle = 0.0, yle = 0.0;
   double xte = 0.0, yte = 0.0;
   double chord = 0.0;
-  // Index of the point where the two surfaces meet as the airfoil gives
-  // them, 0 when unknown. The chord line runs from it to the trailing-edge
-  // point; without it from the leading edge found on the contour (the point
-  // farthest from the trailing edge, which on a cambered section lies a
-  // little above the nose).
-  int nose = 0;
+  // Where the two surfaces meet, when the contour came from an airfoil that
+  // says so; the chord line runs from it to the trailing edge.
+  bool hasNose = false;
+  double xnose = 0.0, ynose = 0.0;
 };
 
 class CAirfoilGeometryEngine {
@@ -67,6 +65,12 @@ class CAirfoilGeometryEngine {
   void GetCamber();
   void GetCamber(const AirfoilContour& c);
   // Maximum of y over x (signed); false when it cannot be computed.
+  // The chord line's start: the nose when the contour has one, else the
+  // leading edge; and its y at x (it ends at the trailing edge).
+  static void ChordStart(const AirfoilContour& c, double& x, double& y);
+  static double ChordLineY(const AirfoilContour& c, double x);
+  // Index of the nose point in the contour; 0 when it has none.
+  static int NoseIndex(const AirfoilContour& c);
   static bool GetMax(const double* x, const double* y, int n, double& xMax, double& yMax);
 
   // Shape changes of the buffer airfoil (chord units).
@@ -89,9 +93,6 @@ class CAirfoilGeometryEngine {
   static double FindLeadingEdge(const AirfoilContour& c);
   static double FindLeftmostPoint(const AirfoilContour& c);
   static double FindOppositePoint(const AirfoilContour& c, double si);
-  // Height of the chord line at x, and its start.
-  static double ChordLineY(const AirfoilContour& c, double x);
-  static void ChordStart(const AirfoilContour& c, double& x, double& y);
   static void SortWithTolerance(double tolerance, double* x, double* y, int& n);
   // Arc length, splines and landmarks; false when the splines are refused.
   static bool SplineContour(AirfoilContour& c);
@@ -133,9 +134,6 @@ class CAirfoilGeometryEngine {
  private:
   void RestoreDefaults();
   void Remeasure();
-  // One scaling of the buffer's camber and thickness towards the values;
-  // false when it already measures them within met (or cannot be scaled).
-  bool ScaleThicknessCamberOnce(double camber, double thickness, double met);
 
   AirfoilContour buffer_;
   AirfoilContour current_;

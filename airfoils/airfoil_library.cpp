@@ -160,16 +160,18 @@ std::string UniqueAirfoilName(std::string_view name, const std::function<bool(co
 bool InsertAirfoilRecord(const CAirfoil& a, CAirfoilDatabase* database, int32_t& id) {
   sqlite3_stmt* insert = database->Prepare(
       "INSERT INTO [Amperla] ([Nome], [Note], [MaxWidth], [MaxWidthSuCorda], [MaxCamber], [MaxCamberSuCorda],"
-      " [CodiceLibreria], [IdInLibreria]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+      " [CodiceLibreria], [IdInLibreria], [NomeChiave]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
   // Everything this program stores is the user's own: library -1, no id inside a library.
-  const CAirfoilDatabase::Value row[] = {CutToCharacters(a.Nome, kAirfoilNameLength),
+  const std::string name = CutToCharacters(a.Nome, kAirfoilNameLength);
+  const CAirfoilDatabase::Value row[] = {name,
                                          CutToCharacters(a.Note, kNoteLength),
                                          a.MaxSpessore,
                                          a.MaxSpessoreSuCorda,
                                          a.MaxCamber,
                                          a.MaxCamberSuCorda,
                                          int64_t{-1},
-                                         int64_t{0}};
+                                         int64_t{0},
+                                         platform::text::FoldCase(name)};
   if (!insert || !database->Run(insert, row)) return false;
   const int64_t key = database->LastInsertId();
   // The airfoil's key is 32 bits wide; a file that counted past it takes no more.

@@ -9,12 +9,12 @@
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
 
 namespace {
 constexpr double kDefaultWidth = 210.0, kDefaultHeight = 297.0;
 constexpr double kSameSize = 1e-7;
-constexpr double kInchesPerMillimetre = 0.03937007874015748;
 }  // namespace
 
 std::string FormatNameAndSizes(std::string_view format, std::string_view name, double a, double b) {
@@ -138,18 +138,18 @@ void CPaperFormatList::FillComboLarger(ComboEntries& combo, bool commonOnly, dou
   combo.selected = -1;
   const std::string rotatedFormat =
       platform::LoadText(inch ? platform::text_id::kPaperRotatedIn : platform::text_id::kPaperRotatedMm);
-  const double k = inch ? kInchesPerMillimetre : 1.0;
+  auto shown = [inch](double mm) { return inch ? MillimetresToInches(mm) : mm; };
   for (size_t i = 0; i < names_.size(); ++i) {
     const double w = sizes_[i].x, h = sizes_[i].y;
     if (commonOnly && sizes_[i].tag == 0) continue;
     const int data = static_cast<int>(i) + 1;
     if (w > mw && h > mh) {
       combo.items.push_back(
-          {FormatNameAndSizes(inch ? "%s : %.2f x %.2f in" : "%s : %.0f x %.0f mm", names_[i], w * k, h * k), data});
+          {FormatNameAndSizes(inch ? "%s : %.2f x %.2f in" : "%s : %.0f x %.0f mm", names_[i], shown(w), shown(h)), data});
       if (data == remembered) combo.selected = static_cast<int>(combo.items.size()) - 1;
     }
     if (w > mh && h > mw) {
-      combo.items.push_back({FormatNameAndSizes(rotatedFormat, names_[i], h * k, w * k), -data});
+      combo.items.push_back({FormatNameAndSizes(rotatedFormat, names_[i], shown(h), shown(w)), -data});
       if (-data == remembered) combo.selected = static_cast<int>(combo.items.size()) - 1;
     }
   }

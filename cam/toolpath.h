@@ -12,6 +12,7 @@
 #include "cam/cam_tool.h"
 #include "drawing/cam_drawing.h"
 #include "platform/byte_stream.h"
+#include "platform/units_of_measure.h"
 
 class CQvxCurves;
 class CPostProcessor;
@@ -51,7 +52,7 @@ class CToolpath {
   // Empty when the tools can cut; else the reason, naming the tool.
   std::string ValidateTools() const;
   // A length in millimetres in drawing units.
-  static double ToDrawing(double mm, bool inchDrawing) { return inchDrawing ? mm * 0.03937007874015748 : mm; }
+  static double ToDrawing(double mm, bool inchDrawing) { return inchDrawing ? MillimetresToInches(mm) : mm; }
 
   // Machine moves (toolpath_moves.cpp). Heights are measured from the
   // bottom of the material; zShift is subtracted when they are stored.

@@ -7,6 +7,12 @@
 
 inline constexpr double kMMPerInch = 25.4;
 
+// v x p / q correctly rounded, for whole p and q below 2^20: the exact
+// conversions between millimetres and inches (25.4 = 127 / 5) go through it.
+double ScaleByRatio(double v, double p, double q);
+inline double MillimetresToInches(double mm) { return ScaleByRatio(mm, 5.0, 127.0); }
+inline double InchesToMillimetres(double inches) { return ScaleByRatio(inches, 127.0, 5.0); }
+
 class CUnitsOfMeasure {
  public:
   // Reads the unit code from the program INI file.

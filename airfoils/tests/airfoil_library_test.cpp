@@ -1,7 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,6 +18,8 @@
 #include "platform/paths.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/text.h"
+
+extern char** environ;
 
 namespace {
 
@@ -427,34 +434,102 @@ TEST_F(AirfoilLibraryTest, LibraryFilesAreChecked) {
   EXPECT_NE(DefaultLibraryPath().find("AirfoilLibrary/Airfoils.db"), std::string::npos);
 }
 
-// A file made before the name index still opens, gains the index, and the
-// load by name goes through it with its comparison of names unchanged.
-TEST_F(AirfoilLibraryTest, OpeningAnOlderFileAddsTheNameIndexThatTheLoadUses) {
+// Runs the sqlite3 shell (or, without it, python's sqlite3 module) on a
+// file with one statement; its output, or "failed to start".
+std::string RunOutsideSqlite(const std::string& file, const std::string& sql, const std::string& scratch) {
+  const std::string script =
+      "import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\nfor r in c.execute(sys.argv[2]): print('|'.join(map(str,r)))\n"
+      "c.commit()\n";
+  const std::vector<std::vector<std::string>> tries = {{"sqlite3", file, sql}, {"python3", "-c", script, file, sql}};
+  for (std::vector<std::string> args : tries) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) continue;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) continue;
+    std::ifstream in(scratch);
+    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+  }
+  return "failed to start";
+}
+
+CAirfoil SmallNamedAirfoil(const std::string& name) {
   CAirfoil a;
-  a.Nome = "\xC3\x89mile 3";  // "Émile 3"
+  a.Nome = name;
   a.XYSup.AddPoint(0, 0);
   a.XYSup.AddPoint(50, 6);
   a.XYSup.AddPoint(100, 0);
   a.XYInf = a.XYSup;
-  ASSERT_TRUE(a.SaveToLibrary(&db));
-  ASSERT_TRUE(db.Execute("DROP INDEX [IdxAmperlaNome]"));
+  return a;
+}
+
+// Standard tools read and change a library the program made: its schema
+// holds no comparison of the program's own. Names changed outside are found
+// by the program, without regard to case, through the name index.
+TEST_F(AirfoilLibraryTest, OutsideToolsReadAndChangeTheLibrary) {
+  ASSERT_TRUE(SmallNamedAirfoil("\xC3\x89mile 3").SaveToLibrary(&db));  // "Émile 3"
+  ASSERT_TRUE(SmallNamedAirfoil("NACA 4415").SaveToLibrary(&db));
+  const std::string scratch = dir.File("shell.txt");
+  EXPECT_EQ(RunOutsideSqlite(path, "select count(*) from Amperla where Nome like 'naca%'", scratch), "1");
+  EXPECT_EQ(RunOutsideSqlite(path, "select count(*) from [Amperla] where [Nome] = 'NACA 4415'", scratch), "1");
+  EXPECT_EQ(RunOutsideSqlite(path, "select count(*) from sqlite_master where sql like '%VNOCASE%'", scratch), "0");
+  // Added and renamed by the tool while the program has the file open.
+  EXPECT_EQ(RunOutsideSqlite(path, "insert into Amperla (Nome) values ('Clark Y')", scratch), "");
+  CAirfoil found;
+  EXPECT_TRUE(found.LoadFromLibrary("CLARK y", true, &db));
+  EXPECT_EQ(found.Nome, "Clark Y");
+  EXPECT_EQ(RunOutsideSqlite(path, "update Amperla set Nome = 'E 387' where Nome = 'NACA 4415'", scratch), "");
   db.Close();
   ASSERT_TRUE(db.Open(path));
-  EXPECT_EQ(Count("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'IdxAmperlaNome'"), 1);
+  EXPECT_TRUE(found.LoadFromLibrary("e 387", true, &db));
+  EXPECT_FALSE(found.LoadFromLibrary("NACA 4415", true, &db));
   std::vector<CAirfoilDatabase::Row> plan;
-  ASSERT_TRUE(db.Execute("EXPLAIN QUERY PLAN SELECT * FROM [Amperla] WHERE [Nome] = ? COLLATE VNOCASE",
-                         {std::string("x")}, &plan));
+  ASSERT_TRUE(db.Execute("EXPLAIN QUERY PLAN SELECT * FROM [Amperla] WHERE [NomeChiave] = ?", {std::string("x")},
+                         &plan));
   std::string details;
   for (const auto& row : plan) details += std::get<std::string>(row.back()) + "; ";
   EXPECT_NE(details.find("IdxAmperlaNome"), std::string::npos) << details;
-  for (const char* name : {"\xC3\x89mile 3", "\xC3\xA9MILE 3"}) {
-    CAirfoil b;
-    ASSERT_TRUE(b.LoadFromLibrary(name, false, &db)) << name;
-    EXPECT_EQ(b.Nome, a.Nome);
-    EXPECT_EQ(b.XYSup.GetSize(), 3);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// A file made before the name key (without it, or with the name index on
+// the program's own comparison) still opens, gains the key and its index,
+// and the load by name keeps its comparison of names.
+TEST_F(AirfoilLibraryTest, OpeningAnOlderFileAddsTheNameKeyThatTheLoadUses) {
+  CAirfoil a = SmallNamedAirfoil("\xC3\x89mile 3");  // "Émile 3"
+  ASSERT_TRUE(a.SaveToLibrary(&db));
+  for (bool oldIndex : {false, true}) {
+    SCOPED_TRACE(oldIndex ? "with the old index" : "without an index");
+    ASSERT_TRUE(db.Execute("DROP INDEX IF EXISTS [IdxAmperlaNome]"));
+    ASSERT_TRUE(db.Execute("ALTER TABLE [Amperla] DROP COLUMN [NomeChiave]"));
+    if (oldIndex) {
+      ASSERT_TRUE(db.Execute("CREATE INDEX [IdxAmperlaNome] ON [Amperla] ([Nome] COLLATE VNOCASE)"));
+    }
+    db.Close();
+    ASSERT_TRUE(db.Open(path));
+    EXPECT_EQ(Count("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'IdxAmperlaNome'"
+                    " AND sql LIKE '%NomeChiave%'"),
+              1);
+    EXPECT_EQ(Count("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%VNOCASE%'"), 0);
+    for (const char* name : {"\xC3\x89mile 3", "\xC3\xA9MILE 3"}) {
+      CAirfoil b;
+      ASSERT_TRUE(b.LoadFromLibrary(name, false, &db)) << name;
+      EXPECT_EQ(b.Nome, a.Nome);
+      EXPECT_EQ(b.XYSup.GetSize(), 3);
+    }
+    CAirfoil missing;
+    EXPECT_FALSE(missing.LoadFromLibrary("Emile 3", false, &db));
   }
-  CAirfoil missing;
-  EXPECT_FALSE(missing.LoadFromLibrary("Emile 3", false, &db));
   EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -115,9 +115,8 @@ TEST(FourDigitSectionTest, OpenTrailingEdgesReadWithoutMessagesAndBadEndsStillWa
 }
 
 // Both measures take the thickness as upper minus lower at the same x, and
-// the camber as their mean there, above the chord line from the nose to the
-// trailing edge. The mean line is flat at its top, so its position is the
-// loosest figure.
+// the camber as their mean there, above the chord line. The mean line is flat at its top, so its
+// position is the loosest figure.
 TEST(FourDigitSectionTest, BothMeasuresGiveTheClosedFormFigures) {
   // The vertical thickness of a cambered four-digit section is not its
   // nominal one: these are the figures the closed form itself gives.
@@ -212,6 +211,51 @@ TEST(FourDigitSectionTest, RepanelledSurfacesMeetAtTheLeadingEdge) {
   }
 }
 
+// Every layout and trailing edge, as read and re-panelled: the figures the
+// modification dialog shows are the closed form's.
+TEST(FourDigitSectionTest, FiguresOfReadAndRepanelledSectionsAreTheClosedForms) {
+  TempDir dir;
+  RecordingUserInteraction ui;
+  const int nodeCounts[] = {0, 60, 61, 100, 140, 141, 200, 260, 299, 300};  // 0: as read
+  for (const FourDigitSection& s : kSections) {
+    double tTrue, txTrue, cTrue, cxTrue;
+    s.VerticalMaxima(tTrue, txTrue, cTrue, cxTrue);
+    const double rTrue = s.NoseCurvatureRadius();
+    const ContourPoint upperEnd = s.Upper().back(), lowerEnd = s.Lower().back();
+    const double gapTrue = upperEnd.y - lowerEnd.y;
+    const std::string selig = dir.Path() + "/selig.dat", lednicer = dir.Path() + "/lednicer.dat";
+    ASSERT_TRUE(WriteSelig(selig, s) && WriteLednicer(lednicer, s)) << Label(s);
+    for (const std::string& path : {selig, lednicer}) {
+      CAirfoil read;
+      ASSERT_EQ(read.ReadDat(path, false, true, false), 1) << Label(s) << " " << path;
+      ASSERT_LT(LargestOffset(read.XYSup, s.Upper()), 1e-9) << Label(s) << " " << path;
+      ASSERT_LT(LargestOffset(read.XYInf, s.Lower()), 1e-9) << Label(s) << " " << path;
+      for (int nodes : nodeCounts) {
+        CAirfoil a = read;
+        const std::string what = Label(s) + (path == selig ? ", Selig" : ", Lednicer") +
+                                 (nodes ? ", " + std::to_string(nodes) + " nodes" : ", as read");
+        if (nodes) {
+          ASSERT_TRUE(a.Repanel(nodes, 1.0f, 0.15f, 0.2f, 1.0f, 1.0f, 1.0f, 1.0f)) << what;
+        }
+        double t, tPos, c, cPos, r, gap;
+        a.MeasureShape(t, tPos, c, cPos, r, gap);
+        EXPECT_NEAR(t, tTrue, 1e-4) << what;
+        EXPECT_NEAR(tPos, txTrue, 2e-3) << what;
+        EXPECT_NEAR(c, cTrue, 1e-4) << what;
+        // Below 200 nodes the spline through the nodes does not yet hold
+        // the nose's curvature, nor the mean line's flat top, this closely.
+        const bool coarse = nodes > 0 && nodes < 200;
+        if (s.camber > 0.0) {
+          EXPECT_NEAR(cPos, cxTrue, coarse ? 5e-3 : 2e-3) << what;
+        }
+        EXPECT_NEAR(r / rTrue, 1.0, coarse ? 0.08 : 0.01) << what << ": " << r << " against " << rTrue;
+        EXPECT_NEAR(gap, gapTrue, 1e-5) << what;
+      }
+    }
+  }
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST(FourDigitSectionTest, LeadingEdgeRadiusIsTheNoseCurvature) {
   for (const FourDigitSection& s : kSections) {
     const CAirfoil a = SectionAirfoil(s);
@@ -220,19 +264,34 @@ TEST(FourDigitSectionTest, LeadingEdgeRadiusIsTheNoseCurvature) {
   }
 }
 
-// Re-panelled to any count the program offers, a section keeps its
-// thickness and its camber above the chord line.
-TEST(FourDigitSectionTest, RepanelledSectionsKeepTheirThicknessAndCamber) {
-  for (const FourDigitSection& s : kSections) {
-    double tTrue, txTrue, cTrue, cxTrue;
-    s.VerticalMaxima(tTrue, txTrue, cTrue, cxTrue);
-    for (int nodes : {60, 61, 100, 140, 141, 200, 260, 299, 300}) {
+// A camber or a position asked for is the figure measured afterwards, with
+// the other figures, the nose and the trailing edge where they were.
+TEST(FourDigitSectionTest, FiguresAskedForAreTheFiguresMeasured) {
+  struct Request {
+    double camberFactor;  // of the section's camber; 1: unchanged
+    double camberPos, thicknessPos;  // 0: unchanged
+  } requests[] = {{0.5, 0, 0}, {1.5, 0, 0}, {0.75, 0, 0}, {1, 0.3, 0}, {1, 0.5, 0.35}, {1, 0, 0.35}};
+  for (const FourDigitSection& s : {kSections[1], kSections[2], kSections[3], kSections[6]}) {
+    for (const Request& q : requests) {
       CAirfoil a = SectionAirfoil(s);
-      ASSERT_TRUE(a.Repanel(nodes, 1.0f, 0.15f, 0.2f, 1.0f, 1.0f, 1.0f, 1.0f)) << Label(s) << " " << nodes;
-      double t, tPos, c, cPos, r, gap;
-      a.MeasureShape(t, tPos, c, cPos, r, gap);
-      EXPECT_NEAR(t, tTrue, kFigureTolerance) << Label(s) << " " << nodes;
-      EXPECT_NEAR(c, cTrue, kFigureTolerance) << Label(s) << " " << nodes;
+      double t, tp, c, cp, r, g;
+      a.MeasureShape(t, tp, c, cp, r, g);
+      const double wantC = q.camberFactor * c, wantCp = q.camberPos ? q.camberPos : cp,
+                   wantTp = q.thicknessPos ? q.thicknessPos : tp;
+      const std::string what = Label(s) + " asked for camber " + std::to_string(wantC) + " at " +
+                               std::to_string(wantCp) + ", thickest at " + std::to_string(wantTp);
+      a.ApplyShape(t, wantTp, wantC, wantCp, r, g);
+      EXPECT_EQ(a.XYSup[0].x, 0.0) << what;
+      EXPECT_EQ(a.XYSup[0].y, 0.0) << what;
+      double t2, tp2, c2, cp2, r2, g2;
+      a.MeasureShape(t2, tp2, c2, cp2, r2, g2);
+      EXPECT_NEAR(c2, wantC, 1e-4) << what;
+      EXPECT_NEAR(cp2, wantCp, 2e-3) << what;
+      EXPECT_NEAR(t2, t, 1e-4) << what;
+      EXPECT_NEAR(tp2, wantTp, 2e-3) << what;
+      EXPECT_NEAR(g2, g, 1e-4) << what;  // vertical: it follows the new slope at the end
+      a.ComputeMaxima();
+      EXPECT_NEAR(a.MaxCamber / 100.0, wantC, 1e-4) << what;
     }
   }
 }

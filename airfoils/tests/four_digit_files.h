@@ -86,6 +86,25 @@ struct FourDigitSection {
       Peak([&](double x) { return 0.5 * (SurfaceYAtX(x, 1) + SurfaceYAtX(x, -1)); }, 0.1, 0.8, cx, c);
     }
   }
+  // Curvature radius of the closed form at its leading edge, the point
+  // farthest from the trailing edge's midpoint. The contour is taken over
+  // u = +-sqrt(station), smooth on either side of the nose.
+  double NoseCurvatureRadius() const {
+    const ContourPoint tu = SurfaceAt(1.0, 1), tl = SurfaceAt(1.0, -1);
+    const double xte = 0.5 * (tu.x + tl.x), yte = 0.5 * (tu.y + tl.y);
+    auto at = [&](double u) { return SurfaceAt(u * u, u >= 0.0 ? 1 : -1); };
+    auto far = [&](double u) {
+      const ContourPoint p = at(u);
+      return std::hypot(p.x - xte, p.y - yte);
+    };
+    double u, d;
+    Peak(far, -0.2, 0.2, u, d);
+    const double h = 1e-4 * (std::fabs(u) > 2e-4 ? 1.0 : 0.1);
+    const ContourPoint a = at(u - h), b = at(u), c = at(u + h);
+    const double dx = (c.x - a.x) / (2 * h), dy = (c.y - a.y) / (2 * h);
+    const double ddx = (c.x - 2 * b.x + a.x) / (h * h), ddy = (c.y - 2 * b.y + a.y) / (h * h);
+    return std::pow(dx * dx + dy * dy, 1.5) / std::fabs(dx * ddy - dy * ddx);
+  }
   // Nose radius of the closed-form thickness, in chord units.
   double NoseRadius() const { return 1.1019 * thickness * thickness; }
 };

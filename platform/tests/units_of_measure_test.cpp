@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 #include <ios>
 #include <string>
 
@@ -41,7 +43,9 @@ bool WithinOneUlp(double got, double want) {
 }  // namespace
 
 // Every mm column is the inch column times 25.4 worked out by hand in decimals;
-// exact marks the pairs whose doubles must convert onto each other bit for bit.
+// exact marks the pairs whose typed inches must store as the mm double bit for
+// bit. The way back is the exact ratio of that double, which for 25.4 (a
+// little below 127/5) is the double just below 1.
 TEST(UnitsOfMeasure, InchLengthsFollowExactDecimalArithmetic) {
   struct Case {
     const char* inch;
@@ -73,8 +77,7 @@ TEST(UnitsOfMeasure, InchLengthsFollowExactDecimalArithmetic) {
     const double shown = inch->LengthToDisplay(mm);
     if (c.exact) {
       EXPECT_EQ(stored, mm) << std::hexfloat << stored;
-      EXPECT_EQ(shown, typed) << std::hexfloat << shown;
-      EXPECT_EQ(inch->LengthToDisplay(stored), typed) << std::hexfloat << inch->LengthToDisplay(stored);
+      EXPECT_TRUE(WithinOneUlp(shown, typed)) << std::hexfloat << shown;
     } else {
       EXPECT_TRUE(WithinOneUlp(stored, mm)) << stored;
       EXPECT_TRUE(WithinOneUlp(shown, typed)) << shown;
@@ -101,6 +104,55 @@ TEST(UnitsOfMeasure, TypedMillimetresShowTheNearestThousandthOfAnInch) {
       ++wrong;
       ADD_FAILURE() << mmText << " mm shows " << got << " in, want " << want;
     }
+  }
+}
+
+// Every conversion is the exact ratio rounded once: checked against 113-bit
+// arithmetic, in which v x p and r x q are exact, so the result r is the
+// nearest double when no neighbour of r lies closer to v x p / q.
+TEST(UnitsOfMeasure, EveryConversionIsCorrectlyRounded) {
+  using Fn = double (CUnitsOfMeasure::*)(double) const;
+  struct Conversion {
+    const char* name;
+    Fn fn;
+    double p, q;
+  };
+  const Conversion conversions[] = {
+      {"LengthToDisplay", &CUnitsOfMeasure::LengthToDisplay, 5, 127},
+      {"LengthFromDisplay", &CUnitsOfMeasure::LengthFromDisplay, 127, 5},
+      {"AreaToDisplay", &CUnitsOfMeasure::AreaToDisplay, 25, 16129},
+      {"AreaFromDisplay", &CUnitsOfMeasure::AreaFromDisplay, 16129, 25},
+      {"SpeedToDisplay", &CUnitsOfMeasure::SpeedToDisplay, 300, 127},
+      {"SpeedFromDisplay", &CUnitsOfMeasure::SpeedFromDisplay, 127, 300},
+  };
+  auto off = [](double v, double p, double r, double q) {
+    const __float128 d = static_cast<__float128>(v) * p - static_cast<__float128>(r) * q;
+    return d < 0 ? -d : d;
+  };
+  const auto inch = CUnitsOfMeasure::WithCode(1);
+  // 0.001 mm: the reciprocal of 25.4 and a division by the double 25.4 both
+  // miss this by an ulp in one direction or the other.
+  EXPECT_EQ(inch->LengthToDisplay(0.001), 3.9370078740157478e-05) << std::hexfloat << inch->LengthToDisplay(0.001);
+  EXPECT_EQ(MillimetresToInches(0.001), inch->LengthToDisplay(0.001));
+  EXPECT_EQ(InchesToMillimetres(1.0), 25.4);
+  std::vector<double> values = {0.001, 0.01, 0.1, 1.0, 2.54, 25.4, 100.0, 127.0, 645.16, 1e-9, 1e9, -12.7, 0.0};
+  std::uint64_t state = 0x9e3779b97f4a7c15ull;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    const double unit = static_cast<double>(state >> 11) * 0x1p-53;
+    values.push_back(std::ldexp(unit, static_cast<int>(state % 40) - 20));
+  }
+  for (const Conversion& c : conversions) {
+    int wrong = 0;
+    for (double v : values) {
+      const double r = ((*inch).*c.fn)(v);
+      const __float128 here = off(v, c.p, r, c.q);
+      if (here > off(v, c.p, std::nextafter(r, INFINITY), c.q) ||
+          here > off(v, c.p, std::nextafter(r, -INFINITY), c.q)) {
+        if (++wrong <= 3) ADD_FAILURE() << c.name << "(" << std::hexfloat << v << ") = " << r;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.name;
   }
 }
 

@@ -47,6 +47,38 @@ TEST(AirfoilModificationDialog, UnitSwitchShowsLengthsAndOkHandsBackTheModifiedA
   EXPECT_NEAR(t, 0.16, 3e-3);
 }
 
+// The camber shown is the section's own, above its chord line, and the
+// camber typed is the camber the section gets.
+TEST(AirfoilModificationDialog, ShowsTheSectionsCamberAndGivesTheCamberTyped) {
+  WingTestEnv env;
+  ScopedProgramUnits mm(CUnitsOfMeasure::WithCode(0));
+  CAirfoil airfoil = FourDigitAirfoil(0.04, 0.4, 0.15, 160, "NACA 4415");
+  CDialModificaProfilo dialog(airfoil, 250.0);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  auto* measured = Control<QLineEdit>(&dialog, 1669);
+  auto* fresh = Control<QLineEdit>(&dialog, 1674);
+  ASSERT_NE(measured, nullptr);
+  ASSERT_NE(fresh, nullptr);
+  // 4.00 % to the hundredth (the edit shows thousandths).
+  EXPECT_EQ(QString::number(measured->text().toDouble(), 'f', 2), "4.00") << measured->text().toStdString();
+  EXPECT_TRUE(fresh->isEnabled());
+  fresh->selectAll();
+  QTest::keyClick(fresh, Qt::Key_Delete);
+  QTest::keyClicks(fresh, "3");
+  QTest::mouseClick(Control<QPushButton>(&dialog, 1034), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(&dialog, 1), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(airfoil.Nome, "NACA 4415-Mod");
+  double t, tp, c, cp, r, g;
+  airfoil.MeasureShape(t, tp, c, cp, r, g);
+  EXPECT_NEAR(c, 0.03, 5e-5);
+  EXPECT_NEAR(t, 0.1502, 2e-4);  // the thickness stays
+  CDialModificaProfilo again(airfoil, 250.0);
+  const QString shown = Control<QLineEdit>(&again, 1669)->text();
+  EXPECT_EQ(QString::number(shown.toDouble(), 'f', 2), "3.00") << shown.toStdString();
+}
+
 TEST(AirfoilModificationDialog, CancelLeavesTheCallersAirfoil) {
   WingTestEnv env;
   CAirfoil airfoil = FourDigitAirfoil(0, 0, 0.12, 61, "NACA 0012");
