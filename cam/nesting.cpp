@@ -33,20 +33,6 @@ constexpr double kLabelInset = 3.0;
 // Positions on a grid line within this share of a step lie on it.
 constexpr double kOnLine = 1e-9;
 
-CRectD UnionExtents(const CQvxCurves& c) {
-  CRectD box;
-  bool first = true;
-  for (int i = 0; i < c.GetCount(); ++i) {
-    const CQvxCurve& e = *c.GetAt(i);
-    if (e.IsErased()) continue;
-    const CRectD r = e.GetExtents();
-    if (first)
-      box = r, first = false;
-    else
-      box.SetUnion(box.left, box.top, box.right, box.bottom, r.left, r.top, r.right, r.bottom);
-  }
-  return box;
-}
 
 void InvalidateAll(CQvxCurves& c) {
   for (int i = 0; i < c.GetCount(); ++i) c.GetAt(i)->InvalidateCaches();
@@ -152,7 +138,7 @@ bool GrownRegions(const CNestingPiece& piece, bool turned, bool keepHoles, CQvxC
   CQvxCurves work;
   for (int i = 0; i < piece.entities.GetCount(); ++i) work.AddCopy(*piece.entities.GetAt(i), nullptr, -999);
   if (turned) {
-    const CPoint2D centre = UnionExtents(work).Center();
+    const CPoint2D centre = cam::LiveEntitiesBox(work).Center();
     for (int i = 0; i < work.GetCount(); ++i) drawing::RotateEntity(*work.GetAt(i), centre, std::numbers::pi);
   }
   if (!keepHoles)
@@ -176,6 +162,25 @@ std::string PhaseText(int phase) {
 }
 
 }  // namespace
+
+namespace cam {
+
+CRectD LiveEntitiesBox(const CQvxCurves& c) {
+  CRectD box;
+  bool first = true;
+  for (int i = 0; i < c.GetCount(); ++i) {
+    const CQvxCurve& e = *c.GetAt(i);
+    if (e.IsErased()) continue;
+    const CRectD r = e.GetExtents();
+    if (first)
+      box = r, first = false;
+    else
+      box.SetUnion(box.left, box.top, box.right, box.bottom, r.left, r.top, r.right, r.bottom);
+  }
+  return box;
+}
+
+}  // namespace cam
 
 CNestingJob::CNestingJob(double spaceMm, double widthMm, double heightMm)
     : space(spaceMm), width(widthMm), height(heightMm) {}
@@ -201,11 +206,11 @@ void CNestingJob::AddCopies(const CQvxCurves& source, double angle, int copies, 
     for (int i = 0; i < source.GetCount(); ++i)
       if (!source.GetAt(i)->IsErased()) c.AddCopy(*source.GetAt(i), nullptr, -999);
     InvalidateAll(c);
-    CRectD box = UnionExtents(c);
+    CRectD box = cam::LiveEntitiesBox(c);
     if (std::fabs(angle) > 1e-7) {
       const CPoint2D centre = box.Center();
       for (int i = 0; i < c.GetCount(); ++i) drawing::RotateEntity(*c.GetAt(i), centre, angle);
-      box = UnionExtents(c);
+      box = cam::LiveEntitiesBox(c);
     }
     piece->labelAngle = angle;
     piece->area = box.Width() * box.Height();
@@ -265,7 +270,7 @@ bool CNestingJob::Rasterise(CNestingPiece& piece, bool turned) {
   piece.step = step;
   CQvxCurves grown;
   if (!GrownRegions(piece, turned, partsInsideHoles != 0, grown)) return false;
-  const CRectD box = UnionExtents(grown);
+  const CRectD box = cam::LiveEntitiesBox(grown);
   // Cells count from the piece's local origin, where its grown box starts.
   const double cols = std::floor(std::max(box.right, 0.0) / step) + 1, rowCount = std::floor(std::max(box.top, 0.0) / step) + 1;
   if (cols * rowCount > static_cast<double>(kMostCells)) return false;

@@ -17,6 +17,9 @@ class TextStyle;
 
 namespace cam {
 
+// The box of the entities that are not erased; a null box for none.
+CRectD LiveEntitiesBox(const CQvxCurves& c);
+
 // The cells a piece covers, measured from the lower-left corner of its grown box.
 struct NestingRaster {
   int32_t columns = 0, rows = 0;

@@ -93,20 +93,6 @@ void WriteTool(CSettingsFile& f, const std::string& prefix, const CCamTool& t) {
   for (const ToolKey& k : kToolDoubles) f.WriteDouble(kSection, prefix + k.key, t.*k.member);
 }
 
-CRectD CamUnionBox(const CQvxCurves& c) {
-  CRectD box;
-  bool first = true;
-  for (int i = 0; i < c.GetCount(); ++i) {
-    const CQvxCurve& e = *c.GetAt(i);
-    if (e.IsErased()) continue;
-    const CRectD r = e.GetExtents();
-    if (first)
-      box = r, first = false;
-    else
-      box.SetUnion(box.left, box.top, box.right, box.bottom, r.left, r.top, r.right, r.bottom);
-  }
-  return box;
-}
 
 }  // namespace
 
@@ -357,7 +343,7 @@ bool LargestPartSize(const CheckedParts& checked, const ExportCamSettings& s, do
       height = std::max(height, r.Height());
     };
     if (KeptTogether(*item, s))
-      keep(CamUnionBox(c));
+      keep(cam::LiveEntitiesBox(c));
     else
       for (int i = 0; i < c.GetCount(); ++i)
         if (!c.GetAt(i)->IsErased()) keep(c.GetAt(i)->GetExtents());

@@ -82,25 +82,11 @@ void RoadClickSpot(CDialNewCamProject& d, int index) {
 void RoadClickButton(QWidget& d, int id) { QTest::mouseClick(RoadControl<QPushButton>(d, id), Qt::LeftButton); }
 
 // Acts on the first visible top-level dialog of that id once one shows
-// (for dialogs whose class has no meta-object); gives up after five seconds.
+// (for dialogs whose class has no meta-object).
 template <class Act>
 void WhenDialogShown(int id, Act act) {
-  auto* timer = new QTimer;
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, tries, id, act] {
-    QDialog* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == QStringLiteral("id%1").arg(id))
-        found = d;
-    if (!found && ++*tries <= 500) return;
-    timer->stop();
-    timer->deleteLater();
-    if (found) {
-      Act run = act;
-      run(*found);
-    }
-  });
-  timer->start(10);
+  platform::testing::WhenShownWhere<QDialog>(
+      [id](QDialog& d) { return d.objectName() == QStringLiteral("id%1").arg(id); }, act);
 }
 
 class NewCamProjectRoad : public ::testing::Test {

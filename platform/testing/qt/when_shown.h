@@ -9,17 +9,17 @@
 
 namespace platform::testing {
 
-// Runs act on the first visible top-level window of type W once one shows;
-// gives up after five seconds so that a window that never comes fails the
-// test instead of hanging it.
-template <class W, class Act>
-void WhenShown(Act act) {
+// Runs act on the first visible top-level window of type W that matches
+// once one shows; gives up after five seconds so that a window that never
+// comes fails the test instead of hanging it.
+template <class W, class Match, class Act>
+void WhenShownWhere(Match match, Act act) {
   auto* timer = new QTimer;
   auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+  QObject::connect(timer, &QTimer::timeout, [timer, tries, match, act] {
     W* found = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<W*>(w); d && d->isVisible()) found = d;
+      if (auto* d = qobject_cast<W*>(w); d && d->isVisible() && match(*d)) found = d;
     if (!found && ++*tries <= 500) return;
     // Stopped first: act may run a window's own event loop.
     timer->stop();
@@ -30,6 +30,11 @@ void WhenShown(Act act) {
     }
   });
   timer->start(10);
+}
+
+template <class W, class Act>
+void WhenShown(Act act) {
+  WhenShownWhere<W>([](W&) { return true; }, act);
 }
 
 }  // namespace platform::testing
