@@ -33,7 +33,10 @@ struct StationFrame {
   double inclination = 0.0;
   double twist = 0.0;
   double twistX = 0.0, twistHeight = 0.0;  // twist axis: chordwise position and height
-  double tilt = 0.0;  // the stations hold no tilt of their own besides the inclination
+  // "AngleVertApplicato" is the station plane's inclination, used where the
+  // section is stood up; the per-side tilt of the transform stays 0, which
+  // keeps the joint stations within 1 um of the section's thickness.
+  double tilt = 0.0;
   double heightOffset = 0.0;
 
   static StationFrame Of(const CCentina& station) {
