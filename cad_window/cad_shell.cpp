@@ -8,6 +8,7 @@
 #include "cad_window/format_toolbar.h"
 #include "cad_window/layer_permissions.h"
 #include "cad_window/selection_dialogs.h"
+#include "drawing/cam_drawing.h"
 #include "drawing_view/interactive_view.h"
 #include "drawing_view/ui/view_widget.h"
 #include "drawing_view/view_shell.h"
@@ -31,10 +32,12 @@ class CadShell : public drawing_view::ViewShell {
   }
   int32_t& FullUndoScriptSwitch() override { return cad_window::FullUndoScriptSwitch(); }
   std::string ScratchFilePath() override { return cad_window::ScratchFilePath(); }
-  // The single-object dialog over the view's window, the candidates blinking in it.
+  // The single-object dialog over the view's window, the candidates blinking
+  // in it as its CAD or CAM view draws them.
   int ChooseSingleObject(CDrawingView& view, const std::vector<int32_t>& ids, const std::vector<int>& kinds) override {
     auto* widget = dynamic_cast<CDrawingViewWidget*>(&view.Host());
-    return widget ? SingleObjectChooserFor(*widget)(ids, kinds) : 0;
+    const bool camView = dynamic_cast<const CCamDrawing*>(&view.GetViewDrawing()) != nullptr;
+    return widget ? SingleObjectChooserFor(*widget, camView)(ids, kinds) : 0;
   }
 };
 }  // namespace

@@ -172,7 +172,7 @@ bool RunSelectableFilter(CQvxCurves& collection, QWidget* parent);
 
 // The blinking hooks of a drawing view's window.
 CandidateView CandidateViewOf(CDrawingViewWidget& widget);
-// What a drawing view's chooseSingleObject runs: the dialog over the
+// What the shell's single-object choice runs: the dialog over the
 // window (its CAD or, with camView, its CAM view blinking), the chosen
 // index or -1 when cancelled.
 std::function<int(const std::vector<int32_t>& ids, const std::vector<int>& kinds)> SingleObjectChooserFor(

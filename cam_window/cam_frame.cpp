@@ -163,7 +163,6 @@ NewCamProjectAsk& Ask() {
 CViewCamWidget::CViewCamWidget(CDocCam& document, QWidget* parent)
     : CDrawingViewWidget([&document](drawing_view::DrawingViewHost& host) { return std::make_unique<CViewCam>(document, host); },
                          parent) {
-  View().chooseSingleObject = cad_window::SingleObjectChooserFor(*this, true);
 }
 
 CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* parent)

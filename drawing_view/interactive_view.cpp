@@ -438,8 +438,7 @@ int CDrawingView::SelezionaEx(const CPoint2D& point, bool toggle, int mode, int3
     int index = 0;
     {
       const ScopedFeedbackOff noFeedback;
-      index = chooseSingleObject ? chooseSingleObject(ids, kinds)
-                                 : drawing_view::Shell().ChooseSingleObject(*this, ids, kinds);
+      index = drawing_view::Shell().ChooseSingleObject(*this, ids, kinds);
     }
     RedrawDrawing(true);
     if (index < 0 || static_cast<size_t>(index) >= ids.size()) return -1;

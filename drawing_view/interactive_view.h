@@ -252,10 +252,6 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   void SelezionaPoligonaleDentro();
   void SelezionaPoligonaleCross();
   void SelezionaPoligonaleVertici();
-  // Picks among several entities under a click: the index chosen, or -1
-  // when cancelled. Unset, the shell's chooser asks; a window with a dialog
-  // of its own sets it.
-  std::function<int(const std::vector<int32_t>& ids, const std::vector<int>& kinds)> chooseSingleObject;
   // What selecting holds: the grips and vertices of the last click, the
   // vertex modes, and the polygon of a polygon selection.
   struct Selection {

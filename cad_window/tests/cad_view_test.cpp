@@ -10,6 +10,7 @@
 #include "cad_window/tests/cad_test_support.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
+#include "drawing_view/tests/view_test_support.h"
 
 using cad_window::testing::AddLine;
 using cad_window::testing::AddPrintArea;
@@ -107,14 +108,14 @@ TEST_F(CadViewFixture, APickOverTwoEntitiesAsksWhichOne) {
   ShowSquare();
   Paint();
   std::vector<int32_t> offered;
-  view->chooseSingleObject = [&](const std::vector<int32_t>& ids, const std::vector<int>&) {
+  drawing_view::testing::ChoosingShell chooser([&](const std::vector<int32_t>& ids, const std::vector<int>&) {
     offered = ids;
     return -1;
-  };
+  });
   EXPECT_EQ(view->SelezionaEx(CPoint2D(50, 50), false, 1), -1);
   EXPECT_EQ(offered, (std::vector<int32_t>{first, second}));
   EXPECT_EQ(CountSelected(*c), 0);
-  view->chooseSingleObject = [](const std::vector<int32_t>&, const std::vector<int>&) { return 1; };
+  chooser.choose = [](const std::vector<int32_t>&, const std::vector<int>&) { return 1; };
   int32_t id = 0;
   EXPECT_EQ(view->SelezionaEx(CPoint2D(50, 50), false, 1, &id), 1);
   EXPECT_EQ(id, second);

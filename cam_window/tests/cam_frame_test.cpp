@@ -82,7 +82,6 @@ TEST_F(CamFrameTest, AKv2OpensInTheCamWindowAndAKv1IsRefused) {
   EXPECT_EQ(frame->TreePane()->GetSelectedToolpath(true), -1);
   ASSERT_NE(frame->View(), nullptr);
   ASSERT_NE(frame->CommandPanel(), nullptr);
-  EXPECT_TRUE(frame->View()->View().chooseSingleObject);
   EXPECT_EQ(frame->Document().pathName, path);
   // The options sheet reaches the open project.
   const auto open = cam_window::OpenCamProjects();

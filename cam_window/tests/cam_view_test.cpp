@@ -185,7 +185,8 @@ TEST_F(CamSession, TheStockIsNeverSelected) {
 
   // A pick where stock and part overlap takes the part, without a choice.
   int chooserCalls = 0;
-  view->chooseSingleObject = [&](const std::vector<int32_t>&, const std::vector<int>&) { return ++chooserCalls, 0; };
+  drawing_view::testing::ChoosingShell chooser(
+      [&](const std::vector<int32_t>&, const std::vector<int>&) { return ++chooserCalls, 0; });
   // As the last paint leaves them.
   for (int i = 0; i < Entities().GetCount(); ++i) Entities().GetAt(i)->SetOnScreen(true);
   Entities().SelectAll(false, 0);

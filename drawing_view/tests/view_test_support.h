@@ -7,10 +7,39 @@
 #include <vector>
 
 #include "drawing_view/interactive_view.h"
+#include "drawing_view/view_shell.h"
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
 
 namespace drawing_view::testing {
+
+// The installed shell with the single-object choice of the test's own, for
+// as long as the object lives; everything else goes to the shell it replaced.
+class ChoosingShell : public ViewShell {
+ public:
+  using Choice = std::function<int(const std::vector<int32_t>& ids, const std::vector<int>& kinds)>;
+  explicit ChoosingShell(Choice c) : choose(std::move(c)), next_(Shell()) { InstallShell(this); }
+  ~ChoosingShell() override { InstallShell(&next_); }
+  ChoosingShell(const ChoosingShell&) = delete;
+  ChoosingShell& operator=(const ChoosingShell&) = delete;
+
+  CQvxCurves* SnapMarkerShapes() override { return next_.SnapMarkerShapes(); }
+  void IdleCommandUpdate() override { next_.IdleCommandUpdate(); }
+  void ReportException(const std::string& label, const std::exception& e) override { next_.ReportException(label, e); }
+  int CheckLayerPermissions(CCadDrawing& drawing, const std::string& word, int command) override {
+    return next_.CheckLayerPermissions(drawing, word, command);
+  }
+  int32_t& FullUndoScriptSwitch() override { return next_.FullUndoScriptSwitch(); }
+  std::string ScratchFilePath() override { return next_.ScratchFilePath(); }
+  int ChooseSingleObject(CDrawingView&, const std::vector<int32_t>& ids, const std::vector<int>& kinds) override {
+    return choose ? choose(ids, kinds) : 0;
+  }
+
+  Choice choose;
+
+ private:
+  ViewShell& next_;
+};
 
 class FakeHost : public DrawingViewHost {
  public:
