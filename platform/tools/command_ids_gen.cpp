@@ -1,11 +1,8 @@
 // Builds the header of the named command ids from the table of command ids
 // (layout in command_id_sources.h). Writes it only when it changed.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/tools/command_id_sources.h"
 #include "platform/tools/string_sources.h"
@@ -16,21 +13,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::tools::CommandIdSources sources;
-  for (int i = 2; i < argc; ++i) {
-    std::ifstream in(argv[i], std::ios::binary);
-    if (!in) {
-      std::cerr << argv[i] << ": cannot open: " << std::strerror(errno) << "\n";
-      return 1;
-    }
-    std::stringstream content;
-    content << in.rdbuf();
-    std::string error;
-    if (!sources.Add(content.str(), argv[i], &error)) {
-      std::cerr << error << "\n";
-      return 1;
-    }
-  }
   std::string error;
+  const std::vector<std::string> inputs(argv + 2, argv + argc);
+  if (!platform::tools::AddInputFiles(
+          inputs,
+          [&](const std::string& content, const std::string& path, std::string* why) {
+            return sources.Add(content, path, why);
+          },
+          &error)) {
+    std::cerr << error << "\n";
+    return 1;
+  }
   if (!platform::tools::WriteIfChanged(argv[1], sources.IdsHeader(), &error)) {
     std::cerr << error << "\n";
     return 1;

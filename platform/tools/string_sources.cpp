@@ -119,4 +119,18 @@ bool WriteIfChanged(const std::string& path, const std::string& content, std::st
   return true;
 }
 
+bool AddInputFiles(const std::vector<std::string>& paths, const AddSource& add, std::string* error) {
+  for (const std::string& path : paths) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      if (error) *error = path + ": cannot open: " + std::strerror(errno);
+      return false;
+    }
+    std::stringstream content;
+    content << in.rdbuf();
+    if (!add(content.str(), path, error)) return false;
+  }
+  return true;
+}
+
 }  // namespace platform::tools

@@ -5,7 +5,9 @@
 // A named text gets "platform::text_id::kName" in the generated header.
 
 #include <map>
+#include <functional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace platform::tools {
@@ -34,5 +36,10 @@ class StringSources {
 // Writes content unless the file already holds exactly that, so an unchanged
 // header does not rebuild its readers.
 bool WriteIfChanged(const std::string& path, const std::string& content, std::string* error);
+
+// Hands each named input file's content and path to add, in order; false
+// with the reason in error at the first file that cannot be read or added.
+using AddSource = std::function<bool(const std::string& content, const std::string& path, std::string* error)>;
+bool AddInputFiles(const std::vector<std::string>& paths, const AddSource& add, std::string* error);
 
 }  // namespace platform::tools
