@@ -389,19 +389,19 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& text, bool c
 
 void CMainFrame::CreateMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
-  AddCommand(file, cid::kNewCadDocument, QStringLiteral("New Cad document..."));
-  AddCommand(file, cid::kNewCamProject, QStringLiteral("New Cam Project..."));
+  AddCommand(file, cid::kNewCadDocument, ToQ(platform::LoadText(platform::text_id::kFileNewCadDocumentCommand)));
+  AddCommand(file, cid::kNewCamProject, ToQ(platform::LoadText(platform::text_id::kFileNewCamProjectCommand)));
   AddCommand(file, cid::kFileOpen, QStringLiteral("Open"));
   AddCommand(file, cid::kSave, QStringLiteral("Save"))->setShortcut(QKeySequence::Save);
-  AddCommand(file, cid::kSaveAs, QStringLiteral("Save As..."));
+  AddCommand(file, cid::kSaveAs, ToQ(platform::LoadText(platform::text_id::kFileSaveAsCommand)));
   // The drawing or CAM project in front prints; Print Setup is the program's.
   AddCommand(file, cid::kPrint, ToQ(platform::LoadText(platform::text_id::kFilePrintCommand)))
       ->setShortcut(QKeySequence::Print);
   AddCommand(file, cid::kPrintPreview, ToQ(platform::LoadText(platform::text_id::kFilePrintPreviewCommand)));
   AddCommand(file, cid::kProjects, QStringLiteral("Projects"));
   AddCommand(file, kAirfoilLibraryCommand, ToQ(platform::LoadText(platform::text_id::kAirfoilLibraryCommand)));
-  AddCommand(file, cid::kCrashRecovery, QStringLiteral("Crash recovery...."));
-  AddCommand(file, cid::kPrintSetup, QStringLiteral("Print Setup..."));
+  AddCommand(file, cid::kCrashRecovery, ToQ(platform::LoadText(platform::text_id::kFileCrashRecoveryCommand)));
+  AddCommand(file, cid::kPrintSetup, ToQ(platform::LoadText(platform::text_id::kFilePrintSetupCommand)));
   file->addSeparator();
   for (int i = 0; i < kRecentFileCommands; ++i)
     recentFileActions_.push_back(AddCommand(file, CVelkorFoamApp::kFirstRecentFileCommand + i, {}));
@@ -416,7 +416,8 @@ void CMainFrame::CreateMenus() {
   UpdateRecentFileMenu();
 
   QMenu* settings = menuBar()->addMenu(tr("&Settings"));
-  AddCommand(settings, cid::kUnitOfMeasurement, QStringLiteral("Unit of measurement"));
+  AddCommand(settings, cid::kUnitOfMeasurement,
+             ToQ(platform::LoadText(platform::text_id::kSettingsUnitOfMeasurementCommand)));
   QMenu* resolution = settings->addMenu(QStringLiteral("3D resolution"));
   AddCommand(resolution, cid::kResolution3dLow, QStringLiteral("Low"), true);
   AddCommand(resolution, cid::kResolution3dNormal, QStringLiteral("Normal"), true);
