@@ -196,16 +196,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   };
   // The colour chooser of the word COLOR is the one of the colour combo's last item.
   commandHost_->chooseCurrentColor = [this] {
-    display::CDrawingContext& context = view_->View().DrawingContext();
-    int colour = context.currentColour;
-    if (!formatTarget_->ChooseColour(false, colour)) return;
-    context.currentColour = static_cast<int16_t>(colour);
-    view_->View().GetViewDrawing().MarkModified();
-    view_->View().RedrawDrawing(false);
-    if (formatCombos_) {
-      formatCombos_->RefreshColorCombo();
-      formatCombos_->RefreshLayerCombo();
-    }
+    cad_window::ChooseViewCurrentColour(view_->View(), *formatTarget_, formatCombos_);
   };
   commandHost_->openPrintLayout = [this] {
     CVelkorFoamApp* app = CVelkorFoamApp::Instance();
@@ -217,13 +208,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   commands_->openLineweightManager = [this] { OpenLineweightManager(); };
   commandHost_->openOptions = [this] { cad_window::RunCadOptions(&view_->View(), this); };
   commandHost_->showProperties = [this] {
-    const ScopedFeedbackOff off;
-    const int n = cad_window::RunPropertiesDialog(view_->View().GetViewDrawing(), this,
-                                                  [this] { view_->View().RedrawDrawing(false); });
-    if (n > 0)
-      commands_->WriteMessage(cad_window::CViewCadCommands::FormatTextValues(platform::text_id::kModifyingObjects,
-                                                                             {static_cast<double>(n)}));
-    RefreshFormatFromSelection();
+    cad_window::ShowSelectionProperties(view_->View(), *commands_, formatCombos_, this);
   };
   viewCommands_ = std::make_unique<drawing_view::ViewCommandRunner>(view_->View(), *commands_);
   view_->View().onMenuCommand = [this](int id) {

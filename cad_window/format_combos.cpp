@@ -3,6 +3,9 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include "cad_window/properties_dialog.h"
+#include "drawing_view/drawing_commands.h"
+#include "platform/string_ids.h"
 #include "display/drawing_context.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
@@ -203,6 +206,29 @@ void RunLayersManager(CDrawingView& view, std::vector<styles::ui::LayersManagerM
   }
   collection->RegenerateAll();
   view.RedrawDrawing(false);
+}
+
+void ChooseViewCurrentColour(CDrawingView& view, FormatComboTarget& target, CFormatCombos* combos) {
+  display::CDrawingContext& context = view.DrawingContext();
+  int colour = context.currentColour;
+  if (!target.ChooseColour(false, colour)) return;
+  context.currentColour = static_cast<int16_t>(colour);
+  view.GetViewDrawing().MarkModified();
+  view.RedrawDrawing(false);
+  if (combos) {
+    combos->RefreshColorCombo();
+    combos->RefreshLayerCombo();
+  }
+}
+
+void ShowSelectionProperties(CDrawingView& view, drawing_view::CDrawingCommands& commands, CFormatCombos* combos,
+                             QWidget* parent) {
+  const ScopedFeedbackOff off;
+  const int n = RunPropertiesDialog(view.GetViewDrawing(), parent, [&view] { view.RedrawDrawing(false); });
+  if (n > 0)
+    commands.WriteMessage(drawing_view::CDrawingCommands::FormatTextValues(platform::text_id::kModifyingObjects,
+                                                                           {static_cast<double>(n)}));
+  if (combos) combos->RefreshFormatFromSelection(false);
 }
 
 }  // namespace cad_window

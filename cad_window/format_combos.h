@@ -84,4 +84,15 @@ bool ChooseDrawingColour(CCadDrawing& drawing, bool fill, int& colour, QWidget* 
 void RunLayersManager(CDrawingView& view, std::vector<styles::ui::LayersManagerModel::OtherDrawing> others,
                       CFormatCombos* combos, QWidget* parent);
 
+// COLOR: the colour dialog of the target on the view's current colour; a new
+// colour marks the drawing modified, redraws the view and refreshes the
+// combos (when given).
+void ChooseViewCurrentColour(CDrawingView& view, FormatComboTarget& target, CFormatCombos* combos);
+
+// PROPERTY: the properties dialog on the drawing's selection; the number of
+// objects changed goes to the command line and the combos follow the
+// selection (when given).
+void ShowSelectionProperties(CDrawingView& view, drawing_view::CDrawingCommands& commands, CFormatCombos* combos,
+                             QWidget* parent);
+
 }  // namespace cad_window

@@ -232,22 +232,10 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
   };
   // The colour chooser of COLOR is the one of the colour combo's last item.
   commandHost_->chooseCurrentColor = [this] {
-    display::CDrawingContext& context = view_->View().DrawingContext();
-    int colour = context.currentColour;
-    if (!formatTarget_->ChooseColour(false, colour)) return;
-    context.currentColour = static_cast<int16_t>(colour);
-    view_->View().GetViewDrawing().MarkModified();
-    view_->View().RedrawDrawing(false);
-    if (formatCombos_) formatCombos_->RefreshColorCombo();
+    cad_window::ChooseViewCurrentColour(view_->View(), *formatTarget_, formatCombos_);
   };
   commandHost_->showProperties = [this] {
-    const ScopedFeedbackOff off;
-    const int n = cad_window::RunPropertiesDialog(view_->View().GetViewDrawing(), this,
-                                                  [this] { view_->View().RedrawDrawing(false); });
-    if (n > 0)
-      commands_->WriteMessage(drawing_view::CDrawingCommands::FormatTextValues(platform::text_id::kModifyingObjects,
-                                                                                 {static_cast<double>(n)}));
-    if (formatCombos_) formatCombos_->RefreshFormatFromSelection(false);
+    cad_window::ShowSelectionProperties(view_->View(), *commands_, formatCombos_, this);
   };
   commandHost_->openPrintLayout = [this] {
     CVelkorFoamApp* app = CVelkorFoamApp::Instance();

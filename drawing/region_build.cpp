@@ -5,6 +5,7 @@
 
 #include "drawing/linear_tolerance.h"
 #include "drawing/polyline_pieces.h"
+#include "drawing/qvx_curves.h"
 #include "geometry/kernel/geo_contour.h"
 #include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
@@ -47,6 +48,22 @@ bool drawing::AddRegionLoopCurve(CQvxCurve& region, GeoCurvePtr loop) {
   if (!OutlineSource(source, std::move(loop))) return false;
   source.CopyStyle(region);
   return region.AddRegionLoop(source, false, false, 0);
+}
+
+void drawing::AddFilledPolygon(CQvxCurves& collection, std::span<const CPoint2D> points, int layer, int16_t fill,
+                               uint8_t transparency) {
+  if (points.empty()) return;
+  CQvxCurve outline;
+  outline.StartPolyline(points[0]);
+  for (size_t i = 1; i < points.size(); ++i) outline.AddVertex(points[i]);
+  CQvxCurve* target = collection.AddNew(nullptr);
+  if (target->MakeRegion(outline, false, false, 0)) {
+    target->SetRegionFillColor(fill);
+    target->SetRegionTransparency(transparency);
+  } else {
+    target->CopyFrom(outline);
+  }
+  target->SetLayer(static_cast<int16_t>(layer));
 }
 
 namespace {

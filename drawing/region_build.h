@@ -2,6 +2,9 @@
 // Region entities (kind 12) made from closed outlines: the outline is the
 // entity's curve, every island a kind-6 loop in its payload.
 
+#include <cstdint>
+#include <span>
+
 #include "drawing/qvx_curve.h"
 #include "geometry/kernel/geo_curve.h"
 
@@ -14,6 +17,13 @@ bool MakeRegionFromOutline(CQvxCurve& entity, GeoCurvePtr outline);
 // through the region entity's own MakeRegion/AddRegionLoop; a full-circle arc
 // becomes a two-arc polyline.
 bool AddRegionLoopCurve(CQvxCurve& region, GeoCurvePtr loop);
+
+// Appends to the collection, on the layer, a region filled in the colour with
+// the transparency through the polygon of the points (closed by the caller,
+// the last point on the first), or the plain polyline when no region can be
+// made of them.
+void AddFilledPolygon(CQvxCurves& collection, std::span<const CPoint2D> points, int layer, int16_t fill,
+                      uint8_t transparency);
 
 }  // namespace drawing
 

@@ -6,6 +6,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_list_operations.h"
 #include "drawing/qvx_curves.h"
+#include "drawing/region_build.h"
 #include "foam_blocks/foam_block.h"
 #include "wing/progetto.h"
 #include "wing/shapes.h"
@@ -23,18 +24,8 @@ constexpr uint8_t kHoleTransparency = 0;
 // can be made of them.
 void AddBlockRegion(CQvxCurves& collection, int layer, const CPoint2D (&corners)[4], int16_t fill,
                     uint8_t transparency) {
-  CQvxCurve outline;
-  outline.StartPolyline(corners[0]);
-  for (int i = 1; i < 4; ++i) outline.AddVertex(corners[i]);
-  outline.AddVertex(corners[0]);
-  CQvxCurve* target = collection.AddNew(nullptr);
-  if (target->MakeRegion(outline, false, false, 0)) {
-    target->SetRegionFillColor(fill);
-    target->SetRegionTransparency(transparency);
-  } else {
-    target->CopyFrom(outline);
-  }
-  target->SetLayer(static_cast<int16_t>(layer));
+  const CPoint2D closed[] = {corners[0], corners[1], corners[2], corners[3], corners[0]};
+  drawing::AddFilledPolygon(collection, closed, layer, fill, transparency);
 }
 
 // The hole's only outline, or null when it has none or several.

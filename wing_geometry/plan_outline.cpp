@@ -1,5 +1,8 @@
 #include "wing_geometry/plan_outline.h"
 
+#include <vector>
+
+#include "drawing/region_build.h"
 #include "geometry/point_array.h"
 
 namespace {
@@ -27,15 +30,7 @@ void AddPlanOutline(const std::vector<PlanPlace>& places, bool toCentre, double 
   if (toCentre) points.AddPoint(half, points[points.GetSize() - 1].y + slope * half);
   points.Add(points[0]);
 
-  CQvxCurve outline;
-  outline.StartPolyline(points[0]);
-  for (int i = 1; i < points.GetSize(); ++i) outline.AddVertex(points[i]);
-  CQvxCurve* target = collection.AddNew(nullptr);
-  if (target->MakeRegion(outline, false, false, 0)) {
-    target->SetRegionFillColor(fill);
-    target->SetRegionTransparency(transparency);
-  } else {
-    target->CopyFrom(outline);
-  }
-  target->SetLayer(static_cast<int16_t>(layer));
+  std::vector<CPoint2D> corners;
+  for (int i = 0; i < points.GetSize(); ++i) corners.push_back(points[i]);
+  drawing::AddFilledPolygon(collection, corners, layer, static_cast<int16_t>(fill), static_cast<uint8_t>(transparency));
 }
