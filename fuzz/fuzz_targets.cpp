@@ -257,23 +257,39 @@ void FuzzAirfoilFile(Bytes bytes) {
   airfoil.ReadDat(WriteFuzzFile(bytes, "fuzz.dat"), false, true, false);
 }
 
+// The project's own fixtures that seed the readers besides their corpus folders.
+constexpr Seed kKv1Seeds[] = {{"drawing/tests/data/golden/every_kind.kv1"},
+                              {"drawing/tests/data/golden/every_kind_zipped.kv1"},
+                              {"drawing/tests/data/bad-input/large-smart-shape.kv1"}};
+constexpr Seed kKv2Seeds[] = {{"drawing/tests/data/bad-input/embedded-mng-overflow.kv2", true}};
+constexpr Seed kDxfSeeds[] = {{"dxf/tests/data/golden/small.dxf"},
+                              {"dxf/tests/data/ezdxf_r12_binary.dxf"},
+                              {"dxf/tests/data/import_r2000.dxf"}};
+constexpr Seed kIniSeeds[] = {{"apps/velkorfoam/data/PSize.ini"}};
+constexpr Seed kSettingsSeeds[] = {{"wing/tests/data/golden/Settings.ini"},
+                                   {"wing/tests/data/bad-input/settings-panel-id-max.ini"}};
+constexpr Seed kToolSeeds[] = {{"apps/velkorfoam/data/InstToolsDB/Default.too"}};
+constexpr Seed kPostSeeds[] = {{"apps/velkorfoam/data/InstPostProcessor/linuxcnc_mm.con"}};
+constexpr Seed kMillingSeeds[] = {{"simulators/pralto/data/tests/data/square_job.prl"}};
+constexpr Seed kAirfoilSeeds[] = {{"testdata/airfoils/clarky_norm.dat"}};
+
 constexpr std::array kFuzzTargets = {
     Target{"picture", FuzzPicture},
-    Target{"drawing_kv1", FuzzDrawingFile<CCadDrawing>},
-    Target{"drawing_kv2", FuzzDrawingFile<CCamDrawing>},
+    Target{"drawing_kv1", FuzzDrawingFile<CCadDrawing>, kKv1Seeds},
+    Target{"drawing_kv2", FuzzDrawingFile<CCamDrawing>, kKv2Seeds},
     Target{"snapshot", FuzzSnapshot},
-    Target{"dxf", FuzzDxf},
+    Target{"dxf", FuzzDxf, kDxfSeeds},
     Target{"zip", FuzzZip},
-    Target{"ini", FuzzIni},
-    Target{"settings_file", FuzzSettingsFile},
+    Target{"ini", FuzzIni, kIniSeeds},
+    Target{"settings_file", FuzzSettingsFile, kSettingsSeeds},
     Target{"catalogue", FuzzCatalogue},
     Target{"rtf", FuzzRtf},
-    Target{"tool_database", FuzzToolDatabase},
+    Target{"tool_database", FuzzToolDatabase, kToolSeeds},
     Target{"cam_template", FuzzCamTemplate},
-    Target{"post_processor", FuzzPostProcessor},
-    Target{"milling_simulator", FuzzMillingSimulator},
+    Target{"post_processor", FuzzPostProcessor, kPostSeeds},
+    Target{"milling_simulator", FuzzMillingSimulator, kMillingSeeds},
     Target{"cutting_simulator", FuzzCuttingSimulator},
-    Target{"airfoil_file", FuzzAirfoilFile},
+    Target{"airfoil_file", FuzzAirfoilFile, kAirfoilSeeds},
 };
 
 }  // namespace

@@ -13,9 +13,16 @@ namespace fuzz {
 
 using TargetEntry = void (*)(std::span<const uint8_t> bytes);
 
+// A fixture the project keeps for its own tests that also seeds a reader.
+struct Seed {
+  std::string_view path;     // from the source folder
+  bool reported = false;     // it once broke the reader: a message must come
+};
+
 struct Target {
   std::string_view name;  // the corpus folder's name too
   TargetEntry run;
+  std::span<const Seed> seeds = {};
 };
 
 std::span<const Target> AllTargets();
