@@ -53,4 +53,10 @@ class CComboBoxColor : public QComboBox, public CColorCtrl {
 namespace controls {
 // objectName "id<number>", by which dialogs and tests find a control.
 void SetControlId(QWidget* w, int id);
+// The control, given its id, for use where it is made.
+template <class W>
+W* WithControlId(W* w, int id) {
+  SetControlId(w, id);
+  return w;
+}
 }  // namespace controls

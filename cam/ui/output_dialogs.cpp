@@ -34,12 +34,6 @@ namespace cam_ui {
 
 namespace {
 
-template <class W>
-W* CamNamed(W* w, int id) {
-  controls::SetControlId(w, id);
-  return w;
-}
-
 QString CamText(int id) { return ToQ(platform::LoadText(id)); }
 
 // OK (1), Cancel (2) and Help (9) of a dialog; Help opens the dialog's topic.
@@ -61,7 +55,7 @@ QButtonGroup* WhichRadios(QDialog* dialog, int firstId, int which, QVBoxLayout* 
   auto* group = new QButtonGroup(dialog);
   const int texts[3] = {tid::kCamWhichAll, tid::kCamWhichEnabled, tid::kCamWhichSelected};
   for (int k = 0; k < 3; ++k) {
-    auto* radio = CamNamed(new QRadioButton(CamText(texts[k]), dialog), firstId + k);
+    auto* radio = controls::WithControlId(new QRadioButton(CamText(texts[k]), dialog), firstId + k);
     group->addButton(radio, k);
     layout->addWidget(radio);
   }
@@ -70,7 +64,7 @@ QButtonGroup* WhichRadios(QDialog* dialog, int firstId, int which, QVBoxLayout* 
 }
 
 QComboBox* WhatCombo(QDialog* dialog, int id, int what, QVBoxLayout* layout) {
-  auto* combo = CamNamed(new QComboBox(dialog), id);
+  auto* combo = controls::WithControlId(new QComboBox(dialog), id);
   controls::FillOptionCombo(dialog, id, tid::kDrillPathsOptions, 3);
   combo->setCurrentIndex(what);
   auto* row = new QHBoxLayout;
@@ -97,8 +91,8 @@ CDialAddBridges::CDialAddBridges(int dialogId, const cam::BridgeDialogValues& va
   setWindowTitle(CamText(regionChoice ? tid::kCamAddBridgesCaption : tid::kCamAddBridgesPathsCaption));
   const int decimals = cam::BridgeDecimals(inch);
   const QString unitText = ToQ(unit);
-  fixed_ = CamNamed(new QRadioButton(CamText(tid::kCamBridgeAddFixed), this), kFixed);
-  every_ = CamNamed(new QRadioButton(CamText(tid::kCamBridgeAddEvery), this), kEvery);
+  fixed_ = controls::WithControlId(new QRadioButton(CamText(tid::kCamBridgeAddFixed), this), kFixed);
+  every_ = controls::WithControlId(new QRadioButton(CamText(tid::kCamBridgeAddEvery), this), kEvery);
   auto* modes = new QButtonGroup(this);
   modes->addButton(fixed_, 0);
   modes->addButton(every_, 1);
@@ -108,16 +102,16 @@ CDialAddBridges::CDialAddBridges(int dialogId, const cam::BridgeDialogValues& va
   max_ = new CEditInt(this, kMax);
   length_ = new CEditDouble(this, kLength);
   height_ = new CEditDouble(this, kHeight);
-  applyTo_ = CamNamed(new QComboBox(this), kApplyTo);
-  existing_ = CamNamed(new QComboBox(this), kExisting);
+  applyTo_ = controls::WithControlId(new QComboBox(this), kApplyTo);
+  existing_ = controls::WithControlId(new QComboBox(this), kExisting);
   FillRegionScopeCombo(this, kApplyTo);
   FillIgnoreUpdateCombo(this, kExisting);
-  auto* selectedText = CamNamed(
+  auto* selectedText = controls::WithControlId(
       new QLabel(ToQ(platform::text::StrFormat(platform::LoadText(tid::kCamRegionsSelected).c_str(), selectedRegions)),
                  this),
       kSelectedText);
-  select_ = CamNamed(new QPushButton(CamText(tid::kCamPickRegions), this), kSelect);
-  selectLabel_ = CamNamed(new QLabel(CamText(tid::kCamSelectRegions), this), kSelectLabel);
+  select_ = controls::WithControlId(new QPushButton(CamText(tid::kCamPickRegions), this), kSelect);
+  selectLabel_ = controls::WithControlId(new QLabel(CamText(tid::kCamSelectRegions), this), kSelectLabel);
 
   (values_.mode == 1 ? every_ : fixed_)->setChecked(true);
   count_->SetValue(values_.count);
@@ -222,8 +216,8 @@ CDialBridgesParameters::CDialBridgesParameters(const cam::BridgeParameterValues&
   height_ = new CEditDouble(this, kHeight);
   length_->SetValue(values_.length, decimals);
   height_->SetValue(values_.height, decimals);
-  applyLength_ = CamNamed(new QCheckBox(CamText(tid::kCamApplyNewLength), this), kApplyLength);
-  applyHeight_ = CamNamed(new QCheckBox(CamText(tid::kCamApplyNewHeight), this), kApplyHeight);
+  applyLength_ = controls::WithControlId(new QCheckBox(CamText(tid::kCamApplyNewLength), this), kApplyLength);
+  applyHeight_ = controls::WithControlId(new QCheckBox(CamText(tid::kCamApplyNewHeight), this), kApplyHeight);
   applyLength_->setChecked(values_.applyLength);
   applyHeight_->setChecked(values_.applyHeight);
   auto* grid = new QGridLayout;
@@ -270,8 +264,8 @@ CDialToolpathOutput::CDialToolpathOutput(int dialogId, int captionId, const cam:
   auto* layout = new QVBoxLayout(this);
   which_ = WhichRadios(this, kWhichFirst, values_.which, layout);
   what_ = WhatCombo(this, kWhat, values_.what, layout);
-  output_ = CamNamed(new QLineEdit(ToQ(values_.path), this), kOutput);
-  auto* browse = CamNamed(new QPushButton(CamText(tid::kCamBrowse), this), kBrowseOutput);
+  output_ = controls::WithControlId(new QLineEdit(ToQ(values_.path), this), kOutput);
+  auto* browse = controls::WithControlId(new QPushButton(CamText(tid::kCamBrowse), this), kBrowseOutput);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(CamText(tid::kCamOutputFileLabel), this));
   row->addWidget(output_, 1);
@@ -299,9 +293,9 @@ CDialSaveToolpaths::CDialSaveToolpaths(CSettingsFile& settings, const std::strin
       postFolder_(postFolder),
       post_(std::make_unique<CPostProcessor>(false)) {
   cam::LoadExportDefinition(values_, *post_, false);
-  definition_ = CamNamed(new QLineEdit(ToQ(values_.definition), this), kDefinition);
+  definition_ = controls::WithControlId(new QLineEdit(ToQ(values_.definition), this), kDefinition);
   definition_->setReadOnly(true);
-  auto* browse = CamNamed(new QPushButton(CamText(tid::kCamBrowse), this), kBrowseDefinition);
+  auto* browse = controls::WithControlId(new QPushButton(CamText(tid::kCamBrowse), this), kBrowseDefinition);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(CamText(tid::kCamPostDefinitionLabel), this));
   row->addWidget(definition_, 1);
@@ -400,18 +394,18 @@ CDialSimulateToolpaths::CDialSimulateToolpaths(CSettingsFile& settings, double s
   auto* layout = new QVBoxLayout(this);
   which_ = WhichRadios(this, kWhichFirst, values_.which, layout);
   what_ = WhatCombo(this, kWhat, values_.what, layout);
-  resolution_ = CamNamed(new QComboBox(this), kResolution);
+  resolution_ = controls::WithControlId(new QComboBox(this), kResolution);
   controls::FillOptionCombo(this, kResolution, tid::kQualityOptions, 4);
   resolution_->setCurrentIndex(values_.resolution);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(CamText(tid::kCamResolutionLabel), this));
   row->addWidget(resolution_, 1);
   layout->addLayout(row);
-  onlyViewed_ = CamNamed(new QCheckBox(CamText(tid::kCamShowOnlyViewed), this), kOnlyViewed);
+  onlyViewed_ = controls::WithControlId(new QCheckBox(CamText(tid::kCamShowOnlyViewed), this), kOnlyViewed);
   onlyViewed_->setChecked(values_.onlyViewed != 0);
   onlyViewed_->setEnabled(partVisible);
   layout->addWidget(onlyViewed_);
-  precision_ = CamNamed(new QLabel(this), kPrecision);
+  precision_ = controls::WithControlId(new QLabel(this), kPrecision);
   layout->addWidget(precision_);
   layout->addWidget(CamDialogButtons(this, kDialogId));
   connect(resolution_, &QComboBox::currentIndexChanged, this, [this] { ShowPrecision(); });

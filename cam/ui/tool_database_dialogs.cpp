@@ -38,18 +38,12 @@ namespace tid = platform::text_id;
 
 QString ToolText(int id) { return ToQ(platform::LoadText(id)); }
 
-template <class W>
-W* WithToolId(W* w, int id) {
-  controls::SetControlId(w, id);
-  return w;
-}
-
 // OK (1), Cancel (2) and Help (9) of a tool dialog.
 QDialogButtonBox* ToolDialogButtons(QDialog* dialog, int dialogId) {
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
   controls::SetControlId(box->button(QDialogButtonBox::Ok), 1);
   controls::SetControlId(box->button(QDialogButtonBox::Cancel), 2);
-  QPushButton* help = WithToolId(box->addButton(ToolText(tid::kToolHelpButton), QDialogButtonBox::HelpRole), 9);
+  QPushButton* help = controls::WithControlId(box->addButton(ToolText(tid::kToolHelpButton), QDialogButtonBox::HelpRole), 9);
   QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   QObject::connect(help, &QPushButton::clicked, dialog, [dialogId] {
@@ -144,8 +138,8 @@ CDialToolGroup::CDialToolGroup(const std::string& name, const std::string& notes
     : QDialog(parent) {
   controls::SetControlId(this, kDialogId);
   setWindowTitle(ToolText(tid::kToolGroupCaption));
-  name_ = WithToolId(new QLineEdit(ToQ(name), this), kName);
-  notes_ = WithToolId(new QPlainTextEdit(ToQ(notes), this), kNotes);
+  name_ = controls::WithControlId(new QLineEdit(ToQ(name), this), kName);
+  notes_ = controls::WithControlId(new QPlainTextEdit(ToQ(notes), this), kNotes);
   auto* form = new QFormLayout;
   form->addRow(ToolText(tid::kToolNameLabel), name_);
   form->addRow(ToolText(tid::kToolNotesLabel), notes_);
@@ -169,22 +163,22 @@ CDialEditTool::CDialEditTool(const CCamTool& tool, QWidget* parent) : QDialog(pa
   setWindowTitle(ToolText(tid::kEditToolCaption));
   if (tool_.type < 0) tool_.type = 0;
   ++filling_;
-  description_ = WithToolId(new QLineEdit(ToQ(tool_.description), this), kDescription);
-  type_ = WithToolId(new QComboBox(this), kType);
+  description_ = controls::WithControlId(new QLineEdit(ToQ(tool_.description), this), kDescription);
+  type_ = controls::WithControlId(new QComboBox(this), kType);
   type_->setIconSize(QSize(20, 20));
   for (int t = 0; t < CCamTool::kTypeCount; ++t) type_->addItem(TypeIcon(t), ToQ(CCamTool::TypeName(t)));
   type_->setCurrentIndex(std::clamp(static_cast<int>(tool_.type), 0, CCamTool::kTypeCount - 1));
-  number_ = WithToolId(new QLineEdit(QString::number(tool_.toolNumber), this), kNumber);
+  number_ = controls::WithControlId(new QLineEdit(QString::number(tool_.toolNumber), this), kNumber);
   number_->setValidator(new QIntValidator(number_));
-  units_ = WithToolId(new QComboBox(this), kUnits);
+  units_ = controls::WithControlId(new QComboBox(this), kUnits);
   for (const std::string& n : cam::ToolLengthUnitNames()) units_->addItem(ToQ(n));
   units_->setCurrentIndex(std::clamp(static_cast<int>(tool_.lengthUnits), 0, 1));
-  rateUnits_ = WithToolId(new QComboBox(this), kRateUnits);
+  rateUnits_ = controls::WithControlId(new QComboBox(this), kRateUnits);
   for (const std::string& n : cam::ToolRateUnitNames()) rateUnits_->addItem(ToQ(n));
   rateUnits_->setCurrentIndex(std::clamp(static_cast<int>(tool_.rateUnits), 0, 5));
-  notes_ = WithToolId(new QPlainTextEdit(ToQ(tool_.notes), this), kNotes);
+  notes_ = controls::WithControlId(new QPlainTextEdit(ToQ(tool_.notes), this), kNotes);
   notes_->setMaximumHeight(60);
-  typePicture_ = WithToolId(new QLabel(this), kTypePicture);
+  typePicture_ = controls::WithControlId(new QLabel(this), kTypePicture);
   typePicture_->setAlignment(Qt::AlignCenter);
   typePicture_->setMinimumSize(64, 64);
   profile_ = new CToolProfileView(this, kProfile);
@@ -194,10 +188,10 @@ CDialEditTool::CDialEditTool(const CCamTool& tool, QWidget* parent) : QDialog(pa
   spindle_ = new CEditDoublePos(this, kSpindle);
   feed_ = new CEditDoublePos(this, kFeed);
   plunge_ = new CEditDoublePos(this, kPlunge);
-  feedLabel_ = WithToolId(new QLabel(this), kFeedLabel);
-  plungeLabel_ = WithToolId(new QLabel(this), kPlungeLabel);
+  feedLabel_ = controls::WithControlId(new QLabel(this), kFeedLabel);
+  plungeLabel_ = controls::WithControlId(new QLabel(this), kPlungeLabel);
   for (int i = 0; i < 4; ++i) {
-    rowLabels_[i] = WithToolId(new QLabel(this), kRowLabels[i]);
+    rowLabels_[i] = controls::WithControlId(new QLabel(this), kRowLabels[i]);
     rowEdits_[i] = new CEditDoublePos(this, kRowEdits[i]);
   }
 
@@ -379,20 +373,20 @@ CDialToolDatabase::CDialToolDatabase(QWidget* parent, bool selectionMode)
     CSettingsFile settings;
     database_.Open(cam::CurrentToolDatabasePath(settings));
   }
-  tree_ = WithToolId(new QTreeWidget(this), kTree);
+  tree_ = controls::WithControlId(new QTreeWidget(this), kTree);
   tree_->setHeaderHidden(true);
   tree_->setIconSize(QSize(20, 20));
   tree_->setMinimumWidth(260);
-  path_ = WithToolId(new QLabel(this), kPath);
+  path_ = controls::WithControlId(new QLabel(this), kPath);
   profile_ = new CToolProfileView(this, kProfile);
-  addGroup_ = WithToolId(new QPushButton(ToolText(tid::kToolAddGroup), this), kAddGroup);
-  addTool_ = WithToolId(new QPushButton(ToolText(tid::kToolAddTool), this), kAddTool);
-  edit_ = WithToolId(new QPushButton(ToolText(tid::kToolEditButton), this), kEdit);
-  delete_ = WithToolId(new QPushButton(ToolText(tid::kToolDeleteButton), this), kDelete);
-  copy_ = WithToolId(new QPushButton(ToolText(tid::kToolCopyButton), this), kCopy);
-  auto* browse = WithToolId(new QPushButton(ToolText(tid::kToolBrowseButton), this), kBrowse);
-  auto* import = WithToolId(new QPushButton(ToolText(tid::kToolImportButton), this), kImport);
-  auto* saveAs = WithToolId(new QPushButton(ToolText(tid::kToolSaveAsButton), this), kSaveAs);
+  addGroup_ = controls::WithControlId(new QPushButton(ToolText(tid::kToolAddGroup), this), kAddGroup);
+  addTool_ = controls::WithControlId(new QPushButton(ToolText(tid::kToolAddTool), this), kAddTool);
+  edit_ = controls::WithControlId(new QPushButton(ToolText(tid::kToolEditButton), this), kEdit);
+  delete_ = controls::WithControlId(new QPushButton(ToolText(tid::kToolDeleteButton), this), kDelete);
+  copy_ = controls::WithControlId(new QPushButton(ToolText(tid::kToolCopyButton), this), kCopy);
+  auto* browse = controls::WithControlId(new QPushButton(ToolText(tid::kToolBrowseButton), this), kBrowse);
+  auto* import = controls::WithControlId(new QPushButton(ToolText(tid::kToolImportButton), this), kImport);
+  auto* saveAs = controls::WithControlId(new QPushButton(ToolText(tid::kToolSaveAsButton), this), kSaveAs);
 
   const int titles[kPanelValues] = {tid::kToolDescriptionLabel, tid::kToolNotesLabel,    tid::kToolTypeLabel,
                                     tid::kToolNumberLabel,      tid::kToolDiameterLabel, tid::kToolStepdownLabel,
@@ -402,7 +396,7 @@ CDialToolDatabase::CDialToolDatabase(QWidget* parent, bool selectionMode)
   QFont titleFont(QStringLiteral("Arial"));
   titleFont.setBold(true);
   for (int i = 0; i < kPanelValues; ++i) {
-    panel_[i] = WithToolId(new QLabel(this), kFirstPanelValue + i);
+    panel_[i] = controls::WithControlId(new QLabel(this), kFirstPanelValue + i);
     panel_[i]->setWordWrap(true);
     auto* title = new QLabel(ToolText(titles[i]).trimmed(), this);
     title->setFont(titleFont);

@@ -32,12 +32,6 @@ QPushButton* ToolpathButton(QWidget* parent, int id, int textId) {
   return b;
 }
 
-template <class W>
-W* WithToolpathId(W* w, int id) {
-  controls::SetControlId(w, id);
-  return w;
-}
-
 void ShowToolpathToolLabel(QLabel& label, const CCamTool& tool) {
   label.setText(QString::fromStdString(cam::ToolLabel(tool)));
   label.setStyleSheet(cam::ToolDefined(tool) ? QStringLiteral("color: black") : QStringLiteral("color: red"));
@@ -68,7 +62,7 @@ QPushButton* ToolpathClosingButtons(QDialog& dialog, QBoxLayout& layout, int dia
 // through its hook and then runs changed.
 QHBoxLayout* ToolpathToolRow(QWidget& parent, QLabel*& label, CCamTool& tool, const std::function<void()>& changed) {
   auto* row = new QHBoxLayout;
-  label = WithToolpathId(new QLabel(&parent), 2193);
+  label = controls::WithControlId(new QLabel(&parent), 2193);
   QPushButton* select = ToolpathButton(&parent, 2194, tdl_tid::kCamSelectTool);
   QPushButton* edit = ToolpathButton(&parent, 2195, tdl_tid::kCamEditTool);
   const cam_ui::ToolpathDialogHooks& hooks = cam_ui::TheToolpathDialogHooks();
@@ -112,11 +106,11 @@ CDialPreDrilling::CDialPreDrilling(const CToolpath& source, bool inch, bool brid
   clearance_->SetValue(cam::ShownToolpathLength(toolpath.plungeClearance, inch_), cam::ToolpathLengthDecimals(inch_));
   shownClearance_ = clearance_->text();
   row->addWidget(clearance_);
-  row->addWidget(WithToolpathId(new QLabel(ToolpathUnitText(inch_), this), 1643));
+  row->addWidget(controls::WithControlId(new QLabel(ToolpathUnitText(inch_), this), 1643));
   layout->addLayout(row);
-  peck_ = WithToolpathId(new QCheckBox(ToolpathText(tdl_tid::kCamPeckDrilling), this), 1141);
+  peck_ = controls::WithControlId(new QCheckBox(ToolpathText(tdl_tid::kCamPeckDrilling), this), 1141);
   peck_->setChecked(toolpath.preDrillPeck != 0);
-  bridges_ = WithToolpathId(new QCheckBox(ToolpathText(tdl_tid::kCamPreDrillBridges), this), 1142);
+  bridges_ = controls::WithControlId(new QCheckBox(ToolpathText(tdl_tid::kCamPreDrillBridges), this), 1142);
   bridges_->setChecked(bridgesAllowed && toolpath.preDrillBridgePlunges != 0);
   bridges_->setEnabled(bridgesAllowed);
   layout->addWidget(peck_);
@@ -153,7 +147,7 @@ CDialToolpath::CDialToolpath(int kind, int dialogId, QWidget* parent)
 
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(new QLabel(ToolpathText(tdl_tid::kCamToolpathName), this));
-  name_ = WithToolpathId(new QLineEdit(this), 1106);
+  name_ = controls::WithControlId(new QLineEdit(this), 1106);
   nameRow->addWidget(name_, 1);
   layout->addLayout(nameRow);
 
@@ -171,7 +165,7 @@ CDialToolpath::CDialToolpath(int kind, int dialogId, QWidget* parent)
       grid->addWidget(new QLabel(ToolpathText(kCaptions[i]), group), r, 0);
       values_[static_cast<size_t>(i)] = new CEditDouble(group, kValueIds[i]);
       grid->addWidget(values_[static_cast<size_t>(i)], r, 1);
-      units_[static_cast<size_t>(i)] = WithToolpathId(new QLabel(group), kUnitIds[i]);
+      units_[static_cast<size_t>(i)] = controls::WithControlId(new QLabel(group), kUnitIds[i]);
       grid->addWidget(units_[static_cast<size_t>(i)], r, 2);
     }
     layout->addWidget(group);
@@ -185,7 +179,7 @@ CDialToolpath::CDialToolpath(int kind, int dialogId, QWidget* parent)
   layout->addWidget(toolGroup);
 
   auto* selectionRow = new QHBoxLayout;
-  selection_ = WithToolpathId(new QLabel(this), 2196);
+  selection_ = controls::WithControlId(new QLabel(this), 2196);
   QPushButton* select =
       ToolpathButton(this, 2197, contour ? tdl_tid::kCamSelectRegions : tdl_tid::kCamSelectVectors);
   connect(select, &QPushButton::clicked, this, [this] {
@@ -197,7 +191,7 @@ CDialToolpath::CDialToolpath(int kind, int dialogId, QWidget* parent)
   layout->addLayout(selectionRow);
 
   auto* preRow = new QHBoxLayout;
-  preDrilling_ = WithToolpathId(new QCheckBox(ToolpathText(tdl_tid::kCamApplyPreDrilling), this), 1141);
+  preDrilling_ = controls::WithControlId(new QCheckBox(ToolpathText(tdl_tid::kCamApplyPreDrilling), this), 1141);
   connect(preDrilling_, &QCheckBox::clicked, this, [this] { OnPreDrillingChecked(); });
   QPushButton* setPre = ToolpathButton(this, 2226, tdl_tid::kCamSetPreDrilling);
   connect(setPre, &QPushButton::clicked, this, [this] { OnSetPreDrilling(); });
@@ -205,7 +199,7 @@ CDialToolpath::CDialToolpath(int kind, int dialogId, QWidget* parent)
   preRow->addWidget(setPre);
   layout->addLayout(preRow);
   if (contour) {
-    overcut_ = WithToolpathId(new QCheckBox(ToolpathText(tdl_tid::kCamCornerOvercut), this), 1142);
+    overcut_ = controls::WithControlId(new QCheckBox(ToolpathText(tdl_tid::kCamCornerOvercut), this), 1142);
     layout->addWidget(overcut_);
   }
 

@@ -53,24 +53,18 @@ using platform::text::StrFormat;
 
 QString WizText(int id) { return ToQ(platform::LoadText(id)); }
 
-template <class W>
-W* WizNamed(W* w, int id) {
-  SetControlId(w, id);
-  return w;
-}
-
-QPushButton* WizButton(QWidget* parent, int id, int text) { return WizNamed(new QPushButton(WizText(text), parent), id); }
+QPushButton* WizButton(QWidget* parent, int id, int text) { return controls::WithControlId(new QPushButton(WizText(text), parent), id); }
 
 QLabel* UnitLabel(QWidget* parent, int id) {
-  return WizNamed(new QLabel(ToQ(g_pUnits()->LengthUnitAbbrev()), parent), id);
+  return controls::WithControlId(new QLabel(ToQ(g_pUnits()->LengthUnitAbbrev()), parent), id);
 }
 
 // The placeholder 1010 with the preview viewer over it.
 CChildCadViewerWidget* AddViewer(QWidget* page, QBoxLayout* layout) {
-  auto* placeholder = WizNamed(new QWidget(page), 1010);
+  auto* placeholder = controls::WithControlId(new QWidget(page), 1010);
   auto* cover = new QVBoxLayout(placeholder);
   cover->setContentsMargins(0, 0, 0, 0);
-  auto* viewer = WizNamed(new CChildCadViewerWidget(placeholder), CChildCadViewerWidget::kControlId);
+  auto* viewer = controls::WithControlId(new CChildCadViewerWidget(placeholder), CChildCadViewerWidget::kControlId);
   viewer->Viewer().AllowFullScreen = false;
   cover->addWidget(viewer);
   layout->addWidget(placeholder, 1);
@@ -163,7 +157,7 @@ void CExportCamWizardPage1::OnInitDialog() {
   left->addWidget(sheet_.partsTree, 1);
   auto* thicknessRow = new QHBoxLayout;
   QPushButton* selectThickness = WizButton(this, kSelectThickness, tid::kCamSelectThickness);
-  thicknesses_ = WizNamed(new QComboBox(this), kThicknessCombo);
+  thicknesses_ = controls::WithControlId(new QComboBox(this), kThicknessCombo);
   thicknessRow->addWidget(selectThickness);
   thicknessRow->addWidget(thicknesses_);
   thicknessRow->addWidget(UnitLabel(this, kUnit));
@@ -192,14 +186,14 @@ void CExportCamWizardPage1::OnInitDialog() {
     copies->addWidget(copies_[k], k, 1);
   }
   left->addLayout(copies);
-  count_ = WizNamed(new QLabel(this), kChecked);
+  count_ = controls::WithControlId(new QLabel(this), kChecked);
   left->addWidget(count_);
   layout->addLayout(left);
 
   auto* right = new QVBoxLayout;
   auto* sliderRow = new QHBoxLayout;
-  sliderLabel_ = WizNamed(new QLabel(WizText(tid::kCamTransparency), this), kSliderLabel);
-  slider_ = WizNamed(new QSlider(Qt::Horizontal, this), kSlider);
+  sliderLabel_ = controls::WithControlId(new QLabel(WizText(tid::kCamTransparency), this), kSliderLabel);
+  slider_ = controls::WithControlId(new QSlider(Qt::Horizontal, this), kSlider);
   slider_->setRange(0, 255);
   slider_->setValue(128);
   sliderRow->addWidget(sliderLabel_);
@@ -392,17 +386,17 @@ void CExportCamWizardPage2::OnInitDialog() {
     grid->addWidget(UnitLabel(this, e.unitId), row, 2);
     ++row;
   }
-  minWidth_ = WizNamed(new QLabel(this), kMinWidth);
-  minHeight_ = WizNamed(new QLabel(this), kMinHeight);
+  minWidth_ = controls::WithControlId(new QLabel(this), kMinWidth);
+  minHeight_ = controls::WithControlId(new QLabel(this), kMinHeight);
   grid->addWidget(minWidth_, row++, 0, 1, 3);
   grid->addWidget(minHeight_, row++, 0, 1, 3);
   grid->addWidget(new QLabel(WizText(tid::kCamRotation), this), row, 0);
-  rotation_ = WizNamed(new QComboBox(this), kRotation);
+  rotation_ = controls::WithControlId(new QComboBox(this), kRotation);
   controls::FillOptionCombo(this, kRotation, tid::kCamRotationOptions, 4);
   grid->addWidget(rotation_, row++, 1, 1, 2);
-  keepTogether_ = WizNamed(new QCheckBox(WizText(tid::kCamKeepRibsTogether), this), kKeepTogether);
+  keepTogether_ = controls::WithControlId(new QCheckBox(WizText(tid::kCamKeepRibsTogether), this), kKeepTogether);
   grid->addWidget(keepTogether_, row++, 0, 1, 3);
-  labels_ = WizNamed(new QCheckBox(WizText(tid::kCamApplyLabels), this), kLabels);
+  labels_ = controls::WithControlId(new QCheckBox(WizText(tid::kCamApplyLabels), this), kLabels);
   grid->addWidget(labels_, row, 0, 1, 2);
   QPushButton* style = WizButton(this, kTextStyle, tid::kCamSetTextStyle);
   grid->addWidget(style, row++, 2);
@@ -515,16 +509,16 @@ void CExportCamWizardPage3::OnInitDialog() {
   auto* grid = new QGridLayout(this);
   int row = 0;
   grid->addWidget(new QLabel(WizText(tid::kCamCuttingTool), this), row, 0);
-  toolName_ = WizNamed(new QLabel(this), kToolName);
+  toolName_ = controls::WithControlId(new QLabel(this), kToolName);
   grid->addWidget(toolName_, row, 1);
   QPushButton* selectTool = WizButton(this, kSelectTool, tid::kCamSelectTool);
   QPushButton* editTool = WizButton(this, kEditTool, tid::kCamEditTool);
   grid->addWidget(selectTool, row, 2);
   grid->addWidget(editTool, row++, 3);
-  engrave_ = WizNamed(new QCheckBox(WizText(tid::kCamEngraveLabels), this), kEngrave);
+  engrave_ = controls::WithControlId(new QCheckBox(WizText(tid::kCamEngraveLabels), this), kEngrave);
   grid->addWidget(engrave_, row++, 0, 1, 4);
   grid->addWidget(new QLabel(WizText(tid::kCamEngravingTool), this), row, 0);
-  engravingName_ = WizNamed(new QLabel(this), kEngravingName);
+  engravingName_ = controls::WithControlId(new QLabel(this), kEngravingName);
   grid->addWidget(engravingName_, row, 1);
   selectEngraving_ = WizButton(this, kSelectEngraving, tid::kCamSelectTool);
   editEngraving_ = WizButton(this, kEditEngraving, tid::kCamEditTool);
@@ -545,20 +539,20 @@ void CExportCamWizardPage3::OnInitDialog() {
     grid->addWidget(*e.edit, row, 1);
     grid->addWidget(UnitLabel(this, e.unitId), row, 2);
     if (e.id == kSafeZ) {
-      note_ = WizNamed(new QLabel(WizText(tid::kCamSafeZCorrected), this), kSafeZNote);
+      note_ = controls::WithControlId(new QLabel(WizText(tid::kCamSafeZCorrected), this), kSafeZNote);
       note_->setStyleSheet(QStringLiteral("color: red"));
       note_->hide();
       grid->addWidget(note_, row, 3);
     }
     ++row;
   }
-  bridges_ = WizNamed(new QCheckBox(WizText(tid::kCamApplyBridges), this), kBridges);
+  bridges_ = controls::WithControlId(new QCheckBox(WizText(tid::kCamApplyBridges), this), kBridges);
   grid->addWidget(bridges_, row, 0, 1, 2);
   editBridges_ = WizButton(this, kEditBridges, tid::kCamEditBridges);
   grid->addWidget(editBridges_, row++, 3);
-  summary_ = WizNamed(new QLabel(this), kBridgeSummary);
+  summary_ = controls::WithControlId(new QLabel(this), kBridgeSummary);
   grid->addWidget(summary_, row++, 0, 1, 4);
-  overcut_ = WizNamed(new QCheckBox(WizText(tid::kCamCornerOvercut), this), kOvercut);
+  overcut_ = controls::WithControlId(new QCheckBox(WizText(tid::kCamCornerOvercut), this), kOvercut);
   grid->addWidget(overcut_, row++, 0, 1, 4);
   grid->setRowStretch(row, 1);
 
@@ -725,7 +719,7 @@ void CExportCamWizardPage4::OnInitDialog() {
   bar->addWidget(nesting);
   bar->addWidget(adjust_);
   bar->addWidget(new QLabel(WizText(tid::kCamPreviewSheet), this));
-  combo_ = WizNamed(new QComboBox(this), kSheetCombo);
+  combo_ = controls::WithControlId(new QComboBox(this), kSheetCombo);
   bar->addWidget(combo_);
   bar->addStretch(1);
   layout->addLayout(bar);

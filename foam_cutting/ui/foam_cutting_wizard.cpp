@@ -60,16 +60,15 @@ using controls::WizardMove;
 
 namespace {
 
-using foam_ui::Named;
 
 QPushButton* Button(QWidget* page, int id, const QString& text) {
-  auto* b = Named(new QPushButton(text, page), id);
+  auto* b = controls::WithControlId(new QPushButton(text, page), id);
   b->setAutoDefault(false);
   return b;
 }
 
 QTreeWidget* ListView(QWidget* page, int id, const QStringList& columns, const std::vector<int>& widths) {
-  auto* list = Named(new QTreeWidget(page), id);
+  auto* list = controls::WithControlId(new QTreeWidget(page), id);
   list->setRootIsDecorated(false);
   list->setColumnCount(static_cast<int>(columns.size()));
   list->setHeaderLabels(columns);
@@ -221,12 +220,12 @@ void CFoamCuttingWizardSheet::reject() {
 CFoamWizardPage::CFoamWizardPage(const char* className, QString caption, QWidget* parent)
     : CWizardPage(std::move(caption), parent), className_(className), drawing_(std::make_unique<CCadDrawing>()) {
   drawing_->Initialize({}, nullptr);
-  placeholder_ = Named(new QFrame(this), 1010);
+  placeholder_ = controls::WithControlId(new QFrame(this), 1010);
   static_cast<QFrame*>(placeholder_)->setFrameShape(QFrame::StyledPanel);
   placeholder_->setMinimumSize(200, 150);
   auto* layout = new QVBoxLayout(placeholder_);
   layout->setContentsMargins(0, 0, 0, 0);
-  viewer_ = Named(new CChildCadViewerWidget(placeholder_), 999);
+  viewer_ = controls::WithControlId(new CChildCadViewerWidget(placeholder_), 999);
   layout->addWidget(viewer_);
   viewer_->Viewer().Drawing = drawing_.get();
 }
@@ -346,11 +345,11 @@ void CFoamCuttingWizardPage1::OnInitDialog() {
     CDialPreviewOptions dialog(Options, this);
     if (dialog.exec() == QDialog::Accepted) BuildPreview(false);
   });
-  previewType_ = Named(new QComboBox(this), 1373);
+  previewType_ = controls::WithControlId(new QComboBox(this), 1373);
   controls::FillOptionCombo(this, 1373, tid::kPlanformOrBlocksOptions, 2);
   connect(previewType_, &QComboBox::activated, this, [this] { BuildPreview(true); });
-  transparencyLabel_ = Named(new QLabel(tr("Transparency :"), this), 1011);
-  transparency_ = Named(new QSlider(Qt::Horizontal, this), 1008);
+  transparencyLabel_ = controls::WithControlId(new QLabel(tr("Transparency :"), this), 1011);
+  transparency_ = controls::WithControlId(new QSlider(Qt::Horizontal, this), 1008);
   transparency_->setRange(0, 255);
   transparency_->setValue(128);
   transparency_->setTickPosition(QSlider::TicksBelow);
@@ -476,24 +475,24 @@ CFoamCuttingWizardPage2::CFoamCuttingWizardPage2(QWidget* parent)
 
 void CFoamCuttingWizardPage2::OnInitDialog() {
   Trace("OnInitDialog");
-  tree_ = Named(new QTreeWidget(this), 2160);
+  tree_ = controls::WithControlId(new QTreeWidget(this), 2160);
   tree_->setHeaderHidden(true);
   auto* strategy = Button(this, 1822, tr("Set the cutting Strategy of the selected Block"));
   entryExit_ = Button(this, 1823, tr("Set the cutting Strategy of the selected Internal Element"));
-  brothers_ = Named(new QCheckBox(tr("Apply also to Brothers Blocks"), this), 1732);
-  same_ = Named(new QCheckBox(tr("Apply also to same Internal Elements"), this), 1733);
+  brothers_ = controls::WithControlId(new QCheckBox(tr("Apply also to Brothers Blocks"), this), 1732);
+  same_ = controls::WithControlId(new QCheckBox(tr("Apply also to same Internal Elements"), this), 1733);
   const int speedIds[3] = {1809, 1811, 1813};
   for (int i = 0; i < 3; ++i) speeds_[i] = new CEditDoublePos(this, speedIds[i]);
   kerf_[0] = new CEditDoubleUMPos(this, 1804);
   kerf_[1] = new CEditDoubleUMPos(this, 1805);
   controls::ApplyFieldRanges(*this, foam_wizard::SpeedKerfPageRanges());
-  maxKerf_ = Named(new QLabel(this), 1830);
+  maxKerf_ = controls::WithControlId(new QLabel(this), 1830);
   auto* speedSelected = Button(this, 1828, tr("Apply to the selected Block"));
   auto* speedAll = Button(this, 1829, tr("Apply to ALL Blocks"));
   auto* kerfSelected = Button(this, 1806, tr("Apply these Kerf values to the selected item of the Tree list"));
   auto* kerfAll = Button(this, 1807, tr("Apply these Kerf values to ALL the items of the Tree list"));
   auto* smart = Button(this, 1808, tr("Apply Smart Kerf values to ALL the items of the Tree list"));
-  previewType_ = Named(new QComboBox(this), 1833);
+  previewType_ = controls::WithControlId(new QComboBox(this), 1833);
   controls::FillOptionCombo(this, 1833, tid::kCutPreviewOptions, 2);
   auto* preview3d = Button(this, 1020, tr("3D Preview of the selected Block"));
 
@@ -558,7 +557,7 @@ void CFoamCuttingWizardPage2::OnInitDialog() {
     grid->addWidget(new QLabel(tr(speedLabels[i]), this), 4, 1 + i);
     auto* row = new QHBoxLayout;
     row->addWidget(speeds_[i]);
-    row->addWidget(Named(new QLabel(speedUnit, this), 1810 + 2 * i));
+    row->addWidget(controls::WithControlId(new QLabel(speedUnit, this), 1810 + 2 * i));
     grid->addLayout(row, 5, 1 + i);
   }
   grid->addWidget(speedSelected, 6, 1);
@@ -567,7 +566,7 @@ void CFoamCuttingWizardPage2::OnInitDialog() {
   grid->addWidget(kerf_[0], 7, 2);
   grid->addWidget(new QLabel(tr("Tip side:"), this), 8, 1);
   grid->addWidget(kerf_[1], 8, 2);
-  grid->addWidget(Named(new QLabel(Unit(), this), 1643), 8, 3);
+  grid->addWidget(controls::WithControlId(new QLabel(Unit(), this), 1643), 8, 3);
   grid->addWidget(maxKerf_, 7, 3);
   grid->addWidget(kerfSelected, 9, 1, 1, 3);
   grid->addWidget(kerfAll, 10, 1, 1, 3);
@@ -876,18 +875,18 @@ void CFoamCuttingWizardPage3::OnInitDialog() {
   const int sizeIds[3] = {1839, 1841, 1843};
   for (int i = 0; i < 3; ++i) {
     size_[i] = new CEditDoubleUMPos(this, sizeIds[i]);
-    minimum_[i] = Named(new QLabel(this), 1840 + 2 * i);
+    minimum_[i] = controls::WithControlId(new QLabel(this), 1840 + 2 * i);
   }
   controls::ApplyFieldRanges(*this, foam_wizard::FoamSizeRanges());
   auto* applyMin = Button(this, 1845, tr("Apply Min size"));
   auto* applySpecified = Button(this, 1846, tr("Apply specified values"));
-  ignoreMinZ_ = Named(new QCheckBox(tr("Ignore min. Height (see Help)"), this), 1730);
+  ignoreMinZ_ = controls::WithControlId(new QCheckBox(tr("Ignore min. Height (see Help)"), this), 1730);
   auto* placement =
       Button(this, 1823, tr("Go to 'Block placement in the Foam Block material'\n dialog for the selected Block"));
   auto* jobStrategy = Button(this, 1824, tr("Got to customize the cutting strategy and settings\n of the full Job"));
   auto* preview3d = Button(this, 1020, tr("3D Preview of all the Blocks"));
   auto* preview3dSides = Button(this, 1021, tr("3D Preview of the Side Shaping of the Foam "));
-  previewType_ = Named(new QComboBox(this), 1226);
+  previewType_ = controls::WithControlId(new QComboBox(this), 1226);
   controls::FillOptionCombo(this, 1226, tid::kCutViewOptions, 4);
 
   connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -1127,7 +1126,7 @@ CFoamCuttingWizardPlacementPage::CFoamCuttingWizardPlacementPage(int job, QWidge
 void CFoamCuttingWizardPlacementPage::OnInitDialog() {
   Trace("OnInitDialog");
   const int machineIds[3] = {1011, 1052, 1053};
-  for (int i = 0; i < 3; ++i) machine_[i] = Named(new QLabel(this), machineIds[i]);
+  for (int i = 0; i < 3; ++i) machine_[i] = controls::WithControlId(new QLabel(this), machineIds[i]);
   auto* modify = Button(this, 1780, tr("Modify these settings"));
   edits_[0] = new CEditDoubleUMPos(this, 1660);
   edits_[1] = new CEditDoubleUMPos(this, 1661);
@@ -1137,15 +1136,15 @@ void CFoamCuttingWizardPlacementPage::OnInitDialog() {
   auto* centre = Button(this, 1911, tr("Center"));
   auto* optimise = Button(this, 1244, tr("Optimize X and Y placement"));
   auto* views = new QButtonGroup(this);
-  views_[0] = Named(new QRadioButton(tr("Top View of foam block placement"), this), 1226);
-  views_[1] = Named(new QRadioButton(tr("Side View of foam block placement"), this), 1227);
+  views_[0] = controls::WithControlId(new QRadioButton(tr("Top View of foam block placement"), this), 1226);
+  views_[1] = controls::WithControlId(new QRadioButton(tr("Side View of foam block placement"), this), 1227);
   views->addButton(views_[0], 0);
   views->addButton(views_[1], 1);
   views_[0]->setChecked(true);
-  block_ = Named(new QComboBox(this), 1848);
+  block_ = controls::WithControlId(new QComboBox(this), 1848);
   const char* showCaptions[4] = {"Show Left side", "Show Right side", "Show real Left carriage Paths",
                                  "Show real Right carriage Paths"};
-  for (int i = 0; i < 4; ++i) show_[i] = Named(new QCheckBox(tr(showCaptions[i]), this), 1240 + i);
+  for (int i = 0; i < 4; ++i) show_[i] = controls::WithControlId(new QCheckBox(tr(showCaptions[i]), this), 1240 + i);
   show_[0]->setChecked(true);
   auto* apply = Button(this, 1234, tr("Apply and Update Preview"));
   auto* test = Button(this, 1221, tr("Apply and Test Path limits"));
@@ -1189,7 +1188,7 @@ void CFoamCuttingWizardPlacementPage::OnInitDialog() {
   for (int i = 0; i < 4; ++i) {
     grid->addWidget(new QLabel(tr(editLabels[i]), this), i, 2);
     grid->addWidget(edits_[i], i, 3);
-    grid->addWidget(Named(new QLabel(Unit(), this), 1302 + i), i, 4);
+    grid->addWidget(controls::WithControlId(new QLabel(Unit(), this), 1302 + i), i, 4);
   }
   grid->addWidget(centre, 0, 5);
   grid->addWidget(optimise, 2, 5);
@@ -1422,18 +1421,18 @@ void CFoamCuttingWizardPage6::OnInitDialog() {
   Trace("OnInitDialog");
   auto* advanced = Button(this, 1259, tr("Advanced Path settings"));
   jobs_ = new QButtonGroup(this);
-  auto* mainJob = Named(new QRadioButton(tr("Export Main Blocks cutting (the main cutting job to cut the final wing "
+  auto* mainJob = controls::WithControlId(new QRadioButton(tr("Export Main Blocks cutting (the main cutting job to cut the final wing "
                                             "blocks)"),
                                          this),
                         1912);
-  auto* sidesJob = Named(new QRadioButton(tr("Export Sides Shaping cutting  (an optional cutting job to shape the Foam "
+  auto* sidesJob = controls::WithControlId(new QRadioButton(tr("Export Sides Shaping cutting  (an optional cutting job to shape the Foam "
                                              "block before cutting the wing blocks)"),
                                           this),
                          1913);
   jobs_->addButton(mainJob, 0);
   jobs_->addButton(sidesJob, 1);
   mainJob->setChecked(true);
-  controller_ = Named(new QComboBox(this), 1916);
+  controller_ = controls::WithControlId(new QComboBox(this), 1916);
   for (int i = 0; i < foam_wizard::kControllerCount; ++i) controller_->addItem(foam_wizard::Controller(i).name);
   controller_->setCurrentIndex(foam_wizard::LoadControllerIndex());
   auto* run = Button(this, 1917, tr("Create the right Gcode and run the selected application"));
@@ -1452,7 +1451,7 @@ void CFoamCuttingWizardPage6::OnInitDialog() {
                                    "Render the Path using only Lines", "Render the Path using only Points"};
   QRadioButton* renders[4];
   for (int i = 0; i < 4; ++i) {
-    renders[i] = Named(new QRadioButton(tr(renderCaptions[i]), this), 1249 + i);
+    renders[i] = controls::WithControlId(new QRadioButton(tr(renderCaptions[i]), this), 1249 + i);
     render_->addButton(renders[i], i);
   }
   renders[0]->setChecked(true);

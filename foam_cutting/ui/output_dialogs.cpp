@@ -22,12 +22,11 @@ using platform::qt::ToQ;
 
 namespace {
 
-using foam_ui::Named;
 
 QDialogButtonBox* StandardButtons(QDialog* dialog) { return foam_ui::OkCancelButtons(dialog); }
 
 QComboBox* NameCombo(QWidget* parent, int id, const char* const* names, size_t count, const std::string& current) {
-  auto* combo = Named(new QComboBox(parent), id);
+  auto* combo = controls::WithControlId(new QComboBox(parent), id);
   combo->setEditable(true);
   for (size_t i = 0; i < count; ++i) combo->addItem(QString::fromLatin1(names[i]));
   combo->setEditText(ToQ(current));
@@ -42,11 +41,11 @@ CDialAdvancedPath::CDialAdvancedPath(const CAdvancedPathSettings& record, QWidge
     : QDialog(parent), record_(record) {
   controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("Advanced Path settings"));
-  homeIn_ = Named(new QCheckBox(tr("Apply Home at Path Starting"), this), kHomeIn);
-  homeOut_ = Named(new QCheckBox(tr("Apply Home at Path Ending"), this), kHomeOut);
+  homeIn_ = controls::WithControlId(new QCheckBox(tr("Apply Home at Path Starting"), this), kHomeIn);
+  homeOut_ = controls::WithControlId(new QCheckBox(tr("Apply Home at Path Ending"), this), kHomeOut);
   for (int i = 0; i < 8; ++i) homes_[i] = new CEditDoubleUM(this, kFirstEdit + i);
   for (int i = 0; i < 8; ++i) transform_[i] = new CEditDouble(this, kFirstEdit + 8 + i);
-  auto* reset = Named(new QPushButton(tr("Reset default values..."), this), kReset);
+  auto* reset = controls::WithControlId(new QPushButton(tr("Reset default values..."), this), kReset);
   connect(homeIn_, &QCheckBox::toggled, this, [this](bool on) {
     record_.APPLY_HOME_IN = on;
     UpdateEnabling();
@@ -75,8 +74,8 @@ CDialAdvancedPath::CDialAdvancedPath(const CAdvancedPathSettings& record, QWidge
   }
   grid->addWidget(homeOut_, 4, 0, 1, 4);
   grid->addWidget(new QLabel(tr("Coordinates:"), this), 5, 0);
-  grid->addWidget(Named(new QLabel(unit, this), kUnitLabels), 3, 4);
-  grid->addWidget(Named(new QLabel(unit, this), kUnitLabels + 1), 6, 4);
+  grid->addWidget(controls::WithControlId(new QLabel(unit, this), kUnitLabels), 3, 4);
+  grid->addWidget(controls::WithControlId(new QLabel(unit, this), kUnitLabels + 1), 6, 4);
   grid->addWidget(new QLabel(tr("k coefficient:"), this), 7, 0);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
@@ -138,7 +137,7 @@ CDialGCodeStrategy::CDialGCodeStrategy(const CGCodeStrategy& record, QWidget* pa
     : QDialog(parent), record_(record) {
   controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("Set GCode creation strategy"));
-  feedMode_ = Named(new QComboBox(this), kFeedMode);
+  feedMode_ = controls::WithControlId(new QComboBox(this), kFeedMode);
   for (const auto& text : FeedModeTexts()) feedMode_->addItem(ToQ(text));
   feedMode_->setCurrentIndex(record.TipoCalcoloF);
   const struct {
@@ -158,14 +157,14 @@ CDialGCodeStrategy::CDialGCodeStrategy(const CGCodeStrategy& record, QWidget* pa
       {kDwell, "Automatically add a Dwell command (little pause) on every sharp corner. Command text:",
        record.AddDwellCommandOnCorners}};
   for (int i = 0; i < 5; ++i) {
-    checks_[i] = Named(new QCheckBox(tr(checks[i].text), this), checks[i].id);
+    checks_[i] = controls::WithControlId(new QCheckBox(tr(checks[i].text), this), checks[i].id);
     checks_[i]->setChecked(checks[i].value != 0);
     connect(checks_[i], &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
   }
   const std::pair<int, const std::string*> texts[3] = {{kHomeStopText, &record.StopCommandOnHomeXExit_Text},
                                                        {kMaxStopText, &record.StopCommandOnMaxXExit_Text},
                                                        {kDwellText, &record.DwellCommandOnCorners_Text}};
-  for (int i = 0; i < 3; ++i) texts_[i] = Named(new QLineEdit(ToQ(*texts[i].second), this), texts[i].first);
+  for (int i = 0; i < 3; ++i) texts_[i] = controls::WithControlId(new QLineEdit(ToQ(*texts[i].second), this), texts[i].first);
   limit_ = new CEditDoubleUMPos(this, kLimitEdit);
   // A speed edit in the display speed unit.
   limit_->SetValue(g_pUnits()->SpeedToDisplay(record.SpeedLimitMM_Sec), 2, true);
@@ -178,7 +177,7 @@ CDialGCodeStrategy::CDialGCodeStrategy(const CGCodeStrategy& record, QWidget* pa
   auto* limitRow = new QHBoxLayout;
   limitRow->addWidget(checks_[1]);
   limitRow->addWidget(limit_);
-  limitRow->addWidget(Named(new QLabel(ToQ(g_pUnits()->SpeedUnitAbbrev()), this), kSpeedUnit));
+  limitRow->addWidget(controls::WithControlId(new QLabel(ToQ(g_pUnits()->SpeedUnitAbbrev()), this), kSpeedUnit));
   layout->addLayout(limitRow);
   for (int i = 0; i < 3; ++i) {
     layout->addWidget(checks_[2 + i]);
@@ -212,12 +211,12 @@ GCodeFormatDialog::GCodeFormatDialog(CDialGCode4Assi& format, QWidget* parent)
     : QDialog(parent), target_(format), format_(format) {
   controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("G-code file creation settings for foam cutting 4 axis CNC ..."));
-  header_ = Named(new QPlainTextEdit(ToQ(format.Header), this), kHeader);
-  footer_ = Named(new QPlainTextEdit(ToQ(format.Footer), this), kFooter);
-  numbering_ = Named(new QCheckBox(tr("Apply blocks enumeration N :"), this), kNumbering);
+  header_ = controls::WithControlId(new QPlainTextEdit(ToQ(format.Header), this), kHeader);
+  footer_ = controls::WithControlId(new QPlainTextEdit(ToQ(format.Footer), this), kFooter);
+  numbering_ = controls::WithControlId(new QCheckBox(tr("Apply blocks enumeration N :"), this), kNumbering);
   numbering_->setChecked(format.AbilitaNumBlocchi != 0);
-  first_ = Named(new QLineEdit(QString::number(format.NumBloccoIniziale), this), kFirstNumber);
-  step_ = Named(new QLineEdit(QString::number(format.NumBloccoPasso), this), kStep);
+  first_ = controls::WithControlId(new QLineEdit(QString::number(format.NumBloccoIniziale), this), kFirstNumber);
+  step_ = controls::WithControlId(new QLineEdit(QString::number(format.NumBloccoPasso), this), kStep);
   first_->setValidator(new QIntValidator(first_));
   step_->setValidator(new QIntValidator(step_));
   const struct {
@@ -230,7 +229,7 @@ GCodeFormatDialog::GCodeFormatDialog(CDialGCode4Assi& format, QWidget* parent)
                 {kTwoDigits, "Force to 2 digit G command (G01)", format.UsaGXX},
                 {kComments, "Add comments to the GCode file, prefixed/suffixed by :", format.AddCommenti}};
   for (int i = 0; i < 5; ++i) {
-    flags_[i] = Named(new QCheckBox(tr(flags[i].text), this), flags[i].id);
+    flags_[i] = controls::WithControlId(new QCheckBox(tr(flags[i].text), this), flags[i].id);
     flags_[i]->setChecked(flags[i].value != 0);
   }
   // The two blank options exclude each other.
@@ -249,8 +248,8 @@ GCodeFormatDialog::GCodeFormatDialog(CDialGCode4Assi& format, QWidget* parent)
   for (int i = 0; i < 6; ++i)
     names_[i] = i < 4 ? NameCombo(this, ids[i], kGCodeAxisNames, std::size(kGCodeAxisNames), *values[i])
                       : NameCombo(this, ids[i], kGCodeCommandNames, std::size(kGCodeCommandNames), *values[i]);
-  prefix_ = Named(new QLineEdit(ToQ(format.PrefissoCommento), this), kPrefix);
-  suffix_ = Named(new QLineEdit(ToQ(format.PostfissoCommento), this), kSuffix);
+  prefix_ = controls::WithControlId(new QLineEdit(ToQ(format.PrefissoCommento), this), kPrefix);
+  suffix_ = controls::WithControlId(new QLineEdit(ToQ(format.PostfissoCommento), this), kSuffix);
 
   auto* form = new QFormLayout;
   form->addRow(tr("Header :"), header_);
@@ -307,15 +306,15 @@ GmfcCutDialog::GmfcCutDialog(CDialGmfcCut& script, QWidget* parent)
     : QDialog(parent), target_(script), script_(script) {
   controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("GMFC .cut file creation"));
-  names_[0] = Named(new QLineEdit(ToQ(script.FoamName), this), kFoamName);
-  names_[1] = Named(new QLineEdit(ToQ(script.TableName), this), kTableName);
+  names_[0] = controls::WithControlId(new QLineEdit(ToQ(script.FoamName), this), kFoamName);
+  names_[1] = controls::WithControlId(new QLineEdit(ToQ(script.TableName), this), kTableName);
   const int ids[3] = {kCutSpeed1, kCutSpeed2, kFastSpeed};
   const double values[3] = {script.CutSpeed1, script.CutSpeed2, script.FastSpeed};
   for (int i = 0; i < 3; ++i) {
     speeds_[i] = new CEditDoublePos(this, ids[i]);
     speeds_[i]->SetValue(values[i], 2);
   }
-  heat_ = Named(new QLineEdit(QString::number(script.Heat), this), kHeat);
+  heat_ = controls::WithControlId(new QLineEdit(QString::number(script.Heat), this), kHeat);
   heat_->setValidator(new QIntValidator(heat_));
   auto* form = new QFormLayout;
   form->addRow(tr("Foam name:"), names_[0]);

@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces the foam cutting dialogs and wizard pages share: a control
-// given its numeric id, and the OK and Cancel buttons of a dialog.
+// Small pieces the foam cutting dialogs and wizard pages share: the OK and
+// Cancel buttons of a dialog.
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -9,12 +9,6 @@
 #include "controls/color_ctrl.h"
 
 namespace foam_ui {
-
-template <class W>
-W* Named(W* w, int id) {
-  controls::SetControlId(w, id);
-  return w;
-}
 
 inline QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);

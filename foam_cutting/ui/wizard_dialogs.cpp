@@ -28,12 +28,11 @@ namespace tid = platform::text_id;
 
 namespace {
 
-using foam_ui::Named;
 
 void AddButtons(QDialog* dialog, QLayout* layout) { layout->addWidget(foam_ui::OkCancelButtons(dialog)); }
 
 QComboBox* Combo(QWidget* dialog, int id, int firstText, int count, int value) {
-  auto* c = Named(new QComboBox(dialog), id);
+  auto* c = controls::WithControlId(new QComboBox(dialog), id);
   controls::FillOptionCombo(dialog, id, firstText, count);
   c->setCurrentIndex(value);
   return c;
@@ -77,7 +76,7 @@ CDialBlockPlacement::CDialBlockPlacement(QWidget* parent) : QDialog(parent) {
   const int ids[4] = {kUpper, kLower, kOffsetY, kAlignOffset};
   for (int i = 0; i < 4; ++i) edits_[i] = LengthEdit(this, ids[i], i == 0);
   align_ = Combo(this, kAlign, tid::kBlockPlacementOptions, 3, 0);
-  height_ = Named(new QPushButton(tr("Set Local block Height - (Upper and Lower spaces will be computed)"), this),
+  height_ = controls::WithControlId(new QPushButton(tr("Set Local block Height - (Upper and Lower spaces will be computed)"), this),
                   kLocalHeight);
   connect(height_, &QPushButton::clicked, this, &CDialBlockPlacement::OnLocalHeight);
   auto* form = new QFormLayout;
@@ -152,8 +151,8 @@ CDialAllungaTE::CDialAllungaTE(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 4; ++i) lists_[i] = Combo(this, lists[i], tid::kTangentReferenceOptions, 3, 0);
   lengths_[0] = new CEditDoubleUMPos(this, kLength0);
   lengths_[1] = new CEditDoubleUMPos(this, kLength1);
-  correct_[0] = Named(new QCheckBox(tr("Correct the lines if crossing each other"), this), kCorrect0);
-  correct_[1] = Named(new QCheckBox(tr("Correct the lines if crossing each other"), this), kCorrect1);
+  correct_[0] = controls::WithControlId(new QCheckBox(tr("Correct the lines if crossing each other"), this), kCorrect0);
+  correct_[1] = controls::WithControlId(new QCheckBox(tr("Correct the lines if crossing each other"), this), kCorrect1);
   auto* grid = new QGridLayout;
   for (int s = 0; s < 2; ++s) {
     grid->addWidget(new QLabel(s == 0 ? tr(" Root side: ") : tr(" Tip side: "), this), 0, s);
@@ -200,9 +199,9 @@ void CDialAllungaTE::accept() {
 CDialXCut::CDialXCut(QWidget* parent) : QDialog(parent) {
   controls::SetControlId(this, kDialogId);
   setWindowTitle(tr("Customize X cut of Leading edge"));
-  straight_ = Named(new QRadioButton(tr("Straight line -> "), this), kStraight);
-  smooth_ = Named(new QRadioButton(tr("Smooth line ->"), this), kSmooth);
-  exit_ = Named(new QCheckBox(tr("Exit from the Front Foam Block"), this), kExitFoam);
+  straight_ = controls::WithControlId(new QRadioButton(tr("Straight line -> "), this), kStraight);
+  smooth_ = controls::WithControlId(new QRadioButton(tr("Smooth line ->"), this), kSmooth);
+  exit_ = controls::WithControlId(new QCheckBox(tr("Exit from the Front Foam Block"), this), kExitFoam);
   const char* captions[5] = {"Upper angle (a): ", "Lower angle (b): ", "Length (l):", "Upper height (h1):",
                              "Lower height (h1):"};
   auto* grid = new QGridLayout;
@@ -332,12 +331,12 @@ CDialBlockCuttingStrategy::CDialBlockCuttingStrategy(QWidget* parent) : QDialog(
                    "applied)"},
       {kOptimise, "12) Optimize cuttings to have the minor possible number of come  back paths at the Safe quote over "
                   "the Foam block"}};
-  for (int i = 0; i < 6; ++i) checks_[i] = Named(new QCheckBox(tr(checks[i].second), this), checks[i].first);
-  auto* lengthen = Named(new QPushButton(tr("<- Customize Trailing edge lengthening"), this), kLengthenButton);
-  auto* xcut = Named(new QPushButton(tr("<- Customize X cut of Leading edge"), this), kXCutButton);
-  auto* shaping = Named(new QPushButton(tr("<- Customize Shaping cuts"), this), kShapingButton);
+  for (int i = 0; i < 6; ++i) checks_[i] = controls::WithControlId(new QCheckBox(tr(checks[i].second), this), checks[i].first);
+  auto* lengthen = controls::WithControlId(new QPushButton(tr("<- Customize Trailing edge lengthening"), this), kLengthenButton);
+  auto* xcut = controls::WithControlId(new QPushButton(tr("<- Customize X cut of Leading edge"), this), kXCutButton);
+  auto* shaping = controls::WithControlId(new QPushButton(tr("<- Customize Shaping cuts"), this), kShapingButton);
   auto* placement =
-      Named(new QPushButton(tr("Go to 'Block placement in the Foam Block material' dialog"), this), kPlacementButton);
+      controls::WithControlId(new QPushButton(tr("Go to 'Block placement in the Foam Block material' dialog"), this), kPlacementButton);
   connect(lengthen, &QPushButton::clicked, this, [this] { RunSub<CDialAllungaTE>(); });
   connect(xcut, &QPushButton::clicked, this, [this] { RunSub<CDialXCut>(); });
   connect(shaping, &QPushButton::clicked, this, [this] { RunSub<CDialShapingCut>(); });
@@ -441,14 +440,14 @@ CDialModoInOutTaglio::CDialModoInOutTaglio(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* modes = new QButtonGroup(this);
   for (int i = 0; i < 10; ++i) {
-    modes_[i] = Named(new QRadioButton(tr(captions[i]), this), kModeRadios[i]);
+    modes_[i] = controls::WithControlId(new QRadioButton(tr(captions[i]), this), kModeRadios[i]);
     modes->addButton(modes_[i], i);
     layout->addWidget(modes_[i]);
     connect(modes_[i], &QRadioButton::clicked, this, &CDialModoInOutTaglio::UpdateEnabling);
   }
   auto* resynch = new QButtonGroup(this);
-  inline_ = Named(new QRadioButton(tr("For cases f) and g) cut the element  INLINE"), this), kInline);
-  outline_ = Named(
+  inline_ = controls::WithControlId(new QRadioButton(tr("For cases f) and g) cut the element  INLINE"), this), kInline);
+  outline_ = controls::WithControlId(
       new QRadioButton(tr("For cases f) and g) cut the element  OUTLINE using a vertical resynch outer path, length ="),
                        this),
       kOutline);
@@ -461,7 +460,7 @@ CDialModoInOutTaglio::CDialModoInOutTaglio(QWidget* parent) : QDialog(parent) {
   auto* row = new QHBoxLayout;
   row->addWidget(outline_);
   row->addWidget(distance_);
-  row->addWidget(Named(new QLabel(Unit(), this), 1643));
+  row->addWidget(controls::WithControlId(new QLabel(Unit(), this), 1643));
   layout->addLayout(row);
   AddButtons(this, layout);
   controls::ApplyFieldRanges(*this, foam_wizard::EntryExitRanges());
@@ -619,10 +618,10 @@ CDialCuttingStrategyJob::CDialCuttingStrategyJob(CProgetto& project, QWidget* pa
   speeds_[0] = new CEditDoublePos(this, kSpeed1);
   speeds_[1] = new CEditDoublePos(this, kSpeedFast);
   shaping_ = Combo(this, kShaping, tid::kSquaringCutOptions, 3, v.TipoLE_TE_Shaping);
-  checks_[0] = Named(
+  checks_[0] = controls::WithControlId(
       new QCheckBox(tr("Force the Hot wire to come back at the x Home Side when the cutting job finished"), this),
       kForceHome);
-  checks_[1] = Named(new QCheckBox(tr("Apply Fast Speed to the UPPER AFTER upper wing surface cut (requires manual "
+  checks_[1] = controls::WithControlId(new QCheckBox(tr("Apply Fast Speed to the UPPER AFTER upper wing surface cut (requires manual "
                                       "removal of the upper shell!)"),
                                    this),
                      kFastUpper);

@@ -42,12 +42,6 @@ using namespace wing_wizard;
 
 namespace {
 
-template <class T>
-T* WithId(T* w, int id) {
-  SetControlId(w, id);
-  return w;
-}
-
 // Copies of every entity of a list into a drawing's collection.
 void CopyRegions(CQvxCurves& into, const CQvxCurves& from) {
   for (int i = 0; i < from.GetCount(); ++i)
@@ -96,7 +90,7 @@ QWidget* CBlockPageBase::BuildPreviewFrame(const QStringList& views) {
   outer->addWidget(controls);
   auto* bar = new QHBoxLayout;
   outer->addLayout(bar);
-  view_ = WithId(new CComboBoxColor(body, element_ids::kPreviewCombo), element_ids::kPreviewCombo);
+  view_ = controls::WithControlId(new CComboBoxColor(body, element_ids::kPreviewCombo), element_ids::kPreviewCombo);
   view_->addItems(views);
   bar->addWidget(view_, 1);
   preview3D_ = NewPageButton(body, element_ids::k3DPreview, QStringLiteral("3D Preview"));
@@ -104,7 +98,7 @@ QWidget* CBlockPageBase::BuildPreviewFrame(const QStringList& views) {
                            ToQ(platform::LoadText(platform::text_id::kPreviewPictCustomization)));
   bar->addWidget(preview3D_);
   bar->addWidget(options_);
-  bar->addWidget(WithId(new QLabel(QStringLiteral("Transp. :"), body), element_ids::kSliderLabel));
+  bar->addWidget(controls::WithControlId(new QLabel(QStringLiteral("Transp. :"), body), element_ids::kSliderLabel));
   bar->addWidget(CreateTransparencySlider());
   CChildCadViewerWidget* viewer = CreatePreviewViewer();
   viewer->setMinimumHeight(180);
@@ -149,10 +143,10 @@ void CProgettoPageAlleggRibs::OnInitDialog() {
   QWidget* c = BuildPreviewFrame({ToQ(platform::LoadText(64985)), ToQ(platform::LoadText(64986))});
   auto* grid = new QGridLayout(c);
   grid->addWidget(new QLabel(QStringLiteral("List of Blocks :"), c), 0, 0);
-  blocks_ = WithId(new QListWidget(c), element_ids::kList);
+  blocks_ = controls::WithControlId(new QListWidget(c), element_ids::kList);
   grid->addWidget(blocks_, 1, 0, 6, 1);
   grid->addWidget(new QLabel(QStringLiteral("Holes of selected Block:"), c), 0, 1);
-  holes_ = WithId(new QListWidget(c), 1762);
+  holes_ = controls::WithControlId(new QListWidget(c), 1762);
   grid->addWidget(holes_, 1, 1, 6, 1);
   deleteAll_ = NewPageButton(c, 1110, QStringLiteral("Delete All Holes!"));
   deleteBlock_ = NewPageButton(c, 1109, QStringLiteral("Delete Holes of selected Block"));
@@ -189,11 +183,11 @@ void CProgettoPageAlleggRibs::OnInitDialog() {
   }
   auto* group = new QGroupBox(QStringLiteral(" Automatic lightening holes creation : "), c);
   auto* g = new QGridLayout(group);
-  absolute_ = WithId(new QRadioButton(QStringLiteral("AbsoluteThickness = "), group), 1621);
-  percent_ = WithId(new QRadioButton(QStringLiteral("Percentual Thickness = "), group), 1623);
-  thickness_ = WithId(new CEditDoubleUMPos(group, edge_ids::kThickness), edge_ids::kThickness);
-  percentEdit_ = WithId(new CEditDoublePos(group, 1624), 1624);
-  keep_ = WithId(new QCheckBox(QStringLiteral("Keep some material in the max thickness position"), group), 1730);
+  absolute_ = controls::WithControlId(new QRadioButton(QStringLiteral("AbsoluteThickness = "), group), 1621);
+  percent_ = controls::WithControlId(new QRadioButton(QStringLiteral("Percentual Thickness = "), group), 1623);
+  thickness_ = controls::WithControlId(new CEditDoubleUMPos(group, edge_ids::kThickness), edge_ids::kThickness);
+  percentEdit_ = controls::WithControlId(new CEditDoublePos(group, 1624), 1624);
+  keep_ = controls::WithControlId(new QCheckBox(QStringLiteral("Keep some material in the max thickness position"), group), 1730);
   controls::ApplyFieldRanges(*group, wing_wizard::HolesPageRanges());
   g->addWidget(absolute_, 0, 0);
   g->addWidget(thickness_, 0, 1);
@@ -204,8 +198,8 @@ void CProgettoPageAlleggRibs::OnInitDialog() {
   QPushButton* applyAll = NewPageButton(group, 1628, QStringLiteral("Apply to All Blocks!"));
   applySelected_ = NewPageButton(group, 1065, QStringLiteral("Apply to selected Block"));
   QPushButton* applyRange = NewPageButton(group, element_ids::kRemove, QStringLiteral("Apply to the range:"));
-  from_ = WithId(new QComboBox(group), element_ids::kFrom);
-  to_ = WithId(new QComboBox(group), element_ids::kTo);
+  from_ = controls::WithControlId(new QComboBox(group), element_ids::kFrom);
+  to_ = controls::WithControlId(new QComboBox(group), element_ids::kTo);
   g->addWidget(applyAll, 3, 0);
   g->addWidget(applySelected_, 3, 1);
   g->addWidget(applyRange, 4, 0);
@@ -401,14 +395,14 @@ void CProgettoPageRibCustomization::OnInitDialog() {
   auto* byRib = new QGroupBox(QStringLiteral("Customize by ribs:"), c);
   auto* g = new QGridLayout(byRib);
   g->addWidget(new QLabel(QStringLiteral("List of Blocks and ribs :"), byRib), 0, 0);
-  rows_ = WithId(new QListWidget(byRib), element_ids::kList);
+  rows_ = controls::WithControlId(new QListWidget(byRib), element_ids::kList);
   g->addWidget(rows_, 1, 0, 8, 1);
   for (int i = 0; i < 6; ++i) {
-    flags_[i] = WithId(new QCheckBox(QString::fromLatin1(kFlagTexts[i]), byRib), kFlagIds[i]);
+    flags_[i] = controls::WithControlId(new QCheckBox(QString::fromLatin1(kFlagTexts[i]), byRib), kFlagIds[i]);
     g->addWidget(flags_[i], 1 + i, 1);
   }
   g->addWidget(new QLabel(QStringLiteral("Rib thickness:"), byRib), 7, 1);
-  thickness_ = WithId(new CEditDoubleUMPos(byRib, sheeting_ids::kDepth), sheeting_ids::kDepth);
+  thickness_ = controls::WithControlId(new CEditDoubleUMPos(byRib, sheeting_ids::kDepth), sheeting_ids::kDepth);
   controls::ApplyFieldRanges(*byRib, wing_wizard::RibCustomizationRanges());
   g->addWidget(thickness_, 7, 2);
   applySelected_ = NewPageButton(byRib, 1868, QStringLiteral("Apply to selected Rib"));
@@ -420,7 +414,7 @@ void CProgettoPageRibCustomization::OnInitDialog() {
       new QGroupBox(QStringLiteral("Customize by single element (check the elemnts to apply): "), c);
   auto* s = new QVBoxLayout(bySingle);
   s->addWidget(new QLabel(QStringLiteral("Available elements: "), bySingle));
-  tree_ = WithId(new QTreeWidget(bySingle), 2077);
+  tree_ = controls::WithControlId(new QTreeWidget(bySingle), 2077);
   tree_->setHeaderHidden(true);
   s->addWidget(tree_);
   s->addWidget(new QLabel(QStringLiteral("This settings apply to ALL ribs.\nNOTE: An element is applied if its type is "
@@ -549,7 +543,7 @@ void CProgettoPageWingTip::OnInitDialog() {
   auto* tip = new QGroupBox(QStringLiteral("Wing tip management: "), c);
   auto* t = new QGridLayout(tip);
   t->addWidget(new QLabel(QStringLiteral("Wing tip thickness :"), tip), 0, 0);
-  tipThickness_ = WithId(new CEditDoubleUMPos(tip, edge_ids::kThickness), edge_ids::kThickness);
+  tipThickness_ = controls::WithControlId(new CEditDoubleUMPos(tip, edge_ids::kThickness), edge_ids::kThickness);
   t->addWidget(tipThickness_, 0, 1);
   applyTip_ = NewPageButton(tip, element_ids::kRedo, QStringLiteral("<- Apply"));
   t->addWidget(applyTip_, 0, 2);
@@ -571,7 +565,7 @@ void CProgettoPageWingTip::OnInitDialog() {
   const double leasts[5] = {0.0, 0.0, 5.0, 5.0, 3.0};
   for (int i = 0; i < 5; ++i) {
     n->addWidget(new QLabel(QString::fromLatin1(texts[i]), nose), i, 0);
-    percents_[i] = WithId(new CEditDoublePos(nose, 1738 + i), 1738 + i);
+    percents_[i] = controls::WithControlId(new CEditDoublePos(nose, 1738 + i), 1738 + i);
     n->addWidget(percents_[i], i, 1);
     n->addWidget(new QLabel(QStringLiteral("%"), nose), i, 2);
     CEditDouble* edit = percents_[i];
@@ -582,18 +576,18 @@ void CProgettoPageWingTip::OnInitDialog() {
                  i, 3);
   }
   n->addWidget(new QLabel(QStringLiteral("Thickness ="), nose), 5, 0);
-  thickness_ = WithId(new CEditDoubleUMPos(nose, 1743), 1743);
+  thickness_ = controls::WithControlId(new CEditDoubleUMPos(nose, 1743), 1743);
   n->addWidget(thickness_, 5, 1);
-  round_ = WithId(new QCheckBox(QStringLiteral("Round corners radius="), nose), 1745);
-  radius_ = WithId(new CEditDoubleUMPos(nose, 1746), 1746);
+  round_ = controls::WithControlId(new QCheckBox(QStringLiteral("Round corners radius="), nose), 1745);
+  radius_ = controls::WithControlId(new CEditDoubleUMPos(nose, 1746), 1746);
   n->addWidget(round_, 6, 0);
   n->addWidget(radius_, 6, 1);
   n->addWidget(CreateSpin(nose, 1655, [this, spinApply](int delta, bool) {
                  if (radius_->ApplySpinDelta(-delta, 0.5, 2.0, 1.0, 1e38)) spinApply();
                }),
                6, 3);
-  spaced_ = WithId(new QCheckBox(QStringLiteral("Apply other templates spaced by:"), nose), 1730);
-  spacing_ = WithId(new CEditDoubleUMPos(nose, 1747), 1747);
+  spaced_ = controls::WithControlId(new QCheckBox(QStringLiteral("Apply other templates spaced by:"), nose), 1730);
+  spacing_ = controls::WithControlId(new CEditDoubleUMPos(nose, 1747), 1747);
   n->addWidget(spaced_, 7, 0);
   n->addWidget(spacing_, 7, 1);
   QPushButton* apply = NewPageButton(nose, 1744, QStringLiteral("Apply settings"));
