@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "drawing/entity_transforms.h"
@@ -296,11 +295,7 @@ namespace cam {
 
 bool ReadValueInRange(double value, double low, double high, int fieldText, std::string_view sourcePath) {
   if (std::isfinite(value) && value >= low && value <= high) return true;
-  auto number = [](double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return std::string(text);
-  };
+  auto number = [](double v) { return platform::text::StrFormat("%g", v); };
   platform::ShowError(platform::text::StrFormat(
       platform::LoadText(platform::text_id::kCamReadValueOutOfRange).c_str(), std::string(sourcePath).c_str(),
       platform::LoadText(fieldText).c_str(), number(value).c_str(), number(low).c_str(), number(high).c_str()));

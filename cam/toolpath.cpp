@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "drawing/qvx_curves.h"
@@ -145,14 +144,10 @@ std::string CToolpath::ValidateTools() const {
     if (!t) continue;
     const int passes = PassCount(range, t->stepdown);
     if (passes <= kMostPasses) continue;
-    auto number = [](const char* format, double v) {
-      char text[32];
-      std::snprintf(text, sizeof text, format, v);
-      return std::string(text);
-    };
-    return platform::text::StrFormat(platform::LoadText(platform::text_id::kCamTooManyPasses).c_str(), name.c_str(),
-                                     number("%.0f", std::ceil(range / t->stepdown)).c_str(),
-                                     number("%g", t->stepdown).c_str(), std::to_string(kMostPasses).c_str());
+    using platform::text::StrFormat;
+    return StrFormat(platform::LoadText(platform::text_id::kCamTooManyPasses).c_str(), name.c_str(),
+                     StrFormat("%.0f", std::ceil(range / t->stepdown)).c_str(), StrFormat("%g", t->stepdown).c_str(),
+                     std::to_string(kMostPasses).c_str());
   }
   return {};
 }
