@@ -15,7 +15,7 @@ class CQvxCurve;
 class CQvxCurves;
 class CToolpath;
 class CToolpathList;
-struct CadCamSettings;
+class CadCamSettings;
 
 namespace display {
 class CDrawingContext;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "airfoils/airfoil.h"
+#include "airfoils/airfoil_database.h"
 #include "cam/cam_tool.h"
 #include "cam/paths.h"
 #include "cam/post_processor.h"
@@ -18,10 +19,17 @@
 #include "cam/toolpath_moves.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/cam_drawing.h"
+#include "drawing/dimension_style.h"
+#include "drawing/hatch_style.h"
+#include "drawing/linear_tolerance.h"
+#include "drawing/linetype.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/region_build.h"
+#include "drawing/shape_symbol.h"
 #include "drawing/zip_archive.h"
 #include "dxf/dxf_drawing.h"
+#include "foam_blocks/foam_block.h"
+#include "foam_cutting/foam_project_file.h"
 #include "imaging/image.h"
 #include "platform/byte_stream.h"
 #include "platform/ini_file.h"
@@ -32,7 +40,16 @@
 #include "simulators/pralto/data/sim_data3.h"
 #include "simulators/pralto4/data/cut_scene.h"
 #include "simulators/pralto4/data/sim_data4.h"
+#include "styles/color_palette.h"
+#include "styles/layer_table.h"
+#include "styles/lineweight_table.h"
 #include "styles/rtf_document.h"
+#include "styles/text_style.h"
+#include "wing/progetto.h"
+#include "wing/project_folder.h"
+#include "wing/wing_settings.h"
+#include "wing_geometry/panel_import.h"
+#include "wing_wizard/projects_archive.h"
 
 namespace fuzz {
 namespace {
@@ -45,6 +62,12 @@ std::vector<std::string>& FuzzMessages() {
   return messages;
 }
 
+// An airfoil a reader asks the user for (empty: the user cancels).
+std::string& FuzzAirfoilAnswer() {
+  static std::string path;
+  return path;
+}
+
 // Records what a reader tells the user; every question takes its default.
 class QuietFuzzInteraction final : public platform::UserInteraction {
  public:
@@ -52,7 +75,10 @@ class QuietFuzzInteraction final : public platform::UserInteraction {
     if (FuzzMessages().size() < 100) FuzzMessages().push_back(request.text);
     return request.defaultAnswer;
   }
-  std::vector<std::string> ChooseFilesToOpen(const platform::FileRequest&) override { return {}; }
+  std::vector<std::string> ChooseFilesToOpen(const platform::FileRequest&) override {
+    if (FuzzAirfoilAnswer().empty()) return {};
+    return {FuzzAirfoilAnswer()};
+  }
   std::optional<std::string> ChooseFileToSave(const platform::FileRequest&) override { return std::nullopt; }
   std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
   std::unique_ptr<platform::Progress> BeginProgress(std::string_view caption, bool cancellable) override {
@@ -257,6 +283,97 @@ void FuzzAirfoilFile(Bytes bytes) {
   airfoil.ReadDat(WriteFuzzFile(bytes, "fuzz.dat"), false, true, false);
 }
 
+// One style file of each library, read as its manager loads it.
+template <class Style>
+void FuzzStyleFile(Bytes bytes, std::string_view name) {
+  Style style;
+  style.LoadFile(WriteFuzzFile(bytes, name));
+}
+
+void FuzzLinetype(Bytes bytes) { FuzzStyleFile<drawing::Linetype>(bytes, "Fuzz.lnp"); }
+void FuzzHatchStyle(Bytes bytes) { FuzzStyleFile<drawing::HatchStyle>(bytes, "Fuzz.hst"); }
+void FuzzTextStyle(Bytes bytes) { FuzzStyleFile<TextStyle>(bytes, "Fuzz.tst"); }
+void FuzzLayers(Bytes bytes) { FuzzStyleFile<LayerTable>(bytes, "Fuzz.lay"); }
+void FuzzLineweights(Bytes bytes) { FuzzStyleFile<LineweightTable>(bytes, "Fuzz.lwt"); }
+void FuzzSymbol(Bytes bytes) { FuzzStyleFile<drawing::ShapeSymbol>(bytes, "Fuzz.dcs"); }
+void FuzzDimensionStyle(Bytes bytes) { FuzzStyleFile<drawing::CDimensionStyle>(bytes, "Fuzz.dms"); }
+
+void FuzzPalette(Bytes bytes) {
+  CDialColor palette;
+  palette.LoadPaletteFile(WriteFuzzFile(bytes, "Fuzz.pal"));
+}
+
+// The airfoil library: opened, listed, and its first airfoils read whole.
+void FuzzAirfoilLibrary(Bytes bytes) {
+  const std::string path = WriteFuzzFile(bytes, "fuzz.db");
+  CAirfoilDatabase database;
+  if (!database.Open(path)) return;
+  std::vector<AirfoilListItem> list;
+  CAirfoil::FillListByName(list, "", &database, true);
+  for (size_t i = 0; i < list.size() && i < 4; ++i) {
+    CAirfoil airfoil;
+    airfoil.LoadFromLibrary(list[i].name, false, &database);
+  }
+}
+
+// A fresh program INI file, working folder and projects archive per run,
+// as the program has them when a project is opened.
+class FuzzWingFolders {
+ public:
+  FuzzWingFolders() : root_(FuzzFolder() / "wing") {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+    fs::create_directories(root_ / "work");
+    fs::create_directories(root_ / "archive");
+    CSettingsFile::SetDefaultFileName((root_ / "program.ini").string());
+    SetWorkingFolder((root_ / "work").string());
+    InstallCurrentWingSettings(CWingSettings());
+  }
+  ~FuzzWingFolders() {
+    InstallCurrentWingSettings(CWingSettings());
+    SetWorkingFolder({});
+    CSettingsFile::SetDefaultFileName({});
+  }
+  FuzzWingFolders(const FuzzWingFolders&) = delete;
+  FuzzWingFolders& operator=(const FuzzWingFolders&) = delete;
+  std::string Archive() const { return (root_ / "archive").string() + "/"; }
+
+ private:
+  fs::path root_;
+  drawing::ScopedLinearTolerance tolerance_{drawing::kDefaultLinearTolerance};
+};
+
+// A ".vrfp" imported into the archive, then opened as a project and its
+// wing built.
+void FuzzProjectArchive(Bytes bytes) {
+  FuzzWingFolders folders;
+  std::string name = "Fuzz";
+  std::string error;
+  if (!wing_wizard::ImportProjectFile(WriteFuzzFile(bytes, "fuzz.vrfp"), name, folders.Archive(), folders.Archive(),
+                                      error)) {
+    NoteFuzzRefusal(error);
+    return;
+  }
+  auto project = std::make_unique<CProgetto>(folders.Archive(), name, 1);
+  CreateSections(project->Pannelli);
+}
+
+void FuzzFoamProject(Bytes bytes) {
+  FuzzWingFolders folders;
+  auto project = std::make_unique<CProgetto>(folders.Archive(), "", 1);
+  OpenFoamCuttingProjectFile(project, WriteFuzzFile(bytes, "fuzz.vrfc"));
+}
+
+// A ".pan" panel description imported as a new project of the archive.
+void FuzzPanelImport(Bytes bytes) {
+  FuzzWingFolders folders;
+  // The panel's airfoils are asked for: each answer is one airfoil file.
+  FuzzAirfoilAnswer() = VELKOR_FUZZ_AIRFOIL;
+  CDialImportPan import(folders.Archive());
+  import.ImportPanelFile(WriteFuzzFile(bytes, "Fuzz.pan"), "");
+  FuzzAirfoilAnswer().clear();
+}
+
 // The project's own fixtures that seed the readers besides their corpus folders.
 constexpr Seed kKv1Seeds[] = {{"drawing/tests/data/golden/every_kind.kv1"},
                               {"drawing/tests/data/golden/every_kind_zipped.kv1"},
@@ -272,6 +389,14 @@ constexpr Seed kToolSeeds[] = {{"apps/velkorfoam/data/InstToolsDB/Default.too"}}
 constexpr Seed kPostSeeds[] = {{"apps/velkorfoam/data/InstPostProcessor/linuxcnc_mm.con"}};
 constexpr Seed kMillingSeeds[] = {{"simulators/pralto/data/tests/data/square_job.prl"}};
 constexpr Seed kAirfoilSeeds[] = {{"testdata/airfoils/clarky_norm.dat"}};
+constexpr Seed kLinetypeSeeds[] = {{"apps/velkorfoam/data/LinePatterns/DashDot.lnp"},
+                                   {"apps/velkorfoam/data/LinePatterns/Center2.lnp"}};
+constexpr Seed kHatchSeeds[] = {{"apps/velkorfoam/data/HatchStyles/Brick.hst"},
+                                {"apps/velkorfoam/data/HatchStyles/Cross45.hst"}};
+constexpr Seed kLayerSeeds[] = {{"styles/tests/data/golden/layers.lay"}};
+constexpr Seed kAirfoilLibrarySeeds[] = {{"airfoils/tests/data/bad-input/real-in-integer-column.db"}};
+constexpr Seed kFoamProjectSeeds[] = {{"foam_cutting/tests/data/far_airfoil.vrfc", true}};
+constexpr Seed kProjectArchiveSeeds[] = {{"foam_cutting/tests/data/far_airfoil.vrfc", true}};
 
 constexpr std::array kFuzzTargets = {
     Target{"picture", FuzzPicture},
@@ -290,6 +415,18 @@ constexpr std::array kFuzzTargets = {
     Target{"milling_simulator", FuzzMillingSimulator, kMillingSeeds},
     Target{"cutting_simulator", FuzzCuttingSimulator},
     Target{"airfoil_file", FuzzAirfoilFile, kAirfoilSeeds},
+    Target{"linetype", FuzzLinetype, kLinetypeSeeds},
+    Target{"hatch_style", FuzzHatchStyle, kHatchSeeds},
+    Target{"text_style", FuzzTextStyle},
+    Target{"layers", FuzzLayers, kLayerSeeds},
+    Target{"lineweights", FuzzLineweights},
+    Target{"palette", FuzzPalette},
+    Target{"symbol", FuzzSymbol},
+    Target{"dimension_style", FuzzDimensionStyle},
+    Target{"airfoil_library", FuzzAirfoilLibrary, kAirfoilLibrarySeeds},
+    Target{"project_archive", FuzzProjectArchive, kProjectArchiveSeeds},
+    Target{"foam_project", FuzzFoamProject, kFoamProjectSeeds},
+    Target{"panel_import", FuzzPanelImport},
 };
 
 }  // namespace

@@ -51,11 +51,12 @@ LAYERS = [
     (22, ["drawing_view"]),
     # the wing element editors' viewer and dialog logic (its ui/ ranks with the controls)
     (23, ["wing_editors"]),
-    # one entry per reader of outside data, for the fuzzers and the saved inputs
-    (24, ["fuzz"]),
     # windows and dialogs (Qt Widgets); every ui/ and qt/ folder ranks with the controls
     (30, ["platform/qt", "controls"]),
     (31, ["app", "cad_window", "cam_window", "cam_export", "wing_wizard", "simulators"]),
+    # one entry per reader of outside data, for the fuzzers and the saved
+    # inputs: above the windows folders, whose model halves hold readers too
+    (32, ["fuzz"]),
     # the programs: main() only
     (40, ["apps"]),
 ]

@@ -19,7 +19,7 @@
 #include "geometry/rect_d.h"
 
 class CCadDrawing;
-struct CadCamSettings;
+class CadCamSettings;
 namespace display {
 class CDrawingContext;
 class Painter;

@@ -12,7 +12,7 @@
 class CCadDrawing;
 class CPannelli;
 class CPannello;
-class CProjectOptions;
+struct CProjectOptions;
 
 namespace wing_wizard {
 

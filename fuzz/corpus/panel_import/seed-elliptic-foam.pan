@@ -1,0 +1,13 @@
+[Header]
+TipoPannello=2
+[Gen]
+TipoPianta=1
+Lunghezza=800
+Corda0=300
+Corda1=200
+Terminale=50
+[BE]
+BETipo=1
+BEWidth0=14
+BEXPos0=2
+BEAngolo0=40
