@@ -298,21 +298,60 @@ bool CNestingJob::Rasterise(CNestingPiece& piece, bool turned) {
 void CNestingJob::PlaceAll(int& sheetCount) {
   Cells sheet;
   sheet.columns = columns, sheet.rows = rows;
+  // Positions are tried along rows (x) or, from the left and right sides,
+  // along columns (y). For every cell, the first free cell at or after it
+  // along that line: a piece that collides at a used cell cannot fit at any
+  // position where the same cell of the piece would still land in that run,
+  // so the scan goes straight past it and finds the same first position.
+  const bool alongY = side == Side::Left || side == Side::Right;
+  std::vector<int32_t> nextFree(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+  auto refreshRow = [&](int r) {
+    int32_t next = columns;
+    for (int c = columns - 1; c >= 0; --c) {
+      const size_t k = static_cast<size_t>(r) * columns + c;
+      if (!sheet.used[k]) next = c;
+      nextFree[k] = next;
+    }
+  };
+  auto refreshColumn = [&](int c) {
+    int32_t next = rows;
+    for (int r = rows - 1; r >= 0; --r) {
+      const size_t k = static_cast<size_t>(r) * columns + c;
+      if (!sheet.used[k]) next = r;
+      nextFree[k] = next;
+    }
+  };
+  auto refreshAll = [&] {
+    if (alongY)
+      for (int c = 0; c < columns; ++c) refreshColumn(c);
+    else
+      for (int r = 0; r < rows; ++r) refreshRow(r);
+  };
   auto clearSheet = [&] {
     sheet.used.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
     // Cells wholly past the sheet's edges are no material.
     for (int c = 0; c < columns; ++c)
       for (int r = 0; r < rows; ++r)
         if (c * step > width - 1e-9 || r * step > height - 1e-9) sheet.Mark(c, r);
+    refreshAll();
   };
-  auto fits = [&](const NestingRaster& p, int x, int y) {
-    if (p.columns == 0 || x + p.columns > columns || y + p.rows > rows) return false;
-    for (size_t k = 0; k < p.x.size(); ++k)
-      if (sheet.used[static_cast<size_t>(y + p.y[k]) * columns + (x + p.x[k])]) return false;
-    return true;
+  constexpr int kNowhere = std::numeric_limits<int>::max();
+  // 0 when the piece fits at (x, y); else the first position along the scan
+  // line at which the cell it collides with no longer stops it.
+  auto probe = [&](const NestingRaster& p, int x, int y) {
+    if (p.columns == 0 || x + p.columns > columns || y + p.rows > rows) return kNowhere;
+    for (size_t k = 0; k < p.x.size(); ++k) {
+      const size_t cell = static_cast<size_t>(y + p.y[k]) * columns + (x + p.x[k]);
+      if (sheet.used[cell]) return alongY ? nextFree[cell] - p.y[k] : nextFree[cell] - p.x[k];
+    }
+    return 0;
   };
   auto stamp = [&](const NestingRaster& p, int x, int y) {
     for (size_t k = 0; k < p.x.size(); ++k) sheet.Mark(x + p.x[k], y + p.y[k]);
+    if (alongY)
+      for (int c = std::max(x, 0); c < std::min(x + p.columns, columns); ++c) refreshColumn(c);
+    else
+      for (int r = std::max(y, 0); r < std::min(y + p.rows, rows); ++r) refreshRow(r);
   };
   clearSheet();
   auto progress = platform::UI().BeginProgress(PhaseText(3), Cancellable());
@@ -330,11 +369,10 @@ void CNestingJob::PlaceAll(int& sheetCount) {
       // The last free position counts too: a piece may fill the sheet exactly.
       const int freeColumns = columns - piece->raster.columns, freeRows = rows - piece->raster.rows;
       if (freeColumns < 0 || freeRows < 0) continue;
-      const bool bySide = side == Side::Left || side == Side::Right;
-      const int outer = bySide ? freeColumns : freeRows, inner = bySide ? freeRows : freeColumns;
+      const int outer = alongY ? freeColumns : freeRows, inner = alongY ? freeRows : freeColumns;
       bool done = false;
       for (int o = 0; o <= outer && !done; ++o)
-        for (int i = 0; i <= inner && !done; ++i) {
+        for (int i = 0; i <= inner && !done;) {
           int x = 0, y = 0;
           switch (side) {
             case Side::Bottom: x = i, y = o; break;
@@ -343,11 +381,18 @@ void CNestingJob::PlaceAll(int& sheetCount) {
             case Side::Right: x = freeColumns - o, y = i; break;
           }
           int turn = -1;
-          if (fits(piece->raster, x, y))
+          int next = probe(piece->raster, x, y);
+          if (next == 0) {
             turn = 0;
-          else if (allowTurn && fits(piece->turnedRaster, x, y))
-            turn = 1;
-          if (turn < 0) continue;
+          } else if (allowTurn) {
+            const int turnedNext = probe(piece->turnedRaster, x, y);
+            if (turnedNext == 0) turn = 1;
+            else next = std::min(next, turnedNext);
+          }
+          if (turn < 0) {
+            i = next;  // always past i: the colliding cell is used
+            continue;
+          }
           piece->placed = 1;
           piece->sheetIndex = sheetCount;
           piece->turned = turn;
