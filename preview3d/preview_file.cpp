@@ -126,10 +126,19 @@ void CDati3DView::Write(ByteWriter& file, int buffers) {
 }
 
 bool CDati3DView::Save(const std::string& path, int buffers) {
-  ByteWriter file;
-  Write(file, buffers);
+  // Handed to the file in chunks as it is written: the vertex data of a
+  // large wing would cost more in fresh pages than the disk does.
+  constexpr size_t kPreviewSaveChunk = size_t{1} << 20;
   errno = 0;
-  if (!file.SaveToFile(path)) {
+  platform::AtomicFileWriter target;
+  bool ok = target.Open(path);
+  ByteWriter file;
+  file.StreamTo([&](std::span<const uint8_t> chunk) { return ok && target.Write(chunk.data(), chunk.size()); },
+                kPreviewSaveChunk);
+  Write(file, buffers);
+  // A file cut short is never committed: the old one stays.
+  ok = file.Flush() && ok && target.Commit();
+  if (!ok) {
     ReportFileException(path, errno ? FileErrorCauseFromErrno(errno) : FileErrorCause::Generic);
     return false;
   }

@@ -148,4 +148,34 @@ TEST(VertexData, ColoursAndPrimitiveNormals) {
   EXPECT_LT(normal(2).ManhattanDistance({0, -std::sqrt(0.5), std::sqrt(0.5)}), 1e-6);
 }
 
+// A ridge whose second face meets the first at corners moved by a little:
+// within 1e-5 on every axis they are the same corners and share the mean
+// normal, further off each face keeps its own; wherever the ridge lies,
+// also across the boundaries the positions are filed by.
+TEST(VertexData, CornersWithinTheToleranceShareTheirNormal) {
+  struct Case {
+    double shift;  // of the second face's ridge corners, on every axis
+    CPoint3D at;   // where the ridge starts
+    bool shared;
+  } cases[] = {
+      {0.0, {0, 0, 0}, true},        {4e-6, {0, 0, 0}, true},         {-9e-6, {0, 0, 0}, true},
+      {3e-5, {0, 0, 0}, false},      {-2e-5, {0, 0, 0}, false},       {4e-6, {0.01 - 2e-6, 0.02 - 1e-6, -1e-6}, true},
+      {-6e-6, {1e-6, 1e-6, 1e-6}, true}, {3e-5, {0.01 - 1e-5, 0, 0}, false}, {8e-6, {-0.01 - 3e-6, 5.03, 7.0}, true},
+  };
+  for (const Case& c : cases) {
+    const CPoint3D a = c.at, b = CPoint3D::Add(c.at, {1, 0, 0});
+    const CPoint3D d{c.shift, c.shift, c.shift};
+    Mesh3D roof;
+    roof.triangles.Add(a, b, CPoint3D::Add(c.at, {0, 1, 1}));
+    roof.triangles.Add(CPoint3D::Add(a, d), CPoint3D::Add(c.at, {0, -1, 1}), CPoint3D::Add(b, d));
+    const auto data = preview3d::MeshVertexData(roof, 255);
+    ASSERT_EQ(data.size(), 6u * preview3d::kFaceVertexBytes);
+    float n[3];
+    std::memcpy(n, data.data() + 12, 12);  // the first face's first corner
+    const CPoint3D want = c.shared ? CPoint3D(0, 0, 1) : CPoint3D(0, -std::sqrt(0.5), std::sqrt(0.5));
+    EXPECT_LT(CPoint3D(n[0], n[1], n[2]).ManhattanDistance(want), 1e-5)
+        << "shift " << c.shift << " at " << c.at.x << ", " << c.at.y << ", " << c.at.z;
+  }
+}
+
 }  // namespace
