@@ -7,6 +7,7 @@
 
 #include "drawing/qvx_curves.h"
 #include "platform/testing/recording_user_interaction.h"
+#include "platform/string_table.h"
 #include "platform/testing/temp_dir.h"
 
 namespace {
@@ -203,6 +204,18 @@ TEST(CamTool, ValidationNamesTheToolAndTheValue) {
   EXPECT_NE(t.ValidateForPaths().find("stepover"), std::string::npos);
   t.stepover = 2, t.D = -1;
   EXPECT_NE(t.ValidateForPaths().find("diameter"), std::string::npos);
+}
+
+// The refusals are the language's texts, filled with the name as typed.
+TEST(CamTool, ValidationSpeaksTheCataloguesLanguage) {
+  platform::testing::TempDir dir;
+  ASSERT_TRUE(platform::LoadCatalogue(dir.Write("it.tsv", "2197000\tX\tL'utensile '%s' non ha diametro (%s).\n")));
+  CCamTool t = MakeTool(CCamTool::kSlotDrill, 6);
+  t.description = "Fresa %s 6";
+  t.stepdown = 1, t.stepover = 2, t.D = 0;
+  const std::string message = t.ValidateForPaths();
+  platform::ClearCatalogue();
+  EXPECT_EQ(message, "L'utensile 'Fresa %s 6' non ha diametro (0).");
 }
 
 // Values no machine has stop the read with the file and the field named;
