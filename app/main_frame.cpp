@@ -129,6 +129,27 @@ struct ButtonEntry {
   const char* icon;  // a name of the desktop's icon theme, or one of ours
 };
 
+// A button whose text is a text of the string table, by its number.
+struct NamedButtonEntry {
+  int command;
+  int text;
+  const char* icon;
+};
+
+std::vector<ToolBarButton> WithTextIds(std::initializer_list<NamedButtonEntry> entries) {
+  std::vector<ToolBarButton> buttons;
+  for (const NamedButtonEntry& e : entries) {
+    ToolBarButton b;
+    b.command = e.command;
+    if (e.command != 0) {
+      b.commandText = platform::LoadText(e.text);
+      b.icon = ToolbarIcon(e.icon, b.commandText);
+    }
+    buttons.push_back(std::move(b));
+  }
+  return buttons;
+}
+
 std::vector<ToolBarButton> WithIcons(std::initializer_list<ButtonEntry> entries) {
   std::vector<ToolBarButton> buttons;
   for (const ButtonEntry& e : entries) {
@@ -245,27 +266,27 @@ std::vector<ToolBarButton> ButtonsOf(int id) {
                         {33165, "Nearest", "velkor-snap-nearest"},
                         {33166, "None", "velkor-snap-none"}});
     case 135:
-      return WithIcons({{34113, "Material setup", "velkor-cam-material"},
-                        {34114, "Tool database", "velkor-cam-tools"},
-                        {0, "", ""},
-                        {34091, "Show starting points and direction arrows", "velkor-cam-start-points"},
-                        {34094, "Show vertices", "velkor-cam-vertices"},
-                        {34095, "Show bridges", "velkor-cam-bridges"},
-                        {34092, "Move starting point", "velkor-cam-move-start"},
-                        {34093, "Invert sense of rotation", "velkor-cam-invert"},
-                        {0, "", ""},
-                        {34097, "Add bridges to regions...", "velkor-cam-add-bridges"},
-                        {34098, "Add a new bridge manually", "velkor-cam-add-bridge"},
-                        {34099, "Move a bridge", "velkor-cam-move-bridge"},
-                        {34100, "Delete a bridge", "velkor-cam-delete-bridge"},
-                        {0, "", ""},
-                        {34115, "New Contour Toolpath", "velkor-cam-contour"},
-                        {34139, "New Machine along Vector Toolpath", "velkor-cam-along-vector"},
-                        {34122, "Modify selected Toolpath", "velkor-cam-modify-toolpath"},
-                        {0, "", ""},
-                        {34149, "Save Toolpaths in Machining code", "velkor-cam-gcode"},
-                        {34143, "Export to 3D DXF file", "velkor-cam-3d-dxf"},
-                        {34151, "Simulate Toolpaths", "velkor-cam-simulate"}});
+      return WithTextIds({{34113, platform::text_id::kCamMaterialSetupMenu, "velkor-cam-material"},
+                          {34114, platform::text_id::kCamToolDatabaseMenu, "velkor-cam-tools"},
+                          {0, 0, ""},
+                          {34091, platform::text_id::kCamShowStartPointsMenu, "velkor-cam-start-points"},
+                          {34094, platform::text_id::kCamShowVerticesMenu, "velkor-cam-vertices"},
+                          {34095, platform::text_id::kCamShowBridgesMenu, "velkor-cam-bridges"},
+                          {34092, platform::text_id::kCamMoveStartPointMenu, "velkor-cam-move-start"},
+                          {34093, platform::text_id::kCamInvertRotationMenu, "velkor-cam-invert"},
+                          {0, 0, ""},
+                          {34097, platform::text_id::kCamAddBridgesMenu, "velkor-cam-add-bridges"},
+                          {34098, platform::text_id::kCamAddBridgeMenu, "velkor-cam-add-bridge"},
+                          {34099, platform::text_id::kCamMoveBridgeMenu, "velkor-cam-move-bridge"},
+                          {34100, platform::text_id::kCamDeleteBridgeMenu, "velkor-cam-delete-bridge"},
+                          {0, 0, ""},
+                          {34115, platform::text_id::kCamNewContourToolpathMenu, "velkor-cam-contour"},
+                          {34139, platform::text_id::kCamNewAlongVectorToolpathMenu, "velkor-cam-along-vector"},
+                          {34122, platform::text_id::kCamModifyToolpathMenu, "velkor-cam-modify-toolpath"},
+                          {0, 0, ""},
+                          {34149, platform::text_id::kCamSaveMachiningCodeMenu, "velkor-cam-gcode"},
+                          {34143, platform::text_id::kCamExport3dDxfMenu, "velkor-cam-3d-dxf"},
+                          {34151, platform::text_id::kCamSimulateToolpathsMenu, "velkor-cam-simulate"}});
     default:
       return {};
   }

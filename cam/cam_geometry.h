@@ -10,6 +10,7 @@
 
 #include "geometry/kernel/geo_curve.h"
 #include "geometry/point2d.h"
+#include "platform/units_of_measure.h"
 
 class CQvxCurve;
 class CQvxCurves;
@@ -74,7 +75,7 @@ GeoCurvePtr StartAt(const CQvxCurve& curve, const CPoint2D& p, double tolerance)
 GeoCurvePtr FlattenArc(const CPoint2D& centre, double radius, double startAngle, double sweep, double tolerance);
 
 // Lengths in millimetres to drawing units and back.
-inline double MmToUnits(double mm, bool inch) { return inch ? mm * 0.03937007874015748 : mm; }
-inline double UnitsToMm(double units, bool inch) { return inch ? units * 25.4 : units; }
+inline double MmToUnits(double mm, bool inch) { return inch ? MillimetresToInches(mm) : mm; }
+inline double UnitsToMm(double units, bool inch) { return inch ? InchesToMillimetres(units) : units; }
 
 }  // namespace cam

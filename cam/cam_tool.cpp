@@ -1,5 +1,6 @@
 #include "cam/cam_tool.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <numbers>
@@ -10,6 +11,7 @@
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
+#include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
 #include "platform/trace_log.h"
 
@@ -18,7 +20,6 @@ using drawing::kRecordVersion100;
 namespace {
 
 constexpr double kEps = 1e-7;
-constexpr double kInch = 25.4;
 // Deeper trees than this are damage, not a tool database.
 constexpr int kMaxDepth = 64;
 // The smallest record: version, two empty texts, type, flags, an empty child
@@ -343,7 +344,7 @@ double CCamTool::GetCuttingWidth(double height, bool inchDrawing) const {
   } else if (outline.GetCount() > 0) {
     width = outline.GetExtents(false).Width();
   }
-  return inchDrawing ? width / kInch : width;
+  return inchDrawing ? MillimetresToInches(width) : width;
 }
 
 double CCamTool::ComputeFluteLength() const {
@@ -365,24 +366,31 @@ std::string CCamTool::TypeName(int t) {
 }
 
 std::string CCamTool::ValidateForPaths() const {
-  const std::string name = "The tool '" + description + "'";
+  namespace tid = platform::text_id;
+  // Filled field by field, so that a name holding "%s" stays as typed.
+  auto refusal = [this](int text, double value) {
+    const std::string format = platform::LoadText(text);
+    const size_t cut = std::min(format.find("%s"), format.size() - 2) + 2;
+    return platform::FormatText(std::string_view(format).substr(0, cut), description) +
+           platform::FormatText(std::string_view(format).substr(cut), platform::text::StrFormat("%g", value));
+  };
   // The floor the tool dialog holds every value to.
-  if (!(D >= kEps)) return name + " has no cutting diameter (" + std::to_string(D) + ").";
-  if (!(stepdown >= kEps)) return name + " has no stepdown (" + std::to_string(stepdown) + ").";
-  if (!(stepover >= kEps)) return name + " has no stepover (" + std::to_string(stepover) + ").";
+  if (!(D >= kEps)) return refusal(tid::kCamToolNoDiameter, D);
+  if (!(stepdown >= kEps)) return refusal(tid::kCamToolNoStepdown, stepdown);
+  if (!(stepover >= kEps)) return refusal(tid::kCamToolNoStepover, stepover);
   return {};
 }
 
-double CCamTool::LengthToDisplay(double mm) const { return lengthUnits == 1 ? mm / kInch : mm; }
-double CCamTool::LengthFromDisplay(double shown) const { return lengthUnits == 1 ? shown * kInch : shown; }
+double CCamTool::LengthToDisplay(double mm) const { return lengthUnits == 1 ? MillimetresToInches(mm) : mm; }
+double CCamTool::LengthFromDisplay(double shown) const { return lengthUnits == 1 ? InchesToMillimetres(shown) : shown; }
 
 double CCamTool::RateFactor(int units) {
   switch (units) {
     case 1: return 60.0;
     case 2: return 0.06;
-    case 3: return 1.0 / kInch;
-    case 4: return 60.0 / kInch;
-    case 5: return 60.0 / kInch / 12.0;
+    case 3: return 1.0 / kMMPerInch;
+    case 4: return 60.0 / kMMPerInch;
+    case 5: return 60.0 / kMMPerInch / 12.0;
     default: return 1.0;
   }
 }

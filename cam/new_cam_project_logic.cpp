@@ -5,11 +5,11 @@
 
 #include "platform/settings_file.h"
 #include "platform/text.h"
+#include "platform/units_of_measure.h"
 
 namespace {
 // Above this many millimetres per unit a unit counts as inch-sized.
 constexpr double kInchSizedFactor = 1.5;
-constexpr double kNewCamInchPerMM = 0.03937007874015748;
 // A click selects a spot nearer than this, in pixels.
 constexpr int kOriginSpotReach = 6;
 // Factors of the units table are written with a few decimals.
@@ -89,11 +89,11 @@ NewCamProjectShown ConvertForUnit(const double typed[4], double toFactor) {
   for (int i = 0; i < 4; ++i) {
     const bool tolerance = i == 3;
     if (intoInch) {
-      shown.values[i] = typed[i] * kNewCamInchPerMM;
+      shown.values[i] = MillimetresToInches(typed[i]);
       shown.decimals[i] = tolerance ? 5 : 3;
     } else {
       // Half the last shown place added, so that 11.811 in comes back as 300.0 mm.
-      shown.values[i] = typed[i] * 25.4 + (tolerance ? 0.00005 : 0.005);
+      shown.values[i] = InchesToMillimetres(typed[i]) + (tolerance ? 0.00005 : 0.005);
       shown.decimals[i] = tolerance ? 3 : 1;
     }
   }

@@ -54,8 +54,8 @@ struct NewCamProjectShown {
 // The values shown in their own unit.
 NewCamProjectShown ShowNewCamProject(const NewCamProjectValues& values);
 // The values read from the edits, converted into the unit of factor
-// toFactor: into an inch-sized unit (factor above 1.5) multiplied by 1/25.4
-// with 3 decimals (tolerance 5); into any other multiplied by 25.4 and
+// toFactor: into an inch-sized unit (factor above 1.5) converted to inches
+// with 3 decimals (tolerance 5); into any other converted to millimetres and
 // rounded up by half the last shown place, 1 decimal (tolerance 3).
 NewCamProjectShown ConvertForUnit(const double typed[4], double toFactor);
 

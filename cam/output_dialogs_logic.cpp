@@ -14,13 +14,13 @@
 #include "platform/settings_file.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
+#include "platform/units_of_measure.h"
 
 namespace tid = platform::text_id;
 
 namespace cam {
 
 namespace {
-constexpr double kMmPerInchForBridges = 25.4;
 // The smallest bridge, bridge height and spacing a dialog accepts, in millimetres.
 constexpr double kMinBridgeSpacingMm = 5.0;
 
@@ -45,7 +45,7 @@ int BridgeDecimals(bool inch) { return inch ? 3 : 1; }
 void ApplyBridgeLimits(BridgeDialogValues& v, bool inch) {
   v.length = RaisedToAtLeast(v.length, inch ? 0.02 : 0.5);
   v.height = RaisedToAtLeast(v.height, inch ? 0.004 : 0.1);
-  v.spacing = RaisedToAtLeast(v.spacing, inch ? kMinBridgeSpacingMm / kMmPerInchForBridges : kMinBridgeSpacingMm);
+  v.spacing = RaisedToAtLeast(v.spacing, inch ? MillimetresToInches(kMinBridgeSpacingMm) : kMinBridgeSpacingMm);
   v.count = std::max(0, v.count);
   v.minCount = std::max(0, v.minCount);
   v.maxCount = std::max(0, v.maxCount);

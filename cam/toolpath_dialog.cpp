@@ -8,12 +8,12 @@
 #include "drawing/qvx_curves.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
+#include "platform/units_of_measure.h"
 #include "styles/style_file.h"
 
 namespace cam {
 namespace {
 namespace tpd_tid = platform::text_id;
-constexpr double kToolpathMmPerInch = 25.4;
 constexpr double kToolpathEps = 1e-7;  // two heights closer than this coincide
 // The tool's clearance above the stock, above the stock's thickness.
 constexpr double kSafeClearanceMm = 5.0, kSafeClearanceInchMm = 6.35;
@@ -23,7 +23,7 @@ bool IsAlongVectorKind(int kind) { return kind == CToolpath::kAlongVector; }
 
 double ToolpathStockThicknessMm(const CCamDrawing& drawing) {
   const double t = drawing.camSettings.stockThickness;
-  return drawing.IsInch() ? t * kToolpathMmPerInch : t;
+  return drawing.IsInch() ? InchesToMillimetres(t) : t;
 }
 }  // namespace
 
@@ -44,7 +44,7 @@ void SetNewToolpathDefaults(CToolpath& t, const CCamDrawing& drawing) {
   t.startDepth = 0.0;
   t.finalDepth = IsAlongVectorKind(t.kind) ? std::min(thickness / 2.0, 1.0) : thickness;
   t.allowance = 0.0;
-  t.tolerance = inch ? drawing.settings.tolerance * kToolpathMmPerInch : drawing.settings.tolerance;
+  t.tolerance = inch ? InchesToMillimetres(drawing.settings.tolerance) : drawing.settings.tolerance;
   t.safeZ = thickness + (inch ? kSafeClearanceInchMm : kSafeClearanceMm);
   t.homeX = t.homeY = 0.0;
   t.homeZ = t.safeZ;
@@ -59,7 +59,7 @@ double ShownToolpathLength(double mm, bool inch) { return CToolpath::ToDrawing(m
 
 int ToolpathLengthDecimals(bool inch) { return inch ? 5 : 2; }
 
-double ToolpathLengthFromShown(double shown, bool inch) { return inch ? shown * kToolpathMmPerInch : shown; }
+double ToolpathLengthFromShown(double shown, bool inch) { return inch ? InchesToMillimetres(shown) : shown; }
 
 std::array<double*, 8> ToolpathValues(CToolpath& t) {
   return {&t.startDepth, &t.finalDepth, &t.allowance, &t.tolerance, &t.safeZ, &t.homeX, &t.homeY, &t.homeZ};

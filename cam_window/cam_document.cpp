@@ -25,7 +25,6 @@
 
 namespace {
 constexpr int kKindPolyline = 6, kKindRegion = 12, kKindText = 13;
-constexpr double kInchPerMM = 0.03937007874015748;
 constexpr auto kBackupPoll = std::chrono::milliseconds(250);
 
 bool HasKv2Extension(const std::string& path) {
@@ -108,11 +107,11 @@ bool CDocCam::NewFromHandOver(CamHandOver& h, bool programInch) {
   const CadCamSettings& settings = TheCadCamSettings();
   double divisor = 1.0, tolerance = settings.tollCamMM;
   if (programInch) {
-    pending.ScaleAll(CPoint2D(0, 0), pending.unitFactor * kInchPerMM);
-    pending.SetUnits("inch", "in", 25.4);
-    c.SetUnits("inch", "in", 25.4);
+    pending.ScaleAll(CPoint2D(0, 0), MillimetresToInches(pending.unitFactor));
+    pending.SetUnits("inch", "in", kMMPerInch);
+    c.SetUnits("inch", "in", kMMPerInch);
     tolerance = settings.tollCamInches;
-    divisor = 25.4;
+    divisor = kMMPerInch;
   } else {
     c.SetUnits("millimeter", "mm", 1.0);
   }
@@ -322,10 +321,10 @@ bool CDocCam::DoSave(const std::string* path, bool replace) {
   std::string target = path ? *path : std::string();
   if (target.empty()) {
     platform::FileRequest request;
-    request.caption = "Save As";
+    request.caption = platform::LoadText(platform::text_id::kCamSaveAsCaption);
     request.fileName = !pathName.empty() ? pathName : replace ? ProposedFileName(title) : std::string();
     request.defaultExtension = ".kv2";
-    request.filters = {{"Ormalt Cam file KV2 (*.kv2)", {"*.kv2"}}};
+    request.filters = {{platform::LoadText(platform::text_id::kCamFileFilter), {"*.kv2"}}};
     const auto chosen = platform::UI().ChooseFileToSave(request);
     if (!chosen) return false;
     target = *chosen;

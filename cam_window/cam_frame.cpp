@@ -279,10 +279,10 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
   };
   view_->View().onMenuCommand = [this](int id) { return RunCommand(id); };
   menus_ = drawing_view::CreateCadViewMenus(this, [this](int id) { RunCommand(id); }, drawing_view::ViewMenuOwner::Cam);
-  auto* toolpaths = new QMenu(QStringLiteral("Toolpaths"), this);
+  auto* toolpaths = new QMenu(ToQ(platform::LoadText(platform::text_id::kCamToolpathsMenu)), this);
   toolpaths->setObjectName(QStringLiteral("CamToolpathsMenu"));
   for (const cam_window::CamMenuCommand& c : cam_window::CamMenuCommands()) {
-    QAction* action = toolpaths->addAction(QString::fromUtf8(c.caption));
+    QAction* action = toolpaths->addAction(ToQ(platform::LoadText(c.caption)));
     action->setObjectName(QStringLiteral("id%1").arg(c.id));
     action->setCheckable(c.checkable);
     const int id = c.id;

@@ -8,44 +8,46 @@
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"
 #include "platform/command_ids.h"
+#include "platform/string_ids.h"
 
 namespace cam_window {
 namespace {
 
 namespace cid = platform::command_id;
+namespace tid = platform::text_id;
 constexpr uint32_t kRegionKind = 0x800;
 }
 
 const std::vector<CamMenuCommand>& CamMenuCommands() {
   static const std::vector<CamMenuCommand> commands = {
-      {cid::kCamMaterialSetup, nullptr, "Material setup"},
-      {cid::kCamToolDatabase, nullptr, "Tool database"},
-      {cid::kCamShowStartPoints, "SHOW_START_POINT", "Show starting points and direction arrows", true},
-      {cid::kCamShowVertices, "SHOW_VERTICES", "Show vertices", true},
-      {cid::kCamShowBridges, "SHOW_BRIDGES", "Show bridges", true},
-      {cid::kCamMoveStartPoint, "MOVE_START_POINT", "Move starting point"},
-      {cid::kCamInvertRotation, "INVERT_ROT", "Invert sense of rotation"},
-      {cid::kCamAddBridges, "ADD_BRIDGES", "Add bridges to regions..."},
-      {cid::kCamAddBridge, "ADD_BRIDGE", "Add a new bridge manually"},
-      {cid::kCamMoveBridge, "MOVE_BRIDGE", "Move a bridge"},
-      {cid::kCamDeleteBridge, "DEL_BRIDGE", "Delete a bridge"},
-      {cid::kCamBridgesParameters, "BRIDGES_PAR", "Set bridges parameters"},
-      {cid::kCamNewContourToolpath, "ADD_AMPERLANG_TP", "New Contour Toolpath"},
-      {cid::kCamNewAlongVectorToolpath, "ADD_MACHINE_ALONG_VECTOR_TP", "New Machine along Vector Toolpath"},
-      {cid::kCamModifyToolpath, "MOD_TP", "Modify selected Toolpath"},
-      {cid::kCamDeleteToolpath, nullptr, "Delete selected Toolpath"},
-      {cid::kCamToggleToolpath, nullptr, "Toggle Enable/Disable selected Toolpath"},
-      {cid::kCamSortInnerFirst, nullptr, "Inner first (contour and area clearance only)"},
-      {cid::kCamSortNearest, nullptr, "Optimize Rapid moves"},
-      {cid::kCamSortById, nullptr, "By Id  (Importing  order)"},
-      {cid::kCamShowItemNumbers, nullptr, "Show Number and Id of Items in selected Toolpath", true},
-      {cid::kCamShowToolpathThickness, nullptr, "Show Toolpath thickness of selected Items", true},
-      {cid::kCamShowPreDrilling, nullptr, "Show Pre Drilling Toolpath", true},
-      {cid::kCamShowMainToolpath, nullptr, "Show Main ToolPath", true},
-      {cid::kCamExport3dDxf, nullptr, "Export to 3D DXF file"},
-      {cid::kCamSaveMachiningCode, nullptr, "Save Toolpaths in Machining code"},
-      {cid::kCamSimulateToolpaths, nullptr, "Simulate Toolpaths"},
-      {cid::kCamAboutBridges, nullptr, "About bridges...."},
+      {cid::kCamMaterialSetup, nullptr, tid::kCamMaterialSetupMenu},
+      {cid::kCamToolDatabase, nullptr, tid::kCamToolDatabaseMenu},
+      {cid::kCamShowStartPoints, "SHOW_START_POINT", tid::kCamShowStartPointsMenu, true},
+      {cid::kCamShowVertices, "SHOW_VERTICES", tid::kCamShowVerticesMenu, true},
+      {cid::kCamShowBridges, "SHOW_BRIDGES", tid::kCamShowBridgesMenu, true},
+      {cid::kCamMoveStartPoint, "MOVE_START_POINT", tid::kCamMoveStartPointMenu},
+      {cid::kCamInvertRotation, "INVERT_ROT", tid::kCamInvertRotationMenu},
+      {cid::kCamAddBridges, "ADD_BRIDGES", tid::kCamAddBridgesMenu},
+      {cid::kCamAddBridge, "ADD_BRIDGE", tid::kCamAddBridgeMenu},
+      {cid::kCamMoveBridge, "MOVE_BRIDGE", tid::kCamMoveBridgeMenu},
+      {cid::kCamDeleteBridge, "DEL_BRIDGE", tid::kCamDeleteBridgeMenu},
+      {cid::kCamBridgesParameters, "BRIDGES_PAR", tid::kCamBridgesParametersMenu},
+      {cid::kCamNewContourToolpath, "ADD_AMPERLANG_TP", tid::kCamNewContourToolpathMenu},
+      {cid::kCamNewAlongVectorToolpath, "ADD_MACHINE_ALONG_VECTOR_TP", tid::kCamNewAlongVectorToolpathMenu},
+      {cid::kCamModifyToolpath, "MOD_TP", tid::kCamModifyToolpathMenu},
+      {cid::kCamDeleteToolpath, nullptr, tid::kCamDeleteToolpathMenu},
+      {cid::kCamToggleToolpath, nullptr, tid::kCamToggleToolpathMenu},
+      {cid::kCamSortInnerFirst, nullptr, tid::kCamSortInnerFirstMenu},
+      {cid::kCamSortNearest, nullptr, tid::kCamSortNearestMenu},
+      {cid::kCamSortById, nullptr, tid::kCamSortByIdMenu},
+      {cid::kCamShowItemNumbers, nullptr, tid::kCamShowItemNumbersMenu, true},
+      {cid::kCamShowToolpathThickness, nullptr, tid::kCamShowToolpathThicknessMenu, true},
+      {cid::kCamShowPreDrilling, nullptr, tid::kCamShowPreDrillingMenu, true},
+      {cid::kCamShowMainToolpath, nullptr, tid::kCamShowMainToolpathMenu, true},
+      {cid::kCamExport3dDxf, nullptr, tid::kCamExport3dDxfMenu},
+      {cid::kCamSaveMachiningCode, nullptr, tid::kCamSaveMachiningCodeMenu},
+      {cid::kCamSimulateToolpaths, nullptr, tid::kCamSimulateToolpathsMenu},
+      {cid::kCamAboutBridges, nullptr, tid::kCamAboutBridgesMenu},
   };
   return commands;
 }

@@ -17,7 +17,7 @@ namespace cam_window {
 struct CamMenuCommand {
   int id;
   const char* word;     // typed into the command line; null when the command acts at once
-  const char* caption;  // the menu's text
+  int caption;          // the menu's text, by its number in the string table
   bool checkable = false;
 };
 // The Toolpaths menu and the rest of the CAM window's own commands, in menu order.

@@ -1,7 +1,14 @@
 #include "cam_window/cam_options_sheet.h"
 
+#include <set>
+#include <span>
+#include <string>
+
 #include "drawing_view/interactive_view.h"
 #include "drawing/cad_drawing.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
 
 namespace cam_window {
 using namespace cad_window;
@@ -10,54 +17,61 @@ using namespace drawing_view;
 namespace {
 
 using S = CadCamSettings;
+namespace tid = platform::text_id;
+
+// A field and the number of its label in the string table.
+struct CamOptionRow {
+  int text;
+  OptionField field;
+};
 
 // clang-format off
-constexpr OptionField kCamViewSwatches[] = {
-    {.id = 2112, .label = "CAM window background :", .rule = OptionRule::Swatch, .colour = &S::camBackgroundColour},
-    {.id = 2115, .label = "CAM Material block color :", .rule = OptionRule::PaletteSwatch, .integer = &S::camMaterialBlockColour},
-    {.id = 2113, .label = "CAM command line background :", .rule = OptionRule::Swatch, .colour = &S::camCommandBackgroundColour},
-    {.id = 2114, .label = "CAM command line text :", .rule = OptionRule::Swatch, .colour = &S::camCommandTextColour},
+constexpr CamOptionRow kCamViewSwatches[] = {
+    {tid::kCamOptWindowBackground, {.id = 2112, .rule = OptionRule::Swatch, .colour = &S::camBackgroundColour}},
+    {tid::kCamOptMaterialBlockColour, {.id = 2115, .rule = OptionRule::PaletteSwatch, .integer = &S::camMaterialBlockColour}},
+    {tid::kCamOptCommandBackground, {.id = 2113, .rule = OptionRule::Swatch, .colour = &S::camCommandBackgroundColour}},
+    {tid::kCamOptCommandText, {.id = 2114, .rule = OptionRule::Swatch, .colour = &S::camCommandTextColour}},
 };
 
-constexpr OptionField kCamViewTail[] = {
-    {.id = 2158, .label = "Material block transparency :", .rule = OptionRule::Transparency, .integer = &S::camMaterialBlockTransparency},
+constexpr CamOptionRow kCamViewTail[] = {
+    {tid::kCamOptMaterialTransparency, {.id = 2158, .rule = OptionRule::Transparency, .integer = &S::camMaterialBlockTransparency}},
 };
 
-constexpr OptionField kCamCursorTail[] = {
-    {.id = 2120, .label = "Grips size :", .rule = OptionRule::HalfSize, .integer = &S::camGripSizePixel, .minimum = 2},
-    {.id = 2201, .label = "Vertices :", .rule = OptionRule::Swatch, .colour = &S::camVertexColour},
-    {.id = 2202, .label = "Start points :", .rule = OptionRule::Swatch, .colour = &S::camStartPointColour},
-    {.id = 2125, .label = "Direction triangles :", .rule = OptionRule::Swatch, .colour = &S::camDirectionColour},
-    {.id = 2203, .label = "Bridges :", .rule = OptionRule::Swatch, .colour = &S::camBridgeColour},
-    {.id = 2204, .label = "Selected Bridges :", .rule = OptionRule::Swatch, .colour = &S::camSelectedBridgeColour},
+constexpr CamOptionRow kCamCursorTail[] = {
+    {tid::kCamOptGripsSize, {.id = 2120, .rule = OptionRule::HalfSize, .integer = &S::camGripSizePixel, .minimum = 2}},
+    {tid::kCamOptVertices, {.id = 2201, .rule = OptionRule::Swatch, .colour = &S::camVertexColour}},
+    {tid::kCamOptStartPoints, {.id = 2202, .rule = OptionRule::Swatch, .colour = &S::camStartPointColour}},
+    {tid::kCamOptDirectionTriangles, {.id = 2125, .rule = OptionRule::Swatch, .colour = &S::camDirectionColour}},
+    {tid::kCamOptBridges, {.id = 2203, .rule = OptionRule::Swatch, .colour = &S::camBridgeColour}},
+    {tid::kCamOptSelectedBridges, {.id = 2204, .rule = OptionRule::Swatch, .colour = &S::camSelectedBridgeColour}},
 };
 
-constexpr OptionField kCamToolpathPage[] = {
-    {.id = 2206, .label = "Show Working Toolpaths of ", .rule = OptionRule::Choice, .integer = &S::camShowWorkingToolpath, .firstTextId = 64895, .choiceCount = 3},
-    {.id = 2207, .label = "Show Rapid moves of ", .rule = OptionRule::Choice, .integer = &S::camShowRapidMoves, .firstTextId = 64895, .choiceCount = 3},
-    {.id = 2208, .label = "Show Plunges of ", .rule = OptionRule::Choice, .integer = &S::camShowPlunge, .firstTextId = 64895, .choiceCount = 3},
-    {.id = 2215, .label = "Show Start point and Vertices of ", .rule = OptionRule::Choice, .integer = &S::camShowPoints, .firstTextId = 64895, .choiceCount = 3},
-    {.id = 2209, .label = "Apply Toolpath width to", .rule = OptionRule::Choice, .integer = &S::camApplyThickness, .firstTextId = 64895, .choiceCount = 3},
-    {.id = 1142, .label = "Render Rapid moves as a dotted line", .rule = OptionRule::Check, .integer = &S::camDottedRapidMoves},
-    {.id = 1143, .label = "Show Number and Id of selected elements", .rule = OptionRule::Check, .integer = &S::camShowElementsNumber},
-    {.id = 2210, .label = "Working Toolpaths : ", .rule = OptionRule::Swatch, .colour = &S::camWorkingToolpathColour},
-    {.id = 2211, .label = "Selected Working Toolpaths : ", .rule = OptionRule::Swatch, .colour = &S::camWorkingToolpathSelColour},
-    {.id = 2212, .label = "Rapid moves :", .rule = OptionRule::Swatch, .colour = &S::camRapidMovesColour},
-    {.id = 2213, .label = "Selected Rapid moves :", .rule = OptionRule::Swatch, .colour = &S::camRapidMovesSelColour},
-    {.id = 2214, .label = "Plunges : ", .rule = OptionRule::Swatch, .colour = &S::camPlungesColour},
-    {.id = 2205, .label = "Selected Plunges : ", .rule = OptionRule::Swatch, .colour = &S::camPlungesSelColour},
+constexpr CamOptionRow kCamToolpathPage[] = {
+    {tid::kCamOptShowWorking, {.id = 2206, .rule = OptionRule::Choice, .integer = &S::camShowWorkingToolpath, .firstTextId = 64895, .choiceCount = 3}},
+    {tid::kCamOptShowRapid, {.id = 2207, .rule = OptionRule::Choice, .integer = &S::camShowRapidMoves, .firstTextId = 64895, .choiceCount = 3}},
+    {tid::kCamOptShowPlunges, {.id = 2208, .rule = OptionRule::Choice, .integer = &S::camShowPlunge, .firstTextId = 64895, .choiceCount = 3}},
+    {tid::kCamOptShowPoints, {.id = 2215, .rule = OptionRule::Choice, .integer = &S::camShowPoints, .firstTextId = 64895, .choiceCount = 3}},
+    {tid::kCamOptApplyWidth, {.id = 2209, .rule = OptionRule::Choice, .integer = &S::camApplyThickness, .firstTextId = 64895, .choiceCount = 3}},
+    {tid::kCamOptDottedRapid, {.id = 1142, .rule = OptionRule::Check, .integer = &S::camDottedRapidMoves}},
+    {tid::kCamOptShowNumbers, {.id = 1143, .rule = OptionRule::Check, .integer = &S::camShowElementsNumber}},
+    {tid::kCamOptWorkingColour, {.id = 2210, .rule = OptionRule::Swatch, .colour = &S::camWorkingToolpathColour}},
+    {tid::kCamOptSelectedWorkingColour, {.id = 2211, .rule = OptionRule::Swatch, .colour = &S::camWorkingToolpathSelColour}},
+    {tid::kCamOptRapidColour, {.id = 2212, .rule = OptionRule::Swatch, .colour = &S::camRapidMovesColour}},
+    {tid::kCamOptSelectedRapidColour, {.id = 2213, .rule = OptionRule::Swatch, .colour = &S::camRapidMovesSelColour}},
+    {tid::kCamOptPlungesColour, {.id = 2214, .rule = OptionRule::Swatch, .colour = &S::camPlungesColour}},
+    {tid::kCamOptSelectedPlungesColour, {.id = 2205, .rule = OptionRule::Swatch, .colour = &S::camPlungesSelColour}},
 };
 
-constexpr OptionField kCamImportPage[] = {
-    {.id = 1141, .label = "Render contours of converted Regions using Arcs (according to the Tolerance value)", .rule = OptionRule::Check, .integer = &S::camArcRegions},
-    {.id = 1142, .label = "Render Polylines using Arcs (according to the Tolerance value)", .rule = OptionRule::Check, .integer = &S::camArcPolylines},
+constexpr CamOptionRow kCamImportPage[] = {
+    {tid::kCamOptArcRegions, {.id = 1141, .rule = OptionRule::Check, .integer = &S::camArcRegions}},
+    {tid::kCamOptArcPolylines, {.id = 1142, .rule = OptionRule::Check, .integer = &S::camArcPolylines}},
 };
 
-constexpr OptionField kCamMorePage[] = {
-    {.id = 2125, .label = "Maximum Undo level :", .rule = OptionRule::AtLeast, .integer = &S::maxNumUndo, .minimum = 1},
-    {.id = 1141, .label = "Use compress format (slower saving.....)", .rule = OptionRule::Check, .integer = &S::zipCamFile},
-    {.id = 1142, .label = "Apply crash recovery backup every ", .rule = OptionRule::Check, .integer = &S::camBackup},
-    {.id = 2126, .label = "seconds", .rule = OptionRule::AtLeast, .integer = &S::secondsBetweenBackupsCam, .minimum = 10, .enabledBy = 1142},
+constexpr CamOptionRow kCamMorePage[] = {
+    {tid::kCamOptUndoLevel, {.id = 2125, .rule = OptionRule::AtLeast, .integer = &S::maxNumUndo, .minimum = 1}},
+    {tid::kCamOptCompress, {.id = 1141, .rule = OptionRule::Check, .integer = &S::zipCamFile}},
+    {tid::kCamOptBackup, {.id = 1142, .rule = OptionRule::Check, .integer = &S::camBackup}},
+    {tid::kCamOptSeconds, {.id = 2126, .rule = OptionRule::AtLeast, .integer = &S::secondsBetweenBackupsCam, .minimum = 10, .enabledBy = 1142}},
 };
 // clang-format on
 
@@ -66,13 +80,32 @@ OpenCamProjectsSource& CamSource() {
   return source;
 }
 
+// The fields point at their labels: each text is kept once for the program's life.
+const char* KeptCamOptionLabel(int text) {
+  static std::set<std::string> kept;
+  return kept.insert(platform::LoadText(text)).first->c_str();
+}
+
+std::vector<OptionField> CamLabelledFields(std::span<const CamOptionRow> rows) {
+  std::vector<OptionField> fields;
+  for (const CamOptionRow& r : rows) {
+    fields.push_back(r.field);
+    fields.back().label = KeptCamOptionLabel(r.text);
+  }
+  return fields;
+}
+
 }  // namespace
 
-std::vector<OptionField> CamViewPageFields() { return JoinFields({kCamViewSwatches, SharedViewFields(), kCamViewTail}); }
-std::vector<OptionField> CamCursorPageFields() { return JoinFields({CursorSizeFields(), kCamCursorTail}); }
-std::vector<OptionField> CamToolpathPageFields() { return JoinFields({kCamToolpathPage}); }
-std::vector<OptionField> CamImportPageFields() { return JoinFields({kCamImportPage}); }
-std::vector<OptionField> CamMorePageFields() { return JoinFields({kCamMorePage, RightButtonFields(), BandingField()}); }
+std::vector<OptionField> CamViewPageFields() {
+  return JoinFields({CamLabelledFields(kCamViewSwatches), SharedViewFields(), CamLabelledFields(kCamViewTail)});
+}
+std::vector<OptionField> CamCursorPageFields() { return JoinFields({CursorSizeFields(), CamLabelledFields(kCamCursorTail)}); }
+std::vector<OptionField> CamToolpathPageFields() { return CamLabelledFields(kCamToolpathPage); }
+std::vector<OptionField> CamImportPageFields() { return CamLabelledFields(kCamImportPage); }
+std::vector<OptionField> CamMorePageFields() {
+  return JoinFields({CamLabelledFields(kCamMorePage), RightButtonFields(), BandingField()});
+}
 
 void ResetCamGrips(CadCamSettings& s) {
   s.camGripSizePixel = 3;
@@ -120,11 +153,11 @@ COpzioniCamSheet::COpzioniCamSheet(CCadDrawing* drawing, QWidget* parent) : Opti
     context.collection = drawing->GetCollection();
     context.palette = &drawing->palette;
   }
-  AddOptionsPage(new OptionsPage(508, QStringLiteral("View"), CamViewPageFields(), context));
-  AddOptionsPage(new OptionsPage(509, QStringLiteral("Mouse Cursor and grips"), CamCursorPageFields(), context,
+  AddOptionsPage(new OptionsPage(508, ToQ(platform::LoadText(platform::text_id::kCamOptPageView)), CamViewPageFields(), context));
+  AddOptionsPage(new OptionsPage(509, ToQ(platform::LoadText(platform::text_id::kCamOptPageCursor)), CamCursorPageFields(), context,
                                  ResetCamGrips));
-  AddOptionsPage(new OptionsPage(519, QStringLiteral("Toolpath"), CamToolpathPageFields(), context, ResetCamToolpath));
-  AddOptionsPage(new OptionsPage(510, QStringLiteral("Snaps"), SnapsPageFields(), context));
-  AddOptionsPage(new OptionsPage(512, QStringLiteral("Import"), CamImportPageFields(), context));
-  AddOptionsPage(new OptionsPage(511, QStringLiteral("More....."), CamMorePageFields(), context));
+  AddOptionsPage(new OptionsPage(519, ToQ(platform::LoadText(platform::text_id::kCamOptPageToolpath)), CamToolpathPageFields(), context, ResetCamToolpath));
+  AddOptionsPage(new OptionsPage(510, ToQ(platform::LoadText(platform::text_id::kCamOptPageSnaps)), SnapsPageFields(), context));
+  AddOptionsPage(new OptionsPage(512, ToQ(platform::LoadText(platform::text_id::kCamOptPageImport)), CamImportPageFields(), context));
+  AddOptionsPage(new OptionsPage(511, ToQ(platform::LoadText(platform::text_id::kCamOptPageMore)), CamMorePageFields(), context));
 }

@@ -195,7 +195,7 @@ QMenu* CViewCam_Tree::ShowContextMenu(const QPoint& at) {
     }
     const cam_window::CamMenuCommand* command = cam_window::FindCamMenuCommand(id);
     if (!command) continue;
-    QAction* action = menu->addAction(QString::fromUtf8(command->caption));
+    QAction* action = menu->addAction(QString::fromStdString(platform::LoadText(command->caption)));
     action->setObjectName(QStringLiteral("id%1").arg(id));
     int enabled = -1, checked = -1;
     if (commandState) commandState(id, enabled, checked);

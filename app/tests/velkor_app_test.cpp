@@ -238,6 +238,21 @@ TEST_F(AppStart, ItalianIsLoadedFromItsCatalogueAndHelpGoesOnline) {
   EXPECT_TRUE(Frame().Command(cid::kLanguageEnglish)->isEnabled());
 }
 
+TEST_F(AppStart, TheCamFeaturesBarSpeaksTheChosenLanguage) {
+  language = 2;
+  dir.Write("install/Languages/VelkorFoam_de.tsv",
+            "2197103\tCamShowVerticesMenu\tEckpunkte zeigen\n2197125\tCamSaveMachiningCodeMenu\tWerkzeugwege als "
+            "Maschinencode speichern\n");
+  Start();
+  CToolBarEx* cam = Frame().ToolBar(135);
+  ASSERT_NE(cam, nullptr);
+  ASSERT_NE(cam->ActionFor(34094), nullptr);
+  EXPECT_EQ(cam->ActionFor(34094)->toolTip(), "Eckpunkte zeigen");
+  EXPECT_EQ(cam->ActionFor(34149)->toolTip(), "Werkzeugwege als Maschinencode speichern");
+  Stop();
+  platform::ClearCatalogue();
+}
+
 TEST_F(AppStart, EnglishHelpOpensTheMainHelpAtTheDialogsPage) {
   Start();
   std::vector<std::string> opened;

@@ -5,9 +5,14 @@
 #include <cmath>
 #include <filesystem>
 
+#include "cam/cam_geometry.h"
+#include "cam/new_cam_project_logic.h"
+#include "cam/toolpath_dialog.h"
 #include "drawing/qvx_curves.h"
 #include "platform/testing/recording_user_interaction.h"
+#include "platform/string_table.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/units_of_measure.h"
 
 namespace {
 
@@ -205,6 +210,18 @@ TEST(CamTool, ValidationNamesTheToolAndTheValue) {
   EXPECT_NE(t.ValidateForPaths().find("diameter"), std::string::npos);
 }
 
+// The refusals are the language's texts, filled with the name as typed.
+TEST(CamTool, ValidationSpeaksTheCataloguesLanguage) {
+  platform::testing::TempDir dir;
+  ASSERT_TRUE(platform::LoadCatalogue(dir.Write("it.tsv", "2197000\tX\tL'utensile '%s' non ha diametro (%s).\n")));
+  CCamTool t = MakeTool(CCamTool::kSlotDrill, 6);
+  t.description = "Fresa %s 6";
+  t.stepdown = 1, t.stepover = 2, t.D = 0;
+  const std::string message = t.ValidateForPaths();
+  platform::ClearCatalogue();
+  EXPECT_EQ(message, "L'utensile 'Fresa %s 6' non ha diametro (0).");
+}
+
 // Values no machine has stop the read with the file and the field named;
 // the records before stay, so a save can ask before dropping the rest.
 TEST(CamTool, ValuesOutOfAnyRangeAreRefusedWhereTheyAreRead) {
@@ -256,6 +273,27 @@ TEST(CamTool, ShippedDefaultDatabaseLoads) {
       ++tools;
     }
   EXPECT_GT(tools, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The CAM conversions between millimetres and inches are the units of
+// measure's, correctly rounded; values chosen where a rounded factor or a
+// division by 25.4 lands one unit in the last place away.
+TEST(CamInchConversions, AreTheUnitsOfMeasures) {
+  CCamTool inchTool;
+  inchTool.lengthUnits = 1;
+  for (const double mm : {0.001, 0.01, 0.1, 10.0, 12.7, 5.0}) {
+    SCOPED_TRACE(mm);
+    EXPECT_EQ(inchTool.LengthToDisplay(mm), MillimetresToInches(mm));
+    EXPECT_EQ(cam::MmToUnits(mm, true), MillimetresToInches(mm));
+    EXPECT_EQ(cam::UnitsToMm(mm, true), InchesToMillimetres(mm));
+    EXPECT_EQ(cam::ToolpathLengthFromShown(mm, true), InchesToMillimetres(mm));
+    const double typed[4] = {mm, mm, mm, mm};
+    EXPECT_EQ(cam::ConvertForUnit(typed, kMMPerInch).values[0], MillimetresToInches(mm));
+  }
 }
 
 }  // namespace

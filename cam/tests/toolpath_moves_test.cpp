@@ -18,7 +18,9 @@
 #include "cam/tests/cam_job_support.h"
 #include "drawing/cam_data.h"
 #include "geometry/path_segment.h"
+#include "platform/string_table.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/text.h"
 #include "styles/layer_table.h"
 
 namespace {
@@ -175,6 +177,32 @@ TEST_F(MovesTest, TheSquareJobWritesItsGoldenFile) {
   const std::string written = WriteJob(c_, SquareJob(), Shipped("gcode_arc_mm.con"), dir.File("square_job.nc"));
   EXPECT_EQ(written, expected);
   EXPECT_TRUE(ui_.Saw("created succesfully"));
+}
+
+// A machine file is the same bytes in every language: every text of the
+// table changed, the job still writes its golden file.
+TEST_F(MovesTest, TheSquareJobWritesTheSameBytesWhateverTheLanguage) {
+  const std::string golden = std::string(VELKOR_CAM_TEST_DATA_DIR) + "/square_job.nc";
+  std::ifstream in(golden, std::ios::binary);
+  ASSERT_TRUE(in) << "missing fixture " << golden;
+  const std::string expected(std::istreambuf_iterator<char>(in), {});
+  std::string catalogue;
+  for (const auto* s = platform::detail::kBuiltinStrings; s->id >= 0; ++s) {
+    std::string text = s->text;
+    text = platform::text::ReplaceAll(text, "\\", "\\\\");
+    text = platform::text::ReplaceAll(text, "\n", "\\n");
+    text = platform::text::ReplaceAll(text, "\t", "\\t");
+    catalogue += std::to_string(s->id);
+    catalogue += "\tÜbersetzt ";
+    catalogue += text;
+    catalogue += '\n';
+  }
+  platform::testing::TempDir dir;
+  ASSERT_TRUE(platform::LoadCatalogue(dir.Write("xx.tsv", catalogue)));
+  const std::string written = WriteJob(c_, SquareJob(), Shipped("gcode_arc_mm.con"), dir.File("square_job.nc"));
+  platform::ClearCatalogue();
+  EXPECT_EQ(written, expected);
+  EXPECT_TRUE(ui_.Saw("Übersetzt File"));
 }
 
 TEST_F(MovesTest, TheFirstWrittenPassOpensTheProgramAndToolChangesNameThePreviousTool) {

@@ -33,6 +33,7 @@
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/command_ids.h"
+#include "platform/string_table.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ struct CamFrameTest : ::testing::Test {
     SetDocumentFactory(2, {});
     cam_window::SetOpenCamProjectsSource({});
     CCadDrawing::SetFolders({}, {});
+    platform::ClearCatalogue();
   }
   static CChildFrameCam* Frame(QMdiSubWindow* child) {
     return child ? qobject_cast<CChildFrameCam*>(child->widget()) : nullptr;
@@ -175,6 +177,41 @@ TEST_F(CamFrameTest, SaveAsWritesTheProjectAndTheWindowTakesItsName) {
   EXPECT_TRUE(frame->Document().IsModified());
   frame->Document().SetModified(false);
   EXPECT_FALSE(frame->OnFrameCommand(platform::command_id::kFileNew));
+}
+
+// With a language catalogue loaded, the window's own menu, the tree's
+// context menu and the save dialog speak it.
+TEST_F(CamFrameTest, MenusAndTheSaveDialogSpeakTheLoadedLanguage) {
+  ASSERT_TRUE(platform::LoadCatalogue(dir.Write(
+      "VelkorFoam_it.tsv",
+      "2197130\tCamToolpathsMenu\tPercorsi utensile\n"
+      "2197103\tCamShowVerticesMenu\tMostra vertici\n"
+      "2197108\tCamAddBridgeMenu\tAggiungi un ponticello a mano\n"
+      "2197131\tCamSaveAsCaption\tSalva con nome\n"
+      "2197132\tCamFileFilter\tFile CAM Ormalt KV2 (*.kv2)\n")));
+  CChildFrameCam* frame = Frame(DocumentFactory(2)(area, {}));
+  ASSERT_NE(frame, nullptr);
+  QMenu* toolpaths = nullptr;
+  for (QMenu* menu : frame->Menus())
+    if (menu->objectName() == "CamToolpathsMenu") toolpaths = menu;
+  ASSERT_NE(toolpaths, nullptr);
+  EXPECT_EQ(toolpaths->title(), "Percorsi utensile");
+  QAction* vertices = toolpaths->findChild<QAction*>(QStringLiteral("id34094"));
+  ASSERT_NE(vertices, nullptr);
+  EXPECT_EQ(vertices->text(), "Mostra vertici");
+  QMenu* context = frame->TreePane()->ShowContextMenu(QPoint(1, 1));
+  ASSERT_NE(context, nullptr);
+  QAction* addBridge = context->findChild<QAction*>(QStringLiteral("id34098"));
+  ASSERT_NE(addBridge, nullptr);
+  EXPECT_EQ(addBridge->text(), "Aggiungi un ponticello a mano");
+  context->close();
+  ui.saveChoices.push_back(std::nullopt);
+  EXPECT_TRUE(frame->OnFrameCommand(CChildFrameCam::kFileSaveAs));
+  platform::ClearCatalogue();
+  ASSERT_FALSE(ui.fileRequests.empty());
+  EXPECT_EQ(ui.fileRequests.back().caption, "Salva con nome");
+  ASSERT_EQ(ui.fileRequests.back().filters.size(), 1u);
+  EXPECT_EQ(ui.fileRequests.back().filters[0].description, "File CAM Ormalt KV2 (*.kv2)");
 }
 
 TEST_F(CamFrameTest, ActivationPutsTheCamDraftingBarAndTheDrawingsToleranceInForce) {

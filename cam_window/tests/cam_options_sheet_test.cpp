@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,8 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"
+#include "platform/string_table.h"
+#include "platform/testing/temp_dir.h"
 
 using cad_window::OptionField;
 using cad_window::testing::Find;
@@ -83,6 +86,22 @@ TEST_F(OptionsSheetTest, CamPagesComeInTabOrderAndResetRestoresTheirDefaults) {
   EXPECT_EQ(s.camShowPlunge, 1);
   EXPECT_EQ(Find<QComboBox>(*sheet.Page(2), 2208)->currentIndex(), 1);
   EXPECT_EQ(s.camPlungesColour, CadCamSettings().camPlungesColour);
+}
+
+// The CAM pages' titles and labels are the loaded language's.
+TEST_F(OptionsSheetTest, CamPagesSpeakTheLoadedLanguage) {
+  platform::testing::TempDir dir;
+  ASSERT_TRUE(platform::LoadCatalogue(dir.Write("de.tsv",
+                                                "2197182\tCamOptPageToolpath\tWerkzeugweg\n"
+                                                "2197146\tCamOptVertices\tEckpunkte :\n"
+                                                "2197156\tCamOptDottedRapid\tEilgänge gepunktet zeichnen\n")));
+  COpzioniCamSheet sheet(nullptr);
+  platform::ClearCatalogue();
+  EXPECT_EQ(sheet.Tabs()->tabText(2), "Werkzeugweg");
+  EXPECT_EQ(Find<QCheckBox>(*sheet.Page(2), 1142)->text(), "Eilgänge gepunktet zeichnen");
+  QStringList cursorLabels;
+  for (QLabel* label : sheet.Page(1)->findChildren<QLabel*>()) cursorLabels << label->text();
+  EXPECT_TRUE(cursorLabels.contains("Eckpunkte :")) << cursorLabels.join("|").toStdString();
 }
 
 TEST_F(OptionsSheetTest, CamOkCutsTheUndoLimitOfEveryOpenProjectAndRecoloursTheMaterialBlock) {
