@@ -11,6 +11,7 @@
 #include "geometry/kernel/geo_types.h"
 #include "platform/file_utilities.h"
 #include "platform/string_table.h"
+#include "platform/text.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 
@@ -121,7 +122,7 @@ void CPostVariable::ParseOverrides(std::string_view reference) {
   if (GetBracketField(reference, 4, f) && !f.empty()) factor = ToDouble(f);
 }
 
-std::string CPostVariable::FormatNumber() const {
+void CPostVariable::AppendNumber(std::string& out) const {
   // Width, separator and decimals read from the format; a format that is
   // not of that shape prints as an empty one (six decimals).
   int width = 0, decimals = 6;
@@ -148,19 +149,32 @@ std::string CPostVariable::FormatNumber() const {
       comma = false;
     }
   }
-  char buffer[kMostWidth + 400];
   const double v = value * factor;
-  auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
-  std::string number(buffer, r.ec == std::errc() ? r.ptr : buffer);
+  const size_t start = out.size();
+  if (std::fabs(v) < 1e15) {
+    // The machine's usual sizes: the shared writer, the same digits faster.
+    platform::text::AppendFixed(out, v, decimals);
+  } else {
+    char buffer[kMostWidth + 400];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+    if (r.ec == std::errc()) out.append(buffer, r.ptr);
+  }
   // A tiny negative value rounds to zero: no sign on it.
-  if (number.size() > 1 && number[0] == '-' && number.find_first_not_of("0.", 1) == std::string::npos)
-    number.erase(0, 1);
-  if (comma) std::replace(number.begin(), number.end(), '.', ',');
-  if (static_cast<int>(number.size()) < width) number.insert(0, static_cast<size_t>(width) - number.size(), ' ');
-  return number;
+  const size_t length = out.size() - start;
+  if (length > 1 && out[start] == '-' && out.find_first_not_of("0.", start + 1) == std::string::npos)
+    out.erase(start, 1);
+  if (comma) std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '.', ',');
+  if (const size_t n = out.size() - start; static_cast<int>(n) < width)
+    out.insert(start, static_cast<size_t>(width) - n, ' ');
 }
 
 std::string CPostVariable::Substitute(std::string_view reference) {
+  std::string out;
+  AppendSubstitute(out, reference);
+  return out;
+}
+
+void CPostVariable::AppendSubstitute(std::string& out, std::string_view reference) {
   CPostVariable use;
   const CPostVariable* v = this;
   if (reference.find('|') != std::string_view::npos) {
@@ -168,11 +182,14 @@ std::string CPostVariable::Substitute(std::string_view reference) {
     use.ParseOverrides(reference);
     v = &use;
   }
-  if (v->isText) return v->textValue;
-  std::string out = v->prefix + v->FormatNumber();
+  if (v->isText) {
+    out += v->textValue;
+    return;
+  }
+  out += v->prefix;
+  v->AppendNumber(out);
   int axis = 0;
   if (owner && LastWrittenSlot(name, axis)) (axis == 0 ? owner->lastX : axis == 1 ? owner->lastY : owner->lastZ) = value;
-  return out;
 }
 
 CPostVariable* CPostVariableMap::GetVariable(std::string_view name, bool create) {
@@ -221,6 +238,7 @@ void CPostVariableMap::ExpandLine(std::string& line) {
 
 void CPostVariableMap::ExpandLine(std::string& line, const std::string& original) {
   size_t pos = 0;
+  std::string text;  // one use's output, its room kept from use to use
   for (int depth = 0;; ++depth) {
     if (depth > kMostItems) {
       if (owner_) owner_->ReportOnce(tid::kCamPostTooManyItems, original, original, {});
@@ -254,7 +272,8 @@ void CPostVariableMap::ExpandLine(std::string& line, const std::string& original
       pos = close;
       continue;
     }
-    const std::string text = v->Substitute(std::string(reference));
+    text.clear();
+    v->AppendSubstitute(text, reference);
     line.replace(open, close - open + 1, text);
     pos = open + text.size();
   }

@@ -37,9 +37,11 @@ class CPostVariable {
   void ParseOverrides(std::string_view reference);
   // The output text of one use; a reference with fields changes only this use.
   std::string Substitute(std::string_view reference);
+  // The same, appended to out.
+  void AppendSubstitute(std::string& out, std::string_view reference);
 
  private:
-  std::string FormatNumber() const;
+  void AppendNumber(std::string& out) const;
 };
 
 class CPostVariableMap {

@@ -221,22 +221,30 @@ bool CQvxCurve::SimplifyPolyline(double tolerance) {
   if (seg.size() <= 3) return false;
   const size_t before = seg.size();
   bool merged = false;
-  for (size_t o = 0; o < seg.size(); ++o) {
-    if (!Straight(seg[o])) continue;
+  // A run of straight pieces that stays within the tolerance becomes its last
+  // piece drawn from the run's start; the kept pieces are moved down once
+  // rather than erased run by run.
+  size_t kept = 0;
+  for (size_t o = 0; o < seg.size();) {
     size_t last = o;
-    for (size_t i = o + 1; i < seg.size() && Straight(seg[i]); ++i) {
-      if (Distance(seg[i].s, seg[i].e) < kTiny) continue;
-      bool within = true;
-      for (size_t j = o; j < i && within; ++j) within = LineDistance(seg[j].e, seg[i].e, seg[o].s) <= tolerance;
-      if (!within) break;
-      last = i;
+    if (Straight(seg[o])) {
+      for (size_t i = o + 1; i < seg.size() && Straight(seg[i]); ++i) {
+        if (Distance(seg[i].s, seg[i].e) < kTiny) continue;
+        bool within = true;
+        for (size_t j = o; j < i && within; ++j) within = LineDistance(seg[j].e, seg[i].e, seg[o].s) <= tolerance;
+        if (!within) break;
+        last = i;
+      }
     }
     if (last > o) {
       seg[last].s = seg[o].s;
-      seg.erase(seg.begin() + static_cast<std::ptrdiff_t>(o), seg.begin() + static_cast<std::ptrdiff_t>(last));
       merged = true;
     }
+    if (kept != last) seg[kept] = seg[last];
+    ++kept;
+    o = last + 1;
   }
+  seg.resize(kept);
   if (merged && seg.size() > 1 && Straight(seg.front()) && Straight(seg.back()) &&
       Coincide(seg.back().e, seg.front().s) &&
       LineDistance(seg.front().s, seg.back().s, seg.front().e) < tolerance) {

@@ -59,6 +59,9 @@ bool CSettingsFile::SaveCache() {
 CSettingsSection* CSettingsFile::FindSection(std::string_view section, bool create) {
   if (!memoryMode_) return nullptr;
   const std::string_view name = platform::text::Trim(section);
+  // Readers ask for the same section key after key: the same bytes are the
+  // same section, without a walk down the case-insensitive tree.
+  if (current_ && current_->name == name) return current_;
   auto it = sections_.find(name);
   if (it == sections_.end()) {
     if (!create) {

@@ -391,7 +391,46 @@ std::string FormatFixed(double value, int decimals) {
   return out;
 }
 
+namespace {
+
+constexpr double kFixedScale[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// The usual machine-file number (a few decimals, well inside 2^52 once
+// scaled) without the general conversion: the scaled value's exact residual
+// (fma) decides the rounding, ties go to even as printf's do. False leaves
+// the value to the general conversion.
+bool AppendFixedScaled(std::string& out, double value, int decimals) {
+  if (decimals > 9) return false;
+  const double scale = kFixedScale[decimals];
+  const double magnitude = std::fabs(value);
+  const double scaled = magnitude * scale;
+  if (!(scaled < 4503599627370496.0)) return false;  // 2^52, NaN and infinities too
+  const double residual = std::fma(magnitude, scale, -scaled);  // magnitude*scale == scaled + residual
+  const double whole = std::floor(scaled);
+  const double fromHalf = (scaled - whole) - 0.5;  // exact below 2^52
+  auto digits = static_cast<unsigned long long>(whole);
+  if (fromHalf > 0.0 || (fromHalf == 0.0 && (residual > 0.0 || (residual == 0.0 && (digits & 1U) != 0)))) ++digits;
+  char buf[40];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  for (int i = 0; i < decimals; ++i) {
+    *--p = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits != 0);
+  if (std::signbit(value)) *--p = '-';
+  out.append(p, end);
+  return true;
+}
+
+}  // namespace
+
 void AppendFixed(std::string& out, double value, int decimals) {
+  if (decimals >= 0 && AppendFixedScaled(out, value, decimals)) return;
   char buf[128];
   if (std::isfinite(value) && decimals >= 0) {
     const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);

@@ -132,3 +132,29 @@ TEST(SettingsFile, MemoryModeKeepsEmptySectionsAndReadsPastAByteOrderMark) {
   ASSERT_TRUE(f.SaveCache());
   EXPECT_EQ(dir.Read("b.ini"), "[Empty]\r\n[First]\r\nk=1\r\n");
 }
+
+// Lookups that go from section to section, in other letter cases, with
+// accented names and a missing section between them: each finds its own
+// section, whatever was asked just before.
+TEST(SettingsFile, MemoryModeLookupsFromSectionToSection) {
+  TempDir dir;
+  const auto path = dir.Write("s.ini",
+                              "[Pannello_1]\nk=p1\n[Pannello_10]\nk=p10\n"
+                              "[Sezione_\xC3\x89]\nk=accent\n[sezione_e]\nk=plain\n");
+  CSettingsFile f(path, true);
+  ASSERT_TRUE(f.LoadCache());
+  struct Ask {
+    const char *section, *value;
+  };
+  const Ask asks[] = {
+      {"Pannello_1", "p1"},      {"Pannello_1", "p1"},         {"PANNELLO_1", "p1"},    {"Pannello_10", "p10"},
+      {"pannello_10 ", "p10"},   {"Pannello_1", "p1"},         {"Missing", ""},         {"Pannello_1", "p1"},
+      {"SEZIONE_\xC3\xA9", "accent"}, {"Sezione_\xC3\x89", "accent"}, {"Sezione_E", "plain"}, {"sezione_\xC3\xA9", "accent"},
+  };
+  for (const Ask& a : asks) {
+    SCOPED_TRACE(a.section);
+    EXPECT_EQ(f.GetString(a.section, "k"), a.value);
+  }
+  EXPECT_EQ(f.FindSection("Missing", false), nullptr);
+  EXPECT_EQ(f.CurrentSection(), nullptr);
+}

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace text = platform::text;
 
@@ -79,6 +82,26 @@ TEST(Text, AppendedNumbersAreWhatPrintfWrites) {
       text::AppendFixed(out, v, decimals);
       EXPECT_EQ(out, "x" + text::StrFormat("%.*f", decimals, v)) << v << " at " << decimals;
       EXPECT_EQ(text::FormatFixed(v, decimals), text::StrFormat("%.*f", decimals, v)) << v;
+    }
+  // Halfway and nearly halfway numbers, where a scaled shortcut would round
+  // the wrong way, and a seeded spread of sizes: byte for byte printf's.
+  std::vector<double> hard;
+  for (int k = 0; k <= 12; ++k)
+    for (const double n : {0.0, 1.0, 2.0, 7.0, 12345.0, 4503599.0})
+      hard.push_back((n + 0.5) / std::ldexp(1.0, k));
+  for (int p = 0; p <= 9; ++p)
+    for (const double n : {0.0, 1.0, 14.0, 999.0, 123456.0}) {
+      const double v = (n + 0.5) / std::pow(10.0, p);
+      hard.insert(hard.end(), {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)});
+    }
+  std::mt19937_64 rng(20261219);
+  std::uniform_real_distribution<double> exponent(-8.0, 16.0);
+  for (int i = 0; i < 4000; ++i) hard.push_back((rng() & 1 ? -1.0 : 1.0) * std::pow(10.0, exponent(rng)));
+  for (const double v : hard)
+    for (int decimals = 0; decimals <= 10; ++decimals) {
+      std::string out;
+      text::AppendFixed(out, v, decimals);
+      ASSERT_EQ(out, text::StrFormat("%.*f", decimals, v)) << std::hexfloat << v << " at " << decimals;
     }
   for (const long long v : {0LL, -1LL, 42LL, -2147483648LL, 9223372036854775807LL}) {
     std::string out;
