@@ -6,7 +6,7 @@
 #include "drawing/qvx_curve.h"
 #include "foam_blocks/foam_block.h"
 #include "preview3d/entity_extrusion.h"
-#include "wing/progetto.h"
+#include "foam_blocks/block_owner.h"
 
 namespace {
 

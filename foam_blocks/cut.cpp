@@ -12,7 +12,7 @@
 #include "platform/user_interaction.h"
 #include "wing/element_lookup.h"
 #include "wing/entity_geometry.h"
-#include "wing/progetto.h"
+#include "foam_blocks/block_owner.h"
 #include "wing/section_pickers.h"
 #include "wing/station.h"
 #include "wing/wing_settings.h"
@@ -37,7 +37,7 @@ double SegmentLength(const CPoint2D& a, const CPoint2D& b) {
 // Span positions of the stations an element's ends stand at, and of the block's.
 bool SpanPositions(const CBlocco& block, int firstPanel, int firstStation, int lastPanel, int lastStation,
                    double& p, double& q, double& r, double& t) {
-  const CProgetto* project = block.project;
+  const CBlockOwner* project = block.project;
   if (!project) return false;
   const auto station = [project](int panel, int index) -> const CCentina* {
     const auto& panels = project->Pannelli.items;

@@ -11,7 +11,7 @@
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 #include "wing/panel_section.h"
-#include "wing/progetto.h"
+#include "foam_blocks/block_owner.h"
 #include "wing/shapes.h"
 #include "wing/station.h"
 

@@ -266,8 +266,8 @@ constexpr Seed kDxfSeeds[] = {{"dxf/tests/data/golden/small.dxf"},
                               {"dxf/tests/data/ezdxf_r12_binary.dxf"},
                               {"dxf/tests/data/import_r2000.dxf"}};
 constexpr Seed kIniSeeds[] = {{"apps/velkorfoam/data/PSize.ini"}};
-constexpr Seed kSettingsSeeds[] = {{"wing/tests/data/golden/Settings.ini"},
-                                   {"wing/tests/data/bad-input/settings-panel-id-max.ini"}};
+constexpr Seed kSettingsSeeds[] = {{"project/tests/data/golden/Settings.ini"},
+                                   {"project/tests/data/bad-input/settings-panel-id-max.ini"}};
 constexpr Seed kToolSeeds[] = {{"apps/velkorfoam/data/InstToolsDB/Default.too"}};
 constexpr Seed kPostSeeds[] = {{"apps/velkorfoam/data/InstPostProcessor/linuxcnc_mm.con"}};
 constexpr Seed kMillingSeeds[] = {{"simulators/pralto/data/tests/data/square_job.prl"}};

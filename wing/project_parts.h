@@ -16,7 +16,7 @@
 #include "wing/stored_ids.h"
 
 class CSettingsFile;
-class CProgetto;
+class CWingRecords;
 
 // Problems met while reading "Settings.ini", reported once after the load.
 struct LoadProblems {
@@ -78,8 +78,8 @@ class CStoredElementList {
   // Deep copies of the other list's elements, ids kept; takes its project.
   void CopyFrom(const CStoredElementList& other);
   int GetSize() const { return static_cast<int>(items.size()); }
-  void SetProject(CProgetto* project) { project_ = project; }
-  CProgetto* GetProject() const { return project_; }
+  void SetProject(CWingRecords* project) { project_ = project; }
+  CWingRecords* GetProject() const { return project_; }
   const std::string& ListSection() const { return listSection_; }
 
   std::vector<std::unique_ptr<CStoredElement>> items;
@@ -99,6 +99,6 @@ class CStoredElementList {
  private:
   std::string listSection_;
   std::string itemFormat_;
-  CProgetto* project_ = nullptr;
+  CWingRecords* project_ = nullptr;
 };
 

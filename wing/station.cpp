@@ -49,7 +49,7 @@ std::string FormatCentinaLabel(int panelIndex, int stationIndex) {
 
 CPannello* CCentina::GetPanel() const { return owner ? owner->GetPanel() : nullptr; }
 
-CProgetto* CCentina::GetProject() const {
+CWingRecords* CCentina::GetProject() const {
   const CPannello* p = GetPanel();
   return p && p->owner ? p->owner->GetProject() : nullptr;
 }

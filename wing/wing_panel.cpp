@@ -11,7 +11,7 @@
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
-#include "wing/progetto.h"
+#include "wing/wing_records.h"
 #include "wing/project_options.h"
 #include "wing/section_pickers.h"
 #include "wing/wing_settings.h"

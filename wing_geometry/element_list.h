@@ -11,7 +11,7 @@
 #include "wing/project_parts.h"
 #include "wing/stored_ids.h"
 
-class CProgetto;
+class CWingParts;
 
 template <class T>
 class CElementList {
@@ -73,14 +73,14 @@ class CElementList {
   }
 
   int GetSize() const { return static_cast<int>(items.size()); }
-  void SetProject(CProgetto* project) { project_ = project; }
-  CProgetto* GetProject() const { return project_; }
+  void SetProject(CWingParts* project) { project_ = project; }
+  CWingParts* GetProject() const { return project_; }
 
   std::vector<std::unique_ptr<T>> items;
   std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
 
  protected:
-  CProgetto* project_ = nullptr;
+  CWingParts* project_ = nullptr;
 
  private:
   const char* listSection_;

@@ -20,7 +20,7 @@
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 #include "drawing/cad_drawing.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_wizard/project_pages_logic.h"
 
