@@ -285,7 +285,7 @@ bool CTaglio::ApplyKerf(CBlocco& block, bool showProgress, std::string* error) {
     return false;
   };
   const CCentina* stations[2] = {block.GetSection(0), block.GetSection(1)};
-  if (!stations[0] || !stations[1]) return fail("a station of the block is missing");
+  if (!stations[0] || !stations[1]) return fail(platform::LoadText(platform::text_id::kKerfStationMissing));
   std::unique_ptr<platform::Progress> progress;
   if (showProgress) {
     std::string title = platform::FormatText(platform::text_id::kKerfProgressCut, block.FormatLabel(0));
@@ -310,7 +310,7 @@ bool CTaglio::ApplyKerf(CBlocco& block, bool showProgress, std::string* error) {
   const double step_ = std::min(options.maxStepMM, kMaxDensifyStepMM);
   if (ok && !DensifyMatched(KerfPoints[0], KerfPoints[1], step_, options.pointsPerCut / 2)) {
     ok = false;
-    why = "the two ends of the cut do not have the same number of points";
+    why = platform::LoadText(platform::text_id::kKerfEndsPointCount);
   }
   advance();
   for (int s = 0; s < 2; ++s)

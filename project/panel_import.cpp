@@ -163,7 +163,7 @@ int CDialImportPan::OnImportSelected(const std::string& panelName) {
 
 int CDialImportPan::OnImportFromFile() {
   platform::FileRequest request;
-  request.filters = {{"Panel", {"*.pan"}}};
+  request.filters = {{platform::LoadText(platform::text_id::kPanelFileFilter), {"*.pan"}}};
   request.fileName = "*.pan";
   const std::vector<std::string> chosen = platform::UI().ChooseFilesToOpen(request);
   if (chosen.empty()) return 0;
@@ -216,7 +216,7 @@ bool CDialImportPan::LoadPanelAirfoil(CAirfoil& airfoil, const std::string& name
 
   platform::ShowWarning(platform::FormatText(platform::text_id::kAirfoilNotInArchives, name));
   platform::FileRequest request;
-  request.filters = {{"Airfoil DAT file", {"*.dat"}}};
+  request.filters = {{platform::LoadText(platform::text_id::kAirfoilDatFilter), {"*.dat"}}};
   request.fileName = name + ".dat";
   const std::vector<std::string> chosen = platform::UI().ChooseFilesToOpen(request);
   if (chosen.empty()) return false;

@@ -2,6 +2,7 @@
 
 #include "drawing/cad_drawing.h"
 #include "platform/paths.h"
+#include "platform/string_table.h"
 #include "project/progetto.h"
 
 namespace {
@@ -39,8 +40,8 @@ bool UpdateImageScale(CProgetto& p, std::string* error) {
   const int dx = p.Punto2ImmaginePixelX - p.Punto1ImmaginePixelX;
   if (dx == 0) {
     if (error)
-      *error = "The two calibration points of the picture are both at pixel x " +
-               std::to_string(p.Punto1ImmaginePixelX) + ": they give no scale, the previous one is kept.";
+      *error = platform::FormatText(platform::text_id::kPictureCalibrationNoScale,
+                                    std::to_string(p.Punto1ImmaginePixelX));
     return false;
   }
   const double s = p.LunghezzaMM / dx;

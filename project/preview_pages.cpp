@@ -209,17 +209,17 @@ void AddRootElements(CProgetto& project, CDati3DView& scene) {
   const auto crossesRoot = [](const CRangeElement& e) {
     return e.IndPannelloFrom == 0 && e.IndCentinaFrom == 0 && (e.IndPannelloTo != 0 || e.IndCentinaTo != 0);
   };
-  const auto edges = [&](const auto& list, const char* partName) {
+  const auto edges = [&](const auto& list, const std::string& partName) {
     for (const auto& e : list.items) {
       if (!crossesRoot(*e)) continue;
       if (Part3D* part = scene.parts.FindOrAdd(partName, true)) e->Add3DPieces(*part, project);
     }
   };
-  edges(project.LeadingEdges, "LE Ext.");
-  edges(project.TrailingEdges, "TE Ext.");
+  edges(project.LeadingEdges, platform::LoadText(platform::text_id::kLeadingEdgeExtensionPart));
+  edges(project.TrailingEdges, platform::LoadText(platform::text_id::kTrailingEdgeExtensionPart));
   for (const auto& spar : project.Spars.items) {
     if (!crossesRoot(*spar)) continue;
-    if (Part3D* part = scene.parts.FindOrAdd("Spar Ext.", true)) spar->Add3DSections(scene, *part, project);
+    if (Part3D* part = scene.parts.FindOrAdd(platform::LoadText(platform::text_id::kSparExtensionPart), true)) spar->Add3DSections(scene, *part, project);
   }
 }
 

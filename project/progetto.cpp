@@ -258,7 +258,7 @@ void CProgetto::ReadSettings(CSettingsFile& f, LoadProblems& problems, int fullL
   // The washout turns the section about this chord fraction and divides by
   // the part behind it, so the trailing edge itself cannot be the pivot.
   if (!IsWashoutApplicationFractionValid(WashoutApplicationPerc)) {
-    problems.Add(StrFormat("[PanelsSetting] WashoutApplicationPerc = %s is outside [0, 1); 0.25 used.",
+    problems.Add(StrFormat(platform::LoadText(platform::text_id::kWashoutFractionOutside).c_str(),
                            FormatSettingsDouble(WashoutApplicationPerc).c_str()));
     WashoutApplicationPerc = 0.25;
   }
@@ -390,10 +390,10 @@ void CProgetto::WriteSettings(CSettingsFile& f) const {
 
 void CProgetto::ReportLoadProblems(const LoadProblems& problems, const std::string& file) const {
   if (problems.lines.empty()) return;
-  std::string text = StrFormat("Some values of \"%s\" were damaged and have been replaced:", file.c_str());
+  std::string text = StrFormat(platform::LoadText(platform::text_id::kDamagedValuesReplaced).c_str(), file.c_str());
   constexpr size_t kShown = 12;
   for (size_t i = 0; i < problems.lines.size() && i < kShown; ++i) text += "\n" + problems.lines[i];
-  if (problems.lines.size() > kShown) text += StrFormat("\n(%zu more)", problems.lines.size() - kShown);
+  if (problems.lines.size() > kShown) text += StrFormat(platform::LoadText(platform::text_id::kMoreLoadProblems).c_str(), problems.lines.size() - kShown);
   platform::ShowWarning(text);
 }
 
@@ -452,25 +452,25 @@ bool CProgetto::WriteProjectInto(const std::string& folder, int buildPlanDrawing
     if (IsDerivedFile(fileName) || platform::paths::SameFileName(fileName, "Settings.ini")) continue;
     fs::copy_file(entry.path(), fs::path(folder) / fileName, fs::copy_options::overwrite_existing, fileEc);
     if (fileEc) {
-      error = StrFormat("\"%s\" could not be copied into the project folder (%s).", fileName.c_str(),
+      error = StrFormat(platform::LoadText(platform::text_id::kFileNotCopiedIntoProject).c_str(), fileName.c_str(),
                         fileEc.message().c_str());
       return false;
     }
   }
   if (ec) {
-    error = StrFormat("The working folder \"%s\" cannot be read (%s).", GetWorkingFolder().c_str(),
+    error = StrFormat(platform::LoadText(platform::text_id::kWorkingFolderUnreadable).c_str(), GetWorkingFolder().c_str(),
                       ec.message().c_str());
     return false;
   }
   CSettingsFile settings(folder + "Settings.ini", true);
   WriteSettings(settings);
   if (!settings.SaveCache()) {
-    error = StrFormat("\"%sSettings.ini\" could not be written.", folder.c_str());
+    error = StrFormat(platform::LoadText(platform::text_id::kProjectSettingsNotWritten).c_str(), folder.c_str());
     return false;
   }
   if (!Pannelli.SaveFiles(folder, error)) return false;
   if (buildPlanDrawings && PlanBuilder() && !PlanBuilder()(*this, folder)) {
-    error = "The plan drawings could not be written.";
+    error = platform::LoadText(platform::text_id::kPlanDrawingsNotWritten);
     return false;
   }
   return true;
@@ -478,10 +478,10 @@ bool CProgetto::WriteProjectInto(const std::string& folder, int buildPlanDrawing
 
 int CProgetto::SaveProject(int buildPlanDrawings, int keepOldFolder) {
   lastSaveError_.clear();
-  if (role_ != ProjectRole::Owner) return FailSave("A scratch project is never saved.");
-  if (archiveFolder_.empty()) return FailSave("The project has no archive folder to be saved in.");
+  if (role_ != ProjectRole::Owner) return FailSave(platform::LoadText(platform::text_id::kScratchProjectNotSaved));
+  if (archiveFolder_.empty()) return FailSave(platform::LoadText(platform::text_id::kProjectWithoutArchive));
   // Without a name the folder paths below would be the archive folder itself.
-  if (!HasProjectFolderName(name_)) return FailSave("The project has no name to make its folder from.");
+  if (!HasProjectFolderName(name_)) return FailSave(platform::LoadText(platform::text_id::kProjectWithoutFolderName));
   auto progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kSavingProject), false);
   progress->SetRange(0, 9);
   platform::WaitCursor wait;
@@ -500,13 +500,13 @@ int CProgetto::SaveProject(int buildPlanDrawings, int keepOldFolder) {
   const std::string backup = StagingFolder(newFolder, ".previous");
   RemoveFolderTree(NoSlash(staging));
   if (!platform::paths::EnsureFolder(NoSlash(staging)))
-    return FailSave(StrFormat("The folder \"%s\" could not be created.", NoSlash(newFolder).c_str()));
+    return FailSave(StrFormat(platform::LoadText(platform::text_id::kProjectFolderNotCreated).c_str(), NoSlash(newFolder).c_str()));
   auto abandon = [&](std::string why) {
     RemoveFolderTree(NoSlash(staging));
     return FailSave(std::move(why));
   };
 
-  if (!SaveMainDrawing()) return abandon(StrFormat("The main drawing \"%s\" could not be written.", MainDrawPath(1).c_str()));
+  if (!SaveMainDrawing()) return abandon(StrFormat(platform::LoadText(platform::text_id::kMainDrawingNotWritten).c_str(), MainDrawPath(1).c_str()));
   progress->SetPosition(1);
   std::string error;
   if (!WriteProjectInto(staging, buildPlanDrawings, error)) return abandon(error);
@@ -517,14 +517,14 @@ int CProgetto::SaveProject(int buildPlanDrawings, int keepOldFolder) {
   if (hadFolder) {
     RemoveFolderTree(NoSlash(backup));
     fs::rename(NoSlash(newFolder), NoSlash(backup), ec);
-    if (ec) return abandon(StrFormat("The folder \"%s\" could not be replaced (%s).", NoSlash(newFolder).c_str(),
+    if (ec) return abandon(StrFormat(platform::LoadText(platform::text_id::kProjectFolderNotReplaced).c_str(), NoSlash(newFolder).c_str(),
                                      ec.message().c_str()));
   }
   fs::rename(NoSlash(staging), NoSlash(newFolder), ec);
   if (ec) {
     std::error_code back;
     if (hadFolder) fs::rename(NoSlash(backup), NoSlash(newFolder), back);
-    return abandon(StrFormat("The folder \"%s\" could not be replaced (%s).", NoSlash(newFolder).c_str(),
+    return abandon(StrFormat(platform::LoadText(platform::text_id::kProjectFolderNotReplaced).c_str(), NoSlash(newFolder).c_str(),
                              ec.message().c_str()));
   }
   if (hadFolder) RemoveFolderTree(NoSlash(backup));

@@ -12,6 +12,7 @@
 
 #include "geometry/point2d.h"
 #include "platform/command_ids.h"
+#include "platform/string_ids.h"
 #include "wing/exchange_mesh.h"
 #include "wing/material.h"
 #include "wing/preview_options.h"
@@ -62,13 +63,13 @@ enum ProjectSaveCommand {
 // The pages' save menu (popup "Scrivi"), in menu order.
 struct ProjectSaveMenuItem {
   int command;
-  const char* text;
+  int textId;
 };
 inline constexpr ProjectSaveMenuItem kProjectSaveMenu[] = {
-    {kCmdSave, "Save (just save actual settings)"},
-    {kCmdRenameAndSave, "Rename and Save (rename  the actual project and save it with the new name)"},
-    {kCmdSaveAs, "Save as... (like Rename and Save, but the old Project is not deleted)"},
-    {kCmdSaveCopyAs, "Save a copy as... (like Save as, but the actual Project name is unchanged)"},
+    {kCmdSave, platform::text_id::kSaveMenuSave},
+    {kCmdRenameAndSave, platform::text_id::kSaveMenuRenameAndSave},
+    {kCmdSaveAs, platform::text_id::kSaveMenuSaveAs},
+    {kCmdSaveCopyAs, platform::text_id::kSaveMenuSaveCopyAs},
 };
 
 // What the wizard's widgets do for the project.

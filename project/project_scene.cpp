@@ -13,10 +13,12 @@
 
 namespace {
 
-// Names of our own for the kinds whose original strings belong to other dialogs.
-constexpr const char* kOwnPartNames[kScene3DStandardParts] = {
-    nullptr, "Root",     nullptr,          "Tip",    "Leading edges", "Trailing edges", "Slots", "Lightening holes",
-    "Joints", nullptr,  "Internal cuts",  nullptr,  "",               "",               nullptr};
+// Names of our own for the kinds whose original strings belong to other dialogs
+// (0: an unnamed part).
+constexpr int kOwnPartNames[kScene3DStandardParts] = {
+    0, platform::text_id::kRootPart, 0, platform::text_id::kTipPart, platform::text_id::kLeadingEdgesPart,
+    platform::text_id::kTrailingEdgesPart, platform::text_id::kSlotsPart, platform::text_id::kLighteningHolesPart,
+    platform::text_id::kJointsPart, 0, platform::text_id::kInternalCutsPart, 0, 0, 0, 0};
 
 CProgetto::Preview3DOpener& Opener() {
   static CProgetto::Preview3DOpener opener;
@@ -41,7 +43,7 @@ std::string Scene3DPartName(int kind) {
     default: break;
   }
   if (kind < 0 || kind >= kScene3DStandardParts) return {};
-  return kOwnPartNames[kind];
+  return kOwnPartNames[kind] ? platform::LoadText(kOwnPartNames[kind]) : std::string();
 }
 
 void CProgetto::SetPreview3DOpener(Preview3DOpener opener) { Opener() = std::move(opener); }
@@ -76,7 +78,7 @@ bool CProgetto::Reset3DScene() {
     std::string error;
     const auto picture = imaging::LoadFile(picturePath, &error);
     if (!picture || !picture->IsValid()) {
-      platform::ShowError(picturePath + " - " + (error.empty() ? "Invalid file" : error));
+      platform::ShowError(picturePath + " - " + (error.empty() ? platform::LoadText(platform::text_id::kInvalidPictureFile) : error));
     } else {
       // The calibrated scale, the one the plan drawings use.
       const double s = ImageMillimetresPerPixel(*this);

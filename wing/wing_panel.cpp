@@ -142,12 +142,12 @@ bool CPannello::WriteCurveFile(const std::string& path, const CQvxCurve& curve, 
   if (curve.GetKind() != 0) collection.AddCopy(curve, nullptr, -999);
   platform::ByteWriter out;
   if (!collection.Write(out, false)) {
-    error = platform::text::StrFormat("The plan curve \"%s\" could not be made into a record.", path.c_str());
+    error = platform::text::StrFormat(platform::LoadText(platform::text_id::kPlanCurveNotRecorded).c_str(), path.c_str());
     return false;
   }
   std::string why;
   if (platform::WriteFileAtomically(path, out.Buffer(), &why)) return true;
-  error = platform::text::StrFormat("\"%s\" could not be written (%s).", path.c_str(), why.c_str());
+  error = platform::text::StrFormat(platform::LoadText(platform::text_id::kFileNotWrittenBecause).c_str(), path.c_str(), why.c_str());
   return false;
 }
 
@@ -172,7 +172,7 @@ bool CPannello::SaveFiles(const std::string& folder, int index, int fileFormat, 
     airfoil.Note = airfoil.Nome;
     const std::string path = AirfoilPath(folder, index, tip);
     if (!airfoil.WritePro(path)) {
-      error = platform::text::StrFormat("The airfoil file \"%s\" could not be written.", path.c_str());
+      error = platform::text::StrFormat(platform::LoadText(platform::text_id::kAirfoilFileNotWritten).c_str(), path.c_str());
       return false;
     }
   }

@@ -203,7 +203,7 @@ void CProgettoPageBase::OnSaveMenu() {
   QMenu menu(this);
   SetControlId(&menu, kSaveMenuId);
   for (const ProjectSaveMenuItem& item : kProjectSaveMenu)
-    menu.addAction(QString::fromUtf8(item.text))->setData(item.command);
+    menu.addAction(QString::fromUtf8(platform::LoadText(item.textId).c_str()))->setData(item.command);
   int command = 0;
   if (trackSaveMenu) {
     command = trackSaveMenu(menu, QCursor::pos());
