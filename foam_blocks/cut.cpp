@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "drawing/entity_transforms.h"
+#include "foam_blocks/block_owner.h"
 #include "foam_blocks/foam_block.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
@@ -12,7 +13,6 @@
 #include "platform/user_interaction.h"
 #include "wing/element_lookup.h"
 #include "wing/entity_geometry.h"
-#include "foam_blocks/block_owner.h"
 #include "wing/section_pickers.h"
 #include "wing/station.h"
 #include "wing/wing_settings.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foam_blocks/block_owner.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
-#include "foam_blocks/block_owner.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"

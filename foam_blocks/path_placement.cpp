@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foam_blocks/foam_block.h"
 #include "foam_blocks/block_owner.h"
+#include "foam_blocks/foam_block.h"
 #include "wing/wing_settings.h"
 
 namespace {

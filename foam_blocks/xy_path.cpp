@@ -5,11 +5,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "foam_blocks/block_owner.h"
 #include "foam_blocks/foam_block.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "wing/entity_geometry.h"
-#include "foam_blocks/block_owner.h"
 #include "wing/station.h"
 #include "wing/wing_settings.h"
 

@@ -12,9 +12,9 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
-#include "wing/entity_geometry.h"
 #include "project/progetto.h"
 #include "project/project_folder.h"
+#include "wing/entity_geometry.h"
 
 namespace fs = std::filesystem;
 using platform::text::StrFormat;

@@ -9,10 +9,10 @@
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "preview3d/preview_model.h"
-#include "wing/panel_section.h"
 #include "project/picture_mesh_operations.h"
 #include "project/progetto.h"
 #include "project/project_scene.h"
+#include "wing/panel_section.h"
 #include "wing/station.h"
 #include "wing/wing_tip_placement.h"
 

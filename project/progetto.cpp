@@ -4,17 +4,17 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/file_utilities.h"
 #include "drawing/cad_drawing.h"
+#include "platform/file_utilities.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
-#include "wing/main_drawing.h"
 #include "project/picture_mesh_operations.h"
 #include "project/project_folder.h"
+#include "wing/main_drawing.h"
 #include "wing/wing_tip_placement.h"
 #include "wing_geometry/rib_holes.h"
 

@@ -11,9 +11,9 @@
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
-#include "wing/wing_records.h"
 #include "wing/project_options.h"
 #include "wing/section_pickers.h"
+#include "wing/wing_records.h"
 #include "wing/wing_settings.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <numbers>
 
 #include "platform/string_ids.h"
-#include "wing_geometry/wing_parts.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/plan_outline.h"
 #include "wing_geometry/shape_helpers.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 

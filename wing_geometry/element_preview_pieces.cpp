@@ -3,14 +3,14 @@
 #include <cmath>
 #include <vector>
 
+#include "drawing/entity_transforms.h"
 #include "drawing/qvx_curves.h"
 #include "geometry/point_array.h"
-#include "wing/wing_settings.h"
-#include "drawing/entity_transforms.h"
 #include "preview3d/entity_extrusion.h"
-#include "wing_geometry/wing_parts.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
+#include "wing/wing_settings.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
-#include "wing_geometry/wing_parts.h"
 #include "wing/section_pickers.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/bay_shapes.h"
 #include "wing_geometry/shape_helpers.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 

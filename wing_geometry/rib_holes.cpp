@@ -9,7 +9,6 @@
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 #include "wing/panel_section.h"
-#include "wing_geometry/wing_parts.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
@@ -19,6 +18,7 @@
 #include "wing_geometry/slot.h"
 #include "wing_geometry/spar.h"
 #include "wing_geometry/trailing_edge.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "preview3d/entity_extrusion.h"
 #include "preview3d/preview_model.h"
 #include "wing/panel_section.h"
-#include "wing_geometry/wing_parts.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_tip_placement.h"
 #include "wing_geometry/shape_helpers.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 

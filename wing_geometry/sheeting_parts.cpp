@@ -9,10 +9,10 @@
 #include "drawing/entity_trim.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
-#include "wing_geometry/wing_parts.h"
 #include "wing/wing_settings.h"
 #include "wing/wing_tip_placement.h"
 #include "wing_geometry/sheeting.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "wing/panel_section.h"
-#include "wing_geometry/wing_parts.h"
 #include "wing/section_pickers.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/bay_shapes.h"
 #include "wing_geometry/shape_helpers.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include "drawing/linear_tolerance.h"
 #include "geometry/point_array.h"
-#include "wing_geometry/wing_parts.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/bay_shapes.h"
 #include "wing_geometry/plan_outline.h"
 #include "wing_geometry/spar.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "platform/settings_file.h"
 #include "project/progetto.h"
 #include "project/project_folder.h"
-#include "wing/wing_settings.h"
 #include "project/tests/wing_fixture.h"
+#include "wing/wing_settings.h"
 
 class BenchWing {
  public:

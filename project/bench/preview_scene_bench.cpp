@@ -5,10 +5,10 @@
 
 #include <chrono>
 
-#include "wing_geometry/bench/bench_wing.h"
 #include "preview3d/preview_model.h"
 #include "preview3d/vertex_data.h"
 #include "project/preview_pages.h"
+#include "project/bench/bench_wing.h"
 
 namespace {
 

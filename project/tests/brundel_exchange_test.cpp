@@ -8,8 +8,8 @@
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "project/progetto.h"
-#include "project/tests/wing_test_env.h"
 #include "project/tests/wing_fixture.h"
+#include "project/tests/wing_test_env.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "airfoils/tests/airfoil_test_support.h"
 #include "foam_blocks/foam_block.h"
 #include "project/progetto.h"
-#include "project/tests/wing_test_env.h"
 #include "project/tests/wing_fixture.h"
+#include "project/tests/wing_test_env.h"
 
 class ElementWingTest : public ::testing::Test {
  protected:

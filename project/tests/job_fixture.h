@@ -16,9 +16,9 @@
 #include "foam_blocks/foam_block.h"
 #include "geometry/point3d.h"
 #include "project/progetto.h"
+#include "project/tests/wing_test_env.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
-#include "project/tests/wing_test_env.h"
 
 namespace foam_test {
 

@@ -11,12 +11,12 @@
 #include "airfoils/tests/airfoil_test_support.h"
 #include "drawing/entity_list_operations.h"
 #include "foam_blocks/cut.h"
-#include "wing/panel_section.h"
 #include "project/progetto.h"
+#include "project/tests/wing_fixture.h"
 #include "project/tests/wing_test_env.h"
+#include "wing/panel_section.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/leading_edge.h"
-#include "project/tests/wing_fixture.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "drawing/entity_list_operations.h"
+#include "project/tests/element_wing_fixture.h"
 #include "wing_geometry/leading_edge.h"
 #include "wing_geometry/sheeting.h"
 #include "wing_geometry/slot.h"
-#include "project/tests/element_wing_fixture.h"
 
 using PageRefreshTest = ElementWingTest;
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "airfoils/tests/airfoil_test_support.h"
-#include "wing/panel_section.h"
 #include "project/progetto.h"
+#include "project/tests/wing_fixture.h"
 #include "project/tests/wing_test_env.h"
+#include "wing/panel_section.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
-#include "project/tests/wing_fixture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "drawing/region_build.h"
 #include "project/progetto.h"
-#include "wing/station.h"
 #include "project/tests/wing_test_env.h"
+#include "wing/station.h"
 #include "wing/wing_panel.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "preview3d/preview_model.h"
+#include "project/preview_pages.h"
 #include "project/progetto.h"
 #include "project/tests/wing_test_env.h"
-#include "project/preview_pages.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "imaging/image.h"
 #include "preview3d/preview_model.h"
 #include "preview3d/preview_window.h"
+#include "project/preview_pages.h"
 #include "project/project_scene.h"
+#include "project/tests/element_wing_fixture.h"
 #include "wing/station.h"
 #include "wing_geometry/leading_edge.h"
-#include "project/preview_pages.h"
 #include "wing_geometry/spar_wizards.h"
-#include "project/tests/element_wing_fixture.h"
 
 namespace {
 

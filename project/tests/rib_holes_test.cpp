@@ -6,9 +6,9 @@
 #include <string>
 
 #include "foam_blocks/cut.h"
+#include "project/tests/element_wing_fixture.h"
 #include "wing_geometry/rib_holes.h"
 #include "wing_geometry/spar.h"
-#include "project/tests/element_wing_fixture.h"
 
 namespace {
 

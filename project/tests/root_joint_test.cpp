@@ -7,9 +7,9 @@
 
 #include "drawing/region_build.h"
 #include "project/exchange_pieces.h"
+#include "project/tests/element_wing_fixture.h"
 #include "wing_geometry/leading_edge.h"
 #include "wing_geometry/spar.h"
-#include "project/tests/element_wing_fixture.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "airfoils/tests/airfoil_test_support.h"
 #include "project/progetto.h"
+#include "project/tests/wing_fixture.h"
 #include "project/tests/wing_test_env.h"
 #include "wing_geometry/sheeting.h"
-#include "project/tests/wing_fixture.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "platform/settings_file.h"
 #include "preview3d/preview_model.h"
 #include "preview3d/triangle3d.h"
-#include "wing/panel_section.h"
 #include "project/progetto.h"
-#include "project/tests/wing_test_env.h"
-#include "wing_geometry/sheeting.h"
 #include "project/tests/wing_fixture.h"
+#include "project/tests/wing_test_env.h"
+#include "wing/panel_section.h"
+#include "wing_geometry/sheeting.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "foam_blocks/cut.h"
 #include "foam_blocks/foam_block.h"
 #include "platform/settings_file.h"
-#include "wing/panel_section.h"
 #include "project/progetto.h"
-#include "project/tests/wing_test_env.h"
-#include "wing_geometry/slot.h"
 #include "project/tests/wing_fixture.h"
+#include "project/tests/wing_test_env.h"
+#include "wing/panel_section.h"
+#include "wing_geometry/slot.h"
 
 namespace {
 

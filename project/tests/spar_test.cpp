@@ -11,8 +11,8 @@
 
 #include "foam_blocks/cut.h"
 #include "platform/settings_file.h"
-#include "wing_geometry/spar.h"
 #include "project/tests/element_wing_fixture.h"
+#include "wing_geometry/spar.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/settings_file.h"
-#include "wing_geometry/spar_wizards.h"
 #include "project/tests/element_wing_fixture.h"
+#include "wing_geometry/spar_wizards.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "drawing/region_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "project/progetto.h"
-#include "wing/station.h"
 #include "project/tests/wing_test_env.h"
+#include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_tip_placement.h"
 

@@ -13,10 +13,10 @@
 #include "airfoils/airfoil.h"
 #include "foam_blocks/cut.h"
 #include "foam_blocks/foam_block.h"
-#include "project/tests/job_fixture.h"
 #include "project/progetto.h"
-#include "wing/station.h"
+#include "project/tests/job_fixture.h"
 #include "project/tests/wing_test_env.h"
+#include "wing/station.h"
 #include "wing/wing_panel.h"
 
 namespace {
