@@ -84,9 +84,8 @@ void StoredSections::RelinkId(const std::string& key, int from, int to, bool key
   }
 }
 
-std::string RenumberedIdsText(const char* what, size_t count) {
-  return platform::text::StrFormat(platform::LoadText(platform::text_id::kLoadIdsRenumbered).c_str(), count,
-                                   what);
+std::string RenumberedIdsText(int textId, size_t count) {
+  return platform::text::StrFormat(platform::LoadText(textId).c_str(), count);
 }
 
 CStoredElement* CStoredElementList::AddNew() {
@@ -119,7 +118,7 @@ void CStoredElementList::Load(CSettingsFile& file, LoadProblems& problems) {
   }
   renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
   if (!renumberedOnLoad.empty())
-    problems.Add("[" + listSection_ + "] " + RenumberedIdsText("element", renumberedOnLoad.size()));
+    problems.Add("[" + listSection_ + "] " + RenumberedIdsText(platform::text_id::kElementIdsRenumbered, renumberedOnLoad.size()));
 }
 
 void CStoredElementList::Save(CSettingsFile& file) const {

@@ -24,8 +24,8 @@ struct LoadProblems {
   void Add(std::string line) { lines.push_back(std::move(line)); }
 };
 
-// "n what id(s) were ... and got new ones."
-std::string RenumberedIdsText(const char* what, size_t count);
+// "n ... id(s) were ... and got new ones." of the text (one per kind of record).
+std::string RenumberedIdsText(int textId, size_t count);
 // Reads a count and keeps it within [0, limit].
 int ReadCount(CSettingsFile& file, const std::string& section, const std::string& key, int limit,
               LoadProblems& problems);

@@ -267,7 +267,7 @@ void CPannelli::Load(CSettingsFile& file, bool fullLoad, LoadProblems& problems)
     if (fullLoad && project_) p->LoadFiles(folder, i, format);
   }
   renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
-  if (!renumberedOnLoad.empty()) problems.Add("[Pannelli] " + RenumberedIdsText("panel", renumberedOnLoad.size()));
+  if (!renumberedOnLoad.empty()) problems.Add("[Pannelli] " + RenumberedIdsText(platform::text_id::kPanelIdsRenumbered, renumberedOnLoad.size()));
 }
 
 void CPannelli::Save(CSettingsFile& file) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/settings_file.h"
+#include "platform/string_ids.h"
 #include "wing/project_parts.h"
 #include "wing/stored_ids.h"
 
@@ -65,7 +66,7 @@ class CElementList {
     for (int i = 0; i < n; ++i) AddNew()->Load(file, i);
     renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
     if (!renumberedOnLoad.empty())
-      problems.Add(std::string("[") + listSection_ + "] " + RenumberedIdsText("element", renumberedOnLoad.size()));
+      problems.Add(std::string("[") + listSection_ + "] " + RenumberedIdsText(platform::text_id::kElementIdsRenumbered, renumberedOnLoad.size()));
   }
   void Save(CSettingsFile& file) const {
     file.WriteInt(listSection_, "Num", GetSize());
