@@ -68,10 +68,10 @@
 #include "styles/text_style.h"
 #include "styles/ui/managers/rich_text_rendering.h"
 #include "styles/ui/qt_fonts.h"
-#include "wing/progetto.h"
-#include "wing/project_folder.h"
+#include "project/progetto.h"
+#include "project/project_folder.h"
 #include "wing/wing_settings.h"
-#include "wing_geometry/exchange_pieces.h"
+#include "project/exchange_pieces.h"
 #include "wing_wizard/editor_preview_layers.h"
 
 namespace cid = platform::command_id;

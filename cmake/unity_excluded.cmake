@@ -81,8 +81,8 @@ set(VELKOR_UNITY_EXCLUDED
   dxf/tests/dxf_import_test.cpp  # TextStyle
   dxf/tests/dxf_stream_test.cpp  # TextStyle
   dxf/tests/qt/dxf_preview_wnd_test.cpp  # constexpr const int {anonymous}::kSide
-  foam_blocks/tests/wire_path_test.cpp  # CPointArray {anonymous}::Rectangle(double, double, double, double)
-  foam_blocks/xy_path.cpp  # const CProjectFoamValues& {anonymous}::FoamOf(const CProgetto*)
+  project/tests/wire_path_test.cpp  # CPointArray {anonymous}::Rectangle(double, double, double, double)
+  foam_blocks/xy_path.cpp  # const CProjectFoamValues& {anonymous}::FoamOf(const CBlockOwner*)
   foam_cutting/machine_files.cpp  # bool {anonymous}::SaveText(const std::string&, const std::string&)
   foam_cutting/ui/foam_cutting_wizard.cpp  # QString {anonymous}::Unit()
   geometry/kernel/geo_contour_join.cpp  # GeoPoint {anonymous}::LinePointAt(const GeoLine&, double)
@@ -122,8 +122,8 @@ set(VELKOR_UNITY_EXCLUDED
   wing_geometry/spar.cpp  # constexpr const double {anonymous}::kTinyValue
   wing_geometry/spar_views.cpp  # constexpr const double {anonymous}::kTinyValue
   wing_geometry/spar_wizards.cpp  # redefinition of ‘void {anonymous}::ReadDouble(CSettingsFile&, const st
-  wing_geometry/tests/sheeting_test.cpp  # constexpr const double {anonymous}::kChord
-  wing_geometry/tests/slot_test.cpp  # constexpr const double {anonymous}::kChord
+  project/tests/sheeting_test.cpp  # constexpr const double {anonymous}::kChord
+  project/tests/slot_test.cpp  # constexpr const double {anonymous}::kChord
   wing_geometry/trailing_edge.cpp  # constexpr const double {anonymous}::kTinyValue
   wing_wizard/edge_pages_logic.cpp  # double wing_wizard::{anonymous}::AtLeast(double, double)
   wing_wizard/ui/project_page_wing_plan.cpp  # constexpr const int {anonymous}::kPickPoint

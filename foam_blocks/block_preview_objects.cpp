@@ -4,9 +4,10 @@
 #include <cstdio>
 
 #include "drawing/qvx_curve.h"
+#include "foam_blocks/block_owner.h"
 #include "foam_blocks/foam_block.h"
+#include "platform/string_table.h"
 #include "preview3d/entity_extrusion.h"
-#include "wing/progetto.h"
 
 namespace {
 
@@ -93,12 +94,13 @@ void AddPreviewSurfaces(const CBlocco& block, CDati3DView& model, bool useSheeti
   const struct {
     const std::array<CPathPointArray, 2>& pair;
     StripFacing facing;
-    const char* name;
-  } surfaces[] = {{upper, StripFacing::Upper, "Upper Surface"}, {lower, StripFacing::Lower, "Lower Surface"}};
+    int name;
+  } surfaces[] = {{upper, StripFacing::Upper, platform::text_id::kUpperSurfacePart},
+                  {lower, StripFacing::Lower, platform::text_id::kLowerSurfacePart}};
   for (const auto& s : surfaces) {
     Mesh3D mesh(&model);
     mesh.colour = colour;
-    if (!AddStripMesh(mesh, s.pair[0], s.pair[1], s.facing, s.name, shift)) continue;
+    if (!AddStripMesh(mesh, s.pair[0], s.pair[1], s.facing, platform::LoadText(s.name), shift)) continue;
     *part->meshes.AddMesh() = mesh;
   }
 }
@@ -114,7 +116,7 @@ void AddPreviewSides(const CBlocco& block, CDati3DView& model, int elementKind, 
     ExtrusionStyle style;
     style.capColour = kSideFill;
     style.wallColour = kSideLine;
-    style.name = side == 0 ? "Left Side" : "Right Side";
+    style.name = platform::LoadText(side == 0 ? platform::text_id::kLeftSidePart : platform::text_id::kRightSidePart);
     for (const CQvxCurve* entity : found.entities) {
       if (!entity || entity->GetKind() != drawing::kKindRegion) continue;
       const int first = part->objects.GetSize();

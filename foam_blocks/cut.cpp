@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "drawing/entity_transforms.h"
+#include "foam_blocks/block_owner.h"
 #include "foam_blocks/foam_block.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
@@ -12,7 +13,6 @@
 #include "platform/user_interaction.h"
 #include "wing/element_lookup.h"
 #include "wing/entity_geometry.h"
-#include "wing/progetto.h"
 #include "wing/section_pickers.h"
 #include "wing/station.h"
 #include "wing/wing_settings.h"
@@ -37,7 +37,7 @@ double SegmentLength(const CPoint2D& a, const CPoint2D& b) {
 // Span positions of the stations an element's ends stand at, and of the block's.
 bool SpanPositions(const CBlocco& block, int firstPanel, int firstStation, int lastPanel, int lastStation,
                    double& p, double& q, double& r, double& t) {
-  const CProgetto* project = block.project;
+  const CBlockOwner* project = block.project;
   if (!project) return false;
   const auto station = [project](int panel, int index) -> const CCentina* {
     const auto& panels = project->Pannelli.items;
@@ -285,7 +285,7 @@ bool CTaglio::ApplyKerf(CBlocco& block, bool showProgress, std::string* error) {
     return false;
   };
   const CCentina* stations[2] = {block.GetSection(0), block.GetSection(1)};
-  if (!stations[0] || !stations[1]) return fail("a station of the block is missing");
+  if (!stations[0] || !stations[1]) return fail(platform::LoadText(platform::text_id::kKerfStationMissing));
   std::unique_ptr<platform::Progress> progress;
   if (showProgress) {
     std::string title = platform::FormatText(platform::text_id::kKerfProgressCut, block.FormatLabel(0));
@@ -310,7 +310,7 @@ bool CTaglio::ApplyKerf(CBlocco& block, bool showProgress, std::string* error) {
   const double step_ = std::min(options.maxStepMM, kMaxDensifyStepMM);
   if (ok && !DensifyMatched(KerfPoints[0], KerfPoints[1], step_, options.pointsPerCut / 2)) {
     ok = false;
-    why = "the two ends of the cut do not have the same number of points";
+    why = platform::LoadText(platform::text_id::kKerfEndsPointCount);
   }
   advance();
   for (int s = 0; s < 2; ++s)

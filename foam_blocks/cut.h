@@ -15,7 +15,7 @@
 #include "wing/entry_exit_mode.h"
 
 class CBlocco;
-class CProgetto;
+class CBlockOwner;
 class CSettingsFile;
 
 // One bit each, so that sets of kinds can be given as masks.
@@ -114,7 +114,7 @@ class CTaglio {
   std::array<double, 2> MaxKerfMM{1e30, 1e30};
   std::array<double, 2> RefLengthMM{-1.0, -1.0};
   CModoInOutTaglio Modo;
-  CProgetto* project = nullptr;
+  CBlockOwner* project = nullptr;
   std::array<CPointArray, 2> SourcePoints;
   std::array<CPointArray, 2> SourceVertices;
   std::array<CQvxCurve, 2> Outline;

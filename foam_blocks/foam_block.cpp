@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foam_blocks/block_owner.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
@@ -390,7 +390,7 @@ void CBlocchi::Load(CSettingsFile& file, const CBlocchi& wingBlocks) {
   }
 }
 
-bool CreateWingBlocks(CProgetto& project, CBlocchi& blocks) {
+bool CreateWingBlocks(CBlockOwner& project, CBlocchi& blocks) {
   blocks.RemoveAll();
   const auto& panels = project.Pannelli.items;
   // A wing tip has no sections to cut between.
@@ -418,7 +418,7 @@ constexpr double kTinySectionTilt = 1e-7;
 }  // namespace
 
 int CreateSections(CPannelli& panels) {
-  CProgetto* project = panels.GetProject();
+  CBlockOwner* project = BlockOwnerOf(panels.GetProject());
   if (!project) return 0;
   project->Blocchi.RemoveAll();
   if (!panels.BuildPanelGeometry()) return 0;

@@ -22,7 +22,7 @@
 class CBlocchi;
 class CCentina;
 class CPannelli;
-class CProgetto;
+class CBlockOwner;
 class CQvxCurves;
 class CSettingsFile;
 class CShapes;
@@ -226,7 +226,7 @@ class CBlocco {
   // The narrowest holes of the face with more go until both hold as many.
   static void EqualiseHoleCounts(CShapes& rootHoles, CShapes& tipHoles);
 
-  CProgetto* project = nullptr;
+  CBlockOwner* project = nullptr;
   int32_t PanelIndex = -1;
   int32_t SplitIndex = -1;
   int32_t JoinedAtRoot = 0;
@@ -323,7 +323,7 @@ class CBlocchi {
 
 // The wing's blocks: one per pair of consecutive stations of every panel,
 // with the panel joints averaged and written back into the stations.
-bool CreateWingBlocks(CProgetto& project, CBlocchi& blocks);
+bool CreateWingBlocks(CBlockOwner& project, CBlocchi& blocks);
 
 // The panels' sections, the rib tilts of the joining type, the wing's blocks
 // (made afresh), the outlines and the tilted ribs; 0 without a project or at

@@ -10,6 +10,7 @@
 
 #include "foam_blocks/foam_block.h"
 #include "platform/string_table.h"
+#include "platform/text.h"
 #include "platform/user_interaction.h"
 #include "wing/entity_geometry.h"
 #include "wing/station.h"
@@ -229,16 +230,16 @@ bool CBlocco::OffsetSurfacePair(const CPointArray& points0, const CPointArray& p
   for (int s = 0; s < 2; ++s) {
     out[s]->RemoveAll();
     CQvxCurve curve, offset;
-    const char* end = s == 0 ? "root" : "tip";
     if (!ToPolyline(*in[s], curve) || !OffsetCurveSafe(curve, offset, d[s], options)) {
-      if (error) *error = std::string("the ") + end + " outline could not be offset";
+      if (error) *error = platform::LoadText(s == 0 ? platform::text_id::kKerfRootNotOffset : platform::text_id::kKerfTipNotOffset);
       return false;
     }
     // Below the entity offset's own threshold it copies; no distance to check.
     const double checked = std::abs(d[s]) < CElementGeometry::kNoOffsetMM ? 0.0 : d[s];
     if (!MatchToVertices(*in[s], offset, checked, options.tolerance, *out[s])) {
       out[s]->RemoveAll();
-      if (error) *error = std::string("the ") + end + " outline offset does not reach the kerf distance";
+      if (error) *error =
+            platform::LoadText(s == 0 ? platform::text_id::kKerfRootOffsetShort : platform::text_id::kKerfTipOffsetShort);
       return false;
     }
   }
@@ -378,7 +379,7 @@ bool CBlocco::ApplyKerfToSurfaces(const std::array<KerfSurfaceSource, 2>& sides,
     return false;
   };
   for (const auto& src : sides)
-    if (!src.upper || !src.lower) return fail("a section has no surfaces");
+    if (!src.upper || !src.lower) return fail(platform::LoadText(platform::text_id::kKerfSectionNoSurfaces));
 
   const bool lengthen = Strategy.ApplicaAllungaTE != 0;
   const double step = options.maxStepMM > 0.0 ? options.maxStepMM : 1.0;
@@ -391,7 +392,7 @@ bool CBlocco::ApplyKerfToSurfaces(const std::array<KerfSurfaceSource, 2>& sides,
         !LengthenTrailingEdge(*src.lower, src.lowerCurve, LowerPoints[s], LowerCurve[s], src.meanLine,
                               static_cast<TrailingEdgeExtension>(Strategy.TipoAllungaTELower[s]),
                               Strategy.AllungaTEMM[s], steps, lengthen))
-      return fail("the trailing edge could not be lengthened");
+      return fail(platform::LoadText(platform::text_id::kKerfTrailingEdgeNotLengthened));
   }
 
   // Outwards by half the kerf, inwards by the skin the foam core leaves to it.
@@ -402,10 +403,10 @@ bool CBlocco::ApplyKerfToSurfaces(const std::array<KerfSurfaceSource, 2>& sides,
   std::string why;
   if (!OffsetSurfacePair(UpperPoints[0], UpperPoints[1], KerfUpperPoints[0], KerfUpperPoints[1], d[0], d[1],
                          options, &why))
-    return fail("upper surface: " + why);
+    return fail(platform::FormatText(platform::text_id::kKerfUpperSurfaceFailed, why));
   if (!OffsetSurfacePair(LowerPoints[0], LowerPoints[1], KerfLowerPoints[0], KerfLowerPoints[1], -d[0], -d[1],
                          options, &why))
-    return fail("lower surface: " + why);
+    return fail(platform::FormatText(platform::text_id::kKerfLowerSurfaceFailed, why));
   for (int s = 0; s < 2; ++s) {
     SectionToPath(KerfUpperPoints[s], sides[s].spanX, sides[s].planLEY, KerfUpperPath[s]);
     SectionToPath(KerfLowerPoints[s], sides[s].spanX, sides[s].planLEY, KerfLowerPath[s]);
@@ -414,7 +415,7 @@ bool CBlocco::ApplyKerfToSurfaces(const std::array<KerfSurfaceSource, 2>& sides,
   for (int s = 0; s < 2; ++s)
     JoinSurfaces(KerfUpperPoints[s], KerfLowerPoints[s], Strategy.CorreggiIncrociAllungaTE[s], s);
   for (int s = 0; s < 2; ++s)
-    if (!ApplyXCut(s, options)) return fail("the X cut has no surface to start from");
+    if (!ApplyXCut(s, options)) return fail(platform::LoadText(platform::text_id::kKerfXCutNoSurface));
   for (auto* pair : {&KerfUpperPoints, &KerfLowerPoints})
     for (auto& list : *pair)
       for (int i = 0; i < list.GetSize(); ++i) list[i].classWord |= kSurfaceFlag;
@@ -434,7 +435,7 @@ bool CBlocco::ApplyKerfExternal(int blockIndex, bool showProgress) {
   const CCentina* stations[2] = {GetSection(0), GetSection(1)};
   if (!stations[0] || !stations[1]) {
     ClearKerfLists();
-    kerfError_ = "a station of the block is missing";
+    kerfError_ = platform::LoadText(platform::text_id::kKerfStationMissing);
     return false;
   }
   std::array<KerfSurfaceSource, 2> sides;
@@ -474,7 +475,8 @@ bool CBlocco::ApplyKerf(int blockIndex, bool showProgress) {
   for (int i = 0; i < Tagli.GetSize(); ++i) {
     std::string why;
     if (!Tagli.GetAt(i)->ApplyKerf(*this, false, &why)) {
-      if (ok) kerfError_ = "internal cut '" + Tagli.GetAt(i)->GetLabel() + "': " + why;
+      if (ok) kerfError_ = platform::text::StrFormat(platform::LoadText(platform::text_id::kKerfInternalCutFailed).c_str(),
+                                                      Tagli.GetAt(i)->GetLabel().c_str(), why.c_str());
       ok = false;
     }
     if (progress) progress->SetPosition(i + 1);

@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "foam_blocks/block_owner.h"
 #include "foam_blocks/foam_block.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 #include "wing/panel_section.h"
-#include "wing/progetto.h"
 #include "wing/shapes.h"
 #include "wing/station.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "foam_blocks/block_owner.h"
 #include "foam_blocks/foam_block.h"
-#include "wing/progetto.h"
 #include "wing/wing_settings.h"
 
 namespace {
@@ -13,7 +13,7 @@ using namespace block_path;
 
 enum FaceAlignment { Middle = 0, RootFace = 1, TipFace = 2 };
 
-const CProjectFoamValues& FoamOf(const CProgetto* project) {
+const CProjectFoamValues& FoamOf(const CBlockOwner* project) {
   static const CProjectFoamValues kNone;
   return project ? project->FoamValues : kNone;
 }

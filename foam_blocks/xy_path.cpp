@@ -5,11 +5,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "foam_blocks/block_owner.h"
 #include "foam_blocks/foam_block.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "wing/entity_geometry.h"
-#include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_settings.h"
 
@@ -36,7 +36,7 @@ enum SplitSide { kNoSplit = 0, kAbove = 1, kBelow = 2, kByPosition = 3 };
 // Points this close to the split line belong to neither piece.
 constexpr double kOnSplitLine = 1e-7;
 
-const CProjectFoamValues& FoamOf(const CProgetto* project) {
+const CProjectFoamValues& FoamOf(const CBlockOwner* project) {
   static const CProjectFoamValues kNone;
   return project ? project->FoamValues : kNone;
 }

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foam_blocks/block_owner.h"
 #include "foam_blocks/foam_block.h"
 #include "geometry/matrix3d.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"

@@ -23,8 +23,8 @@
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
-#include "wing/project_folder.h"
+#include "project/progetto.h"
+#include "project/project_folder.h"
 #include "wing/wing_settings.h"
 
 namespace fs = std::filesystem;

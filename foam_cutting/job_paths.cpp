@@ -11,7 +11,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_settings.h"
 

@@ -16,7 +16,7 @@
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 
 namespace foam_wizard {
 

@@ -36,6 +36,9 @@
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
+#include "project/panel_import.h"
+#include "project/progetto.h"
+#include "project/project_folder.h"
 #include "simulators/pralto/data/mill_scene.h"
 #include "simulators/pralto/data/sim_data3.h"
 #include "simulators/pralto4/data/cut_scene.h"
@@ -45,10 +48,7 @@
 #include "styles/lineweight_table.h"
 #include "styles/rtf_document.h"
 #include "styles/text_style.h"
-#include "wing/progetto.h"
-#include "wing/project_folder.h"
 #include "wing/wing_settings.h"
-#include "wing_geometry/panel_import.h"
 #include "wing_wizard/projects_archive.h"
 
 namespace fuzz {
@@ -383,8 +383,8 @@ constexpr Seed kDxfSeeds[] = {{"dxf/tests/data/golden/small.dxf"},
                               {"dxf/tests/data/ezdxf_r12_binary.dxf"},
                               {"dxf/tests/data/import_r2000.dxf"}};
 constexpr Seed kIniSeeds[] = {{"apps/velkorfoam/data/PSize.ini"}};
-constexpr Seed kSettingsSeeds[] = {{"wing/tests/data/golden/Settings.ini"},
-                                   {"wing/tests/data/bad-input/settings-panel-id-max.ini"}};
+constexpr Seed kSettingsSeeds[] = {{"project/tests/data/golden/Settings.ini"},
+                                   {"project/tests/data/bad-input/settings-panel-id-max.ini"}};
 constexpr Seed kToolSeeds[] = {{"apps/velkorfoam/data/InstToolsDB/Default.too"}};
 constexpr Seed kPostSeeds[] = {{"apps/velkorfoam/data/InstPostProcessor/linuxcnc_mm.con"}};
 constexpr Seed kMillingSeeds[] = {{"simulators/pralto/data/tests/data/square_job.prl"}};

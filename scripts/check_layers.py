@@ -36,21 +36,25 @@ LAYERS = [
     (14, ["dimensions"]),
     (15, ["dxf"]),
     (16, ["preview3d"]),
-    # The wing project, its element geometry and its foam blocks still include
-    # each other: the project holds the element lists and the foam blocks by
-    # value while the elements and blocks read the project; they share a rank
-    # until that knot is untied.
-    (17, ["wing", "wing_geometry", "foam_blocks"]),
+    # the records the wing's parts stand on: panels, stations, sections, wing
+    # options, shapes, materials, cutting records, the element-lookup interface
+    (17, ["wing"]),
+    # the foam blocks, their cuts and wire paths (the elements reached by lookup)
+    (18, ["foam_blocks"]),
+    # the elements and what they put into sections and blocks
+    (19, ["wing_geometry"]),
+    # the project, the aggregate that owns the parts
+    (20, ["project"]),
     # the job of the picked blocks, its machine files and writers
-    (18, ["foam_cutting"]),
-    (19, ["cam"]),
+    (21, ["foam_cutting"]),
+    (22, ["cam"]),
     # what both simulators' data share, then each simulator's data
-    (20, ["simulators/shell/data"]),
-    (21, ["simulators/*/data"]),
+    (23, ["simulators/shell/data"]),
+    (24, ["simulators/*/data"]),
     # the drawing-view core the drawing windows stand on (its ui/ ranks with the controls)
-    (22, ["drawing_view"]),
+    (25, ["drawing_view"]),
     # the wing element editors' viewer and dialog logic (its ui/ ranks with the controls)
-    (23, ["wing_editors"]),
+    (26, ["wing_editors"]),
     # windows and dialogs (Qt Widgets); every ui/ and qt/ folder ranks with the controls
     (30, ["platform/qt", "controls"]),
     (31, ["app", "cad_window", "cam_window", "cam_export", "wing_wizard", "simulators"]),
@@ -61,7 +65,7 @@ LAYERS = [
     (40, ["apps"]),
 ]
 # Model ranks whose folders may still include each other (see the table).
-SHARED_RANKS = {17}
+SHARED_RANKS = set()
 WINDOWS_RANK = 30  # the lowest rank that may use Qt; the rank of ui/ and qt/ folders
 UI_FOLDERS = {"ui", "qt"}
 

@@ -64,7 +64,7 @@ int CMaterialsManagementModel::SelectionAfterRefill(int previous) const {
 
 CMaterial CMaterialsManagementModel::NewRecord() const {
   CMaterial m;
-  m.Nome = "Undefined";
+  m.Nome = platform::LoadText(platform::text_id::kUndefinedMaterialName);
   m.Id = library_.GetNextId();
   m.TipoPeso = 1;
   m.Peso = 0.0;

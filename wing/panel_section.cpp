@@ -378,7 +378,7 @@ int CPanelSection::CopyShapeFrom(const CPanelSection& other) {
   return 1;
 }
 
-CProgetto* CPanelSection::GetProject() const {
+CWingRecords* CPanelSection::GetProject() const {
   return owner && owner->owner ? owner->owner->GetProject() : nullptr;
 }
 

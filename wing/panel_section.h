@@ -15,7 +15,7 @@ class CAirfoil;
 class CCentina;
 class CPannelli;
 class CPannello;
-class CProgetto;
+class CWingRecords;
 struct CProjectOptions;
 
 // One entity per bay side: 0 the bay towards the previous station, 1 towards the next.
@@ -56,7 +56,7 @@ class CPanelSection {
   void ResetOutline();
   void CopyFrom(const CPanelSection& other);
   int CopyShapeFrom(const CPanelSection& other);
-  CProgetto* GetProject() const;
+  CWingRecords* GetProject() const;
   CProjectOptions* GetOptions() const;
   CPannello* GetOwner() const { return owner; }
   void SetOwner(CPannello* panel) { owner = panel; }

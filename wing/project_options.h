@@ -1,6 +1,6 @@
 #pragma once
 // The project's wing-wide values its panels, stations and sections read. The
-// project is one (CProgetto derives from it), so a part reaches them without
+// project is one (CWingRecords derives from it), so a part reaches them without
 // the whole project.
 
 struct CProjectOptions {

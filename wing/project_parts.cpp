@@ -6,13 +6,14 @@
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
 
 int ReadCount(CSettingsFile& file, const std::string& section, const std::string& key, int limit,
               LoadProblems& problems) {
   const int n = file.GetInt(section, key, 0);
   if (n >= 0 && n <= limit) return n;
   const int kept = n < 0 ? 0 : limit;
-  problems.Add(platform::text::StrFormat("[%s] %s = %i is out of range; %i used.", section.c_str(), key.c_str(), n,
+  problems.Add(platform::text::StrFormat(platform::LoadText(platform::text_id::kLoadValueOutOfRange).c_str(), section.c_str(), key.c_str(), n,
                                          kept));
   return kept;
 }
@@ -24,7 +25,7 @@ void ReadFiniteDouble(CSettingsFile& file, const std::string& section, const std
     value = read;
     return;
   }
-  problems.Add(platform::text::StrFormat("[%s] %s is not a valid number; %s kept.", section.c_str(), key.c_str(),
+  problems.Add(platform::text::StrFormat(platform::LoadText(platform::text_id::kLoadValueNotNumber).c_str(), section.c_str(), key.c_str(),
                                          FormatSettingsDouble(value).c_str()));
 }
 
@@ -83,9 +84,8 @@ void StoredSections::RelinkId(const std::string& key, int from, int to, bool key
   }
 }
 
-std::string RenumberedIdsText(const char* what, size_t count) {
-  return platform::text::StrFormat("%zu %s id(s) were missing, out of range or repeated and got new ones.", count,
-                                   what);
+std::string RenumberedIdsText(int textId, size_t count) {
+  return platform::text::StrFormat(platform::LoadText(textId).c_str(), count);
 }
 
 CStoredElement* CStoredElementList::AddNew() {
@@ -118,7 +118,7 @@ void CStoredElementList::Load(CSettingsFile& file, LoadProblems& problems) {
   }
   renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
   if (!renumberedOnLoad.empty())
-    problems.Add("[" + listSection_ + "] " + RenumberedIdsText("element", renumberedOnLoad.size()));
+    problems.Add("[" + listSection_ + "] " + RenumberedIdsText(platform::text_id::kElementIdsRenumbered, renumberedOnLoad.size()));
 }
 
 void CStoredElementList::Save(CSettingsFile& file) const {

@@ -16,7 +16,7 @@
 #include "wing/stored_ids.h"
 
 class CSettingsFile;
-class CProgetto;
+class CWingRecords;
 
 // Problems met while reading "Settings.ini", reported once after the load.
 struct LoadProblems {
@@ -24,8 +24,8 @@ struct LoadProblems {
   void Add(std::string line) { lines.push_back(std::move(line)); }
 };
 
-// "n what id(s) were ... and got new ones."
-std::string RenumberedIdsText(const char* what, size_t count);
+// "n ... id(s) were ... and got new ones." of the text (one per kind of record).
+std::string RenumberedIdsText(int textId, size_t count);
 // Reads a count and keeps it within [0, limit].
 int ReadCount(CSettingsFile& file, const std::string& section, const std::string& key, int limit,
               LoadProblems& problems);
@@ -78,8 +78,8 @@ class CStoredElementList {
   // Deep copies of the other list's elements, ids kept; takes its project.
   void CopyFrom(const CStoredElementList& other);
   int GetSize() const { return static_cast<int>(items.size()); }
-  void SetProject(CProgetto* project) { project_ = project; }
-  CProgetto* GetProject() const { return project_; }
+  void SetProject(CWingRecords* project) { project_ = project; }
+  CWingRecords* GetProject() const { return project_; }
   const std::string& ListSection() const { return listSection_; }
 
   std::vector<std::unique_ptr<CStoredElement>> items;
@@ -99,6 +99,6 @@ class CStoredElementList {
  private:
   std::string listSection_;
   std::string itemFormat_;
-  CProgetto* project_ = nullptr;
+  CWingRecords* project_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/settings_file.h"
+#include "platform/string_ids.h"
 #include "wing/entity_geometry.h"
 #include "wing/project_options.h"
 #include "wing/section_pickers.h"
@@ -49,7 +50,7 @@ std::string FormatCentinaLabel(int panelIndex, int stationIndex) {
 
 CPannello* CCentina::GetPanel() const { return owner ? owner->GetPanel() : nullptr; }
 
-CProgetto* CCentina::GetProject() const {
+CWingRecords* CCentina::GetProject() const {
   const CPannello* p = GetPanel();
   return p && p->owner ? p->owner->GetProject() : nullptr;
 }
@@ -310,7 +311,7 @@ void CCentine::Load(CSettingsFile& file, const std::string& prefix, bool fullLoa
   for (int i = 0; i < n; ++i) AddCentina()->Load(file, prefix, i, fullLoad, problems);
   renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
   if (!renumberedOnLoad.empty())
-    problems.Add("[" + prefix + "] " + RenumberedIdsText("station", renumberedOnLoad.size()));
+    problems.Add("[" + prefix + "] " + RenumberedIdsText(platform::text_id::kStationIdsRenumbered, renumberedOnLoad.size()));
 }
 
 void CCentine::Save(CSettingsFile& file, const std::string& prefix) const {

@@ -17,7 +17,7 @@
 
 class CCentine;
 class CPannello;
-class CProgetto;
+class CWingRecords;
 struct CProjectOptions;
 class CSettingsFile;
 
@@ -48,7 +48,7 @@ class CCentina {
 
   int GetId() const { return Id; }
   CPannello* GetPanel() const;
-  CProgetto* GetProject() const;
+  CWingRecords* GetProject() const;
   CProjectOptions* GetOptions() const;
   void SetPosition(double mm);
   double GetNominalSpanPosition() const;

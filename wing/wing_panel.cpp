@@ -11,9 +11,9 @@
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
-#include "wing/progetto.h"
 #include "wing/project_options.h"
 #include "wing/section_pickers.h"
+#include "wing/wing_records.h"
 #include "wing/wing_settings.h"
 
 namespace {
@@ -142,12 +142,12 @@ bool CPannello::WriteCurveFile(const std::string& path, const CQvxCurve& curve, 
   if (curve.GetKind() != 0) collection.AddCopy(curve, nullptr, -999);
   platform::ByteWriter out;
   if (!collection.Write(out, false)) {
-    error = platform::text::StrFormat("The plan curve \"%s\" could not be made into a record.", path.c_str());
+    error = platform::text::StrFormat(platform::LoadText(platform::text_id::kPlanCurveNotRecorded).c_str(), path.c_str());
     return false;
   }
   std::string why;
   if (platform::WriteFileAtomically(path, out.Buffer(), &why)) return true;
-  error = platform::text::StrFormat("\"%s\" could not be written (%s).", path.c_str(), why.c_str());
+  error = platform::text::StrFormat(platform::LoadText(platform::text_id::kFileNotWrittenBecause).c_str(), path.c_str(), why.c_str());
   return false;
 }
 
@@ -172,7 +172,7 @@ bool CPannello::SaveFiles(const std::string& folder, int index, int fileFormat, 
     airfoil.Note = airfoil.Nome;
     const std::string path = AirfoilPath(folder, index, tip);
     if (!airfoil.WritePro(path)) {
-      error = platform::text::StrFormat("The airfoil file \"%s\" could not be written.", path.c_str());
+      error = platform::text::StrFormat(platform::LoadText(platform::text_id::kAirfoilFileNotWritten).c_str(), path.c_str());
       return false;
     }
   }
@@ -267,7 +267,7 @@ void CPannelli::Load(CSettingsFile& file, bool fullLoad, LoadProblems& problems)
     if (fullLoad && project_) p->LoadFiles(folder, i, format);
   }
   renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
-  if (!renumberedOnLoad.empty()) problems.Add("[Pannelli] " + RenumberedIdsText("panel", renumberedOnLoad.size()));
+  if (!renumberedOnLoad.empty()) problems.Add("[Pannelli] " + RenumberedIdsText(platform::text_id::kPanelIdsRenumbered, renumberedOnLoad.size()));
 }
 
 void CPannelli::Save(CSettingsFile& file) const {

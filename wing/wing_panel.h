@@ -17,7 +17,7 @@
 #include "wing/station.h"
 
 class CPannelli;
-class CProgetto;
+class CWingRecords;
 struct CProjectOptions;
 class CSettingsFile;
 
@@ -152,9 +152,9 @@ class CPannello {
 class CPannelli {
  public:
   static constexpr int kMaxPanels = 500;
-  explicit CPannelli(CProgetto* project) : project_(project) {}
+  explicit CPannelli(CWingRecords* project) : project_(project) {}
   // options: the project's wing-wide values (the project itself, as a CProjectOptions).
-  CPannelli(CProgetto* project, CProjectOptions* options) : project_(project), options_(options) {}
+  CPannelli(CWingRecords* project, CProjectOptions* options) : project_(project), options_(options) {}
   CPannello* AddNew();
   CPannello* InsertNew(int index);
   int MaxId() const;
@@ -222,7 +222,7 @@ class CPannelli {
   int InterpolatedWashout(int index, double& angle) const;
 
   int GetSize() const { return static_cast<int>(items.size()); }
-  CProgetto* GetProject() const { return project_; }
+  CWingRecords* GetProject() const { return project_; }
   CProjectOptions* GetOptions() const { return options_; }
   // Points of every section outline: the longest body chord in millimetres, at
   // least the wing options' count, even.
@@ -238,7 +238,7 @@ class CPannelli {
   int SetTipEdge(int index, double y, TipEditMode mode, bool shiftFollowing, bool leadingEdge);
   int SetChordLineSweep(int index, double angle, double fraction, bool shiftFollowing);
   void FinishPlanformEdit();
-  CProgetto* project_;
+  CWingRecords* project_;
   CProjectOptions* options_ = nullptr;
 };
 

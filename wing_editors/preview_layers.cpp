@@ -11,7 +11,7 @@
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/range_element.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/wing_settings.h"
 
 namespace wing_editors {

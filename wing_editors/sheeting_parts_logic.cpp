@@ -11,7 +11,7 @@
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
 #include "styles/text_style.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/station.h"
 #include "wing_geometry/sheeting.h"
 #include "wing_geometry/sheeting_parts.h"

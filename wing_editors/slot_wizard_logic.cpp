@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_size_limits.h"

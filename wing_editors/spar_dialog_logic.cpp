@@ -7,7 +7,7 @@
 
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_size_limits.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <numbers>
 
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_editors/spar_dialog_logic.h"

@@ -10,7 +10,7 @@
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
 #include "wing/material.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_geometry/leading_edge.h"
 #include "wing_geometry/sheeting.h"
 #include "wing_geometry/spar.h"

@@ -5,11 +5,11 @@
 #include <numbers>
 
 #include "platform/string_ids.h"
-#include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/plan_outline.h"
 #include "wing_geometry/shape_helpers.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ void ReadDouble(CSettingsFile& file, const std::string& section, const char* key
 
 }  // namespace
 
-CPannelli& ProjectPanels(CProgetto& project) { return project.Pannelli; }
-CBlocchi& ProjectBlocks(CProgetto& project) { return project.Blocchi; }
+CPannelli& ProjectPanels(CWingParts& project) { return project.Pannelli; }
+CBlocchi& ProjectBlocks(CWingParts& project) { return project.Blocchi; }
 
 CEdgeElement::CEdgeElement() : Nome(platform::LoadText(platform::text_id::kUnnamed)) {}
 
@@ -101,7 +101,7 @@ void CEdgeElement::SaveShared(CSettingsFile& f, const std::string& s) const {
   Material.Save(f, 0, s);
 }
 
-CTaglio* CEdgeElement::AddBayCut(CBlocco& block, CutKind kind, CProgetto& project, int elementIndex) const {
+CTaglio* CEdgeElement::AddBayCut(CBlocco& block, CutKind kind, CWingParts& project, int elementIndex) const {
   CTaglio* cut = block.Tagli.AddNew();
   cut->Kind = kind;
   cut->ElementId = Id;
@@ -161,7 +161,7 @@ void CEdgeElement::ForEachStationSide(CPannelli& panels, const CCentina& first,
   }
 }
 
-int CEdgeElement::ForEachBay(CProgetto& project, const BayVisit& visit) const {
+int CEdgeElement::ForEachBay(CWingParts& project, const BayVisit& visit) const {
   CPannelli& panels = project.Pannelli;
   for (int p = IndPannelloFrom; p <= IndPannelloTo; ++p) {
     if (p < 0 || p >= panels.GetSize()) return 0;
@@ -181,7 +181,7 @@ int CEdgeElement::ForEachBay(CProgetto& project, const BayVisit& visit) const {
   return 1;
 }
 
-int CEdgeElement::IsExtendedToCentre(const CProgetto& project) const {
+int CEdgeElement::IsExtendedToCentre(const CWingParts& project) const {
   return EXTENDED && project.DistanzaFraSemialiMM > kTinyValue && IndPannelloFrom == 0 && IndCentinaFrom == 0;
 }
 
@@ -192,7 +192,7 @@ constexpr Colorref kCentreCutterColour = 0x0000FF;
 
 }  // namespace
 
-int CEdgeElement::Add3DPieces(Part3D& part, CProgetto& project) const {
+int CEdgeElement::Add3DPieces(Part3D& part, CWingParts& project) const {
   if (EdgeSections.GetCount() == 0) return 0;
   if (!IsExtendedToCentre(project)) return 1;
   const double planAngle = ExtensionPlanAngle(project), dihedralAngle = ExtensionDihedralAngle(project);
@@ -210,7 +210,7 @@ int CEdgeElement::Add3DPieces(Part3D& part, CProgetto& project) const {
   return 1;
 }
 
-int CEdgeElement::Add3DCutters(Part3D& part, CProgetto& project) const {
+int CEdgeElement::Add3DCutters(Part3D& part, CWingParts& project) const {
   if (EdgeSections.GetCount() == 0) return 0;
   if (!IsExtendedToCentre(project) || Cutters.GetCount() == 0) return 1;
   AddRootJointPreview(part, project, *Cutters.GetAt(0), ExtensionPlanAngle(project), ExtensionDihedralAngle(project),
@@ -218,22 +218,22 @@ int CEdgeElement::Add3DCutters(Part3D& part, CProgetto& project) const {
   return 1;
 }
 
-double CEdgeElement::ExtensionDihedralAngle(const CProgetto& project) const {
+double CEdgeElement::ExtensionDihedralAngle(const CWingParts& project) const {
   const double dihedral = project.Pannelli.GetSize() > 0 ? project.Pannelli.items.front()->DiedroAngolo : 0.0;
   return dihedral + std::numbers::pi;
 }
 
-void CEdgeElement::DrawPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,
+void CEdgeElement::DrawPlanOutline(const CWingParts& project, CQvxCurves& collection, int layer,
                                    bool highlighted) const {
   DrawOutline(project, collection, layer, highlighted, false);
 }
 
-void CEdgeElement::DrawDevelopedPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,
+void CEdgeElement::DrawDevelopedPlanOutline(const CWingParts& project, CQvxCurves& collection, int layer,
                                             bool highlighted) const {
   DrawOutline(project, collection, layer, highlighted, true);
 }
 
-void CEdgeElement::DrawOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted,
+void CEdgeElement::DrawOutline(const CWingParts& project, CQvxCurves& collection, int layer, bool highlighted,
                                bool developed) const {
   if (EdgeSections.GetCount() < 2) return;
   const bool extended = IsExtendedToCentre(project) != 0;
@@ -254,7 +254,7 @@ void CEdgeElement::DrawOutline(const CProgetto& project, CQvxCurves& collection,
                  element_shapes::kPlanTransparency);
 }
 
-CEdgeElement::LoftMeasure CEdgeElement::MeasureLoft(const CProgetto& project,
+CEdgeElement::LoftMeasure CEdgeElement::MeasureLoft(const CWingParts& project,
                                                     double (*placeOf)(const CCentina&, const CRectD&)) const {
   LoftMeasure m;
   const CPannelli& panels = project.Pannelli;

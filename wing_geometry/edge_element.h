@@ -29,7 +29,7 @@
 
 class CCentina;
 class CPannelli;
-class CProgetto;
+class CWingParts;
 class CSettingsFile;
 
 class CEdgeElement : public CRangeElement, public CElementGeometry, public CElementPreview3D {
@@ -43,16 +43,16 @@ class CEdgeElement : public CRangeElement, public CElementGeometry, public CElem
 
   // EXTENDED counts only while the half wings stand apart and the range
   // starts at the wing root; the flag itself is the user's and stays as set.
-  int IsExtendedToCentre(const CProgetto& project) const;
-  virtual double ExtensionPlanAngle(const CProgetto& project) const = 0;
-  double ExtensionDihedralAngle(const CProgetto& project) const;
+  int IsExtendedToCentre(const CWingParts& project) const;
+  virtual double ExtensionPlanAngle(const CWingParts& project) const = 0;
+  double ExtensionDihedralAngle(const CWingParts& project) const;
   // The element's pieces across the wing's centre while it is extended
   // there (its first rib piece and cut line, or its first edge section),
   // and its first cutter. 0 without edge sections.
-  int Add3DPieces(Part3D& part, CProgetto& project) const;
-  int Add3DCutters(Part3D& part, CProgetto& project) const;
-  void DrawPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted) const;
-  void DrawDevelopedPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,
+  int Add3DPieces(Part3D& part, CWingParts& project) const;
+  int Add3DCutters(Part3D& part, CWingParts& project) const;
+  void DrawPlanOutline(const CWingParts& project, CQvxCurves& collection, int layer, bool highlighted) const;
+  void DrawDevelopedPlanOutline(const CWingParts& project, CQvxCurves& collection, int layer,
                                 bool highlighted) const;
   // The rib pieces lofted between consecutive stations of every body
   // panel's station copies (side 0, else side 1): the volume, and the length
@@ -60,7 +60,7 @@ class CEdgeElement : public CRangeElement, public CElementGeometry, public CElem
   struct LoftMeasure {
     double volume = 0.0, length = 0.0;
   };
-  LoftMeasure MeasureLoft(const CProgetto& project,
+  LoftMeasure MeasureLoft(const CWingParts& project,
                           double (*placeOf)(const CCentina& station, const CRectD& box)) const;
 
   std::string Nome;
@@ -98,7 +98,7 @@ class CEdgeElement : public CRangeElement, public CElementGeometry, public CElem
   };
   using BayVisit = std::function<void(CBlocco& block, const BayShapes& bay)>;
   // Every bay of the range with its foam block; 0 at the first bay without one.
-  int ForEachBay(CProgetto& project, const BayVisit& visit) const;
+  int ForEachBay(CWingParts& project, const BayVisit& visit) const;
   // The first edge section's name suffix and region flag when the element
   // has no rib pieces to carry, or carries only that section.
   struct CentreSection {
@@ -116,7 +116,7 @@ class CEdgeElement : public CRangeElement, public CElementGeometry, public CElem
                         const CPoint2D& b) const;
   // A new cut of the kind in the block, with this element's name, index,
   // entry and exit mode and project.
-  CTaglio* AddBayCut(CBlocco& block, CutKind kind, CProgetto& project, int elementIndex) const;
+  CTaglio* AddBayCut(CBlocco& block, CutKind kind, CWingParts& project, int elementIndex) const;
   // Completes the cut over the element's range; a cut that was not made, or
   // cannot be completed, is taken out of the block again. True when it stays.
   bool FinishBayCut(CBlocco& block, CTaglio& cut, bool made) const;
@@ -126,7 +126,7 @@ class CEdgeElement : public CRangeElement, public CElementGeometry, public CElem
   void CopyShared(const CEdgeElement& other);
 
  private:
-  void DrawOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted,
+  void DrawOutline(const CWingParts& project, CQvxCurves& collection, int layer, bool highlighted,
                    bool developed) const;
 };
 
@@ -174,8 +174,8 @@ class CEdgeElementList : public CElementList<T> {
 };
 
 // The parts of the list that need the project's definition.
-CPannelli& ProjectPanels(CProgetto& project);
-CBlocchi& ProjectBlocks(CProgetto& project);
+CPannelli& ProjectPanels(CWingParts& project);
+CBlocchi& ProjectBlocks(CWingParts& project);
 
 template <class T>
 int CEdgeElementList<T>::ApplyAllStages(const EdgeKindStage& stage, bool showProgress) {

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/settings_file.h"
+#include "platform/string_ids.h"
 #include "wing/project_parts.h"
 #include "wing/stored_ids.h"
 
-class CProgetto;
+class CWingParts;
 
 template <class T>
 class CElementList {
@@ -65,7 +66,7 @@ class CElementList {
     for (int i = 0; i < n; ++i) AddNew()->Load(file, i);
     renumberedOnLoad = RenumberStoredIds(items, RepeatedIds::Renumber);
     if (!renumberedOnLoad.empty())
-      problems.Add(std::string("[") + listSection_ + "] " + RenumberedIdsText("element", renumberedOnLoad.size()));
+      problems.Add(std::string("[") + listSection_ + "] " + RenumberedIdsText(platform::text_id::kElementIdsRenumbered, renumberedOnLoad.size()));
   }
   void Save(CSettingsFile& file) const {
     file.WriteInt(listSection_, "Num", GetSize());
@@ -73,14 +74,14 @@ class CElementList {
   }
 
   int GetSize() const { return static_cast<int>(items.size()); }
-  void SetProject(CProgetto* project) { project_ = project; }
-  CProgetto* GetProject() const { return project_; }
+  void SetProject(CWingParts* project) { project_ = project; }
+  CWingParts* GetProject() const { return project_; }
 
   std::vector<std::unique_ptr<T>> items;
   std::vector<IdChange> renumberedOnLoad;  // ids the last load replaced
 
  protected:
-  CProgetto* project_ = nullptr;
+  CWingParts* project_ = nullptr;
 
  private:
   const char* listSection_;

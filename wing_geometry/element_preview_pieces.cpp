@@ -3,14 +3,14 @@
 #include <cmath>
 #include <vector>
 
+#include "drawing/entity_transforms.h"
 #include "drawing/qvx_curves.h"
 #include "geometry/point_array.h"
-#include "wing/wing_settings.h"
-#include "drawing/entity_transforms.h"
 #include "preview3d/entity_extrusion.h"
-#include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
+#include "wing/wing_settings.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void RegionOf(const CQvxCurve& shape, CQvxCurve& out) {
 
 }  // namespace
 
-void CElementPreview3D::AddRootJointPreview(Part3D& part, CProgetto& project, const CQvxCurve& shape,
+void CElementPreview3D::AddRootJointPreview(Part3D& part, CWingParts& project, const CQvxCurve& shape,
                                             double xAngle, double yAngle, bool asTriangles, Colorref colour,
                                             const std::string& name, bool makeRegion, bool keepStationTilt) {
   if (project.Pannelli.GetSize() == 0 || project.Pannelli.items[0]->Centine.GetSize() == 0) return;

@@ -9,7 +9,7 @@
 #include "geometry/point2d.h"
 #include "preview3d/preview_model.h"
 
-class CProgetto;
+class CWingParts;
 
 class CElementPreview3D {
  public:
@@ -36,7 +36,7 @@ class CElementPreview3D {
   // makeRegion also adds the centre face. Nothing when the root rib lies at
   // the centre. The root rib's tilt is ignored unless keepStationTilt, and is
   // the same afterwards.
-  static void AddRootJointPreview(Part3D& part, CProgetto& project, const CQvxCurve& shape, double xAngle,
+  static void AddRootJointPreview(Part3D& part, CWingParts& project, const CQvxCurve& shape, double xAngle,
                                   double yAngle, bool asTriangles, Colorref colour, const std::string& name,
                                   bool makeRegion, bool keepStationTilt);
 

@@ -10,13 +10,13 @@
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
-#include "wing/progetto.h"
 #include "wing/section_pickers.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/bay_shapes.h"
 #include "wing_geometry/shape_helpers.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ int CLeadingEdge::PrepareEnds(const CPannelli& panels) {
   return 1;
 }
 
-int CLeadingEdge::Compute(CProgetto& project) {
+int CLeadingEdge::Compute(CWingParts& project) {
   CPannelli& panels = project.Pannelli;
   if (!PrepareEnds(panels)) return 0;
   if (IndPannelloFrom < 0 || IndPannelloTo >= panels.GetSize()) return 0;
@@ -314,7 +314,7 @@ int CLeadingEdge::BuildStripPiece(const CPannello& panel, const CCentina& statio
   return 1;
 }
 
-int CLeadingEdge::CreateCuts(CProgetto& project, int elementIndex) {
+int CLeadingEdge::CreateCuts(CWingParts& project, int elementIndex) {
   const auto type = static_cast<LeadingEdgeType>(TipoLE);
   const int segments = RoundSegments(std::max(SizeMM0, SizeMM1), drawing::CurrentLinearTolerance());
   return ForEachBay(project, [&](CBlocco& block, const BayShapes& bay) {
@@ -367,7 +367,7 @@ CEdgeElement::CentreSection CLeadingEdge::CentreSectionStyle() const {
   return style;
 }
 
-double CLeadingEdge::ExtensionPlanAngle(const CProgetto& project) const {
+double CLeadingEdge::ExtensionPlanAngle(const CWingParts& project) const {
   if (TipoLE == static_cast<int>(LeadingEdgeType::Strip) || project.Pannelli.GetSize() == 0) return std::numbers::pi;
   const CQvxCurve& le = project.Pannelli.items.front()->CurvaLE;
   double dx = 0.0, dy = 0.0;
@@ -381,11 +381,11 @@ double LeadingEdgePlace(const CCentina& station, const CRectD& box) {
 }
 }  // namespace
 
-double CLeadingEdge::ComputeVolume(const CProgetto& project) const {
+double CLeadingEdge::ComputeVolume(const CWingParts& project) const {
   return MeasureLoft(project, LeadingEdgePlace).volume;
 }
 
-double CLeadingEdge::ComputeLength(const CProgetto& project) const {
+double CLeadingEdge::ComputeLength(const CWingParts& project) const {
   return MeasureLoft(project, LeadingEdgePlace).length;
 }
 

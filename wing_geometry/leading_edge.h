@@ -13,7 +13,7 @@ class CCentina;
 class CPannelli;
 class CPannello;
 class CPanelSection;
-class CProgetto;
+class CWingParts;
 class CSettingsFile;
 
 enum class LeadingEdgeType : int { Stock = 0, VNotch = 1, Round = 2, Strip = 3 };
@@ -34,7 +34,7 @@ class CLeadingEdge : public CEdgeElement {
   // Placement points and angles at the end stations, written back into
   // Angle0/1 and dyMM0/1; 0 when the range cannot be resolved.
   int PrepareEnds(const CPannelli& panels);
-  int Compute(CProgetto& project);
+  int Compute(CWingParts& project);
   int BuildStockPiece(const CPannello& panel, const CCentina& station, const CPoint2D& point, double size,
                       double angle, int side);
   int BuildVNotchPiece(const CPannello& panel, const CCentina& station, const CPoint2D& point, double size,
@@ -43,12 +43,12 @@ class CLeadingEdge : public CEdgeElement {
                       double angle, int side);
   int BuildStripPiece(const CPannello& panel, const CCentina& station, const CPoint2D& point, double size,
                       double angle, int side);
-  int CreateCuts(CProgetto& project, int elementIndex);
+  int CreateCuts(CWingParts& project, int elementIndex);
 
-  double ExtensionPlanAngle(const CProgetto& project) const override;
+  double ExtensionPlanAngle(const CWingParts& project) const override;
   CentreSection CentreSectionStyle() const override;
-  double ComputeVolume(const CProgetto& project) const;
-  double ComputeLength(const CProgetto& project) const;
+  double ComputeVolume(const CWingParts& project) const;
+  double ComputeLength(const CWingParts& project) const;
 
   int TipoLE = static_cast<int>(LeadingEdgeType::Stock);
   int LARGE_CLIP = 1;

@@ -6,7 +6,7 @@
 #include "geometry/point_array.h"
 
 namespace {
-constexpr double kTinyValue = 1e-7;
+constexpr double kPlanOutlineTiny = 1e-7;
 }
 
 void AddPlanOutline(const std::vector<PlanPlace>& places, bool toCentre, double half, double slope,
@@ -17,7 +17,7 @@ void AddPlanOutline(const std::vector<PlanPlace>& places, bool toCentre, double 
     const CPoint2D p(places[i].span, places[i].leY - places[i].box.left);
     if (i == 0 && toCentre) {
       points.AddPoint(half, p.y + slope * half);
-      if (p.x > half + kTinyValue) points.Add(p);
+      if (p.x > half + kPlanOutlineTiny) points.Add(p);
     } else {
       points.Add(p);
     }

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "wing/progetto.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void CProgettoUndoStep::TakeSnapshot(const UndoList& list) {
             return;
           }
           snap.CopyFrom(*source);
-          if (const CProgetto* project = source->GetProject()) {
+          if (const CWingRecords* project = source->GetProject()) {
             CordaRootMM = project->CordaRootMM;
             RibsInterpolationType = project->RibsInterpolationType;
             TEThicknessType = project->TEThicknessType;
@@ -69,7 +69,7 @@ void CProgettoUndoStep::Restore(const UndoList& list) const {
             return;
           }
           // CopyFrom takes the snapshot's project, which is the target's own.
-          CProgetto* project = target->GetProject();
+          CWingRecords* project = target->GetProject();
           target->CopyFrom(snap);
           if (project) {
             project->CordaRootMM = CordaRootMM;

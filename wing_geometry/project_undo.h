@@ -7,7 +7,7 @@
 #include <memory>
 #include <variant>
 
-#include "wing/progetto.h"
+#include "wing_geometry/wing_parts.h"
 
 // The list a step holds; the values are the stored kind numbers.
 enum class UndoKind : int32_t {

@@ -9,7 +9,6 @@
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 #include "wing/panel_section.h"
-#include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
@@ -19,6 +18,7 @@
 #include "wing_geometry/slot.h"
 #include "wing_geometry/spar.h"
 #include "wing_geometry/trailing_edge.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ int BuildCustomizedRib(CPanelSection& section, CCentina& station, int /*panelInd
   rib.RemoveAll();
   if (!section.HasBaySide(stationIndex, side)) return 0;
   CPannello* panel = section.GetOwner();
-  CProgetto* project = section.GetProject();
+  CWingParts* project = WingPartsOf(section.GetProject());
   if (!panel || !project) return 0;
   const CRibCustomization& record = station.Customization[side];
   const bool tilted = section.IsTilted != 0;
@@ -51,36 +51,36 @@ int BuildCustomizedRib(CPanelSection& section, CCentina& station, int /*panelInd
     CopyList(rib, source);
     return CPanelSection::CutListIntoList(source, collected[side], rib) != 0;
   };
-  using Collector = void (*)(CProgetto&, CPannello&, int, const CPanelSection&, SectionListPair&);
+  using Collector = void (*)(CWingParts&, CPannello&, int, const CPanelSection&, SectionListPair&);
   struct Step {
     int on;
     Collector collect;
   };
   const Step steps[] = {
       {record.APPLY_LE,
-       [](CProgetto& p, CPannello& pan, int j, const CPanelSection&, SectionListPair& out) {
+       [](CWingParts& p, CPannello& pan, int j, const CPanelSection&, SectionListPair& out) {
          CollectBayShapes(p.LeadingEdges.items, [](const CLeadingEdge& e) -> const CQvxCurves& { return e.Cutters; },
                           pan, j, false, out);
        }},
       {record.APPLY_TE,
-       [](CProgetto& p, CPannello& pan, int j, const CPanelSection&, SectionListPair& out) {
+       [](CWingParts& p, CPannello& pan, int j, const CPanelSection&, SectionListPair& out) {
          CollectBayShapes(p.TrailingEdges.items, [](const CTrailingEdge& e) -> const CQvxCurves& { return e.Cutters; },
                           pan, j, false, out);
        }},
       {record.APPLY_SPARS,
-       [](CProgetto& p, CPannello& pan, int j, const CPanelSection&, SectionListPair& out) {
+       [](CWingParts& p, CPannello& pan, int j, const CPanelSection&, SectionListPair& out) {
          CollectBayShapes(p.Spars.items, [](const CSpar& s) -> const CQvxCurves& { return s.ClipOutlines; }, pan, j,
                           false, out);
        }},
       {record.APPLY_AILERON_SLOTS,
-       [](CProgetto& p, CPannello& pan, int j, const CPanelSection&, SectionListPair& out) {
+       [](CWingParts& p, CPannello& pan, int j, const CPanelSection&, SectionListPair& out) {
          std::vector<const CAileronSlot*> slots;
          for (int i = 0; i < p.AileronSlots.GetSize(); ++i) slots.push_back(p.AileronSlots.GetAt(i));
          CollectBayShapes(slots, [](const CAileronSlot& s) -> const CQvxCurves& { return s.CutList; }, pan, j, false,
                           out);
        }},
       {record.APPLY_ALLEGGS,
-       [](CProgetto&, CPannello& pan, int j, const CPanelSection& self, SectionListPair& out) {
+       [](CWingParts&, CPannello& pan, int j, const CPanelSection& self, SectionListPair& out) {
          self.CollectHoles(pan, j, out);
        }},
   };

@@ -16,11 +16,11 @@
 #include "preview3d/entity_extrusion.h"
 #include "preview3d/preview_model.h"
 #include "wing/panel_section.h"
-#include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_tip_placement.h"
 #include "wing_geometry/shape_helpers.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ int CCopertura::Prepare(const CPannelli& panels) {
   return 1;
 }
 
-int CCopertura::Compute(CProgetto& project) {
+int CCopertura::Compute(CWingParts& project) {
   const CPannelli& panels = project.Pannelli;
   if (!Prepare(panels)) return 0;
   if (IndPannelloFrom >= panels.GetSize() || IndPannelloTo >= panels.GetSize()) return 0;
@@ -314,7 +314,7 @@ void CCopertura::TrimAtFirstCrossing(const CPannello& panel, const CCentina& sta
   }
 }
 
-void CCopertura::Add3D(CDati3DView& view, const CProgetto& project, bool highlighted) const {
+void CCopertura::Add3D(CDati3DView& view, const CWingParts& project, bool highlighted) const {
   Part3D* part = view.parts.FindOrAdd(platform::LoadText(platform::text_id::kSheetingsPart), true);
   if (!part) return;
   const Colorref colour = highlighted ? 0x0000FF : 0xFFFF00;
@@ -447,7 +447,7 @@ int ApplySheetings(CPanelSection& section, const CCoperture& sheetings, int pane
 }
 
 int CCoperture::ApplyAll(bool showProgress) {
-  CProgetto* project = GetProject();
+  CWingParts* project = WingPartsOf(GetProject());
   if (!project) return 0;
   CPannelli& panels = project->Pannelli;
   std::unique_ptr<platform::Progress> progress;

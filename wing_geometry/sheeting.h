@@ -19,7 +19,7 @@ class CCentina;
 class CDati3DView;
 class CPannelli;
 class CPanelSection;
-class CProgetto;
+class CWingParts;
 class CSettingsFile;
 
 class CCopertura : public CStoredElement, public CElementGeometry, public CElementPreview3D {
@@ -41,17 +41,17 @@ class CCopertura : public CStoredElement, public CElementGeometry, public CEleme
 
   // Resolves the range and corrects the thickness (stored back).
   int Prepare(const CPannelli& panels);
-  int Compute(CProgetto& project);
+  int Compute(CWingParts& project);
   // The outer and inner skins of every bay, lofted into the preview's part
   // "Sheetings" as one object per covered side.
-  void Add3D(CDati3DView& view, const CProgetto& project, bool highlighted) const;
+  void Add3D(CDati3DView& view, const CWingParts& project, bool highlighted) const;
   // Kept so the wing drawing treats all element kinds alike; a sheeting has no plan outline.
-  void DrawPlanOutline(const CProgetto& /*project*/, CQvxCurves& /*collection*/, int /*layer*/,
+  void DrawPlanOutline(const CWingParts& /*project*/, CQvxCurves& /*collection*/, int /*layer*/,
                        bool /*highlighted*/) const {}
 
   // The side's outer curves (0 upper, 1 lower) developed into the plane,
   // written into the stations' sheeting work data; 0 on failure.
-  int Develop(CProgetto& project, int side, int n);
+  int Develop(CWingParts& project, int side, int n);
   static void MergeAcrossInterpolated(std::vector<CCentina*>& stations, int start, int end);
 
   bool CoversUpper() const { return APPLICA_SOPRA != 0; }

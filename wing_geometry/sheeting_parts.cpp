@@ -9,10 +9,10 @@
 #include "drawing/entity_trim.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
 #include "wing/wing_settings.h"
 #include "wing/wing_tip_placement.h"
 #include "wing_geometry/sheeting.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ void RemoveLastVertex(CQvxCurve& entity) {
 
 // ---- development --------------------------------------------------------------
 
-int CCopertura::Develop(CProgetto& project, int side, int n) {
+int CCopertura::Develop(CWingParts& project, int side, int n) {
   try {
     CPannelli& panels = project.Pannelli;
     for (auto& panel : panels.items)
@@ -504,7 +504,7 @@ CSheetingPart* CSheetingParts::AddNew() {
   return items.back().get();
 }
 
-void CSheetingParts::Rebuild(CProgetto* project) {
+void CSheetingParts::Rebuild(CWingParts* project) {
   items.clear();
   if (!project) return;
   for (int i = 0; i < project->Coperture.GetSize(); ++i) {

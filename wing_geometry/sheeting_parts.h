@@ -14,7 +14,7 @@
 
 class CCentina;
 class CCopertura;
-class CProgetto;
+class CWingParts;
 
 class CSheetingPart {
  public:
@@ -35,7 +35,7 @@ class CSheetingPart {
   const CPointArray& GetEdge(const CCentina& station, int which) const;
   bool ShouldSplit(const CCentina& station, const CCentina& next, bool& step, bool& drop) const;
 
-  CProgetto* project = nullptr;
+  CWingParts* project = nullptr;
   CCopertura* sheeting = nullptr;
   int32_t sheetingIndex = -1;
   int32_t side = 0;  // 0 upper, 1 lower
@@ -63,7 +63,7 @@ class CSheetingParts {
 
   CSheetingPart* AddNew();
   // One part per covered side of every sheeting of the project.
-  void Rebuild(CProgetto* project);
+  void Rebuild(CWingParts* project);
   void BuildAll();
   int GetSize() const { return static_cast<int>(items.size()); }
 

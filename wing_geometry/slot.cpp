@@ -15,12 +15,12 @@
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "wing/panel_section.h"
-#include "wing/progetto.h"
 #include "wing/section_pickers.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/bay_shapes.h"
 #include "wing_geometry/shape_helpers.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ void CAileronSlot::CopyFrom(const CAileronSlot& o) {
   FoamCutOutlines.CopyAllFrom(o.FoamCutOutlines);
 }
 
-int CAileronSlot::ApplyTypeDefaults(const CProgetto& project) {
+int CAileronSlot::ApplyTypeDefaults(const CWingParts& project) {
   const SlotType type = GetType();
   Nome = platform::LoadText(TypeName(type));
   constexpr double kQuarter = std::numbers::pi / 4;
@@ -214,7 +214,7 @@ int CAileronSlot::ApplyTypeDefaults(const CProgetto& project) {
   return 1;
 }
 
-int CAileronSlot::CheckedPrepare(const CProgetto& project, const CCentina*& s0, const CCentina*& s1) {
+int CAileronSlot::CheckedPrepare(const CWingParts& project, const CCentina*& s0, const CCentina*& s1) {
   const CPannelli& panels = project.Pannelli;
   if (!ValidateRange(&panels)) return 0;
   s0 = StationAt(panels, IndPannelloFrom, IndCentinaFrom);
@@ -248,7 +248,7 @@ int CAileronSlot::CheckedPrepare(const CProgetto& project, const CCentina*& s0, 
   return 1;
 }
 
-int CAileronSlot::PrepareGeometry(const CProgetto& project) {
+int CAileronSlot::PrepareGeometry(const CWingParts& project) {
   const CCentina *s0 = nullptr, *s1 = nullptr;
   return CheckedPrepare(project, s0, s1);
 }
@@ -261,7 +261,7 @@ void CAileronSlot::ClearResults() {
   FoamCutOutlines.RemoveAll();
 }
 
-int CAileronSlot::ApplyToStations(CProgetto& project) {
+int CAileronSlot::ApplyToStations(CWingParts& project) {
   const CCentina *s0 = nullptr, *s1 = nullptr;
   if (!CheckedPrepare(project, s0, s1)) return 0;
   const CPannelli& panels = project.Pannelli;
@@ -356,7 +356,7 @@ int CAileronSlot::ApplyAtStation(CPannello& panel, const CCentina& s0, const CCe
   return 1;
 }
 
-int CAileronSlot::MakeSlotCuts(CProgetto& project, int index) {
+int CAileronSlot::MakeSlotCuts(CWingParts& project, int index) {
   const CPannelli& panels = project.Pannelli;
   int result = 1;
   for (int i = IndPannelloFrom; i <= IndPannelloTo && i < panels.GetSize(); ++i) {
@@ -404,7 +404,7 @@ int CAileronSlot::MakeSlotCuts(CProgetto& project, int index) {
   return result;
 }
 
-void CAileronSlot::DrawPlan(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted,
+void CAileronSlot::DrawPlan(const CWingParts& project, CQvxCurves& collection, int layer, bool highlighted,
                             bool developed) const {
   CPointArray front, rear;
   ForEachStation(*this, project.Pannelli, [&](int i, CPannello& panel, int t, CCentina& station) {
@@ -427,17 +427,17 @@ void CAileronSlot::DrawPlan(const CProgetto& project, CQvxCurves& collection, in
   element_shapes::AddPlanRegion(collection, outline, layer, highlighted);
 }
 
-void CAileronSlot::DrawPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,
+void CAileronSlot::DrawPlanOutline(const CWingParts& project, CQvxCurves& collection, int layer,
                                    bool highlighted) const {
   DrawPlan(project, collection, layer, highlighted, false);
 }
 
-void CAileronSlot::DrawDevelopedPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,
+void CAileronSlot::DrawDevelopedPlanOutline(const CWingParts& project, CQvxCurves& collection, int layer,
                                             bool highlighted) const {
   DrawPlan(project, collection, layer, highlighted, true);
 }
 
-CAileronSlot* CAileronSlot::BeginEdit(CProgetto& project, int index, CAileronSlot& backup, int type) {
+CAileronSlot* CAileronSlot::BeginEdit(CWingParts& project, int index, CAileronSlot& backup, int type) {
   CAileronSlots& list = project.AileronSlots;
   if (index < 0) {
     CAileronSlot* slot = list.AddNew();
@@ -455,7 +455,7 @@ CAileronSlot* CAileronSlot::BeginEdit(CProgetto& project, int index, CAileronSlo
   return slot;
 }
 
-int CAileronSlot::CancelEdit(CProgetto& project, const CAileronSlot& backup) {
+int CAileronSlot::CancelEdit(CWingParts& project, const CAileronSlot& backup) {
   CAileronSlots& list = project.AileronSlots;
   if (NewFlag) {
     list.RemoveLast();  // this slot: BeginEdit appended it
@@ -466,7 +466,7 @@ int CAileronSlot::CancelEdit(CProgetto& project, const CAileronSlot& backup) {
   return 1;
 }
 
-int CAileronSlot::ApplyEdited(CProgetto& project) const {
+int CAileronSlot::ApplyEdited(CWingParts& project) const {
   if (ListIndex < 0 || ListIndex >= project.AileronSlots.GetSize()) return 0;
   return project.AileronSlots.GetAt(ListIndex)->ApplyToStations(project);
 }
@@ -486,7 +486,7 @@ double CAileronSlot::AngleFromReference(double angleDegrees, const CCentina& fir
                          last.Section.MeanLineAngleAt(HingePoint[1].x)) * 90.0 / std::numbers::pi;
 }
 
-int CAileronSlot::GetHingePoint(const CProgetto& project, int end, CPoint2D& point) {
+int CAileronSlot::GetHingePoint(const CWingParts& project, int end, CPoint2D& point) {
   if (!PrepareGeometry(project)) return 0;
   point = HingePoint[end == 0 ? 0 : 1];
   return 1;
@@ -516,7 +516,7 @@ void CAileronSlots::SaveElement(const CStoredElement& element, CSettingsFile& fi
 }
 
 int CAileronSlots::ApplyAll(bool showProgress) {
-  CProgetto* project = GetProject();
+  CWingParts* project = WingPartsOf(GetProject());
   if (!project) return 0;
   CPannelli& panels = project->Pannelli;
   std::unique_ptr<platform::Progress> progress;

@@ -17,7 +17,7 @@
 class CCentina;
 class CPannello;
 class CPanelSection;
-class CProgetto;
+class CWingParts;
 class CSettingsFile;
 
 // The stored "Tipo" values.
@@ -51,24 +51,24 @@ class CAileronSlot : public CStoredElement, public CElementGeometry {
   void CopyFrom(const CAileronSlot& other);
 
   // Name and defaults of the type; 0 (name and angles set) without panels.
-  int ApplyTypeDefaults(const CProgetto& project);
-  int PrepareGeometry(const CProgetto& project);
-  int ApplyToStations(CProgetto& project);
+  int ApplyTypeDefaults(const CWingParts& project);
+  int PrepareGeometry(const CWingParts& project);
+  int ApplyToStations(CWingParts& project);
   void ClearResults();
-  int MakeSlotCuts(CProgetto& project, int index);
-  void DrawPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted) const;
-  void DrawDevelopedPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted) const;
+  int MakeSlotCuts(CWingParts& project, int index);
+  void DrawPlanOutline(const CWingParts& project, CQvxCurves& collection, int layer, bool highlighted) const;
+  void DrawDevelopedPlanOutline(const CWingParts& project, CQvxCurves& collection, int layer, bool highlighted) const;
 
   // Editing: the slot to edit in place (appended when index < 0), or none.
-  static CAileronSlot* BeginEdit(CProgetto& project, int index, CAileronSlot& backup, int type);
-  int CancelEdit(CProgetto& project, const CAileronSlot& backup);
-  int ApplyEdited(CProgetto& project) const;
+  static CAileronSlot* BeginEdit(CWingParts& project, int index, CAileronSlot& backup, int type);
+  int CancelEdit(CWingParts& project, const CAileronSlot& backup);
+  int ApplyEdited(CWingParts& project) const;
 
   // Editor support.
   static double DistanceFromTrailingEdge(double x, const CCentina& station);
   double HingeOffsetFromHeight(double height, const CCentina& station, int end) const;
   double AngleFromReference(double angleDegrees, const CCentina& first, const CCentina& last) const;
-  int GetHingePoint(const CProgetto& project, int end, CPoint2D& point);
+  int GetHingePoint(const CWingParts& project, int end, CPoint2D& point);
 
   // One station and side; the builders of the types.
   int ApplyAtStation(CPannello& panel, const CCentina& s0, const CCentina& s1, CCentina& station, double x0,
@@ -134,8 +134,8 @@ class CAileronSlot : public CStoredElement, public CElementGeometry {
   static constexpr double kMinClearanceMM = 0.1;
 
  private:
-  int CheckedPrepare(const CProgetto& project, const CCentina*& s0, const CCentina*& s1);
-  void DrawPlan(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted, bool developed) const;
+  int CheckedPrepare(const CWingParts& project, const CCentina*& s0, const CCentina*& s1);
+  void DrawPlan(const CWingParts& project, CQvxCurves& collection, int layer, bool highlighted, bool developed) const;
   CQvxCurve& AddHingeMark(CPanelSection& section, int side);
   // Types 5 and 6 (front: round the front of the hinge), 7 and 8 (upperSide: cut from above).
   int BuildRoundedSlot(CPannello& panel, CCentina& station, const CPoint2D& h, double f, double r, double d, int side,

@@ -16,13 +16,13 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
 #include "wing/section_pickers.h"
 #include "wing/station.h"
 #include "wing/stored_ids.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/bay_shapes.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 
@@ -445,7 +445,7 @@ void CSpar::Clear() {
   WebPattern.Reset(false, false);
 }
 
-bool CSpar::Compute(CProgetto& project) {
+bool CSpar::Compute(CWingParts& project) {
   CPannelli& panels = project.Pannelli;
   if (!PrepareEnds(panels)) return false;
   const CCentina& root = *GetRootStation(panels);
@@ -551,7 +551,7 @@ bool CSpar::Compute(CProgetto& project) {
   return true;
 }
 
-bool CSpar::MakeCuts(CProgetto& project, int index) {
+bool CSpar::MakeCuts(CWingParts& project, int index) {
   CPannelli& panels = project.Pannelli;
   const double tol = drawing::CurrentLinearTolerance();
   const double largest = std::max({ends_.width[0], ends_.width[1], ends_.height[0], ends_.height[1]});

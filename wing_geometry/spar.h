@@ -23,7 +23,7 @@
 class CCentina;
 class CPannelli;
 class CPanelSection;
-class CProgetto;
+class CWingParts;
 class CSettingsFile;
 
 enum class SparPosX : int { LeadingEdge = 0, TrailingEdge = 1, MaxThickness = 2, Highest = 3, Lowest = 4 };
@@ -85,29 +85,29 @@ class CSpar : public CRangeElement, public CElementGeometry, public CElementPrev
   bool PrepareEnds(const CPannelli& panels);
   bool ComputeEndX(const CPannelli& panels, const CCentina& station, int end, double& x);
   const CSparEnds& Ends() const { return ends_; }
-  bool Compute(CProgetto& project);
+  bool Compute(CWingParts& project);
   void Clear();
-  bool MakeCuts(CProgetto& project, int index);
+  bool MakeCuts(CWingParts& project, int index);
 
   // Views and measures.
-  void DrawPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted) const;
-  void DrawDevelopedPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,
+  void DrawPlanOutline(const CWingParts& project, CQvxCurves& collection, int layer, bool highlighted) const;
+  void DrawDevelopedPlanOutline(const CWingParts& project, CQvxCurves& collection, int layer,
                                 bool highlighted) const;
   // EXTENDED counts only while the half wings stand apart; the flag stays as set.
-  bool IsCentreJoiner(const CProgetto& project) const;
-  double GetJoinerPlanAngle(const CProgetto& project) const;
-  double GetJoinerFrontAngle(const CProgetto& project) const;
+  bool IsCentreJoiner(const CWingParts& project) const;
+  double GetJoinerPlanAngle(const CWingParts& project) const;
+  double GetJoinerFrontAngle(const CWingParts& project) const;
   // The piece the spar carries across the wing's centre, solid (sections)
   // or cutter (clips), into the part. A centre joiner always gets it, other
   // spars only when the half wings touch and the model starts past the
   // centre. False without a section outline.
-  bool Add3DSections(const CDati3DView& model, Part3D& part, CProgetto& project) const;
-  bool Add3DClips(const CDati3DView& model, Part3D& part, CProgetto& project) const;
-  double GetLength(const CProgetto& project) const;
-  double GetVolume(const CProgetto& project) const;
+  bool Add3DSections(const CDati3DView& model, Part3D& part, CWingParts& project) const;
+  bool Add3DClips(const CDati3DView& model, Part3D& part, CWingParts& project) const;
+  double GetLength(const CWingParts& project) const;
+  double GetVolume(const CWingParts& project) const;
   // The flat web of a shaped spar along its developed length; false when
   // it cannot be made.
-  bool BuildWebPattern(const CProgetto& project);
+  bool BuildWebPattern(const CWingParts& project);
   // Editor marks at one end: the reference point, the mean-line y, and the
   // two points of the width and height marks.
   CPoint2D GetRefPoint(const CPannelli& panels, const CCentina& station, int end, bool fromValues);
@@ -156,7 +156,7 @@ class CSpar : public CRangeElement, public CElementGeometry, public CElementPrev
   bool BuildRound(const CPannello& panel, const CCentina& station, int side, const CPoint2D& p, double angle,
                   double w, double h, double sweep);
   bool OpensUpwards(const CCentina& station, const CPoint2D& p) const;
-  void DrawOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted,
+  void DrawOutline(const CWingParts& project, CQvxCurves& collection, int layer, bool highlighted,
                    bool developed) const;
   CSparEnds ends_;
 };

@@ -8,12 +8,12 @@
 
 #include "drawing/linear_tolerance.h"
 #include "geometry/point_array.h"
-#include "wing/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/bay_shapes.h"
 #include "wing_geometry/plan_outline.h"
 #include "wing_geometry/spar.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct Placed {
 };
 
 // The station copy an outline was made for, through its tags.
-bool Locate(const CProgetto& project, const CQvxCurve& outline, Placed& out) {
+bool Locate(const CWingParts& project, const CQvxCurve& outline, Placed& out) {
   const CEntityWork* w = outline.FindWork();
   const CPannello* panel = w ? project.Pannelli.FindById(w->panelKey) : nullptr;
   const CCentina* station = panel ? panel->Centine.FindById(w->stationKey) : nullptr;
@@ -39,35 +39,35 @@ bool Locate(const CProgetto& project, const CQvxCurve& outline, Placed& out) {
 
 }  // namespace
 
-bool CSpar::IsCentreJoiner(const CProgetto& project) const {
+bool CSpar::IsCentreJoiner(const CWingParts& project) const {
   if (IndPannelloFrom != 0 || IndCentinaFrom != 0) return false;
   const bool extended = EXTENDED && project.DistanzaFraSemialiMM > kTinyValue;
   return extended || (TipoShape == static_cast<int>(SparShape::Shaped) && LEFT_AND_RIGHT);
 }
 
-double CSpar::GetJoinerPlanAngle(const CProgetto& project) const {
+double CSpar::GetJoinerPlanAngle(const CWingParts& project) const {
   const auto& panels = project.Pannelli.items;
   if (panels.empty() || panels.front()->Centine.GetSize() == 0) return std::numbers::pi;
   return ends_.sweep + std::numbers::pi;
 }
 
-double CSpar::GetJoinerFrontAngle(const CProgetto& project) const {
+double CSpar::GetJoinerFrontAngle(const CWingParts& project) const {
   const auto& panels = project.Pannelli.items;
   if (panels.empty() || panels.front()->Centine.GetSize() == 0) return std::numbers::pi;
   const CPannello& first = *panels.front();
   return std::atan2(ends_.dy[1] - ends_.dy[0], first.LunghezzaMM) + first.DiedroAngolo + std::numbers::pi;
 }
 
-void CSpar::DrawPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted) const {
+void CSpar::DrawPlanOutline(const CWingParts& project, CQvxCurves& collection, int layer, bool highlighted) const {
   DrawOutline(project, collection, layer, highlighted, false);
 }
 
-void CSpar::DrawDevelopedPlanOutline(const CProgetto& project, CQvxCurves& collection, int layer,
+void CSpar::DrawDevelopedPlanOutline(const CWingParts& project, CQvxCurves& collection, int layer,
                                      bool highlighted) const {
   DrawOutline(project, collection, layer, highlighted, true);
 }
 
-void CSpar::DrawOutline(const CProgetto& project, CQvxCurves& collection, int layer, bool highlighted,
+void CSpar::DrawOutline(const CWingParts& project, CQvxCurves& collection, int layer, bool highlighted,
                         bool developed) const {
   std::vector<PlanPlace> places;
   for (int i = 0; i < SectionOutlines.GetCount(); ++i) {
@@ -90,7 +90,7 @@ constexpr double kModelPastCentreMM = 0.1;
 
 }  // namespace
 
-bool CSpar::Add3DSections(const CDati3DView& model, Part3D& part, CProgetto& project) const {
+bool CSpar::Add3DSections(const CDati3DView& model, Part3D& part, CWingParts& project) const {
   if (SectionOutlines.GetCount() == 0) return false;
   const bool joiner = IsCentreJoiner(project);
   if (!joiner && !(project.DistanzaFraSemialiMM < kTinyValue && model.GetExtents().xmin > kModelPastCentreMM))
@@ -101,7 +101,7 @@ bool CSpar::Add3DSections(const CDati3DView& model, Part3D& part, CProgetto& pro
   return true;
 }
 
-bool CSpar::Add3DClips(const CDati3DView& model, Part3D& part, CProgetto& project) const {
+bool CSpar::Add3DClips(const CDati3DView& model, Part3D& part, CWingParts& project) const {
   if (SectionOutlines.GetCount() == 0) return false;
   const bool joiner = IsCentreJoiner(project);
   if (!joiner && !(project.DistanzaFraSemialiMM < kTinyValue && model.GetExtents().xmin > kModelPastCentreMM))
@@ -112,7 +112,7 @@ bool CSpar::Add3DClips(const CDati3DView& model, Part3D& part, CProgetto& projec
   return true;
 }
 
-bool CSpar::BuildWebPattern(const CProgetto& project) {
+bool CSpar::BuildWebPattern(const CWingParts& project) {
   WebPattern.Reset(false, false);
   CPointArray top, bottom;
   double s = 0.0, prevU = 0.0, prevQ = 0.0, prevH = 0.0;
@@ -173,7 +173,7 @@ namespace {
 
 // The segments between the spar's outlines of consecutive rib stations.
 template <class Each>
-void WalkSegments(const CProgetto& project, const CQvxCurves& outlines, Each each) {
+void WalkSegments(const CWingParts& project, const CQvxCurves& outlines, Each each) {
   const CPannelli& panels = project.Pannelli;
   bool havePrevious = false;
   double prevU = 0.0, prevQ = 0.0, prevArea = 0.0;
@@ -201,13 +201,13 @@ void WalkSegments(const CProgetto& project, const CQvxCurves& outlines, Each eac
 
 }  // namespace
 
-double CSpar::GetLength(const CProgetto& project) const {
+double CSpar::GetLength(const CWingParts& project) const {
   double total = 0.0;
   WalkSegments(project, SectionOutlines, [&](double l, double, double) { total += l; });
   return total;
 }
 
-double CSpar::GetVolume(const CProgetto& project) const {
+double CSpar::GetVolume(const CWingParts& project) const {
   double total = 0.0;
   WalkSegments(project, SectionOutlines,
                [&](double l, double a1, double a2) { total += l / 3.0 * (a1 + a2 + std::sqrt(a1 * a2)); });

@@ -10,11 +10,11 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
 #include "wing/section_pickers.h"
 #include "wing/station.h"
 #include "wing/stored_ids.h"
 #include "wing/wing_panel.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ void CSparWizard::Save(CSettingsFile& f, int index) const {
 
 // ---- generation ------------------------------------------------------------------
 
-CSpar* CSparWizard::Emit(CProgetto& project, const CSpar& spar, const CModoInOutTaglio& mode) {
+CSpar* CSparWizard::Emit(CWingParts& project, const CSpar& spar, const CModoInOutTaglio& mode) {
   CSpar* made = project.Spars.AddCopy(spar);
   made->IdWizard = Id;
   made->APPLY_TO_CENTINE = APPLY_TO_CENTINE;
@@ -189,12 +189,12 @@ CSpar* CSparWizard::Emit(CProgetto& project, const CSpar& spar, const CModoInOut
   return made;
 }
 
-void CSparWizard::RemoveSpars(CProgetto& project) {
+void CSparWizard::RemoveSpars(CWingParts& project) {
   for (int i = 0; i < IdSpars.GetSize(); ++i) project.Spars.RemoveById(static_cast<int>(IdSpars.GetAt(i)));
   IdSpars.RemoveAll();
 }
 
-bool CSparWizard::Generate(CProgetto& project) {
+bool CSparWizard::Generate(CWingParts& project) {
   if (!TemplateA.ValidateRange(&project.Pannelli)) return false;
   RemoveSpars(project);
   switch (static_cast<SparWizardType>(Tipo)) {
@@ -206,7 +206,7 @@ bool CSparWizard::Generate(CProgetto& project) {
   }
 }
 
-bool CSparWizard::GenerateDBox(CProgetto& project) {
+bool CSparWizard::GenerateDBox(CWingParts& project) {
   CSpar& a = TemplateA;
   CSpar& b = TemplateB;
   CopyRange(a, b);
@@ -250,7 +250,7 @@ bool CSparWizard::GenerateDBox(CProgetto& project) {
   return true;
 }
 
-bool CSparWizard::GenerateAligned(CProgetto& project) {
+bool CSparWizard::GenerateAligned(CWingParts& project) {
   if (NumSpars <= 0) return false;
   CSpar& a = TemplateA;
   if (!ApplyYOffset) a.dyMM0 = a.dyMM1 = 0.0;
@@ -308,7 +308,7 @@ bool CSparWizard::GenerateAligned(CProgetto& project) {
   return true;
 }
 
-bool CSparWizard::GenerateHalfWingsJoiner(CProgetto& project) {
+bool CSparWizard::GenerateHalfWingsJoiner(CWingParts& project) {
   CSpar& a = TemplateA;
   a.ASSUMES_WASHOUT_ANGLE = 1;
   a.Nome = Nome;
@@ -343,7 +343,7 @@ bool CSparWizard::GenerateHalfWingsJoiner(CProgetto& project) {
   return true;
 }
 
-bool CSparWizard::GeneratePanelsJoiner(CProgetto& project) {
+bool CSparWizard::GeneratePanelsJoiner(CWingParts& project) {
   CSpar& a = TemplateA;
   a.STRAIGHT_X = 1;
   a.ASSUMES_WASHOUT_ANGLE = 1;
@@ -405,7 +405,7 @@ bool CSparWizard::GeneratePanelsJoiner(CProgetto& project) {
   return true;
 }
 
-double CSparWizard::ComputeJoinerAngle(CProgetto& project) const {
+double CSparWizard::ComputeJoinerAngle(CWingParts& project) const {
   CPannelli& panels = project.Pannelli;
   CSpar spar;
   spar.CopyFrom(TemplateA);
@@ -434,7 +434,7 @@ double CSparWizard::ComputeJoinerAngle(CProgetto& project) const {
   return std::atan2(a - b, tip->GetSpanPosition(false) - root->GetSpanPosition(false));
 }
 
-void CSparWizard::GetSpars(CProgetto& project, CSpar*& first, CSpar*& second, CSpar*& third) {
+void CSparWizard::GetSpars(CWingParts& project, CSpar*& first, CSpar*& second, CSpar*& third) {
   const auto nth = [&](int i) -> CSpar* {
     return i < IdSpars.GetSize() ? project.Spars.FindById(static_cast<int>(IdSpars.GetAt(i))) : nullptr;
   };
@@ -447,7 +447,7 @@ void CSparWizard::GetSpars(CProgetto& project, CSpar*& first, CSpar*& second, CS
 
 // ---- editing -------------------------------------------------------------------------
 
-void CSparWizard::SetDefaultsOfType(const CProgetto& project) {
+void CSparWizard::SetDefaultsOfType(const CWingParts& project) {
   CSpar& a = TemplateA;
   const bool hasSheetings = project.Coperture.GetSize() > 0;
   switch (static_cast<SparWizardType>(Tipo)) {
@@ -491,7 +491,7 @@ void CSparWizard::SetDefaultsOfType(const CProgetto& project) {
 }
 
 bool CSparWizard::BeginEdit(CSparWizards& list, int index, CSparWizard& saved) {
-  CProgetto* project = list.GetProject();
+  CWingParts* project = list.GetProject();
   if (!project) return false;
   if (index == -1) {
     SetDefaultsOfType(*project);
@@ -509,7 +509,7 @@ bool CSparWizard::BeginEdit(CSparWizards& list, int index, CSparWizard& saved) {
   return true;
 }
 
-bool CSparWizard::ApplyEdit(CProgetto& project) {
+bool CSparWizard::ApplyEdit(CWingParts& project) {
   if (editedIndex_ < 0 || editedIndex_ >= project.SparWizards.GetSize()) return false;
   CSparWizard& listed = *project.SparWizards.items[static_cast<size_t>(editedIndex_)];
   const int id = listed.Id;
@@ -518,7 +518,7 @@ bool CSparWizard::ApplyEdit(CProgetto& project) {
   return listed.Generate(project);
 }
 
-bool CSparWizard::CancelEdit(CProgetto& project, const CSparWizard& saved) {
+bool CSparWizard::CancelEdit(CWingParts& project, const CSparWizard& saved) {
   if (editedIndex_ < 0 || editedIndex_ >= project.SparWizards.GetSize()) return false;
   project.Spars.CopyFrom(backup_);
   backup_.RemoveAll();

@@ -16,7 +16,7 @@
 #include "wing_geometry/element_preview_pieces.h"
 #include "wing_geometry/spar.h"
 
-class CProgetto;
+class CWingParts;
 class CSettingsFile;
 class CSparWizards;
 
@@ -43,25 +43,25 @@ class CSparWizard : public CElementGeometry, public CElementPreview3D {
 
   // Deletes the spars made last time and makes them again; false (no
   // message) when the range or the settings cannot give them.
-  bool Generate(CProgetto& project);
-  void RemoveSpars(CProgetto& project);
-  bool Check(CProgetto& /*project*/) const { return true; }
+  bool Generate(CWingParts& project);
+  void RemoveSpars(CWingParts& project);
+  bool Check(CWingParts& /*project*/) const { return true; }
   // The first three generated spars, the templates standing in for missing first and second ones.
-  void GetSpars(CProgetto& project, CSpar*& first, CSpar*& second, CSpar*& third);
+  void GetSpars(CWingParts& project, CSpar*& first, CSpar*& second, CSpar*& third);
   void GetTemplates(CSpar*& a, CSpar*& b) {
     a = &TemplateA;
     b = &TemplateB;
   }
   // The front-view angle that lets a panels joiner run through its joint.
-  double ComputeJoinerAngle(CProgetto& project) const;
+  double ComputeJoinerAngle(CWingParts& project) const;
 
   // Editing on this working wizard: index -1 for a new wizard of this Tipo.
   bool BeginEdit(CSparWizards& list, int index, CSparWizard& saved);
-  bool ApplyEdit(CProgetto& project);
-  bool CancelEdit(CProgetto& project, const CSparWizard& saved);
+  bool ApplyEdit(CWingParts& project);
+  bool CancelEdit(CWingParts& project, const CSparWizard& saved);
   int GetEditedIndex() const { return editedIndex_; }
   // The settings a new wizard of this Tipo starts from.
-  void SetDefaultsOfType(const CProgetto& project);
+  void SetDefaultsOfType(const CWingParts& project);
 
   int Id = -1;
   std::string Nome;
@@ -98,11 +98,11 @@ class CSparWizard : public CElementGeometry, public CElementPreview3D {
 
  private:
   // Appends a copy of the spar to the project's list as one of this wizard's.
-  CSpar* Emit(CProgetto& project, const CSpar& spar, const CModoInOutTaglio& mode);
-  bool GenerateDBox(CProgetto& project);
-  bool GenerateAligned(CProgetto& project);
-  bool GenerateHalfWingsJoiner(CProgetto& project);
-  bool GeneratePanelsJoiner(CProgetto& project);
+  CSpar* Emit(CWingParts& project, const CSpar& spar, const CModoInOutTaglio& mode);
+  bool GenerateDBox(CWingParts& project);
+  bool GenerateAligned(CWingParts& project);
+  bool GenerateHalfWingsJoiner(CWingParts& project);
+  bool GeneratePanelsJoiner(CWingParts& project);
 
   int editedIndex_ = -1;
   bool newWizard_ = false;

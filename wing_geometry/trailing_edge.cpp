@@ -11,13 +11,13 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
 #include "wing/section_pickers.h"
 #include "wing/station.h"
 #include "wing/stored_ids.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/bay_shapes.h"
 #include "wing_geometry/shape_helpers.h"
+#include "wing_geometry/wing_parts.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ int CTrailingEdge::PrepareEnds(const CPannelli& panels) {
   return 1;
 }
 
-int CTrailingEdge::Compute(CProgetto& project) {
+int CTrailingEdge::Compute(CWingParts& project) {
   CPannelli& panels = project.Pannelli;
   if (!PrepareEnds(panels)) return 0;
   if (IndPannelloFrom < 0 || IndPannelloTo >= panels.GetSize()) return 0;
@@ -231,7 +231,7 @@ int CTrailingEdge::BuildStripPiece(const CPannello& panel, const CCentina& stati
   return 1;
 }
 
-int CTrailingEdge::CreateCuts(CProgetto& project, int elementIndex) {
+int CTrailingEdge::CreateCuts(CWingParts& project, int elementIndex) {
   const bool stock = TipoTE == static_cast<int>(TrailingEdgeType::Stock);
   return ForEachBay(project, [&](CBlocco& block, const BayShapes& bay) {
     const CQvxCurve* const* cutters = bay.cutters;
@@ -260,7 +260,7 @@ int CTrailingEdge::CreateCuts(CProgetto& project, int elementIndex) {
   });
 }
 
-double CTrailingEdge::ExtensionPlanAngle(const CProgetto& project) const {
+double CTrailingEdge::ExtensionPlanAngle(const CWingParts& project) const {
   if (TipoTE == static_cast<int>(TrailingEdgeType::Strip) || project.Pannelli.GetSize() == 0) return std::numbers::pi;
   const CQvxCurve& te = project.Pannelli.items.front()->CurvaTE;
   double dx = 0.0, dy = 0.0;
@@ -268,7 +268,7 @@ double CTrailingEdge::ExtensionPlanAngle(const CProgetto& project) const {
   return te.GetEndDirection(0);
 }
 
-double CTrailingEdge::ComputeVolume(const CProgetto& project) const {
+double CTrailingEdge::ComputeVolume(const CWingParts& project) const {
   return MeasureLoft(project, [](const CCentina& station, const CRectD& box) {
            return (box.top + box.bottom) / 2.0 + station.PuntoTE.y;
          }).volume;

@@ -22,7 +22,7 @@ class CCentina;
 class CPannelli;
 class CPannello;
 class CPanelSection;
-class CProgetto;
+class CWingParts;
 class CSettingsFile;
 
 enum class TrailingEdgeType : int { Stock = 0, Strip = 1 };
@@ -46,16 +46,16 @@ class CTrailingEdge : public CEdgeElement {
   // Placement points and cut directions at the two end stations; the stored
   // settings stay as the user gave them. 0 when the range cannot be resolved.
   int PrepareEnds(const CPannelli& panels);
-  int Compute(CProgetto& project);
+  int Compute(CWingParts& project);
   int BuildStockPiece(const CPannello& panel, const CCentina& station, const CPoint2D& point, double size,
                       double direction, int side);
   int BuildStripPiece(const CPannello& panel, const CCentina& station, const CPoint2D& point, double size,
                       double direction, int side);
   // One cut per foam block of the range; 0 when a block is missing.
-  int CreateCuts(CProgetto& project, int elementIndex);
+  int CreateCuts(CWingParts& project, int elementIndex);
 
-  double ExtensionPlanAngle(const CProgetto& project) const override;
-  double ComputeVolume(const CProgetto& project) const;
+  double ExtensionPlanAngle(const CWingParts& project) const override;
+  double ComputeVolume(const CWingParts& project) const;
 
   // The values the last PrepareEnds worked with at end 0 and 1.
   double EndAngle(int end) const { return endAngle_[end]; }

@@ -10,7 +10,7 @@
 #include "platform/text.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/rib_holes.h"

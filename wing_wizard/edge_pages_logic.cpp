@@ -6,7 +6,7 @@
 
 #include "platform/string_table.h"
 #include "platform/text.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "drawing/entity_list_operations.h"
 #include "wing/station.h"
 #include "wing/wing_size_limits.h"

@@ -2,7 +2,7 @@
 
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_list_operations.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/preview_layers.h"
 #include "wing_wizard/wing_layers.h"
 

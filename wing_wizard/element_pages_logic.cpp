@@ -8,7 +8,7 @@
 #include "platform/text.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/range_element.h"
 #include "wing/station.h"
 #include "wing_wizard/edge_pages_logic.h"

@@ -3,7 +3,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_list_operations.h"
 #include "drawing/qvx_curves.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/station.h"
 #include "wing_geometry/spar.h"
 #include "wing_wizard/wing_layers.h"

@@ -7,7 +7,7 @@
 #include "drawing/entity_map_transform.h"
 #include "geometry/matrix2d.h"
 #include "platform/settings_file.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/section_pickers.h"
 #include "wing/wing_panel.h"
 #include "wing_editors/wingplan_outlines_logic.h"

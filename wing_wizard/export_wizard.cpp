@@ -23,7 +23,7 @@
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "styles/ui/managers/text_style_dialog.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/wing_panel.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_wizard/ui/export_wizard.h"

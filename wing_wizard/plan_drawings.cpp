@@ -11,8 +11,8 @@
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
 #include "wing/main_drawing.h"
-#include "wing/progetto.h"
-#include "wing_geometry/preview_pages.h"
+#include "project/progetto.h"
+#include "project/preview_pages.h"
 #include "wing_wizard/wing_layers.h"
 
 namespace wing_wizard {

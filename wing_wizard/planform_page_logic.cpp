@@ -11,7 +11,7 @@
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/wing_settings.h"
 #include "wing/wing_size_limits.h"
 #include "wing_wizard/wing_layers.h"

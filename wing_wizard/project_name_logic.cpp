@@ -2,7 +2,7 @@
 
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
-#include "wing/project_folder.h"
+#include "project/project_folder.h"
 #include "wing_wizard/projects_archive.h"
 
 namespace wing_wizard {

@@ -11,7 +11,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
-#include "wing/picture_mesh_operations.h"
+#include "project/picture_mesh_operations.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_size_limits.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/value_range.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 
 namespace wing_wizard {
 

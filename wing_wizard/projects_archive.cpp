@@ -15,8 +15,8 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
-#include "wing/project_folder.h"
+#include "project/progetto.h"
+#include "project/project_folder.h"
 
 namespace fs = std::filesystem;
 namespace tid = platform::text_id;

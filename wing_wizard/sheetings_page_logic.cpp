@@ -4,7 +4,7 @@
 
 #include "platform/string_table.h"
 #include "platform/text.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 
 namespace wing_wizard {
 

@@ -3,7 +3,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/trace_log.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 
 namespace wing_wizard {
 

@@ -10,7 +10,7 @@
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/wing_size_limits.h"
 
 namespace wing_wizard {

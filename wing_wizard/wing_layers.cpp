@@ -12,7 +12,7 @@
 #include "drawing/qvx_curves.h"
 #include "platform/string_table.h"
 #include "wing/main_drawing.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/section_pickers.h"
 
 namespace wing_wizard {

@@ -61,8 +61,8 @@
 #include "platform/testing/temp_dir.h"
 #include "platform/trace_log.h"
 #include "styles/text_style.h"
-#include "wing/progetto.h"
-#include "wing/project_folder.h"
+#include "project/progetto.h"
+#include "project/project_folder.h"
 #include "wing/wing_settings.h"
 
 namespace cid = platform::command_id;

@@ -53,7 +53,7 @@
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
-#include "wing/project_folder.h"
+#include "project/project_folder.h"
 #include "wing/wing_settings.h"
 
 namespace {

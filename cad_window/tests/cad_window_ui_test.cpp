@@ -78,7 +78,7 @@
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "styles/ui/managers/layers_manager_dialog.h"
-#include "wing/project_folder.h"
+#include "project/project_folder.h"
 #include "wing/wing_settings.h"
 
 namespace cid = platform::command_id;

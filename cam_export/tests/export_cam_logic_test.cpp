@@ -14,11 +14,11 @@
 #include "drawing/cam_drawing.h"
 #include "drawing/entity_explode.h"
 #include "drawing/qvx_curve.h"
-#include "foam_blocks/tests/job_fixture.h"
+#include "project/tests/job_fixture.h"
 #include "platform/settings_file.h"
 #include "platform/string_ids.h"
-#include "wing/progetto.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/progetto.h"
+#include "project/tests/wing_test_env.h"
 
 namespace {
 

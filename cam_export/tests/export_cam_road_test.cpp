@@ -38,7 +38,7 @@
 #include "foam_cutting/tests/wizard_fixture.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_wizard/export_layout.h"
 #include "wing_wizard/tests/shipped_program.h"
 #include "wing_wizard/ui/projects_dialog.h"

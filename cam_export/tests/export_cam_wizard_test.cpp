@@ -27,13 +27,13 @@
 #include "controls/decimal_edits.h"
 #include "drawing/cad_drawing.h"
 #include "foam_blocks/foam_block.h"
-#include "foam_blocks/tests/job_fixture.h"
+#include "project/tests/job_fixture.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/station.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/tests/wing_test_env.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 
 namespace {

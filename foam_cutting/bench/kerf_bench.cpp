@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "wing_geometry/bench/bench_wing.h"
+#include "project/bench/bench_wing.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
 #include "platform/atomic_file.h"
-#include "wing_geometry/bench/bench_wing.h"
+#include "project/bench/bench_wing.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "foam_cutting/wizard_logic.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
-#include "wing_geometry/bench/bench_wing.h"
+#include "project/bench/bench_wing.h"
 #include "wing_geometry/slot.h"
 #include "wing_geometry/spar.h"
 

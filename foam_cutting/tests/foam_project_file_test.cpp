@@ -13,7 +13,7 @@
 #include "airfoils/airfoil.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/zip_archive.h"
-#include "foam_blocks/tests/job_fixture.h"
+#include "project/tests/job_fixture.h"
 #include "foam_cutting/foam_project_file.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_file.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "foam_blocks/tests/job_fixture.h"
+#include "project/tests/job_fixture.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/job_paths.h"

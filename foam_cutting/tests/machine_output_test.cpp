@@ -15,7 +15,7 @@
 #include "drawing/cad_drawing.h"
 #include "foam_blocks/advanced_path_settings.h"
 #include "foam_blocks/gcode_strategy.h"
-#include "foam_blocks/tests/job_fixture.h"
+#include "project/tests/job_fixture.h"
 #include "foam_cutting/gcode_file.h"
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/job_paths.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "foam_blocks/tests/job_fixture.h"
+#include "project/tests/job_fixture.h"
 #include "foam_cutting/gcode_format.h"
 
 namespace foam_test {

@@ -9,7 +9,7 @@
 
 #include "airfoils/tests/airfoil_test_support.h"
 #include "foam_blocks/foam_block.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing_geometry/spar.h"

@@ -11,7 +11,7 @@
 #include "foam_cutting/job_paths.h"
 #include "foam_cutting/tests/wizard_fixture.h"
 #include "platform/settings_file.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/tests/wing_test_env.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "drawing/qvx_curves.h"
 #include "foam_cutting/ui/ui_helpers.h"
 #include "geometry/box3d.h"
-#include "foam_blocks/blocks_layer.h"
+#include "project/blocks_layer.h"
 #include "foam_blocks/foam_block.h"
 #include "foam_cutting/foam_project_file.h"
 #include "foam_cutting/gcode_file.h"
@@ -47,12 +47,12 @@
 #include "platform/user_interaction.h"
 #include "wing_editors/ui/rarely_used_settings_dialog.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/station.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/preview_layers.h"
 #include "wing_editors/ui/preview_options_dialog.h"
-#include "wing_geometry/preview_pages.h"
+#include "project/preview_pages.h"
 
 using platform::qt::ToQ;
 namespace tid = platform::text_id;

@@ -21,7 +21,7 @@
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 
 using platform::qt::ToQ;
 namespace tid = platform::text_id;

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <functional>
 
-#include "foam_blocks/tests/job_fixture.h"
+#include "project/tests/job_fixture.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "simulators/pralto/pralto_app.h"

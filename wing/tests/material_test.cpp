@@ -9,12 +9,12 @@
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
 #include "wing/material_dialogs_logic.h"
-#include "wing_test_env.h"
+#include "wing_records_env.h"
 
 namespace {
 
 TEST(MaterialList, EmptyProgramIniGivesTheBuiltInList) {
-  WingTestEnv env;
+  WingRecordsTestEnv env;
   CMaterialList library;
   library.LoadLibrary();
   ASSERT_EQ(library.GetSize(), 24);
@@ -240,7 +240,7 @@ TEST(MaterialDialogs, RepeatedIdsModifyAndRemoveTheSelectedRow) {
 }
 
 TEST(MaterialList, UnwritableProgramIniIsReported) {
-  WingTestEnv env;
+  WingRecordsTestEnv env;
   // A folder where the INI file should be: every write fails.
   const std::string blocked = env.dir.File("blocked.ini");
   platform::paths::EnsureFolder(blocked);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "wing_test_env.h"
+#include "wing_records_env.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ bool HasArc(const CQvxCurve& path) {
 
 class VertexTest : public ::testing::Test {
  protected:
-  WingTestEnv env;
+  WingRecordsTestEnv env;
 };
 
 TEST_F(VertexTest, AnglesAreBroughtIntoTheHalfTurn) {

@@ -4,7 +4,7 @@
 
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"
-#include "wing_test_env.h"
+#include "wing_records_env.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ CMaterial Material(int id, const std::string& name, int kind, double weight) {
 
 class WeightItemTest : public ::testing::Test {
  protected:
-  WingTestEnv env;
+  WingRecordsTestEnv env;
 };
 
 TEST_F(WeightItemTest, WithoutOwnMaterialTheLabelIsEmptyAndTheWeightZero) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "wing_test_env.h"
+#include "wing_records_env.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST(WingSettings, ResolutionDecidesPreviewValues) {
 }
 
 TEST(WingSettings, ProgramSettingsRoundTripAndInstallSetsTolerance) {
-  WingTestEnv env;
+  WingRecordsTestEnv env;
   CWingSettings s;
   s.TollMM = 0.07;
   s.NumPuntiProfilo = 400;

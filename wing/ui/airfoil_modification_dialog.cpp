@@ -15,6 +15,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
@@ -30,7 +31,7 @@ CDialModificaProfilo::CDialModificaProfilo(CAirfoil& airfoil, double chordMM, QW
     : QDialog(parent), airfoil_(airfoil), model_(airfoil, chordMM) {
   LogTrace("CDialModificaProfilo::OnInitDialog()");
   setObjectName(IdName(kDialogId));
-  setWindowTitle(QStringLiteral("Modify the geometric parameters of the selected airfoil"));
+  setWindowTitle(ToQ(platform::LoadText(platform::text_id::kModifyAirfoilTitle)));
   auto* layout = new QVBoxLayout(this);
   auto* title = new QLabel(ToQ(model_.GetTitle()), this);
   title->setObjectName(IdName(kTitle));
@@ -41,12 +42,13 @@ CDialModificaProfilo::CDialModificaProfilo(CAirfoil& airfoil, double chordMM, QW
   head->addWidget(chord);
   layout->addLayout(head);
 
-  static const char* const kNames[kAirfoilShapeValueCount] = {
-      "Max thickness", "Max thickness position", "Max camber", "Max camber position", "Nose radius",
-      "Trailing edge thickness"};
+  static const int kNames[kAirfoilShapeValueCount] = {
+      platform::text_id::kMaxThicknessLabel, platform::text_id::kMaxThicknessPositionLabel,
+      platform::text_id::kMaxCamberLabel,    platform::text_id::kMaxCamberPositionLabel,
+      platform::text_id::kNoseRadiusLabel,   platform::text_id::kTrailingEdgeThicknessLabel};
   auto* grid = new QGridLayout;
   for (int i = 0; i < kAirfoilShapeValueCount; ++i) {
-    grid->addWidget(new QLabel(kNames[i], this), i, 0);
+    grid->addWidget(new QLabel(ToQ(platform::LoadText(kNames[i])), this), i, 0);
     measured_[i] = new QLineEdit(this);
     measured_[i]->setObjectName(IdName(kMeasuredIds[i]));
     measured_[i]->setReadOnly(true);
@@ -75,7 +77,7 @@ CDialModificaProfilo::CDialModificaProfilo(CAirfoil& airfoil, double chordMM, QW
     grid->addWidget(spin, i, 5);
   }
   layout->addLayout(grid);
-  percentage_ = new QCheckBox(QStringLiteral("Show parameters as Chord lenght percentage"), this);
+  percentage_ = new QCheckBox(ToQ(platform::LoadText(platform::text_id::kShowAsChordPercentage)), this);
   percentage_->setObjectName(IdName(kPercentage));
   percentage_->setChecked(true);
   layout->addWidget(percentage_);
@@ -88,11 +90,11 @@ CDialModificaProfilo::CDialModificaProfilo(CAirfoil& airfoil, double chordMM, QW
   layout->addWidget(view_, 1);
 
   auto* row = new QHBoxLayout;
-  auto* preview = new QPushButton(QStringLiteral("Preview"), this);
+  auto* preview = new QPushButton(ToQ(platform::LoadText(platform::text_id::kAirfoilPreviewButton)), this);
   preview->setObjectName(IdName(kPreview));
-  auto* reset = new QPushButton(QStringLiteral("Reset original values"), this);
+  auto* reset = new QPushButton(ToQ(platform::LoadText(platform::text_id::kResetOriginalValues)), this);
   reset->setObjectName(IdName(kReset));
-  auto* save = new QPushButton(QStringLiteral("Save the modified airfoil as a .DAT file for later use"), this);
+  auto* save = new QPushButton(ToQ(platform::LoadText(platform::text_id::kSaveModifiedAirfoil)), this);
   save->setObjectName(IdName(kSave));
   for (QPushButton* b : {preview, reset, save}) row->addWidget(b);
   layout->addLayout(row);
@@ -173,7 +175,7 @@ void CDialModificaProfilo::OnSave() {
   platform::FileRequest request;
   request.fileName = model_.ProposedFileName() + ".dat";
   request.defaultExtension = ".dat";
-  request.filters = {{"File DAT labeled", {"*.dat"}}};
+  request.filters = {{platform::LoadText(platform::text_id::kLabelledDatFilter), {"*.dat"}}};
   const auto path = platform::UI().ChooseFileToSave(request);
   if (!path) return;
   model_.SaveDat(*path);

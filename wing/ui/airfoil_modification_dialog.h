@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <array>
 
-#include "wing/airfoil_modification.h"
+#include "project/airfoil_modification.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 
 class QCheckBox;

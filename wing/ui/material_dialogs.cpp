@@ -56,7 +56,7 @@ CDialMaterialProperties::CDialMaterialProperties(const CMaterial& record, const 
                                                  QWidget* parent)
     : QDialog(parent), model_(record, takenNames) {
   setObjectName(IdName(kDialogId));
-  setWindowTitle(tr("Set the Material properties..."));
+  setWindowTitle(ToQ(platform::LoadText(platform::text_id::kMaterialPropertiesTitle)));
   id_ = new QLineEdit(ToQ(model_.IdText()), this);
   id_->setObjectName(IdName(kIdEdit));
   id_->setReadOnly(true);
@@ -75,14 +75,14 @@ CDialMaterialProperties::CDialMaterialProperties(const CMaterial& record, const 
   connect(kind_, &QComboBox::currentIndexChanged, this, [this] { OnKindChanged(); });
 
   auto* form = new QFormLayout;
-  form->addRow(tr("Id:"), id_);
-  form->addRow(tr("Name:"), name_);
-  form->addRow(tr("Description:"), description_);
-  form->addRow(tr("Weight type:"), kind_);
+  form->addRow(ToQ(platform::LoadText(platform::text_id::kMaterialIdLabel)), id_);
+  form->addRow(ToQ(platform::LoadText(platform::text_id::kMaterialNameLabel)), name_);
+  form->addRow(ToQ(platform::LoadText(platform::text_id::kMaterialDescriptionLabel)), description_);
+  form->addRow(ToQ(platform::LoadText(platform::text_id::kMaterialWeightTypeLabel)), kind_);
   auto* weightRow = new QHBoxLayout;
   weightRow->addWidget(weight_);
   weightRow->addWidget(unit_);
-  form->addRow(tr("Weight value:"), weightRow);
+  form->addRow(ToQ(platform::LoadText(platform::text_id::kMaterialWeightValueLabel)), weightRow);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(StandardButtons(this));
@@ -108,26 +108,26 @@ void CDialMaterialProperties::accept() {
 
 CDialMaterials::CDialMaterials(QWidget* parent) : QDialog(parent) {
   setObjectName(IdName(kDialogId));
-  setWindowTitle(tr("Materials management"));
+  setWindowTitle(ToQ(platform::LoadText(platform::text_id::kMaterialsManagementTitle)));
   list_ = new QTreeWidget(this);
   list_->setObjectName(IdName(kList));
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setHeaderLabels({QStringLiteral("Id"), ToQ(platform::LoadText(platform::text_id::kNameLabel)),
+  list_->setHeaderLabels({ToQ(platform::LoadText(platform::text_id::kMaterialIdColumn)), ToQ(platform::LoadText(platform::text_id::kNameLabel)),
                           ToQ(platform::LoadText(platform::text_id::kWeightTypeLabel)),
                           ToQ(platform::LoadText(platform::text_id::kWeightLabel)),
                           ToQ(platform::LoadText(platform::text_id::kDescriptionLabel))});
   const int widths[] = {50, 200, 110, 110, 330};
   for (int i = 0; i < 5; ++i) list_->setColumnWidth(i, widths[i]);
 
-  add_ = new QPushButton(tr("Add new Custom Material"), this);
+  add_ = new QPushButton(ToQ(platform::LoadText(platform::text_id::kAddCustomMaterial)), this);
   add_->setObjectName(IdName(kAdd));
-  modify_ = new QPushButton(tr("Modify selected Material (or double click..)"), this);
+  modify_ = new QPushButton(ToQ(platform::LoadText(platform::text_id::kModifySelectedMaterial)), this);
   modify_->setObjectName(IdName(kModify));
-  remove_ = new QPushButton(tr("Remove selected Custom Material"), this);
+  remove_ = new QPushButton(ToQ(platform::LoadText(platform::text_id::kRemoveCustomMaterial)), this);
   remove_->setObjectName(IdName(kRemove));
-  reset_ = new QPushButton(tr("Reset to Default materials (all modifications and Custom Material will be removed)"),
+  reset_ = new QPushButton(ToQ(platform::LoadText(platform::text_id::kResetDefaultMaterials)),
                            this);
   reset_->setObjectName(IdName(kReset));
   connect(add_, &QPushButton::clicked, this, &CDialMaterials::OnAdd);

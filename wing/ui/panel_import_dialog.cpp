@@ -24,7 +24,7 @@ CDialImportPanWindow::CDialImportPanWindow(const std::string& archiveFolder, QWi
   setWindowTitle(ToQ(platform::LoadText(platform::text_id::kImportPanCaption)));
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("List Panels of "), this));
+  top->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kListPanelsOf)), this));
   edition_ = new QComboBox(this);
   edition_->setObjectName(IdName(kEditionCombo));
   for (const char* name : CDialImportPan::kEditionNames) edition_->addItem(ToQ(name));
@@ -36,20 +36,21 @@ CDialImportPanWindow::CDialImportPanWindow(const std::string& archiveFolder, QWi
   list_->setObjectName(IdName(kList));
   list_->setRootIsDecorated(false);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setHeaderLabels({QStringLiteral("Name:"), QStringLiteral("Type:"), QStringLiteral("Note:")});
+  list_->setHeaderLabels({ToQ(platform::LoadText(platform::text_id::kColumnName)), ToQ(platform::LoadText(platform::text_id::kColumnType)),
+                          ToQ(platform::LoadText(platform::text_id::kPanelNoteColumn))});
   list_->header()->resizeSection(0, 180);
   list_->header()->resizeSection(1, 100);
   list_->header()->resizeSection(2, 290);
   layout->addWidget(list_, 1);
 
   auto* buttons = new QHBoxLayout;
-  importSelected_ = new QPushButton(QStringLiteral("Import selected Panel"), this);
+  importSelected_ = new QPushButton(ToQ(platform::LoadText(platform::text_id::kImportSelectedPanel)), this);
   importSelected_->setObjectName(IdName(kImportSelected));
-  auto* fromFile = new QPushButton(QStringLiteral("Import a Panel from file..."), this);
+  auto* fromFile = new QPushButton(ToQ(platform::LoadText(platform::text_id::kImportPanelFromFile)), this);
   fromFile->setObjectName(IdName(kImportFromFile));
-  auto* exit = new QPushButton(QStringLiteral("Exit"), this);
+  auto* exit = new QPushButton(ToQ(platform::LoadText(platform::text_id::kPanelImportExit)), this);
   exit->setObjectName(IdName(2));
-  auto* help = new QPushButton(QStringLiteral("&Help"), this);
+  auto* help = new QPushButton(ToQ(platform::LoadText(platform::text_id::kPanelImportHelp)), this);
   help->setObjectName(IdName(9));
   help->setEnabled(false);  // context help is not wired yet
   for (QPushButton* b : {importSelected_, fromFile, exit, help}) buttons->addWidget(b);

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "wing_geometry/panel_import.h"
+#include "project/panel_import.h"
 
 class QComboBox;
 class QPushButton;

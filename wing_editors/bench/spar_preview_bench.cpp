@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "wing_editors/spar_dialog_logic.h"
-#include "wing_geometry/bench/bench_wing.h"
+#include "project/bench/bench_wing.h"
 #include "wing_geometry/slot.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The fixture wing of the outlines editor's tests: four body panels A to D
 // with straight edges, 200 mm root chord.
 
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/wing_panel.h"
 
 namespace wing_editors::testing {

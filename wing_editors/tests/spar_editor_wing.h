@@ -12,11 +12,11 @@
 #include "airfoils/tests/airfoil_test_support.h"
 #include "foam_blocks/foam_block.h"
 #include "platform/settings_file.h"
-#include "wing/progetto.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/progetto.h"
+#include "project/tests/wing_test_env.h"
 #include "wing_geometry/spar.h"
 #include "wing_geometry/spar_wizards.h"
-#include "wing_geometry/tests/wing_fixture.h"
+#include "project/tests/wing_fixture.h"
 
 class SparEditorWing : public ::testing::Test {
  protected:

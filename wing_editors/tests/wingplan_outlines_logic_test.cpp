@@ -12,7 +12,7 @@
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
 #include "platform/testing/temp_dir.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/tests/four_panel_wing.h"
 #include "wing/wing_panel.h"
 

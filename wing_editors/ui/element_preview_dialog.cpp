@@ -16,7 +16,7 @@
 #include "drawing/cad_drawing.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/range_element.h"
 #include "wing_editors/child_cad_viewer.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"

@@ -24,7 +24,7 @@
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
 #include "wing/wing_tip_placement.h"

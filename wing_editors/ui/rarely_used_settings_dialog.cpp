@@ -15,7 +15,7 @@
 #include "controls/decimal_edits.h"
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/rarely_used_settings_logic.h"
 
 using controls::SetControlId;

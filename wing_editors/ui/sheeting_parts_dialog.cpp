@@ -25,10 +25,10 @@
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/sheeting_parts_logic.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
-#include "wing_geometry/preview_pages.h"
+#include "project/preview_pages.h"
 #include "wing_geometry/sheeting.h"
 #include "wing_geometry/sheeting_parts.h"
 

@@ -9,10 +9,10 @@
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/ui/editor_widgets.h"
-#include "wing_geometry/preview_pages.h"
+#include "project/preview_pages.h"
 
 using namespace wing_editors;
 using namespace wing_editors::slot_ids;

@@ -5,7 +5,7 @@
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/wing_panel.h"
 #include "wing_editors/ui/spar_dialog.h"
 #include "wing_editors/ui/spar_wizard_dialogs.h"

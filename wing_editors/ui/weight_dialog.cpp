@@ -18,10 +18,10 @@
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/ui/material_dialogs.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
-#include "wing_geometry/preview_pages.h"
+#include "project/preview_pages.h"
 
 using controls::SetControlId;
 using wing_editors::WeightGroupCode;

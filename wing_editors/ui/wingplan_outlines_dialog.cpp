@@ -22,7 +22,7 @@
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/ui/canvas_widget.h"
 #include "wing_editors/ui/elliptic_wizard_entry.h"
 #include "wing_editors/wingplan_canvas.h"

@@ -8,7 +8,7 @@
 
 #include "platform/settings_file.h"
 #include "wing/station.h"
-#include "wing_geometry/tests/element_wing_fixture.h"
+#include "project/tests/element_wing_fixture.h"
 #include "wing_wizard/block_pages_logic.h"
 #include "wing_wizard/tests/page_test_support.h"
 

@@ -8,8 +8,8 @@
 
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
-#include "wing/progetto.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/progetto.h"
+#include "project/tests/wing_test_env.h"
 #include "wing_editors/preview_layers.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/trace_log.h"
 #include "wing/station.h"
-#include "wing_geometry/tests/element_wing_fixture.h"
+#include "project/tests/element_wing_fixture.h"
 #include "wing_wizard/edge_pages_logic.h"
 #include "wing_wizard/sheetings_page_logic.h"
 #include "wing_wizard/tests/page_test_support.h"

@@ -18,7 +18,7 @@
 #include "platform/paths.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_wizard/tests/shipped_program.h"
 #include "wing_wizard/ui/projects_dialog.h"
 

@@ -19,8 +19,8 @@
 #include "foam_cutting/tests/wizard_fixture.h"
 #include "foam_cutting/ui/foam_cutting_wizard.h"
 #include "wing/panel_section.h"
-#include "wing/progetto.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/progetto.h"
+#include "project/tests/wing_test_env.h"
 #include "wing_wizard/editor_preview_layers.h"
 
 namespace {

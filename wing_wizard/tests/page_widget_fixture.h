@@ -14,7 +14,7 @@
 
 #include "controls/tests/field_range_road.h"
 #include "platform/value_range.h"
-#include "wing_geometry/tests/element_wing_fixture.h"
+#include "project/tests/element_wing_fixture.h"
 #include "wing_wizard/ui/project_sheet.h"
 
 namespace wing_wizard {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/wing_panel.h"
 
 namespace {

@@ -9,11 +9,11 @@
 
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
-#include "foam_blocks/tests/job_fixture.h"
+#include "project/tests/job_fixture.h"
 #include "platform/units_of_measure.h"
 #include "wing/main_drawing.h"
-#include "wing/progetto.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/progetto.h"
+#include "project/tests/wing_test_env.h"
 #include "wing/wing_panel.h"
 #include "wing_wizard/wing_layers.h"
 

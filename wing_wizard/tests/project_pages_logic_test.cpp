@@ -5,7 +5,7 @@
 #include "controls/wizard_sheet_rules.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/tests/wing_test_env.h"
 
 namespace {
 

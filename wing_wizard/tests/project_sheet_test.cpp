@@ -23,7 +23,7 @@
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "wing/wing_settings.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/tests/wing_test_env.h"
 
 namespace {
 

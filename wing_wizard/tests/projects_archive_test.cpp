@@ -10,9 +10,9 @@
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
-#include "wing/progetto.h"
-#include "wing/project_folder.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/progetto.h"
+#include "project/project_folder.h"
+#include "project/tests/wing_test_env.h"
 #include "wing/wing_settings.h"
 
 namespace fs = std::filesystem;

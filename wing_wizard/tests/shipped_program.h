@@ -18,7 +18,7 @@
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
-#include "wing/project_folder.h"
+#include "project/project_folder.h"
 #include "wing/wing_settings.h"
 #include "wing_wizard/ui/wing_wizard_install.h"
 

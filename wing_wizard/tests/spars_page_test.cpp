@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "wing_geometry/tests/element_wing_fixture.h"
+#include "project/tests/element_wing_fixture.h"
 #include "wing_wizard/spars_page_logic.h"
 #include "wing_wizard/tests/page_test_support.h"
 

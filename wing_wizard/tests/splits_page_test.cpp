@@ -14,8 +14,8 @@
 #include "controls/decimal_edits.h"
 #include "controls/tests/field_range_road.h"
 #include "wing_wizard/option_dialogs.h"
-#include "wing/progetto.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/progetto.h"
+#include "project/tests/wing_test_env.h"
 #include "wing_wizard/ui/project_page_ribs.h"
 #include "wing_wizard/ui/project_sheet.h"
 

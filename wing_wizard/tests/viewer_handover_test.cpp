@@ -20,7 +20,7 @@
 #include "drawing/qvx_curves.h"
 #include "platform/paths.h"
 #include "platform/testing/temp_dir.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/tests/wing_test_env.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/viewer_commands.h"
 #include "wing_wizard/ui/wing_wizard_install.h"

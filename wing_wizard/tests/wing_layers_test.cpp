@@ -8,8 +8,8 @@
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
 #include "wing/main_drawing.h"
-#include "wing/progetto.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/progetto.h"
+#include "project/tests/wing_test_env.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/ui/preview_options_dialog.h"
 #include "wing_editors/ui/sheeting_parts_dialog.h"
-#include "wing_geometry/preview_pages.h"
+#include "project/preview_pages.h"
 #include "wing_wizard/wing_layers.h"
 
 using controls::SetControlId;

@@ -23,8 +23,8 @@
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
-#include "wing_geometry/panel_import.h"
+#include "project/progetto.h"
+#include "project/panel_import.h"
 #include "wing_wizard/wing_layers.h"
 
 namespace {

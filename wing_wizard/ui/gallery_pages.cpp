@@ -13,11 +13,11 @@
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/ui/slot_editors.h"
 #include "wing_editors/ui/spar_editors.h"
-#include "wing_geometry/preview_pages.h"
+#include "project/preview_pages.h"
 #include "wing_wizard/wing_layers.h"
 
 using controls::SetControlId;

@@ -20,7 +20,7 @@
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 #include "drawing/cad_drawing.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_wizard/project_pages_logic.h"
 
@@ -203,7 +203,7 @@ void CProgettoPageBase::OnSaveMenu() {
   QMenu menu(this);
   SetControlId(&menu, kSaveMenuId);
   for (const ProjectSaveMenuItem& item : kProjectSaveMenu)
-    menu.addAction(QString::fromUtf8(item.text))->setData(item.command);
+    menu.addAction(QString::fromUtf8(platform::LoadText(item.textId).c_str()))->setData(item.command);
   int command = 0;
   if (trackSaveMenu) {
     command = trackSaveMenu(menu, QCursor::pos());

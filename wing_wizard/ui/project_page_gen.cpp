@@ -18,7 +18,7 @@
 #include "platform/text.h"
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/ui/rarely_used_settings_dialog.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "drawing/entity_list_operations.h"
 #include "foam_cutting/ui/output_dialogs.h"
 #include "platform/trace_log.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/ui/weight_dialog.h"
 #include "wing_wizard/project_pages_logic.h"
 #include "wing_wizard/wing_layers.h"

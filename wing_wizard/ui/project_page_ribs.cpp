@@ -19,7 +19,7 @@
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_wizard/option_dialogs.h"
 #include "wing_wizard/planform_page_logic.h"

@@ -22,7 +22,7 @@
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "wing_editors/ui/sweep_wizard_dialog.h"
 #include "wing_editors/ui/wingplan_outlines_dialog.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "controls/wizard_sheet.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_wizard/ui/project_page_base.h"
 
 class QWidget;

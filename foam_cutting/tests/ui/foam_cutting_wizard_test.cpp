@@ -31,7 +31,7 @@
 #include "drawing/qvx_curves.h"
 #include "foam_blocks/foam_block.h"
 #include "foam_blocks/gcode_strategy.h"
-#include "foam_blocks/tests/job_fixture.h"
+#include "project/tests/job_fixture.h"
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/job_paths.h"
 #include "foam_cutting/tests/wizard_fixture.h"
@@ -45,8 +45,8 @@
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
-#include "wing/progetto.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/progetto.h"
+#include "project/tests/wing_test_env.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/tests/wing_test_env.h"
 
 namespace {
 

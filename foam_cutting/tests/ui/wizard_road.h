@@ -23,7 +23,7 @@
 
 #include "foam_cutting/gcode_format.h"
 #include "platform/qt/qt_user_interaction.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 
 namespace foam_road {
 

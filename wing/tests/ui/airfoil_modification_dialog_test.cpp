@@ -10,7 +10,7 @@
 
 #include "airfoils/tests/airfoil_test_support.h"
 #include "platform/units_of_measure.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/tests/wing_test_env.h"
 
 namespace {
 

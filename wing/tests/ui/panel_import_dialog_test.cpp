@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/settings_file.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/tests/wing_test_env.h"
 
 namespace {
 

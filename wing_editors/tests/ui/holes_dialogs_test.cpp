@@ -21,7 +21,7 @@
 #include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing/wing_panel.h"
 #include "wing_editors/tests/hole_outlines.h"
 #include "drawing/entity_payloads.h"

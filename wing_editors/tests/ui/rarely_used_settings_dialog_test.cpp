@@ -14,7 +14,7 @@
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/units_of_measure.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/rarely_used_settings_logic.h"
 
 namespace {

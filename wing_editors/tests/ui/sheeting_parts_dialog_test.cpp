@@ -15,7 +15,7 @@
 #include "wing_editors/sheeting_parts_logic.h"
 #include "wing_geometry/sheeting.h"
 #include "wing_geometry/sheeting_parts.h"
-#include "wing_geometry/tests/element_wing_fixture.h"
+#include "project/tests/element_wing_fixture.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
-#include "wing/progetto.h"
-#include "wing/tests/wing_test_env.h"
+#include "project/progetto.h"
+#include "project/tests/wing_test_env.h"
 
 namespace {
 

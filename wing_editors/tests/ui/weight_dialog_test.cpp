@@ -13,7 +13,7 @@
 #include "wing_editors/weight_logic.h"
 #include "wing_geometry/sheeting.h"
 #include "wing_geometry/spar.h"
-#include "wing_geometry/tests/element_wing_fixture.h"
+#include "project/tests/element_wing_fixture.h"
 
 namespace {
 

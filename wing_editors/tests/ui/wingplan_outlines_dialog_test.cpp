@@ -19,7 +19,7 @@
 #include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/tests/four_panel_wing.h"
 #include "wing_editors/ui/canvas_widget.h"
 #include "wing_editors/wingplan_canvas.h"

@@ -12,7 +12,7 @@
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "platform/testing/temp_dir.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/ui/canvas_widget.h"
 #include "wing_editors/ui/holes_dialogs.h"
 

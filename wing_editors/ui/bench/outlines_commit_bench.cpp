@@ -9,7 +9,7 @@
 
 #include "drawing/entity_payloads.h"
 #include "platform/testing/temp_dir.h"
-#include "wing/progetto.h"
+#include "project/progetto.h"
 #include "wing_editors/ui/wingplan_outlines_dialog.h"
 #include "wing_editors/wingplan_outlines_logic.h"
 
