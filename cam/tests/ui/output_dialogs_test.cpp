@@ -10,9 +10,13 @@
 #include <QRadioButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
 
+#include "controls/dialog_help.h"
+#include "controls/help_files.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -106,9 +110,10 @@ TEST_F(CamOutputDialogTest, SaveToolpathsProposesTheDefaultAndTakesTheNewDefinit
 
   // Help opens the dialog's own topic.
   std::vector<int> topics;
-  cam_ui::DialogHelpOpener() = [&](int id) { topics.push_back(id); };
+  controls::help::Hooks().openTopic = [&](unsigned data) {
+    const int id = static_cast<int>(data) - 0x20000; topics.push_back(id); };
   QTest::mouseClick(Control<QPushButton>(dialog, 9), Qt::LeftButton);
-  cam_ui::DialogHelpOpener() = {};
+  controls::help::Hooks().openTopic = {};
   EXPECT_EQ(topics, std::vector<int>{535});
 
   // A definition that does not load empties the path and greys OK.
@@ -234,3 +239,53 @@ TEST_F(CamOutputDialogTest, BridgeParametersNeedOneBoxTickedAndRaiseTypedSizes) 
 }
 
 }  // namespace
+
+namespace {
+
+// The page a general topic opens in the shipped help, read whole; empty when
+// the topic has no page.
+std::string ShippedTopicPage(unsigned topic) {
+  std::string help = VELKOR_BINARY_DIR;
+  help += "/velkorfoam_help.chm";
+  const std::string page = controls::help::MappedPage(help, topic);
+  if (page.empty()) return {};
+  help += "::/";
+  help += page;
+  const controls::help::HelpTarget target = controls::help::ResolveHelpAddress(help);
+  std::ifstream in(target.file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+// Every CAM dialog's Help opens a shipped page that carries the dialog's caption.
+TEST_F(CamOutputDialogTest, EveryDialogsHelpOpensAPageWithItsCaption) {
+  std::vector<unsigned> topics;
+  const auto saved = controls::help::Hooks().openTopic;
+  controls::help::Hooks().openTopic = [&topics](unsigned data) { topics.push_back(data); };
+  const std::vector<std::function<std::unique_ptr<QDialog>()>> dialogs = {
+      [] { return std::make_unique<cam_ui::CDialAddBridges>(cam::InitialBridgeValues(false), false, "mm", 0); },
+      [] {
+        return std::make_unique<cam_ui::CDialBridgesParameters>(cam::BridgeParameterValues{2, 1, true, true}, false,
+                                                                 "mm");
+      },
+      [this] { return std::make_unique<cam_ui::CDialSaveToolpaths>(ini, InstalledDefinitions()); },
+      [this] { return std::make_unique<cam_ui::CDialExport3DDxf>(ini); },
+      [this] { return std::make_unique<cam_ui::CDialSimulateToolpaths>(ini, 60000.0, 60000.0, false, false); },
+  };
+  for (const auto& make : dialogs) {
+    std::unique_ptr<QDialog> d = make();
+    topics.clear();
+    QPushButton* help = Control<QPushButton>(*d, 9);
+    ASSERT_NE(help, nullptr) << d->windowTitle().toStdString();
+    ASSERT_TRUE(help->isEnabled());
+    QTest::mouseClick(help, Qt::LeftButton);
+    ASSERT_EQ(topics.size(), 1u) << d->windowTitle().toStdString();
+    const std::string page = ShippedTopicPage(topics[0]);
+    EXPECT_NE(page.find(d->windowTitle().trimmed().toStdString()), std::string::npos)
+        << d->windowTitle().toStdString() << " has no page with its caption";
+  }
+  controls::help::Hooks().openTopic = saved;
+}
