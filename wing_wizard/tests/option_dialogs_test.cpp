@@ -10,14 +10,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "controls/decimal_edits.h"
-#include "controls/dialog_help.h"
-#include "controls/help_files.h"
+#include "controls/testing/shipped_help.h"
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/units_of_measure.h"
@@ -194,36 +190,15 @@ TEST_F(ProgramIni, ApplyPanelSettingsKeepsTheChosenButtons) {
   EXPECT_EQ(CDialApplyPanelSettings().Choice.TipoModChord, 2);
 }
 
-// Each option dialog's Help asks for the dialog's topic, and the shipped help
-// has a page for it with the dialog's caption.
+// Each option dialog's Help opens a shipped page with the dialog's caption.
 TEST(OptionDialogsHelp, HelpOpensAShippedPageWithTheCaption) {
   platform::testing::TempDir dir;
-  std::vector<unsigned> topics;
-  const auto saved = controls::help::Hooks().openTopic;
-  controls::help::Hooks().openTopic = [&topics](unsigned data) { topics.push_back(data); };
   CDialNewProjectName name(dir.Path());
   CDialNewSplits splits;
   CDialApplyPanelSettings apply;
-  std::string help = VELKOR_BINARY_DIR;
-  help += "/velkorfoam_help.chm";
-  for (QDialog* d : std::initializer_list<QDialog*>{&name, &splits, &apply}) {
-    topics.clear();
-    auto* button = d->findChild<QPushButton*>(QStringLiteral("id9"));
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isEnabled()) << d->windowTitle().toStdString();
-    button->click();
-    ASSERT_EQ(topics.size(), 1u);
-    EXPECT_EQ(topics[0], 0x20000u + static_cast<unsigned>(controls::help::ControlId(d)));
-    std::string address = help;
-    address += "::/";
-    address += controls::help::MappedPage(help, topics[0]);
-    const controls::help::HelpTarget page = controls::help::ResolveHelpAddress(address);
-    ASSERT_FALSE(page.file.empty()) << page.missing;
-    std::ifstream in(page.file);
-    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(html.find(d->windowTitle().toStdString()), std::string::npos) << page.file;
-  }
-  controls::help::Hooks().openTopic = saved;
+  for (QDialog* d : std::initializer_list<QDialog*>{&name, &splits, &apply})
+    EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(d->windowTitle().toStdString()), std::string::npos)
+        << d->windowTitle().toStdString();
 }
 
 }  // namespace

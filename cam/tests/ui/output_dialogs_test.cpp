@@ -16,7 +16,8 @@
 #include <sstream>
 
 #include "controls/dialog_help.h"
-#include "controls/help_files.h"
+#include "controls/testing/shipped_help.h"
+#include "cam/ui/nesting_settings_dialog.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -238,33 +239,8 @@ TEST_F(CamOutputDialogTest, BridgeParametersNeedOneBoxTickedAndRaiseTypedSizes) 
   EXPECT_EQ(inch.Values().length, 0.02);
 }
 
-}  // namespace
-
-namespace {
-
-// The page a general topic opens in the shipped help, read whole; empty when
-// the topic has no page.
-std::string ShippedTopicPage(unsigned topic) {
-  std::string help = VELKOR_BINARY_DIR;
-  help += "/velkorfoam_help.chm";
-  const std::string page = controls::help::MappedPage(help, topic);
-  if (page.empty()) return {};
-  help += "::/";
-  help += page;
-  const controls::help::HelpTarget target = controls::help::ResolveHelpAddress(help);
-  std::ifstream in(target.file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
-
 // Every CAM dialog's Help opens a shipped page that carries the dialog's caption.
 TEST_F(CamOutputDialogTest, EveryDialogsHelpOpensAPageWithItsCaption) {
-  std::vector<unsigned> topics;
-  const auto saved = controls::help::Hooks().openTopic;
-  controls::help::Hooks().openTopic = [&topics](unsigned data) { topics.push_back(data); };
   const std::vector<std::function<std::unique_ptr<QDialog>()>> dialogs = {
       [] { return std::make_unique<cam_ui::CDialAddBridges>(cam::InitialBridgeValues(false), false, "mm", 0); },
       [] {
@@ -274,18 +250,13 @@ TEST_F(CamOutputDialogTest, EveryDialogsHelpOpensAPageWithItsCaption) {
       [this] { return std::make_unique<cam_ui::CDialSaveToolpaths>(ini, InstalledDefinitions()); },
       [this] { return std::make_unique<cam_ui::CDialExport3DDxf>(ini); },
       [this] { return std::make_unique<cam_ui::CDialSimulateToolpaths>(ini, 60000.0, 60000.0, false, false); },
+      [] { return std::make_unique<cam_ui::CDialNestingSettings>(cam_ui::NestingSettingsValues{}); },
   };
   for (const auto& make : dialogs) {
     std::unique_ptr<QDialog> d = make();
-    topics.clear();
-    QPushButton* help = Control<QPushButton>(*d, 9);
-    ASSERT_NE(help, nullptr) << d->windowTitle().toStdString();
-    ASSERT_TRUE(help->isEnabled());
-    QTest::mouseClick(help, Qt::LeftButton);
-    ASSERT_EQ(topics.size(), 1u) << d->windowTitle().toStdString();
-    const std::string page = ShippedTopicPage(topics[0]);
-    EXPECT_NE(page.find(d->windowTitle().trimmed().toStdString()), std::string::npos)
+    EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(d->windowTitle().trimmed().toStdString()), std::string::npos)
         << d->windowTitle().toStdString() << " has no page with its caption";
   }
-  controls::help::Hooks().openTopic = saved;
 }
+
+}  // namespace
