@@ -10,6 +10,8 @@
 //   control <control id>  <label>  <popup text>    a control of the current dialog
 //   popup   <topic>  <label>  <text>               a popup with a topic number of its own
 //   see     <page file>  <link text>               a link below the current page
+//   also    <id>  <caption>  <text>                another dialog (a page of the same
+//                                                  sheet) whose topic is the current page
 //   command <WORD>  <title>  <text>                starts a command word's page
 // Lines starting with '#' and empty lines are skipped.
 //
@@ -33,9 +35,15 @@ struct HelpGenControl {
   std::string label, text;
 };
 
+struct HelpGenSection {
+  int dialogId = 0;
+  std::string caption, text;
+};
+
 struct HelpGenPage {
   bool command = false;
   int dialogId = 0;
+  std::vector<HelpGenSection> sections;
   std::string word, file, title, source;
   std::vector<std::string> paragraphs;
   std::vector<HelpGenControl> controls;
@@ -76,6 +84,8 @@ const char* kPageFoot = "<p class=\"nav\"><a href=\"index.htm\">Contents</a></p>
 std::string PageHtml(const HelpGenPage& p) {
   std::string html = PageHead(p.title);
   for (const auto& para : p.paragraphs) html += "<p>" + para + "</p>\n";
+  for (const auto& section : p.sections)
+    html += "<h2>" + EscapeHtml(section.caption) + "</h2>\n<p>" + section.text + "</p>\n";
   if (!p.controls.empty()) {
     html += "<table class=\"fields\">\n";
     for (const auto& c : p.controls)
@@ -142,6 +152,10 @@ bool ParseHelpSource(const std::string& content, const std::string& path, std::v
       p.controls.push_back({(static_cast<unsigned>(p.dialogId) << 16) | static_cast<unsigned>(id), f[2], f[3]});
     } else if (kind == "popup" && f.size() == 4) {
       p.controls.push_back({static_cast<unsigned>(std::strtoul(f[1].c_str(), nullptr, 10)), f[2], f[3]});
+    } else if (kind == "also" && f.size() == 4) {
+      const int id = std::atoi(f[1].c_str());
+      if (p.command || id <= 0 || id > 0xFFFF) return fail("bad dialog id " + f[1]);
+      p.sections.push_back({id, f[2], f[3]});
     } else if (kind == "see" && f.size() == 3) {
       p.links.emplace_back(f[1], f[2]);
     } else {
@@ -182,10 +196,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     (p.command ? commands : dialogs).push_back(&p);
-    if (!p.command && !topicMap.emplace(0x20000u + static_cast<unsigned>(p.dialogId), p.file).second) {
-      std::cerr << p.source << ": dialog " << p.dialogId << " has two pages\n";
-      return 1;
-    }
+    std::vector<int> ids;
+    if (!p.command) ids.push_back(p.dialogId);
+    for (const auto& section : p.sections) ids.push_back(section.dialogId);
+    for (int id : ids)
+      if (!topicMap.emplace(0x20000u + static_cast<unsigned>(id), p.file).second) {
+        std::cerr << p.source << ": dialog " << id << " has two pages\n";
+        return 1;
+      }
     for (const auto& c : p.controls) {
       const auto [it, fresh] = popups.emplace(c.topic, c.text);
       if (!fresh && it->second != c.text) {
