@@ -28,6 +28,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/context_dialog.h"
 #include "app/crash_report.h"
 #include "app/file_handover.h"
 #include "app/html_dialog.h"
@@ -40,6 +41,7 @@
 #include "app/units_table.h"
 #include "controls/combo_box_super.h"
 #include "controls/help_viewer.h"
+#include "controls/input_dialogs.h"
 #include "display/snap_markers.h"
 #include "drawing/dimension_style.h"
 #include "drawing/hatch_style.h"
@@ -286,6 +288,24 @@ TEST_F(AppStart, ManualAndTopicsOpenTheHelpWindowAndMissingHelpSaysSo) {
   }
   EXPECT_EQ(ui.messages.size(), 1u);
   controls::help::CurrentHelpViewer()->close();
+}
+
+// With the shipped context help a dialog gets the caption's "?" and its
+// fields their popup texts.
+TEST_F(AppStart, TheShippedContextHelpGivesTheQuestionMarkAndTheFieldsTexts) {
+  Start();
+  const std::string savedFile = ContextHelpFile;
+  std::string shipped = VELKOR_BINARY_DIR;
+  shipped += "/cshelp.chm";
+  ContextHelpFile = shipped;
+  CDialInputValue prompt;
+  EXPECT_TRUE(prompt.windowFlags() & Qt::WindowContextHelpButtonHint);
+  std::string topics = VELKOR_BINARY_DIR;
+  topics += "/help/cshelp/cshelp.txt";
+  EXPECT_FALSE(context_help::TopicText(topics, controls::help::ControlTopic(CDialInputValue::kTemplateId,
+                                                                            CDialInputValue::kEditId))
+                   .empty());
+  ContextHelpFile = savedFile;
 }
 
 TEST_F(AppStart, PrintSetupOffersThePrintersWithThePdfFileAndPaperOnly) {
