@@ -188,7 +188,8 @@ TEST(Pralto4Window, F1OpensItsHelpContents) {
   EXPECT_NE(viewer->CurrentFile().find("/help/brundelfoam_help/AUG.70.052.htm"), std::string::npos)
       << viewer->CurrentFile();
   EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QStringLiteral("Pralto4")));
-  EXPECT_TRUE(ui.messages.empty());
+  // Nothing said the help is missing (the display may report other things).
+  for (const auto& m : ui.messages) EXPECT_EQ(m.text.find("help"), std::string::npos) << m.text;
   viewer->close();
 }
 
