@@ -61,18 +61,6 @@ std::string HelpPageForDialog(int dialogId) {
   return std::string("::/") + it->second + ".htm";
 }
 
-std::string OnlineHelpAddress(std::string_view page, std::string_view languageSuffix) {
-  std::string rest(page);
-  if (rest.rfind("::", 0) == 0) rest.erase(0, 2);
-  if (!rest.empty() && rest.front() != '/') rest = "/" + rest;
-  std::string address = std::string(kOnlineHelpSite) + "/help_velkorfoam" + rest;
-  address += address.find('?') == std::string::npos ? "?" : "&";
-  const std::string_view language = languageSuffix.empty() ? languageSuffix : languageSuffix.substr(1);
-  address += platform::text::StrFormat("_x_tr_sl=en&_x_tr_tl=%s&_x_tr_hl=en&_x_tr_pto=wapp",
-                                       std::string(language).c_str());
-  return address;
-}
-
 BackupRestore PlanBackupRestore(const std::string& backupPath) {
   BackupRestore plan;
   const std::string extension = platform::paths::Extension(backupPath);

@@ -1,6 +1,6 @@
 #pragma once
 // The parts of the program-wide commands that need no window: help pages by
-// dialog, the online help address, where a restored backup goes, and the
+// dialog, where a restored backup goes, and the
 // raster calibration store.
 
 #include <string>
@@ -11,11 +11,6 @@ std::string HelpPageForDialog(int dialogId);
 
 // Context-help requests carry a dialog number with this flag added.
 inline constexpr int kHelpResourceFlag = 0x20000;
-
-// The online help page for a non-English language: "::" dropped, a leading
-// "/" ensured, the translation query added with the suffix's language.
-std::string OnlineHelpAddress(std::string_view page, std::string_view languageSuffix);
-inline constexpr const char* kOnlineHelpSite = "https://www-velkorfoam-example.translate.goog";
 
 // Restoring a backup: ".bck1" gives a free name of path + ".kv1" and template
 // 1 (CAD), ".bck2" path + ".kv2" and template 2 (CAM); any other extension

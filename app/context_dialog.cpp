@@ -9,7 +9,6 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWhatsThis>
-#include <fstream>
 
 #include "app/app_commands.h"
 #include "app/dialog_helpers.h"
@@ -28,8 +27,12 @@ namespace {
 bool DefaultPopup(const std::string& helpFile, uint32_t topic, const QPoint& globalPos, QWidget* caller) {
   const auto marker = helpFile.find("::/");
   if (marker == std::string::npos) return false;
-  const std::string topics =
-      platform::paths::Join(platform::paths::Parent(helpFile.substr(0, marker)), helpFile.substr(marker + 3));
+  const std::string folder = controls::help::HelpFolderOf(helpFile.substr(0, marker));
+  if (folder.empty()) return false;
+  std::string topics = folder + helpFile.substr(marker + 3);
+  // A language reading the English folder reads its topics file too.
+  if (!platform::paths::FileExists(topics))
+    topics = folder + platform::paths::FileName(folder.substr(0, folder.size() - 1)) + ".txt";
   const std::string text = TopicText(topics, topic);
   if (text.empty()) return false;
   QToolTip::showText(globalPos, ToQ(text), caller);
@@ -80,55 +83,31 @@ bool ShowPopup(const std::string& helpFile, uint32_t topic, const QPoint& global
   return Shower()(helpFile, topic, globalPos, caller);
 }
 
-int ControlId(const QWidget* widget) {
-  const QString name = widget->objectName();
-  if (!name.startsWith(QStringLiteral("id"))) return -1;
-  bool ok = false;
-  const int id = name.mid(2).toInt(&ok);
-  return ok ? id : -1;
-}
-
-QWidget* HitControl(QWidget* container, const QPoint& globalPos) {
-  const QList<QWidget*> children = container->findChildren<QWidget*>();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    QWidget* w = *it;
-    if (!w->isVisible()) continue;
-    const int id = ControlId(w);
-    if (id < 1000 || id == 0xFFFF) continue;
-    const QRect rect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    if (rect.contains(globalPos)) return w;
-  }
-  return nullptr;
-}
-
 void PrepareWindow(QWidget* captionWindow) {
   if (ContextHelpFile.empty() || !captionWindow) return;
-  if (!platform::paths::FileExists(ContextHelpFile)) {
+  if (!controls::help::HelpFileExists(ContextHelpFile)) {
     ContextHelpFile.clear();
     return;
   }
   captionWindow->setWindowFlag(Qt::WindowContextHelpButtonHint, true);
 }
 
-std::string TopicText(const std::string& topicsFile, uint32_t topic) {
-  std::ifstream in(topicsFile, std::ios::binary);
-  const std::string wanted = std::to_string(topic);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto tab = line.find('\t');
-    if (tab == std::string::npos || line.compare(0, tab, wanted) != 0) continue;
-    std::string text = platform::text::FromStored(line.substr(tab + 1));
-    return platform::text::ReplaceAll(std::move(text), "\\n", "\n");
-  }
-  return {};
+void InstallDialogHelpHooks() {
+  controls::help::DialogHelpHooks& hooks = controls::help::Hooks();
+  hooks.openTopic = [](unsigned data) { OpenGeneralTopic(static_cast<int>(data) - kHelpResourceFlag); };
+  hooks.showPopup = [](uint32_t topic, const QPoint& globalPos, QWidget* caller) {
+    if (ContextHelpFile.empty()) return false;
+    return ShowPopup(ContextHelpFile + "::/" + ContextHelpTopicsFile, topic, globalPos, caller);
+  };
+  hooks.prepareWindow = PrepareWindow;
+  hooks.openPage = [](const std::string& page) {
+    if (auto* app = CVelkorFoamApp::Instance()) app->OpenHelpPage(page);
+  };
 }
 
 }  // namespace context_help
 
 namespace {
-uint32_t TopicNumber(int templateId, int controlId) {
-  return (static_cast<uint32_t>(templateId) << 16) | (static_cast<uint32_t>(controlId) & 0xFFFF);
-}
 std::string PopupFile() { return ContextHelpFile + "::/" + ContextHelpTopicsFile; }
 }  // namespace
 
@@ -138,6 +117,7 @@ ContextDialog::ContextDialog(int templateId, QWidget* parent)
 }
 
 void ContextDialog::OnInitDialog() {
+  controls::help::RecordHelpWindow(this, templateId_);
   NoWrapShortLabels(this);
   context_help::PrepareWindow(this);
 }
@@ -152,7 +132,7 @@ bool ContextDialog::OnHelpInfo(const QPoint& globalPos) {
     OnHelpButton();
     return false;
   }
-  return context_help::ShowPopup(PopupFile(), TopicNumber(templateId_, context_help::ControlId(hit)), globalPos,
+  return context_help::ShowPopup(PopupFile(), controls::help::ControlTopic(templateId_, context_help::ControlId(hit)), globalPos,
                                  parent_);
 }
 
@@ -178,6 +158,7 @@ CContextPropertyPage::CContextPropertyPage(int templateId, int captionId, QWidge
 }
 
 void CContextPropertyPage::OnInitDialog() {
+  controls::help::RecordHelpWindow(this, templateId_);
   NoWrapShortLabels(this);
   context_help::PrepareWindow(window());
 }
@@ -192,7 +173,7 @@ bool CContextPropertyPage::OnHelpInfo(const QPoint& globalPos) {
     context_help::OpenGeneralTopic(templateId_);
     return false;
   }
-  return context_help::ShowPopup(PopupFile(), TopicNumber(templateId_, context_help::ControlId(hit)), globalPos,
+  return context_help::ShowPopup(PopupFile(), controls::help::ControlTopic(templateId_, context_help::ControlId(hit)), globalPos,
                                  nullptr);
 }
 
@@ -226,7 +207,10 @@ QPushButton* CContextPropertySheet::AddButton(int id, const QString& text) {
   return button;
 }
 
-void CContextPropertySheet::OnInitDialog() { context_help::PrepareWindow(this); }
+void CContextPropertySheet::OnInitDialog() {
+  controls::help::RecordHelpWindow(this, captionId_);
+  context_help::PrepareWindow(this);
+}
 
 bool CContextPropertySheet::OnHelpInfo(const QPoint& globalPos) {
   if (ContextHelpFile.empty()) {

@@ -10,6 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "controls/dialog_help.h"
+#include "controls/help_files.h"
+
 class QDialogButtonBox;
 
 namespace context_help {
@@ -24,16 +27,15 @@ bool ShowPopup(const std::string& helpFile, uint32_t topic, const QPoint& global
 // Opens a general help topic (0x20000 + a dialog id); default: the application's help.
 void SetGeneralTopicOpener(std::function<void(unsigned)> opener);
 
-// The id of a control ("id1023" gives 1023); -1 when it has none.
-int ControlId(const QWidget* widget);
-// The last child (in stacking order, from the top) with an id of at least
-// 1000 (not 0xFFFF) whose rectangle holds the position.
-QWidget* HitControl(QWidget* container, const QPoint& globalPos);
+using controls::help::ControlId;
+using controls::help::HitControl;
+using controls::help::TopicText;
 // Checks ContextHelpFile once per window: empties it when the file is gone,
 // else gives the window the caption's "?" button.
 void PrepareWindow(QWidget* captionWindow);
-// The popup text of a topic in a topics file ("topic<TAB>text" lines).
-std::string TopicText(const std::string& topicsFile, uint32_t topic);
+// Points the help of every window that installs it (controls::help) at the
+// program's context help and general topics; the program calls it at start.
+void InstallDialogHelpHooks();
 
 }  // namespace context_help
 

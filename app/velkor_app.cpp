@@ -25,6 +25,9 @@
 
 #include "airfoils/airfoil_library_setup.h"
 #include "app/app_commands.h"
+#include "app/context_dialog.h"
+#include "controls/help_files.h"
+#include "controls/help_viewer.h"
 #include "app/crash_handler.h"
 #include "app/crash_report.h"
 #include "app/file_handover.h"
@@ -144,13 +147,12 @@ bool SendReportByMail(const std::string& logPath) {
 }
 
 void OpenWithDesktop(const std::string& address) {
-  std::string target = address;
-  // The English help: a page of the help folder when there is one.
-  if (const auto marker = address.find("::/"); marker != std::string::npos) {
-    const std::string page = HtmlHelpFolder + address.substr(marker + 3);
-    target = platform::paths::FileExists(page) ? page : address.substr(0, marker);
+  // Help addresses open in the help window over the shipped pages.
+  if (controls::help::IsHelpAddress(address)) {
+    controls::help::OpenHelpAddress(address);
+    return;
   }
-  const QUrl url = target.find("://") != std::string::npos ? QUrl(ToQ(target)) : QUrl::fromLocalFile(ToQ(target));
+  const QUrl url = address.find("://") != std::string::npos ? QUrl(ToQ(address)) : QUrl::fromLocalFile(ToQ(address));
   QDesktopServices::openUrl(url);
 }
 
@@ -180,6 +182,7 @@ CVelkorFoamApp::CVelkorFoamApp(AppEnvironment environment, QObject* parent)
   handOverTimer_.setInterval(kReleaseTimerMs);
   connect(&handOverTimer_, &QTimer::timeout, this, [this] { ReleaseHandOverMappings(); });
   openAddress = OpenWithDesktop;
+  context_help::InstallDialogHelpHooks();
 }
 
 CVelkorFoamApp::~CVelkorFoamApp() {
@@ -661,25 +664,31 @@ void CVelkorFoamApp::WinHelp(unsigned data, bool contextTopic) {
     ShowHelpTopic(static_cast<int>(data - kHelpResourceFlag));
     return;
   }
-  if (languageSuffix_.empty() && openAddress) openAddress(MainHelpFile);
+  if (openAddress) openAddress(HelpFile());
 }
 
-void CVelkorFoamApp::ShowHelpTopic(int dialogId) { OpenHelpPage(HelpPageForDialog(dialogId)); }
+// A dialog's page of the table, else of the help's own map; none opens the contents.
+void CVelkorFoamApp::ShowHelpTopic(int dialogId) {
+  std::string page = HelpPageForDialog(dialogId);
+  if (page.empty()) {
+    const std::string mapped = controls::help::MappedPage(HelpFile(), kHelpResourceFlag + dialogId);
+    if (!mapped.empty()) page = "::/" + mapped;
+  }
+  OpenHelpPage(page);
+}
 
 void CVelkorFoamApp::OpenHelpPage(const std::string& page) {
-  if (!openAddress) return;
-  if (languageSuffix_.empty())
-    openAddress(MainHelpFile + page);
-  else
-    openAddress(OnlineHelpAddress(page, languageSuffix_));
+  if (openAddress) openAddress(HelpFile() + page);
 }
 
 void CVelkorFoamApp::OnHelpManual() {
-  if (languageSuffix_.empty()) {
-    if (openAddress) openAddress(MainHelpFile);
-  } else {
-    OpenHelpPage("::/AUG.70.010.01.htm");
-  }
+  if (openAddress) openAddress(HelpFile());
+}
+
+// The main help of the language; a language without pages of its own reads
+// the English ones (the help folders fall back).
+std::string CVelkorFoamApp::HelpFile() const {
+  return MainHelpFile.empty() ? ProgramFolder + "velkorfoam_help" + languageSuffix_ + ".chm" : MainHelpFile;
 }
 
 void CVelkorFoamApp::ShowAboutBox() {

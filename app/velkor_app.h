@@ -144,6 +144,7 @@ class CVelkorFoamApp : public QObject {
   void ShowHelpTopic(int dialogId);
   void OpenHelpPage(const std::string& page);
   void OnHelpManual();
+  std::string HelpFile() const;
   void ShowAboutBox();
   // The application's printer (made on first use) and its set-up dialog:
   // printer and paper only, no page numbers, selection or printing to a file.
@@ -153,7 +154,8 @@ class CVelkorFoamApp : public QObject {
   // stored settings; false (the printer unchanged, messages when report is
   // set) when that printer is not installed.
   bool SelectPrinter(const std::array<uint8_t, CPrintAreaData::kPrinterSettingsSize>& stored, bool report);
-  // Opens help addresses (default: the desktop's opener); tests record them.
+  // Opens addresses: help addresses in the help window, others through the
+  // desktop's opener; tests record them.
   std::function<void(const std::string& address)> openAddress;
 
   // Hand-over to the 3-axis simulator: the memory file's bytes go into the

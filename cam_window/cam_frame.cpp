@@ -567,9 +567,6 @@ namespace {
 // The bridges, export and simulation dialogs behind the CAM commands' hooks.
 void InstallCamOutputDialogs() {
   using cam_window::DialogAnswer;
-  cam_ui::DialogHelpOpener() = [](int dialogId) {
-    if (CVelkorFoamApp* app = CVelkorFoamApp::Instance()) app->ShowHelpTopic(dialogId);
-  };
   cam_window::CamDialogs& dialogs = cam_window::TheCamDialogs();
   dialogs.bridges = [](cam_window::BridgeCommandValues& v) {
     if (!v.dialogInitialised) v.bridges = cam::InitialBridgeValues(v.inch);

@@ -10,6 +10,7 @@
 
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "platform/qt/qt_user_interaction.h"
 
 namespace controls {
@@ -46,9 +47,9 @@ InputPromptBase::InputPromptBase(QWidget* parent, int templateId, const char* ti
   SetControlId(cancel_, 2);
   auto* help = new QPushButton(QStringLiteral("&Help"), this);
   SetControlId(help, 9);
-  help->setEnabled(false);  // context help is not wired yet
   for (QPushButton* b : {ok, cancel_, help}) buttons->addWidget(b);
   layout->addLayout(buttons);
+  controls::help::InstallDialogHelp(this, templateId);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -5,8 +5,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "controls/color_ctrl.h"
+#include "controls/dialog_help.h"
 
 CWizardPage::CWizardPage(QString caption, QWidget* parent) : QWidget(parent), caption_(std::move(caption)) {}
 
@@ -36,7 +38,6 @@ CWizardSheet::CWizardSheet(QString caption, QWidget* parent) : QDialog(parent), 
   finish_ = new QPushButton(QStringLiteral("&Finish"), this);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   auto* help = new QPushButton(QStringLiteral("&Help"), this);
-  help->setEnabled(false);  // context help is not wired yet
   const std::pair<QPushButton*, int> ids[] = {
       {back_, kBackId}, {next_, kNextId}, {finish_, kIdWizFinish}, {cancel, kCancelId}, {help, kHelpId}};
   for (const auto& [b, id] : ids) {
@@ -50,6 +51,16 @@ CWizardSheet::CWizardSheet(QString caption, QWidget* parent) : QDialog(parent), 
   connect(finish_, &QPushButton::clicked, this, [this] { PressFinish(); });
   connect(cancel, &QPushButton::clicked, this, &CWizardSheet::reject);
   SetWizardButtons(buttonFlags_);
+  controls::help::InstallDialogHelp(this, [this] { return HelpTemplateId(); });
+}
+
+// The topic of the page shown (its id), else the sheet's own.
+int CWizardSheet::HelpTemplateId() const {
+  const CWizardPage* page = GetActivePage();
+  const int pageId = page ? controls::help::ControlId(page) : -1;
+  if (pageId > 0) return pageId;
+  // Neither has an id: topic 0, the help's contents.
+  return std::max(controls::help::ControlId(this), 0);
 }
 
 CWizardSheet::~CWizardSheet() = default;
@@ -83,6 +94,7 @@ bool CWizardSheet::SetActivePage(int index) {
   }
   target->OnSetActive();
   ShowCaption();
+  if (const int id = controls::help::ControlId(target); id > 0) controls::help::RecordHelpWindow(target, id, target->Caption().toStdString());
   return true;
 }
 

@@ -77,6 +77,8 @@ class CWizardSheet : public QDialog {
   // Leaves the active page (which may refuse) and activates the other one,
   // building it first when it was never shown. false when nothing moved.
   bool SetActivePage(int index);
+  // The help topic's template id: the active page's id, else the sheet's, else 0.
+  int HelpTemplateId() const;
 
   // The set-wizard-buttons request of a page (controls::WizardButtonFlag).
   void SetWizardButtons(unsigned flags);

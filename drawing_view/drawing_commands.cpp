@@ -115,6 +115,13 @@ RegisteredCommand& CDrawingCommands::Register(std::unique_ptr<RegisteredCommand>
   return c;
 }
 
+std::vector<std::string> CDrawingCommands::RegisteredWords() const {
+  std::vector<std::string> words;
+  words.reserve(registered_.size());
+  for (const auto& entry : registered_) words.push_back(entry.first);
+  return words;
+}
+
 RegisteredCommand* CDrawingCommands::FindRegistered(const std::string& word) const {
   auto it = registered_.find(word);
   if (it == registered_.end())

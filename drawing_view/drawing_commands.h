@@ -162,6 +162,8 @@ class CDrawingCommands {
   RegisteredCommand& Register(std::unique_ptr<RegisteredCommand> command);
   // By its word or one of its aliases; null when none is registered.
   RegisteredCommand* FindRegistered(const std::string& word) const;
+  // Every registered word, in order (each has its help page).
+  std::vector<std::string> RegisteredWords() const;
   // The registered command running now; null when none is.
   RegisteredCommand* RunningCommand() const;
   // A registered command begins a step: from then on it is the running one.

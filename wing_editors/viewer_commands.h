@@ -31,6 +31,8 @@ enum ViewerCommand : int {
   kHelpGraphicInput = platform::command_id::kViewerHelpGraphicInput,
 };
 inline constexpr double kMenuZoomIn = 1.5, kMenuZoomOut = 0.66666;
+// The help page of kHelpGraphicInput.
+inline constexpr const char* kGraphicInputHelpPage = "::/AUG.70.101.htm";
 
 struct ViewerMenuItem {
   int id = 0;  // 0: a separator

@@ -16,6 +16,7 @@
 
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "controls/filter_edits.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
@@ -30,14 +31,14 @@ using platform::qt::ToQ;
 
 QString Text(int id) { return ToQ(platform::LoadText(id)); }
 
-// OK, Cancel and the context help that is not wired yet.
+// OK, Cancel and Help (the dialog's topic, its id named before this).
 QDialogButtonBox* StandardButtons(QDialog* dialog) {
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, dialog);
   SetControlId(box->button(QDialogButtonBox::Ok), 1);
   SetControlId(box->button(QDialogButtonBox::Cancel), 2);
   QPushButton* help = box->button(QDialogButtonBox::Help);
   SetControlId(help, 9);
-  help->setEnabled(false);
+  controls::help::InstallDialogHelp(dialog);
   QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   return box;

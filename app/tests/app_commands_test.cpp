@@ -19,16 +19,6 @@ TEST(HelpTopics, PagesByDialog) {
   for (const auto& c : cases) EXPECT_EQ(HelpPageForDialog(c.id), c.page) << c.id;
 }
 
-TEST(HelpTopics, OnlineAddressCarriesTheTranslationQuery) {
-  EXPECT_EQ(OnlineHelpAddress("::/AUG.70.010.01.htm", "_de"),
-            std::string(kOnlineHelpSite) +
-                "/help_velkorfoam/AUG.70.010.01.htm?_x_tr_sl=en&_x_tr_tl=de&_x_tr_hl=en&_x_tr_pto=wapp");
-  EXPECT_EQ(OnlineHelpAddress("", "_pt"),
-            std::string(kOnlineHelpSite) + "/help_velkorfoam?_x_tr_sl=en&_x_tr_tl=pt&_x_tr_hl=en&_x_tr_pto=wapp");
-  EXPECT_NE(OnlineHelpAddress("page.htm?x=1", "_it").find("page.htm?x=1&_x_tr_sl=en&_x_tr_tl=it"),
-            std::string::npos);
-}
-
 TEST(CrashRecovery, BackupsRestoreUnderFreshNamesBesideThemselves) {
   TempDir dir;
   const std::string backup = dir.Write("x.bck1", "drawing image");

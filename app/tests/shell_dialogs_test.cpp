@@ -126,7 +126,9 @@ class ContextHelp : public ::testing::Test {
   void SetUp() override {
     savedFile_ = ContextHelpFile;
     savedTopics_ = ContextHelpTopicsFile;
-    ContextHelpFile = dir.Write("cshelp.chm", "help");
+    // The help file stands for its folder of pages beside it.
+    ContextHelpFile = dir.File("cshelp.chm");
+    dir.Write("help/cshelp/cshelp.txt", "");
     ContextHelpTopicsFile = "cshelp.txt";
     context_help::SetPopupShower([this](const std::string& file, uint32_t topic, const QPoint&, QWidget*) {
       popups.emplace_back(file, topic);

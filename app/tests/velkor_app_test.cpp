@@ -26,7 +26,9 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "app/context_dialog.h"
 #include "app/crash_report.h"
 #include "app/file_handover.h"
 #include "app/html_dialog.h"
@@ -38,6 +40,8 @@
 #include "app/tests/test_installation.h"
 #include "app/units_table.h"
 #include "controls/combo_box_super.h"
+#include "controls/help_viewer.h"
+#include "controls/input_dialogs.h"
 #include "display/snap_markers.h"
 #include "drawing/dimension_style.h"
 #include "drawing/hatch_style.h"
@@ -217,7 +221,7 @@ TEST_F(AppStart, ASecondStartShowsTheMessageAndHandsItsFileToTheFirst) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(AppStart, ItalianIsLoadedFromItsCatalogueAndHelpGoesOnline) {
+TEST_F(AppStart, ItalianIsLoadedFromItsCatalogueAndHelpReadsTheLanguagesPages) {
   language = 0;
   dir.Write("install/Languages/VelkorFoam_it.tsv", "63921\tRiavviare Velkor Foam?\n");
   Start();
@@ -226,9 +230,10 @@ TEST_F(AppStart, ItalianIsLoadedFromItsCatalogueAndHelpGoesOnline) {
   EXPECT_EQ(app->LanguageSuffix(), "_it");
   EXPECT_EQ(platform::LoadText(platform::text_id::kRestartQuestion), "Riavviare Velkor Foam?");
   app->ShowHelpTopic(130);
-  app->WinHelp(0, false);  // no main help for this language
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_NE(opened[0].find("/help_velkorfoam/AUG.70.001.htm?_x_tr_sl=en&_x_tr_tl=it"), std::string::npos);
+  app->WinHelp(0, false);
+  // The language's help file: its own pages when shipped, else the English ones.
+  const std::string help = dir.File("install") + "/velkorfoam_help_it.chm";
+  EXPECT_EQ(opened, (std::vector<std::string>{help + "::/AUG.70.001.htm", help}));
   // The current language's command is checked and disabled.
   QAction* italian = Frame().Command(cid::kLanguageItalian);
   Frame().Command(cid::kDisable3d)->trigger();  // any command refreshes the marks
@@ -263,6 +268,59 @@ TEST_F(AppStart, EnglishHelpOpensTheMainHelpAtTheDialogsPage) {
   Frame().Command(cid::kHelp)->trigger();  // the framework's help command
   const std::string help = dir.File("install") + "/velkorfoam_help.chm";
   EXPECT_EQ(opened, (std::vector<std::string>{help + "::/AUG.70.010.01.htm", help, help, help}));
+}
+
+// The help window over the shipped pages; a missing help names itself once.
+TEST_F(AppStart, ManualAndTopicsOpenTheHelpWindowAndMissingHelpSaysSo) {
+  Start();
+  // The test installation has no help folder beside the program.
+  Frame().Command(cid::kHelpManual)->trigger();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find(dir.File("install") + "/velkorfoam_help.chm"), std::string::npos)
+      << ui.messages[0].text;
+
+  std::string shipped = VELKOR_BINARY_DIR;
+  shipped += "/velkorfoam_help.chm";
+  MainHelpFile = shipped;
+  struct Case {
+    std::function<void()> ask;
+    const char* page;
+    const char* text;
+  };
+  const Case cases[] = {
+      {[&] { Frame().Command(cid::kHelpManual)->trigger(); }, "index.htm", "Contents"},
+      {[&] { Frame().Command(cid::kHelpTopics)->trigger(); }, "index.htm", "Contents"},
+      {[&] { app->WinHelp(0x20000 + 504, true); }, "AUG.60.011.htm", "New CAM Project manager :"},
+      // Not in the table: the help's own map.
+      {[&] { app->WinHelp(0x20000 + 219, true); }, "dialog_219.htm", "Input requested value...."},
+  };
+  for (const auto& c : cases) {
+    c.ask();
+    controls::help::HelpViewer* viewer = controls::help::CurrentHelpViewer();
+    ASSERT_NE(viewer, nullptr) << c.page;
+    EXPECT_EQ(platform::paths::FileName(viewer->CurrentFile()), c.page);
+    EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QString::fromUtf8(c.text))) << c.page;
+  }
+  EXPECT_EQ(ui.messages.size(), 1u);
+  controls::help::CurrentHelpViewer()->close();
+}
+
+// With the shipped context help a dialog gets the caption's "?" and its
+// fields their popup texts.
+TEST_F(AppStart, TheShippedContextHelpGivesTheQuestionMarkAndTheFieldsTexts) {
+  Start();
+  const std::string savedFile = ContextHelpFile;
+  std::string shipped = VELKOR_BINARY_DIR;
+  shipped += "/cshelp.chm";
+  ContextHelpFile = shipped;
+  CDialInputValue prompt;
+  EXPECT_TRUE(prompt.windowFlags() & Qt::WindowContextHelpButtonHint);
+  std::string topics = VELKOR_BINARY_DIR;
+  topics += "/help/cshelp/cshelp.txt";
+  EXPECT_FALSE(context_help::TopicText(topics, controls::help::ControlTopic(CDialInputValue::kTemplateId,
+                                                                            CDialInputValue::kEditId))
+                   .empty());
+  ContextHelpFile = savedFile;
 }
 
 TEST_F(AppStart, PrintSetupOffersThePrintersWithThePdfFileAndPaperOnly) {

@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -32,6 +33,8 @@
 #include <sstream>
 
 #include "app/app_startup.h"
+#include "platform/paths.h"
+#include "controls/help_viewer.h"
 #include "app/main_frame.h"
 #include "app/print_layout.h"
 #include "app/print_preview.h"
@@ -648,6 +651,41 @@ TEST_F(CadFrameHooks, TheHelpWordOpensTheHelpAndF1TheRunningCommandsPage) {
   frame->RunViewCommand(cid::kHelp, {});
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1], opened[0] + "::/ACR.DIST.htm");
+}
+
+// Through the shipped help pages: F1 during MOVE shows MOVE's page, the word
+// HELP the contents.
+TEST_F(CadFrameHooks, F1DuringMoveShowsItsPageAndHelpTheContents) {
+  CChildFrameCad* frame = OpenDrawing();
+  ASSERT_NE(frame, nullptr);
+  std::string shipped = VELKOR_BINARY_DIR;
+  shipped += "/velkorfoam_help.chm";
+  const std::string savedHelp = MainHelpFile;
+  MainHelpFile = shipped;
+  // Every word the window knows has its page.
+  for (const std::string& word : frame->Commands().RegisteredWords()) {
+    std::string page = VELKOR_BINARY_DIR;
+    page += "/help/velkorfoam_help/ACR.";
+    page += word;
+    page += ".htm";
+    EXPECT_TRUE(platform::paths::FileExists(page)) << word;
+  }
+  CQvxCurve::SelectEntity(*frame->Document().Drawing().GetCollection()->GetAt(0), true, 0);
+  CViewCad_EditPanel& pane = *frame->CommandLine();
+  QTest::keyClicks(&pane, "move");
+  QTest::keyClick(&pane, Qt::Key_Return);
+  ASSERT_NE(frame->Commands().commandCode, drawing_view::kCodeNone) << frame->Commands().Pane().GetText();
+  QTest::keyClick(frame->View(), Qt::Key_F1);
+  controls::help::HelpViewer* viewer = controls::help::CurrentHelpViewer();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(platform::paths::FileName(viewer->CurrentFile()), "ACR.MOVE.htm");
+  EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QStringLiteral("Move")));
+  QTest::keyClick(&pane, Qt::Key_Escape);
+  QTest::keyClicks(&pane, "help");
+  QTest::keyClick(&pane, Qt::Key_Return);
+  EXPECT_EQ(platform::paths::FileName(viewer->CurrentFile()), "index.htm");
+  viewer->close();
+  MainHelpFile = savedHelp;
 }
 
 TEST_F(CadFrameHooks, APasteThatBringsLayersRefillsTheLayerCombo) {

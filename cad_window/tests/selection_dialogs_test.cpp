@@ -15,6 +15,7 @@
 #include "cad_window/cad_pane.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "cad_window/tests/dialog_test_support.h"
+#include "controls/testing/shipped_help.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
@@ -231,4 +232,22 @@ TEST(SelectSingle, AClickOnTwoEntitiesOfACadWindowSelectsTheOnePickedInTheDialog
   ASSERT_NE(c.FindById(picked), nullptr);
   EXPECT_TRUE(c.FindById(picked)->IsSelected());
   EXPECT_EQ(cad_window::testing::CountSelected(c), 1);
+}
+
+// The selection dialogs' Help opens a shipped page that carries their caption.
+TEST(SelectionDialogsHelp, HelpOpensAShippedPageWithTheCaption) {
+  std::vector<unsigned> topics;
+  context_help::SetGeneralTopicOpener([&topics](unsigned data) { topics.push_back(data); });
+  CDialSelectableFilter filter(0x2000);
+  CDialSelectSingle single;
+  for (QDialog* d : std::initializer_list<QDialog*>{&filter, &single}) {
+    topics.clear();
+    auto* help = d->findChild<QPushButton*>(QStringLiteral("id9"));
+    ASSERT_NE(help, nullptr);
+    help->click();
+    ASSERT_EQ(topics.size(), 1u) << d->windowTitle().toStdString();
+    EXPECT_NE(controls::testing::ShippedTopicPage(topics[0]).find(d->windowTitle().toStdString()), std::string::npos)
+        << d->windowTitle().toStdString();
+  }
+  context_help::SetGeneralTopicOpener({});
 }

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "cam/ui/dialog_help.h"
 #include "controls/color_ctrl.h"
+#include "controls/dialog_help.h"
 #include "controls/option_fillers.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
@@ -57,9 +57,7 @@ CDialNestingSettings::CDialNestingSettings(const NestingSettingsValues& values, 
   controls::SetControlId(help, 9);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this, [] {
-    if (DialogHelpOpener()) DialogHelpOpener()(kDialogId);
-  });
+  controls::help::InstallDialogHelp(this, kDialogId);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(buttons);

@@ -1,6 +1,5 @@
 #include "cam/ui/new_cam_project_dialog.h"
 
-#include "cam/ui/dialog_help.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,6 +13,7 @@
 
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "drawing/linear_tolerance.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
@@ -136,12 +136,10 @@ CDialNewCamProject::CDialNewCamProject(CSettingsFile& file, std::vector<cam::Cam
   controls::SetControlId(help, 9);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this, [this] {
-    if (cam_ui::DialogHelpOpener()) cam_ui::DialogHelpOpener()(kDialogId);
-  });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   for (QPushButton* b : std::initializer_list<QPushButton*>{ok, cancel, help}) buttons->addWidget(b);
+  controls::help::InstallDialogHelp(this, kDialogId);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);

@@ -16,6 +16,7 @@
 #include "cam/post_processor.h"
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "controls/filter_edits.h"
 #include "controls/option_fillers.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -45,9 +46,7 @@ QDialogButtonBox* CamDialogButtons(QDialog* dialog, int dialogId) {
   controls::SetControlId(help, 9);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  QObject::connect(help, &QPushButton::clicked, dialog, [dialogId] {
-    if (DialogHelpOpener()) DialogHelpOpener()(dialogId);
-  });
+  controls::help::InstallDialogHelp(dialog, dialogId);
   return buttons;
 }
 

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include "cam/ui/dialog_help.h"
 
 #include "cam/output_dialogs_logic.h"
 

@@ -1,6 +1,5 @@
 #include "cam/ui/tool_database_dialogs.h"
 
-#include "cam/ui/dialog_help.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -22,6 +21,7 @@
 
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
@@ -46,9 +46,7 @@ QDialogButtonBox* ToolDialogButtons(QDialog* dialog, int dialogId) {
   QPushButton* help = controls::WithControlId(box->addButton(ToolText(tid::kToolHelpButton), QDialogButtonBox::HelpRole), 9);
   QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  QObject::connect(help, &QPushButton::clicked, dialog, [dialogId] {
-    if (cam_ui::DialogHelpOpener()) cam_ui::DialogHelpOpener()(dialogId);
-  });
+  controls::help::InstallDialogHelp(dialog, dialogId);
   return box;
 }
 

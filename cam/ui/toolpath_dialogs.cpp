@@ -1,6 +1,5 @@
 #include "cam/ui/toolpath_dialogs.h"
 
-#include "cam/ui/dialog_help.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,6 +13,7 @@
 #include "cam/toolpath_dialog.h"
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "drawing/cam_drawing.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -47,12 +47,9 @@ QPushButton* ToolpathClosingButtons(QDialog& dialog, QBoxLayout& layout, int dia
   ok->setDefault(true);
   QPushButton* cancel = ToolpathButton(&dialog, 2, tdl_tid::kCamDialogCancel);
   QPushButton* help = ToolpathButton(&dialog, 9, tdl_tid::kCamDialogHelp);
-  help->setEnabled(static_cast<bool>(cam_ui::DialogHelpOpener()));
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  QObject::connect(help, &QPushButton::clicked, &dialog, [dialogId] {
-    if (cam_ui::DialogHelpOpener()) cam_ui::DialogHelpOpener()(dialogId);
-  });
+  controls::help::InstallDialogHelp(&dialog, dialogId);
   for (QPushButton* b : {ok, cancel, help}) row->addWidget(b);
   layout.addLayout(row);
   return ok;

@@ -1,6 +1,7 @@
 // The pages of the export-to-CAM wizard driven by clicks and typed values.
 
 #include "cam_export/ui/export_cam_wizard.h"
+#include "controls/dialog_help.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@
 
 #include "cam/nesting.h"
 #include "cam/new_cam_project_logic.h"
-#include "cam/ui/dialog_help.h"
 #include "cam/ui/nesting_settings_dialog.h"
 #include "cam/ui/new_cam_project_dialog.h"
 #include "cam/ui/output_dialogs.h"
@@ -140,14 +140,15 @@ TEST_F(CamWizardPages, PartsPageShowsTheWingIn3D) {
 
 TEST_F(CamWizardPages, HelpOpensTheTopicOfThePageShown) {
   std::vector<int> asked;
-  const auto saved = cam_ui::DialogHelpOpener();
-  cam_ui::DialogHelpOpener() = [&asked](int id) { asked.push_back(id); };
+  const auto saved = controls::help::Hooks().openTopic;
+  controls::help::Hooks().openTopic = [&asked](unsigned data) {
+    const int id = static_cast<int>(data) - 0x20000; asked.push_back(id); };
   Start();
   Click(sheet_.get(), CWizardSheet::kHelpId);
   CheckLeaf("Rib R-1-R");
   ClickNext();
   Click(sheet_.get(), CWizardSheet::kHelpId);
-  cam_ui::DialogHelpOpener() = saved;
+  controls::help::Hooks().openTopic = saved;
   EXPECT_EQ(asked, (std::vector<int>{541, 542}));
 }
 

@@ -15,7 +15,6 @@
 #include "app/velkor_app.h"
 #include "cam/nesting.h"
 #include "cam/output_dialogs_logic.h"
-#include "cam/ui/dialog_help.h"
 #include "cam/ui/new_cam_project_dialog.h"
 #include "cam/ui/nesting_settings_dialog.h"
 #include "cam/ui/output_dialogs.h"
@@ -97,15 +96,6 @@ CExportCamWizardSheet::CExportCamWizardSheet(CProgetto& p, QWidget* parent)
   AddPage(new CExportCamWizardPage2(*this));
   AddPage(new CExportCamWizardPage3(*this));
   AddPage(new CExportCamWizardPage4(*this));
-  // Help opens the topic of the page shown (its dialog id).
-  if (auto* help = findChild<QPushButton*>(QStringLiteral("id%1").arg(kHelpId))) {
-    help->setEnabled(true);
-    connect(help, &QPushButton::clicked, this, [this] {
-      const CWizardPage* page = GetActivePage();
-      if (!page || !cam_ui::DialogHelpOpener()) return;
-      cam_ui::DialogHelpOpener()(page->objectName().mid(2).toInt());
-    });
-  }
 }
 
 CExportCamWizardSheet::~CExportCamWizardSheet() = default;

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,9 @@
 #include "app/tests/test_installation.h"
 #include "platform/testing/qt/when_shown.h"
 #include "app/main_frame.h"
+#include "app/program_globals.h"
+#include "controls/help_viewer.h"
+#include "platform/paths.h"
 #include "app/pane_splitter.h"
 #include "app/print_layout_sheet.h"
 #include "app/velkor_app.h"
@@ -405,6 +409,33 @@ TEST_F(NewCamProjectRoad, SelectionWordsLeaveTheStockAndHelpOpensItsPages) {
   ASSERT_TRUE(frame->RunCommand(platform::command_id::kHelp));
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1], opened[0] + "::/ACR.DIST.htm");
+}
+
+// Through the shipped help pages: "About bridges" and the window's Help.
+TEST_F(NewCamProjectRoad, AboutBridgesAndHelpShowTheirPages) {
+  CChildFrameCam* frame = OpenProject();
+  ASSERT_NE(frame, nullptr);
+  std::string shipped = VELKOR_BINARY_DIR;
+  shipped += "/velkorfoam_help.chm";
+  const std::string savedHelp = MainHelpFile;
+  MainHelpFile = shipped;
+  // Every word the window knows has its page.
+  for (const std::string& word : frame->Commands().RegisteredWords()) {
+    std::string page = VELKOR_BINARY_DIR;
+    page += "/help/velkorfoam_help/ACR.";
+    page += word;
+    page += ".htm";
+    EXPECT_TRUE(platform::paths::FileExists(page)) << word;
+  }
+  MenuCommand(*frame, platform::command_id::kCamAboutBridges)->trigger();
+  controls::help::HelpViewer* viewer = controls::help::CurrentHelpViewer();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(platform::paths::FileName(viewer->CurrentFile()), "AUG.60.141.htm");
+  EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QStringLiteral("About bridges")));
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kHelp));
+  EXPECT_EQ(platform::paths::FileName(viewer->CurrentFile()), "index.htm");
+  viewer->close();
+  MainHelpFile = savedHelp;
 }
 
 TEST_F(NewCamProjectRoad, TheTreePaneKeepsItsWidthForTheNextWindow) {

@@ -1,5 +1,4 @@
 #include "dxf/ui/dxf_options_dialog.h"
-
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -9,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"
 
@@ -56,6 +56,7 @@ DxfOptionsDialog::DxfOptionsDialog(CSettingsFile& file, QWidget* parent)
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(IdName(2));
   buttons->button(QDialogButtonBox::Help)->setText(tr("&Help"));
   buttons->button(QDialogButtonBox::Help)->setObjectName(IdName(9));
+  controls::help::InstallDialogHelp(this, kDialogId);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "controls/dialog_help.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/qt/window_placement.h"
 #include "platform/settings_file.h"
@@ -507,7 +508,6 @@ CDialog3DPreview::CDialog3DPreview(CDati3DView& model, CSettingsFile* settings, 
   connect(exit, &QPushButton::clicked, this, &QDialog::reject);
   auto* help = Named(new QPushButton("&Help"), kHelp);
   help->setAutoDefault(false);
-  help->setEnabled(false);
   controls_.insert(controls_.end(), {tree_, sliderLabel, slider_, grid, exit, help});
 
   auto* side = new QVBoxLayout;
@@ -532,6 +532,7 @@ CDialog3DPreview::CDialog3DPreview(CDati3DView& model, CSettingsFile* settings, 
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(side);
   layout->addWidget(area_, 1);
+  controls::help::InstallDialogHelp(this, kDialogId);
 
   uint32_t background = CView3DWnd::kDefaultBackground;
   if (settings_) background = static_cast<uint32_t>(settings_->GetInt(kBackgroundSection, kBackgroundKey, background));

@@ -27,6 +27,7 @@ CPraltoApp::CPraltoApp(std::string iniPath, std::string blockName) {
   program.extension = ".prl";
   program.aboutCaption = QStringLiteral("About Pralto");
   program.aboutText = QStringLiteral("Pralto Version 1.1");
+  program.helpFile = "tarsel_help.chm";
   program.switches = {{kMolded, QStringLiteral("Material Block - Molded"), true},
                       {kWireframe, QStringLiteral("Material Block - Wireframe"), false},
                       {kPaths, QStringLiteral("Paths"), true},

@@ -31,6 +31,7 @@ CPralto4App::CPralto4App(std::string iniPath) {
   program.extension = ".vrs4";
   program.aboutCaption = QStringLiteral("About VelkorSim4");
   program.aboutText = QStringLiteral("VelkorSim4 Version 1.00");
+  program.helpFile = "brundelfoam_help.chm";
   program.switches = {{kMaterialBlock, QStringLiteral("Material Block"), true},
                       {kCuttingPaths, QStringLiteral("Cutting Paths"), true},
                       {kCuttingSurface, QStringLiteral("Cutting Surface"), true},

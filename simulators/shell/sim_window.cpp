@@ -13,9 +13,12 @@
 #include <QPrinterInfo>
 #include <QToolBar>
 
+#include "controls/help_viewer.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/window_placement.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
 #include "platform/user_interaction.h"
 
 namespace sim {
@@ -46,6 +49,11 @@ constexpr PlaybackCommand kPlaybackButtons[] = {
 int32_t FromQColor(const QColor& c) { return (c.red() << 16) | (c.green() << 8) | c.blue(); }
 
 }  // namespace
+
+void CSimWindow::OpenHelpContents() {
+  const std::string file = platform::paths::Join(platform::paths::ExecutableFolder(), program_.helpFile);
+  controls::help::OpenHelpAddress(file + "::/AUG.70.052.htm");
+}
 
 std::string SimulatorSettingsPath(const std::string& program) {
   const std::string folder = platform::paths::ProgramDataFolder(program);
@@ -110,6 +118,9 @@ CSimWindow::CSimWindow(SimProgram program, SimScene& scene, std::string iniPath,
   }
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  AddAction(help, kHelpContents, QString::fromStdString(platform::LoadText(platform::text_id::kSimHelpContents)),
+            [this] { OpenHelpContents(); })
+      ->setShortcut(QKeySequence(Qt::Key_F1));
   AddAction(help, kAbout, program_.aboutCaption + QStringLiteral("..."), [this] {
     QMessageBox::about(this, program_.aboutCaption, program_.aboutText);
   });

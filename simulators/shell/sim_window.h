@@ -26,6 +26,7 @@ struct SimProgram {
   std::string extension;    // ".vrs4"
   QString aboutCaption;
   QString aboutText;
+  std::string helpFile;  // "brundelfoam_help.chm": the file name, beside the program
   std::vector<ViewSwitch> switches;
   int pathsSwitch = platform::command_id::kSimCuttingPaths;
   // The document: a new one takes the handed-over block; open answers false
@@ -53,6 +54,7 @@ class CSimWindow : public CMainFrame {
   static constexpr int kNew = platform::command_id::kFileNew;
   static constexpr int kExit = platform::command_id::kExit;
   static constexpr int kAbout = platform::command_id::kAbout;
+  static constexpr int kHelpContents = platform::command_id::kSimHelpContents;
   static constexpr int kBlockColour = platform::command_id::kSimBlockColour;
   static constexpr int kBackgroundColour = platform::command_id::kSimBackgroundColour;
   static constexpr int kBlockInfo = platform::command_id::kSimBlockInfo;
@@ -75,6 +77,8 @@ class CSimWindow : public CMainFrame {
   // the handed-over block.
   void Start(const std::vector<std::string>& arguments);
   void ChooseAndOpen();
+  // The help file's start page (command kHelpContents, F1).
+  void OpenHelpContents();
   bool Save();
   bool SaveAs();
   // Lines the block dialog shows (empty when the command is disabled).

@@ -5,12 +5,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinterInfo>
+#include <QTextBrowser>
 
 #include <unistd.h>
 
 #include <functional>
 #include <memory>
 
+#include "controls/help_viewer.h"
 #include "preview3d/ui/gl_view.h"
 #include "platform/byte_stream.h"
 #include "platform/profile_store.h"
@@ -165,6 +167,30 @@ void ExpectUsableThenRememberedPlacement(const std::function<std::unique_ptr<App
   EXPECT_FALSE(app->Window().windowState() & Qt::WindowMaximized);
   EXPECT_EQ(app->Window().size(), chosen);
   app->Window().close();
+}
+
+// F1 and Help > Contents open the simulator's own pages, shipped beside it.
+TEST(Pralto4Window, F1OpensItsHelpContents) {
+  platform::testing::TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  CPralto4App app(dir.File("Pralto4.INI"));
+  sim::CSimWindow& w = app.Window();
+  QAction* contents = w.Action(sim::CSimWindow::kHelpContents);
+  ASSERT_NE(contents, nullptr);
+  EXPECT_EQ(contents->text(), "&Contents");
+  EXPECT_EQ(contents->shortcut(), QKeySequence(Qt::Key_F1));
+  // F1 is the action's key; the test display has no window manager to
+  // activate the window for a key, so the action is triggered as F1 would.
+  w.show();
+  contents->trigger();
+  controls::help::HelpViewer* viewer = controls::help::CurrentHelpViewer();
+  ASSERT_NE(viewer, nullptr) << (ui.messages.empty() ? "" : ui.messages[0].text);
+  EXPECT_NE(viewer->CurrentFile().find("/help/brundelfoam_help/AUG.70.052.htm"), std::string::npos)
+      << viewer->CurrentFile();
+  EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QStringLiteral("Pralto4")));
+  // Nothing said the help is missing (the display may report other things).
+  for (const auto& m : ui.messages) EXPECT_EQ(m.text.find("help"), std::string::npos) << m.text;
+  viewer->close();
 }
 
 TEST(SimulatorWindows, OpenAtAUsableSizeWithRoomForTheSceneAndThenWhereTheUserLeftThem) {

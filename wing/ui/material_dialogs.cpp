@@ -1,5 +1,4 @@
 #include "wing/ui/material_dialogs.h"
-
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 
@@ -28,7 +28,7 @@ QDialogButtonBox* StandardButtons(QDialog* dialog) {
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(IdName(2));
   QPushButton* help = buttons->button(QDialogButtonBox::Help);
   help->setObjectName(IdName(9));
-  help->setEnabled(false);  // context help is not wired yet
+  controls::help::InstallDialogHelp(dialog);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   return buttons;

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "controls/dialog_help.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 
@@ -52,8 +53,8 @@ CDialImportPanWindow::CDialImportPanWindow(const std::string& archiveFolder, QWi
   exit->setObjectName(IdName(2));
   auto* help = new QPushButton(ToQ(platform::LoadText(platform::text_id::kPanelImportHelp)), this);
   help->setObjectName(IdName(9));
-  help->setEnabled(false);  // context help is not wired yet
   for (QPushButton* b : {importSelected_, fromFile, exit, help}) buttons->addWidget(b);
+  controls::help::InstallDialogHelp(this, kDialogId);
   layout->addLayout(buttons);
 
   connect(edition_, &QComboBox::currentIndexChanged, this, [this] { FillPanelList(); });

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "controls/buttons.h"
+#include "controls/dialog_help.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -73,6 +74,7 @@ QDialogButtonBox* CCanvasDialog::AddOkCancelHelp(QBoxLayout* into) {
   wing_editors::WithId(buttons->button(QDialogButtonBox::Cancel), 2);
   buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
   wing_editors::WithId(buttons->button(QDialogButtonBox::Help), 9);
+  controls::help::InstallDialogHelp(this);
   into->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

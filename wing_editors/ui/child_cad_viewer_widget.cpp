@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "controls/dialog_help.h"
 #include "controls/input_dialogs.h"
 #include "display/qt/qt_painter.h"
 #include "wing_editors/ui/full_screen_preview_dialog.h"
@@ -92,6 +93,10 @@ void CChildCadViewerWidget::OnCommand(int id) {
   if (id == wing_editors::kFullScreenPreview && viewer_.AllowFullScreen && viewer_.Drawing) {
     CDialFullScreenPreview preview(*viewer_.Drawing, true, nullptr);
     preview.exec();
+    return;
+  }
+  if (id == wing_editors::kHelpGraphicInput) {
+    if (controls::help::Hooks().openPage) controls::help::Hooks().openPage(wing_editors::kGraphicInputHelpPage);
     return;
   }
   if (id == wing_editors::kRadialSnapStep) {

@@ -13,6 +13,7 @@
 
 #include "controls/buttons.h"
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "drawing/cad_drawing.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
@@ -106,6 +107,7 @@ CElementPreviewDialog::CElementPreviewDialog(CProgetto& project, int templateId,
   controls::SetControlId(ok_, 1);
   controls::SetControlId(cancel_, 2);
   controls::SetControlId(help, kHelpId);
+  controls::help::InstallDialogHelp(this, templateId);
   ok_->setAutoDefault(false);
   outer->addWidget(buttons);
 

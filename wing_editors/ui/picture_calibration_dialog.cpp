@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "controls/color_ctrl.h"
+#include "controls/dialog_help.h"
 #include "display/collection_drawing.h"
 #include "display/drawing_context.h"
 #include "display/qt/qt_painter.h"
@@ -258,7 +259,7 @@ CDialPictureCalibration::CDialPictureCalibration(bool sideImage, std::string loa
   SetControlId(cancel, 2);
   QPushButton* help = box->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
   SetControlId(help, 9);
-  help->setEnabled(false);  // context help lives in the shell above this folder
+  controls::help::InstallDialogHelp(this, kDialogId);
   bottom->addWidget(box);
   layout->addLayout(bottom);
   connect(ok_, &QPushButton::clicked, this, &CDialPictureCalibration::accept);

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/color_ctrl.h"
+#include "controls/dialog_help.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -33,6 +35,8 @@ CDialPreviewOptions::CDialPreviewOptions(PreviewOptionFlags& flags, QWidget* par
   layout->addWidget(new QLabel(QStringLiteral("(Grayed items are not available in the current preview)"), this));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
+  controls::SetControlId(buttons->button(QDialogButtonBox::Help), 9);
+  controls::help::InstallDialogHelp(this, kDialogId);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &CDialPreviewOptions::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CDialPreviewOptions::reject);

@@ -13,6 +13,7 @@
 
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "project/progetto.h"
@@ -134,8 +135,8 @@ CDialRarelyUsedSettings::CDialRarelyUsedSettings(QWidget* parent) : QDialog(pare
   SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
   SetControlId(buttons->button(QDialogButtonBox::Cancel), 2);
   buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
-  // Context help lives in the shell above this folder.
-  buttons->button(QDialogButtonBox::Help)->setEnabled(false);
+  SetControlId(buttons->button(QDialogButtonBox::Help), 9);
+  controls::help::InstallDialogHelp(this, kDialogId);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &CDialRarelyUsedSettings::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CDialRarelyUsedSettings::reject);

@@ -10,6 +10,7 @@
 
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -70,7 +71,7 @@ CDialSweepWizard::CDialSweepWizard(wing_editors::SweepWizardHost& host, int pane
   SetControlId(exit, 2);
   QPushButton* help = box->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
   SetControlId(help, 9);
-  help->setEnabled(false);  // context help lives in the shell above this folder
+  controls::help::InstallDialogHelp(this, kDialogId);
   layout->addWidget(box);
   connect(undo_, &QPushButton::clicked, this, [this] { OnUndo(); });
   connect(redo_, &QPushButton::clicked, this, [this] { OnRedo(); });

@@ -12,6 +12,7 @@
 
 #include "controls/check_trees.h"
 #include "controls/color_ctrl.h"
+#include "controls/dialog_help.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "platform/string_ids.h"
@@ -123,7 +124,8 @@ CDialWeight::CDialWeight(CProgetto& project, PrepareLayers prepareLayers, QWidge
   QPushButton* exit = box->addButton(QStringLiteral("Exit"), QDialogButtonBox::RejectRole);
   SetControlId(exit, 2);
   QPushButton* help = box->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
-  help->setEnabled(false);  // context help lives in the shell above this folder
+  SetControlId(help, 9);
+  controls::help::InstallDialogHelp(this, kDialogId);
   right->addWidget(box);
   layout->addLayout(right, 1);
 

@@ -10,7 +10,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "controls/decimal_edits.h"
+#include "controls/testing/shipped_help.h"
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/units_of_measure.h"
@@ -185,6 +188,17 @@ TEST_F(ProgramIni, ApplyPanelSettingsKeepsTheChosenButtons) {
   EXPECT_EQ(ini.GetInt("HowToApplyPanelSettings", "TipoModChord", -1), 2);
   EXPECT_EQ(ini.GetInt("HowToApplyPanelSettings", "TipoModTE", -1), 1);
   EXPECT_EQ(CDialApplyPanelSettings().Choice.TipoModChord, 2);
+}
+
+// Each option dialog's Help opens a shipped page with the dialog's caption.
+TEST(OptionDialogsHelp, HelpOpensAShippedPageWithTheCaption) {
+  platform::testing::TempDir dir;
+  CDialNewProjectName name(dir.Path());
+  CDialNewSplits splits;
+  CDialApplyPanelSettings apply;
+  for (QDialog* d : std::initializer_list<QDialog*>{&name, &splits, &apply})
+    EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(d->windowTitle().toStdString()), std::string::npos)
+        << d->windowTitle().toStdString();
 }
 
 }  // namespace

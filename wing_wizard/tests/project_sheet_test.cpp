@@ -16,6 +16,7 @@
 #include "controls/buttons.h"
 #include "controls/decimal_edits.h"
 #include "controls/filter_edits.h"
+#include "controls/testing/shipped_help.h"
 #include "controls/tests/field_range_road.h"
 #include "wing_wizard/ui/project_page_gen.h"
 #include "wing_wizard/ui/project_page_last.h"
@@ -149,6 +150,22 @@ TEST_F(SheetFixture, AChangedPageFlagsTheLaterPagesAndTheSaveMenuSaves) {
   EXPECT_EQ(project->GetName(), "Renamed");
   EXPECT_TRUE(platform::paths::FileExists(env.Archive() + "Renamed/Settings.ini"));
   EXPECT_FALSE(platform::paths::FolderExists(env.Archive() + "Menu"));
+}
+
+// Help on each page opens that page's topic, a shipped page with its caption.
+TEST_F(SheetFixture, EachPagesHelpOpensItsOwnPage) {
+  project->SetName("Helped");
+  project->BuildDefaultPanels();
+  project->ExpertMode = 1;
+  CProjectSheet sheet(*project);
+  int reached = 0;
+  for (int i = 0; i < kProjectPageCount; ++i) {
+    if (!sheet.SetActivePage(i) && sheet.GetActiveIndex() != i) continue;
+    ++reached;
+    const std::string caption = sheet.GetActivePage()->Caption().toStdString();
+    EXPECT_NE(controls::testing::PageOfHelpButton(sheet).find(caption), std::string::npos) << i << " " << caption;
+  }
+  EXPECT_EQ(reached, kProjectPageCount);
 }
 
 TEST_F(SheetFixture, ClosingAModifiedProjectAsksToSave) {

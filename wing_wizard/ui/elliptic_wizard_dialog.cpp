@@ -12,9 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/velkor_app.h"
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_list_operations.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -124,9 +124,7 @@ CDialEllipticWizard::CDialEllipticWizard(wing_editors::EllipticWizardRequest req
   SetControlId(box->button(QDialogButtonBox::Help), 9);
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(box, &QDialogButtonBox::helpRequested, this, [] {
-    if (CVelkorFoamApp* app = CVelkorFoamApp::Instance()) app->ShowHelpTopic(kDialogId);
-  });
+  controls::help::InstallDialogHelp(this, kDialogId);
   layout->addWidget(box);
 
   ShowValues();

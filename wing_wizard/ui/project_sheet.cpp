@@ -1,6 +1,8 @@
 #include "wing_wizard/ui/project_sheet.h"
 
 
+#include "controls/color_ctrl.h"
+#include "controls/dialog_help.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -72,6 +74,8 @@ CProjectSheet::CProjectSheet(CProgetto& project, QWidget* parent)
   for (int i = 0; i < kProjectPageCount; ++i) {
     const ProjectPageFactory make = GetProjectPageFactory(i);
     CProgettoPageBase* page = make();
+    // Each page is its help topic.
+    if (controls::help::ControlId(page) <= 0) controls::SetControlId(page, wing_wizard::PageInfo(i).dialogId);
     page->PageIndex = GetPageCount();
     AddPage(page);
   }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "controls/buttons.h"
+#include "controls/dialog_help.h"
 #include "controls/input_dialogs.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/linear_tolerance.h"
@@ -145,6 +146,7 @@ CDialProjects::CDialProjects(ProjectsArchiveSetup setup, QWidget* parent)
     ++row;
   }
   connect(Button(kClose), &QPushButton::clicked, this, &CDialProjects::reject);
+  controls::help::InstallDialogHelp(this, kDialogId);
   layout->addLayout(grid, 2);
 
   auto* placeholder = new QLabel(this);

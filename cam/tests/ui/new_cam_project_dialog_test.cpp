@@ -3,7 +3,7 @@
 // locked material setup.
 
 #include "cam/ui/new_cam_project_dialog.h"
-#include "cam/ui/dialog_help.h"
+#include "controls/dialog_help.h"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +74,10 @@ TEST_F(NewCamProjectDialogTest, AnEmptySectionShowsTheDefaultsAndTheUnitSwitchCo
   EXPECT_EQ(Shown(d, 2187), "0.010");
 
   int helped = 0;
-  cam_ui::DialogHelpOpener() = [&](int dialogId) { helped = dialogId; };
+  controls::help::Hooks().openTopic = [&](unsigned data) {
+    const int dialogId = static_cast<int>(data) - 0x20000; helped = dialogId; };
   Click(d, 9);
-  cam_ui::DialogHelpOpener() = {};
+  controls::help::Hooks().openTopic = {};
   EXPECT_EQ(helped, 504);
   d.reject();
 }

@@ -10,9 +10,14 @@
 #include <QRadioButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
 
+#include "controls/dialog_help.h"
+#include "controls/testing/shipped_help.h"
+#include "cam/ui/nesting_settings_dialog.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -106,9 +111,10 @@ TEST_F(CamOutputDialogTest, SaveToolpathsProposesTheDefaultAndTakesTheNewDefinit
 
   // Help opens the dialog's own topic.
   std::vector<int> topics;
-  cam_ui::DialogHelpOpener() = [&](int id) { topics.push_back(id); };
+  controls::help::Hooks().openTopic = [&](unsigned data) {
+    const int id = static_cast<int>(data) - 0x20000; topics.push_back(id); };
   QTest::mouseClick(Control<QPushButton>(dialog, 9), Qt::LeftButton);
-  cam_ui::DialogHelpOpener() = {};
+  controls::help::Hooks().openTopic = {};
   EXPECT_EQ(topics, std::vector<int>{535});
 
   // A definition that does not load empties the path and greys OK.
@@ -231,6 +237,26 @@ TEST_F(CamOutputDialogTest, BridgeParametersNeedOneBoxTickedAndRaiseTypedSizes) 
   TypeInto(inch, 1492, QStringLiteral("0.001"));
   ClickOk(inch);
   EXPECT_EQ(inch.Values().length, 0.02);
+}
+
+// Every CAM dialog's Help opens a shipped page that carries the dialog's caption.
+TEST_F(CamOutputDialogTest, EveryDialogsHelpOpensAPageWithItsCaption) {
+  const std::vector<std::function<std::unique_ptr<QDialog>()>> dialogs = {
+      [] { return std::make_unique<cam_ui::CDialAddBridges>(cam::InitialBridgeValues(false), false, "mm", 0); },
+      [] {
+        return std::make_unique<cam_ui::CDialBridgesParameters>(cam::BridgeParameterValues{2, 1, true, true}, false,
+                                                                 "mm");
+      },
+      [this] { return std::make_unique<cam_ui::CDialSaveToolpaths>(ini, InstalledDefinitions()); },
+      [this] { return std::make_unique<cam_ui::CDialExport3DDxf>(ini); },
+      [this] { return std::make_unique<cam_ui::CDialSimulateToolpaths>(ini, 60000.0, 60000.0, false, false); },
+      [] { return std::make_unique<cam_ui::CDialNestingSettings>(cam_ui::NestingSettingsValues{}); },
+  };
+  for (const auto& make : dialogs) {
+    std::unique_ptr<QDialog> d = make();
+    EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(d->windowTitle().trimmed().toStdString()), std::string::npos)
+        << d->windowTitle().toStdString() << " has no page with its caption";
+  }
 }
 
 }  // namespace

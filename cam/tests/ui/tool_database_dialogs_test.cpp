@@ -1,7 +1,7 @@
 // The tool database dialogs, driven through their controls.
 
 #include "cam/ui/tool_database_dialogs.h"
-#include "cam/ui/dialog_help.h"
+#include "controls/dialog_help.h"
 
 #include <gtest/gtest.h>
 
@@ -168,9 +168,10 @@ TEST_F(ToolDialogsTest, GroupOkWaitsForAName) {
   TypeInto(&dialog, CDialToolGroup::kName, "Drills");
   EXPECT_TRUE(Control<QPushButton>(&dialog, 1)->isEnabled());
   int helpFor = 0;
-  cam_ui::DialogHelpOpener() = [&](int id) { helpFor = id; };
+  controls::help::Hooks().openTopic = [&](unsigned data) {
+    const int id = static_cast<int>(data) - 0x20000; helpFor = id; };
   Click(&dialog, 9);
-  cam_ui::DialogHelpOpener() = {};
+  controls::help::Hooks().openTopic = {};
   EXPECT_EQ(helpFor, CDialToolGroup::kDialogId);
   Click(&dialog, 1);
   EXPECT_EQ(dialog.Name(), "Drills");

@@ -2,7 +2,7 @@
 // clicks on their buttons, the tool picked through the tool hook.
 
 #include "cam/ui/toolpath_dialogs.h"
-#include "cam/ui/dialog_help.h"
+#include "controls/dialog_help.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ struct ToolpathDialogs : ::testing::Test {
   }
   void TearDown() override {
     cam_ui::TheToolpathDialogHooks() = {};
-    cam_ui::DialogHelpOpener() = {};
+    controls::help::Hooks().openTopic = {};
   }
   CQvxCurve& SelectedRegion() {
     CQvxCurves& c = *drawing.GetCollection();
@@ -197,7 +197,8 @@ TEST_F(ToolpathDialogs, PreDrillingNeedsItsToolAndCancellingItClearsTheCheck) {
 
   // Directly, in inches, from the along-vector dialog: no bridge option.
   std::vector<int> topics;
-  cam_ui::DialogHelpOpener() = [&](int dialogId) { topics.push_back(dialogId); };
+  controls::help::Hooks().openTopic = [&](unsigned data) {
+    const int dialogId = static_cast<int>(data) - 0x20000; topics.push_back(dialogId); };
   CToolpath t;
   t.preDrilling = 1;
   CDialPreDrilling pre(t, true, false, nullptr);

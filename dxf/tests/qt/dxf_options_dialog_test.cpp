@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "controls/testing/shipped_help.h"
 #include "dxf/ui/dxf_options_dialog.h"
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
@@ -86,6 +87,12 @@ TEST_F(DxfOptionsDialogTest, OkWritesModeAndAbsoluteMillimetresCancelWritesNothi
   // A disabled edit still goes out, converted like the other.
   EXPECT_NEAR(file.GetDouble("DXF", "ErrOttArchi", -1), 12.7, 1e-12);
   EXPECT_NEAR(file.GetDouble("DXF", "ErrOttVertici", -1), 0.254, 1e-12);
+}
+
+TEST_F(DxfOptionsDialogTest, HelpOpensAShippedPageWithTheCaption) {
+  CSettingsFile file(path_);
+  DxfOptionsDialog dialog(file);
+  EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
 }
 
 }  // namespace

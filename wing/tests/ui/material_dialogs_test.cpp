@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/decimal_edits.h"
+#include "controls/testing/shipped_help.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
@@ -157,6 +158,16 @@ TEST(MaterialDialogs, ComboFillers) {
   EXPECT_EQ(combo.count(), 3);
   EXPECT_EQ(combo.itemData(2).toInt(), 2);
   FillWeightTypeCombo(nullptr);
+}
+
+TEST(MaterialDialogs, HelpOpensAShippedPageWithTheCaption) {
+  WingTestEnv env;
+  ScopedProgramUnits units(CUnitsOfMeasure::WithCode(1));
+  CDialMaterials library;
+  CDialMaterialProperties properties(CMaterial(), {});
+  for (QDialog* d : std::initializer_list<QDialog*>{&library, &properties})
+    EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(d->windowTitle().toStdString()), std::string::npos)
+        << d->windowTitle().toStdString();
 }
 
 }  // namespace

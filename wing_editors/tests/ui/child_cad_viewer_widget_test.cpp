@@ -14,11 +14,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "controls/input_dialogs.h"
 #include "imaging/image.h"
 #include "wing_editors/viewer_commands.h"
@@ -95,6 +98,27 @@ TEST(ViewerFullScreen, TheMenuCommandShowsTheDrawingInAPreviewWithoutItsOwnPrevi
   });
   widget.OnCommand(wing_editors::kFullScreenPreview);
   EXPECT_TRUE(seen);
+}
+
+// The menu's help command opens the graphic input's page of the program's help.
+TEST(ViewerHelp, TheMenusHelpOpensTheGraphicInputPage) {
+  CCadDrawing drawing;
+  drawing.Initialize({}, nullptr);
+  CChildCadViewerWidget widget;
+  widget.Viewer().Drawing = &drawing;
+  std::vector<wing_editors::ViewerMenuItem> offered;
+  widget.trackMenu = [&offered](const std::vector<wing_editors::ViewerMenuItem>& items, const QPoint&) {
+    offered = items;
+    return static_cast<int>(wing_editors::kHelpGraphicInput);
+  };
+  std::vector<std::string> pages;
+  const auto saved = controls::help::Hooks().openPage;
+  controls::help::Hooks().openPage = [&pages](const std::string& page) { pages.push_back(page); };
+  widget.OnRButtonDown(QPoint(10, 10));
+  controls::help::Hooks().openPage = saved;
+  EXPECT_TRUE(std::any_of(offered.begin(), offered.end(),
+                          [](const auto& i) { return i.id == wing_editors::kHelpGraphicInput; }));
+  EXPECT_EQ(pages, std::vector<std::string>{"::/AUG.70.101.htm"});
 }
 
 // The menu's step command asks through the value prompt; a step typed below

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "controls/testing/shipped_help.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "imaging/image.h"
@@ -165,6 +166,16 @@ TEST_F(CalibrationTest, UnreadableTinyAndSizelessInputsShowNoPicture) {
     CDialPictureCalibration dialog(true, path, dir.File("out.png"));
     EXPECT_FALSE(dialog.Model().HasPicture());
     EXPECT_TRUE(Shown(ui, id::kCannotOpenImage));
+  }
+}
+
+TEST(PictureCalibrationDialog, HelpOpensAShippedPageWithEitherCaption) {
+  platform::testing::TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  for (bool side : {true, false}) {
+    CDialPictureCalibration dialog(side, dir.File("absent.png"), dir.File("out.png"));
+    EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos)
+        << dialog.windowTitle().toStdString();
   }
 }
 

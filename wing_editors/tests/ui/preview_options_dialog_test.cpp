@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <gtest/gtest.h>
 
+#include "controls/testing/shipped_help.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -86,6 +87,12 @@ TEST(PreviewOptionsDialog, WithOnlyTheRibFlagsAvailableUncheckingThemIsRefused) 
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(flags.ShowReferenceLines, 0);
   EXPECT_EQ(flags.ShowSheetings, -1);
+}
+
+TEST(PreviewOptionsDialog, HelpOpensAShippedPageWithTheCaption) {
+  PreviewOptionFlags flags = SlotsPage();
+  CDialPreviewOptions dialog(flags);
+  EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
 }
 
 }  // namespace
