@@ -164,7 +164,7 @@ void AddVertexList(PageContext& page, const std::string& category) {
   row.columns = {"N.", page.UnitCaption("X"), page.UnitCaption("Y")};
   if (withSegments) {
     row.columns.push_back(AngleCaption(platform::LoadText(tid::kPropAngle)));
-    row.columns.push_back(page.UnitCaption(platform::LoadText(tid::kPropLength)));
+    row.columns.push_back(page.UnitCaption(platform::LoadText(tid::kLength)));
   }
   int island = 0, number = 0;
   const CPoint2D* previous = nullptr;
