@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include "dxf/ui/dxf_options_dialog.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/units_of_measure.h"
 
@@ -86,6 +90,25 @@ TEST_F(DxfOptionsDialogTest, OkWritesModeAndAbsoluteMillimetresCancelWritesNothi
   // A disabled edit still goes out, converted like the other.
   EXPECT_NEAR(file.GetDouble("DXF", "ErrOttArchi", -1), 12.7, 1e-12);
   EXPECT_NEAR(file.GetDouble("DXF", "ErrOttVertici", -1), 0.254, 1e-12);
+}
+
+TEST_F(DxfOptionsDialogTest, ALanguageCatalogueGivesTheTitleModesAndButtons) {
+  namespace tid = platform::text_id;
+  const std::string catalogue = dir_.File("VelkorFoam_fr.tsv");
+  {
+    std::ofstream out(catalogue);
+    out << tid::kDxfOptionsTitle << "\tDxfOptionsTitle\tOptimisations de la sortie DXF :\n"
+        << tid::kDxfModeArcs << "\tDxfModeArcs\tConvertir les lignes en arcs et cercles\n"
+        << tid::kDxfButtonCancel << "\tDxfButtonCancel\t&Annuler\n";
+  }
+  ASSERT_TRUE(platform::LoadCatalogue(catalogue));
+  CSettingsFile file(path_);
+  DxfOptionsDialog dialog(file);
+  platform::ClearCatalogue();
+  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Optimisations de la sortie DXF :"));
+  EXPECT_EQ(Control<QRadioButton>(dialog, 1696)->text(), QStringLiteral("Convertir les lignes en arcs et cercles"));
+  EXPECT_EQ(Control<QPushButton>(dialog, 2)->text(), QStringLiteral("&Annuler"));
+  EXPECT_EQ(Control<QPushButton>(dialog, 1)->text(), QStringLiteral("&OK"));
 }
 
 }  // namespace
