@@ -15,6 +15,7 @@
 #include "controls/edit_rules.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
+#include "platform/string_table.h"
 
 namespace cad_window {
 
@@ -143,10 +144,10 @@ void AttributeValuesModel::Ok(const std::vector<AttributeRowView>& rows) {
 
 CDialAttributeValues::CDialAttributeValues(AttributeValuesModel& model, QWidget* parent)
     : ContextDialog(463, parent), model_(model) {
-  setWindowTitle(QStringLiteral("Input attribute values"));
+  setWindowTitle(QString::fromStdString(platform::LoadText(platform::text_id::kAttributeValuesTitle)));
   auto* layout = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
-  head->addWidget(new QLabel(QStringLiteral("Block Name : "), this));
+  head->addWidget(new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kAttributeBlockName)), this));
   auto* name = new QLabel(QString::fromStdString(model_.BlockName()), this);
   name->setObjectName("id2037");
   head->addWidget(name, 1);
@@ -179,14 +180,14 @@ CDialAttributeValues::CDialAttributeValues(AttributeValuesModel& model, QWidget*
   types_.assign(kAttributeRowsPerPage, kAttributeText);
   layout->addLayout(grid);
   auto* buttons = new QHBoxLayout;
-  previous_ = new QPushButton(QStringLiteral("<- Previous page"), this);
+  previous_ = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kAttributePreviousPage)), this);
   previous_->setObjectName("id2062");
-  next_ = new QPushButton(QStringLiteral("Next page ->"), this);
+  next_ = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kAttributeNextPage)), this);
   next_->setObjectName("id1008");
-  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+  auto* ok = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonOk)), this);
   ok->setObjectName("id1");
   ok->setDefault(true);
-  auto* help = new QPushButton(QStringLiteral("&Help"), this);
+  auto* help = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonHelp)), this);
   help->setObjectName("id9");
   buttons->addWidget(previous_);
   buttons->addWidget(next_);

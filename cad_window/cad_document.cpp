@@ -161,10 +161,10 @@ bool CDocCad::DoSave(const std::string* path, bool replace) {
     if (proposed.empty()) proposed = drawing_->GetProposedPath();
     if (proposed.empty() && replace) proposed = ProposedFileName(title);
     platform::FileRequest request;
-    request.caption = "Save As";
+    request.caption = platform::LoadText(platform::text_id::kCadSaveAsTitle);
     request.fileName = proposed;
     request.defaultExtension = ".kv1";
-    request.filters = {{"Ormalt Cad file KV1 (*.kv1)", {"*.kv1"}}};
+    request.filters = {{platform::LoadText(platform::text_id::kCadFileFilterName), {"*.kv1"}}};
     const auto chosen = platform::UI().ChooseFileToSave(request);
     if (!chosen) return false;
     target = *chosen;

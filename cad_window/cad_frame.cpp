@@ -44,6 +44,7 @@
 #include "drawing/drawing_list.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
+#include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 #include "styles/ui/color_dialog.h"
@@ -417,11 +418,11 @@ void CChildFrameCad::OpenLayersManager() {
 void CChildFrameCad::ExportDxf() {
   CCadDrawing& drawing = view_->View().GetViewDrawing();
   platform::FileRequest request;
-  request.caption = "Export to DXF";
+  request.caption = platform::LoadText(platform::text_id::kCadExportDxfTitle);
   const std::string& source = drawing.IsUntitled() ? drawing.GetProposedPath() : drawing.GetPath();
   if (!source.empty()) request.fileName = std::filesystem::path(source).replace_extension(".dxf").string();
   request.defaultExtension = ".dxf";
-  request.filters = {{"DXF file (*.dxf)", {"*.dxf"}}};
+  request.filters = {{platform::LoadText(platform::text_id::kCadDxfFilterName), {"*.dxf"}}};
   const std::optional<std::string> chosen = platform::UI().ChooseFileToSave(request);
   if (!chosen) return;
   try {

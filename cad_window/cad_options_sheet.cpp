@@ -53,70 +53,70 @@ int32_t ToInt32(double v) {
 
 // clang-format off
 constexpr OptionField kCadViewSwatches[] = {
-    {.id = 2112, .label = "CAD window background :", .rule = OptionRule::Swatch, .colour = &S::cadBackgroundColour},
-    {.id = 2115, .label = "Construction lines and Rays :", .rule = OptionRule::Swatch, .colour = &S::constructionLineColour},
-    {.id = 2113, .label = "CAD command line background :", .rule = OptionRule::Swatch, .colour = &S::cadCommandBackgroundColour},
-    {.id = 2114, .label = "CAD command line text :", .rule = OptionRule::Swatch, .colour = &S::cadCommandTextColour},
+    {.id = 2112, .labelText = tid::kCadOptionCADWindowBackground, .rule = OptionRule::Swatch, .colour = &S::cadBackgroundColour},
+    {.id = 2115, .labelText = tid::kCadOptionConstructionLinesAndRays, .rule = OptionRule::Swatch, .colour = &S::constructionLineColour},
+    {.id = 2113, .labelText = tid::kCadOptionCADCommandLineBackground, .rule = OptionRule::Swatch, .colour = &S::cadCommandBackgroundColour},
+    {.id = 2114, .labelText = tid::kCadOptionCADCommandLineText, .rule = OptionRule::Swatch, .colour = &S::cadCommandTextColour},
 };
 
 constexpr OptionField kSharedViewFields[] = {
-    {.id = 1895, .label = "Font name :", .rule = OptionRule::FontName, .text = &S::commandFontName},
-    {.id = 1896, .label = "Font style :", .rule = OptionRule::Choice, .integer = &S::commandFontStyle, .firstTextId = 63422, .choiceCount = 4},
-    {.id = 1897, .label = "Font height :", .rule = OptionRule::Truncated2, .integer = &S::commandFontHeight},
-    {.id = 1141, .label = "Apply highlighting for objects under mouse selection", .rule = OptionRule::Check, .integer = &S::blinkUnderSelection},
-    {.id = 1142, .label = "Show editing Reference Lines", .rule = OptionRule::Check, .integer = &S::showReferenceLines},
-    {.id = 1143, .label = "Show editing Cursor Tooltip", .rule = OptionRule::Check, .integer = &S::showCursorTooltip},
-    {.id = 2116, .label = "Standard Point size :", .rule = OptionRule::HalfSize, .integer = &S::pointHalfSize, .minimum = 0},
-    {.id = 2118, .label = "Minimal area for Region rendering :", .rule = OptionRule::AtLeast, .integer = &S::minAreaRegionHatchPixels, .minimum = 0},
+    {.id = 1895, .labelText = tid::kCadOptionFontName, .rule = OptionRule::FontName, .text = &S::commandFontName},
+    {.id = 1896, .labelText = tid::kCadOptionFontStyle, .rule = OptionRule::Choice, .integer = &S::commandFontStyle, .firstTextId = 63422, .choiceCount = 4},
+    {.id = 1897, .labelText = tid::kCadOptionFontHeight, .rule = OptionRule::Truncated2, .integer = &S::commandFontHeight},
+    {.id = 1141, .labelText = tid::kCadOptionApplyHighlightingForObjectsUnderMouseSelection, .rule = OptionRule::Check, .integer = &S::blinkUnderSelection},
+    {.id = 1142, .labelText = tid::kCadOptionShowEditingReferenceLines, .rule = OptionRule::Check, .integer = &S::showReferenceLines},
+    {.id = 1143, .labelText = tid::kCadOptionShowEditingCursorTooltip, .rule = OptionRule::Check, .integer = &S::showCursorTooltip},
+    {.id = 2116, .labelText = tid::kCadOptionStandardPointSize, .rule = OptionRule::HalfSize, .integer = &S::pointHalfSize, .minimum = 0},
+    {.id = 2118, .labelText = tid::kCadOptionMinimalAreaForRegionRendering, .rule = OptionRule::AtLeast, .integer = &S::minAreaRegionHatchPixels, .minimum = 0},
 };
 
 constexpr OptionField kCadViewTail[] = {
-    {.id = 2117, .label = "Default Text height :", .rule = OptionRule::Decimal2, .real = &S::defaultTextHeight},
+    {.id = 2117, .labelText = tid::kCadOptionDefaultTextHeight, .rule = OptionRule::Decimal2, .real = &S::defaultTextHeight},
 };
 
 constexpr OptionField kCursorSizeFields[] = {
-    {.id = 2117, .label = "Crosshair size :", .rule = OptionRule::HalfSize, .integer = &S::lenLineeCursor, .minimum = 1},
-    {.id = 2118, .label = "Selection square size :", .rule = OptionRule::HalfSize, .integer = &S::pickBoxSizePixel, .minimum = 1},
-    {.id = 2119, .label = "Snap square size :", .rule = OptionRule::HalfSize, .integer = &S::aperturSizePixel, .minimum = 1},
+    {.id = 2117, .labelText = tid::kCadOptionCrosshairSize, .rule = OptionRule::HalfSize, .integer = &S::lenLineeCursor, .minimum = 1},
+    {.id = 2118, .labelText = tid::kCadOptionSelectionSquareSize, .rule = OptionRule::HalfSize, .integer = &S::pickBoxSizePixel, .minimum = 1},
+    {.id = 2119, .labelText = tid::kCadOptionSnapSquareSize, .rule = OptionRule::HalfSize, .integer = &S::aperturSizePixel, .minimum = 1},
 };
 
 constexpr OptionField kCadCursorTail[] = {
-    {.id = 2120, .label = "Grips size :", .rule = OptionRule::HalfSize, .integer = &S::gripSizePixel, .minimum = 2},
-    {.id = 2125, .label = "Grips type 4 size", .rule = OptionRule::HalfSize, .integer = &S::gripSizePixelT4, .minimum = 2},
-    {.id = 2121, .label = "Max number of vertices in Polyline to show type 2 Grips : ", .rule = OptionRule::AtLeast, .integer = &S::midpointGripLimit, .minimum = 0},
-    {.id = 1141, .label = "Show grips index", .rule = OptionRule::Check, .integer = &S::showVertexIndices},
-    {.id = 2122, .label = "Grips type 1 :", .rule = OptionRule::Swatch, .colour = &S::gripColourT1},
-    {.id = 2123, .label = "Grips type 2 :", .rule = OptionRule::Swatch, .colour = &S::gripColourT2},
-    {.id = 2124, .label = "Grips type 3 :", .rule = OptionRule::Swatch, .colour = &S::gripColourT3},
-    {.id = 2126, .label = "Grips type 4 :", .rule = OptionRule::Swatch, .colour = &S::gripColourT4},
-    {.id = 2127, .label = "Snapped Grips :", .rule = OptionRule::Swatch, .colour = &S::gripHoverColour},
-    {.id = 2128, .label = "Selected Grips :", .rule = OptionRule::Swatch, .colour = &S::gripSnappedColour},
+    {.id = 2120, .labelText = tid::kCadOptionGripsSize, .rule = OptionRule::HalfSize, .integer = &S::gripSizePixel, .minimum = 2},
+    {.id = 2125, .labelText = tid::kCadOptionGripsType4Size, .rule = OptionRule::HalfSize, .integer = &S::gripSizePixelT4, .minimum = 2},
+    {.id = 2121, .labelText = tid::kCadOptionMaxNumberOfVerticesInPolylineTo, .rule = OptionRule::AtLeast, .integer = &S::midpointGripLimit, .minimum = 0},
+    {.id = 1141, .labelText = tid::kCadOptionShowGripsIndex, .rule = OptionRule::Check, .integer = &S::showVertexIndices},
+    {.id = 2122, .labelText = tid::kCadOptionGripsType1, .rule = OptionRule::Swatch, .colour = &S::gripColourT1},
+    {.id = 2123, .labelText = tid::kCadOptionGripsType2, .rule = OptionRule::Swatch, .colour = &S::gripColourT2},
+    {.id = 2124, .labelText = tid::kCadOptionGripsType3, .rule = OptionRule::Swatch, .colour = &S::gripColourT3},
+    {.id = 2126, .labelText = tid::kCadOptionGripsType4, .rule = OptionRule::Swatch, .colour = &S::gripColourT4},
+    {.id = 2127, .labelText = tid::kCadOptionSnappedGrips, .rule = OptionRule::Swatch, .colour = &S::gripHoverColour},
+    {.id = 2128, .labelText = tid::kCadOptionSelectedGrips, .rule = OptionRule::Swatch, .colour = &S::gripSnappedColour},
 };
 
 constexpr OptionField kSnapsPage[] = {
-    {.id = 2123, .label = "Size :", .rule = OptionRule::HalfSize, .integer = &S::autosnapmarkerSizePixel, .minimum = 3},
-    {.id = 2124, .label = "Color :", .rule = OptionRule::Swatch, .colour = &S::osnapColour},
-    {.id = 2125, .label = "Lifetime :", .rule = OptionRule::Integer, .integer = &S::osnapLifeSeconds},
-    {.id = 2126, .label = "Extended lifetime :", .rule = OptionRule::AtLeast, .integer = &S::osnapLifeSecondsFar, .minimum = 2},
-    {.id = 1141, .label = "Show multiple points for the same Object Snap type", .rule = OptionRule::Check, .integer = &S::multiOSnap},
-    {.id = 2127, .label = "Size :", .rule = OptionRule::HalfSize, .integer = &S::snapmarkerSizePixel, .minimum = 2},
-    {.id = 2128, .label = "Color :", .rule = OptionRule::Swatch, .colour = &S::orthoMarkerColour},
-    {.id = 2129, .label = "Size :", .rule = OptionRule::HalfSize, .integer = &S::smartSnapmarkerSizePixel, .minimum = 2},
-    {.id = 2130, .label = "Color :", .rule = OptionRule::Swatch, .colour = &S::smartMarkerColour},
+    {.id = 2123, .labelText = tid::kCadOptionSize, .rule = OptionRule::HalfSize, .integer = &S::autosnapmarkerSizePixel, .minimum = 3},
+    {.id = 2124, .labelText = tid::kCadOptionColor, .rule = OptionRule::Swatch, .colour = &S::osnapColour},
+    {.id = 2125, .labelText = tid::kCadOptionLifetime, .rule = OptionRule::Integer, .integer = &S::osnapLifeSeconds},
+    {.id = 2126, .labelText = tid::kCadOptionExtendedLifetime, .rule = OptionRule::AtLeast, .integer = &S::osnapLifeSecondsFar, .minimum = 2},
+    {.id = 1141, .labelText = tid::kCadOptionShowMultiplePointsForTheSameObject, .rule = OptionRule::Check, .integer = &S::multiOSnap},
+    {.id = 2127, .labelText = tid::kCadOptionSize, .rule = OptionRule::HalfSize, .integer = &S::snapmarkerSizePixel, .minimum = 2},
+    {.id = 2128, .labelText = tid::kCadOptionColor, .rule = OptionRule::Swatch, .colour = &S::orthoMarkerColour},
+    {.id = 2129, .labelText = tid::kCadOptionSize, .rule = OptionRule::HalfSize, .integer = &S::smartSnapmarkerSizePixel, .minimum = 2},
+    {.id = 2130, .labelText = tid::kCadOptionColor, .rule = OptionRule::Swatch, .colour = &S::smartMarkerColour},
 };
 
 constexpr OptionField kRightButtonFields[] = {
-    {.id = 2127, .label = "Always open Contextual Menu", .rule = OptionRule::RightButton, .integer = &S::rightClickEnter, .secondId = 2128},
-    {.id = 2129, .label = "milliseconds", .rule = OptionRule::AtLeast, .integer = &S::popupMenuDelayMs, .minimum = 0, .enabledBy = 2128},
+    {.id = 2127, .labelText = tid::kCadOptionAlwaysOpenContextualMenu, .rule = OptionRule::RightButton, .integer = &S::rightClickEnter, .secondId = 2128},
+    {.id = 2129, .labelText = tid::kCadOptionMilliseconds, .rule = OptionRule::AtLeast, .integer = &S::popupMenuDelayMs, .minimum = 0, .enabledBy = 2128},
 };
 
 constexpr OptionField kBandingField[] = {
-    {.id = 1144, .label = "Force vectorial output for printing (apply this if you get white printed pages)", .rule = OptionRule::Check, .integer = &S::bandingDisabled},
+    {.id = 1144, .labelText = tid::kCadOptionForceVectorialOutputForPrinting, .rule = OptionRule::Check, .integer = &S::bandingDisabled},
 };
 
 constexpr OptionField kCadMoreMiddle[] = {
-    {.id = 1822, .label = "Global line pattern length :", .rule = OptionRule::LinePattern},
-    {.id = 1143, .label = "Apply Text reversal when Mirroring", .rule = OptionRule::Check, .integer = &S::mirrorText},
+    {.id = 1822, .labelText = tid::kCadOptionGlobalLinePatternLength, .rule = OptionRule::LinePattern},
+    {.id = 1143, .labelText = tid::kCadOptionApplyTextReversalWhenMirroring, .rule = OptionRule::Check, .integer = &S::mirrorText},
 };
 // clang-format on
 
@@ -134,7 +134,7 @@ OptionColourChooser& ColourChooser() {
 OptionPaletteChooser& PaletteChooser() {
   static OptionPaletteChooser chooser = [](CDialColor&, int initial, QWidget* parent) -> std::optional<int> {
     bool ok = false;
-    const int index = QInputDialog::getInt(parent, QStringLiteral("Select Color"), QStringLiteral("Color index :"),
+    const int index = QInputDialog::getInt(parent, QString::fromStdString(platform::LoadText(platform::text_id::kCadSelectColorTitle)), QString::fromStdString(platform::LoadText(platform::text_id::kCadColorIndexLabel)),
                                            initial, 0, 255, 1, &ok);
     if (!ok) return std::nullopt;
     return index;
@@ -284,7 +284,9 @@ class Swatch : public QFrame {
   std::function<void()> clicked_;
 };
 
-QString Caption(const OptionField& f) { return QString::fromUtf8(f.label); }
+QString Caption(const OptionField& f) {
+  return f.labelText ? QString::fromStdString(platform::LoadText(f.labelText)) : QString::fromUtf8(f.label);
+}
 
 }  // namespace
 
@@ -342,14 +344,14 @@ OptionsPage::OptionsPage(int templateId, QString title, std::vector<OptionField>
       case OptionRule::RightButton: {
         auto* group = new QButtonGroup(this);
         auto* first = new QRadioButton(Caption(f), this);
-        auto* second = new QRadioButton(QStringLiteral("'Enter' if click is longer than"), this);
+        auto* second = new QRadioButton(QString::fromStdString(platform::LoadText(platform::text_id::kCadOptionEnterIfLonger)), this);
         second->setObjectName(IdName(f.secondId));
         group->addButton(first, 0);
         group->addButton(second, 1);
         controls_[f.secondId] = second;
         connect(group, &QButtonGroup::idClicked, this, [this] { UpdateEnabled(); });
         control = first;
-        form->addRow(new QLabel(QStringLiteral(" Mouse Right button action : "), this));
+        form->addRow(new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kCadOptionRightButtonAction)), this));
         form->addRow(first);
         form->addRow(second);
         break;
@@ -379,7 +381,7 @@ OptionsPage::OptionsPage(int templateId, QString title, std::vector<OptionField>
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   if (reset_) {
-    auto* button = new QPushButton(QStringLiteral("Reset"), this);
+    auto* button = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kCadOptionReset)), this);
     button->setObjectName(IdName(1336));
     connect(button, &QPushButton::clicked, this, &OptionsPage::Reset);
     layout->addWidget(button, 0, Qt::AlignLeft);
@@ -506,10 +508,10 @@ void OptionsPage::UpdateEnabled() {
 }
 
 OptionsSheet::OptionsSheet(QWidget* parent) : CContextPropertySheet(kCaptionId, parent), backup_(TheCadCamSettings()) {
-  QPushButton* ok = AddButton(1, QStringLiteral("OK"));
-  QPushButton* cancel = AddButton(2, QStringLiteral("Cancel"));
-  QPushButton* apply = AddButton(kApply, QStringLiteral("&Apply"));
-  QPushButton* help = AddButton(9, QStringLiteral("&Help"));
+  QPushButton* ok = AddButton(1, QString::fromStdString(platform::LoadText(platform::text_id::kCadSheetOk)));
+  QPushButton* cancel = AddButton(2, QString::fromStdString(platform::LoadText(platform::text_id::kCadSheetCancel)));
+  QPushButton* apply = AddButton(kApply, QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonApply)));
+  QPushButton* help = AddButton(9, QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonHelp)));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &OptionsSheet::accept);
   connect(cancel, &QPushButton::clicked, this, &OptionsSheet::reject);
@@ -571,10 +573,10 @@ COpzioniSheet::COpzioniSheet(CViewCad* view, QWidget* parent) : OptionsSheet(par
   using namespace cad_window;
   OptionsPageContext context;
   if (view_) context.collection = view_->GetViewDrawing().GetCollection();
-  AddOptionsPage(new OptionsPage(540, QStringLiteral("View"), CadViewPageFields(), context));
-  AddOptionsPage(new OptionsPage(539, QStringLiteral("Mouse Cursor and grips"), CadCursorPageFields(), context));
-  AddOptionsPage(new OptionsPage(538, QStringLiteral("Snaps"), SnapsPageFields(), context));
-  AddOptionsPage(new OptionsPage(537, QStringLiteral("More....."), CadMorePageFields(), context));
+  AddOptionsPage(new OptionsPage(540, QString::fromStdString(platform::LoadText(platform::text_id::kCadOptionsPageView)), CadViewPageFields(), context));
+  AddOptionsPage(new OptionsPage(539, QString::fromStdString(platform::LoadText(platform::text_id::kCadOptionsPageCursor)), CadCursorPageFields(), context));
+  AddOptionsPage(new OptionsPage(538, QString::fromStdString(platform::LoadText(platform::text_id::kCadOptionsPageSnaps)), SnapsPageFields(), context));
+  AddOptionsPage(new OptionsPage(537, QString::fromStdString(platform::LoadText(platform::text_id::kCadOptionsPageMore)), CadMorePageFields(), context));
 }
 
 std::vector<cad_window::OpenOptionsDrawing> COpzioniSheet::OpenDrawings() const { return cad_window::OpenCadDrawings(); }

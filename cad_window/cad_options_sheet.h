@@ -51,6 +51,7 @@ enum class OptionRule {
 struct OptionField {
   int id = 0;
   const char* label = "";
+  int labelText = 0;  // the label in the string table, in place of label
   OptionRule rule = OptionRule::Integer;
   int32_t CadCamSettings::*integer = nullptr;
   ColorRef CadCamSettings::*colour = nullptr;

@@ -20,7 +20,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 CommandAliasesDialog::CommandAliasesDialog(CommandAliases& aliases, const CommandTable& table,
                                            const UserScriptCommands& scripts, QWidget* parent)
     : ContextDialog(kDialogId, parent), aliases_(aliases), table_(table), source_(table, scripts) {
-  setWindowTitle(QStringLiteral("Command Aliases manager :"));
+  setWindowTitle(QString::fromStdString(platform::LoadText(platform::text_id::kAliasesManagerTitle)));
   resize(550, 370);
 
   filter_ = new QComboBox(this);
@@ -31,14 +31,14 @@ CommandAliasesDialog::CommandAliasesDialog(CommandAliases& aliases, const Comman
   list_->SetCommandData(&source_, &aliases_.Maps());
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
+  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonOk)));
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonCancel)));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
   QPushButton* help = buttons->button(QDialogButtonBox::Help);
-  help->setText(QStringLiteral("&Help"));
+  help->setText(QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonHelp)));
   help->setObjectName(QStringLiteral("id9"));
-  auto* removeAll = new QPushButton(QStringLiteral("Remove All Aliases"), this);
+  auto* removeAll = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kAliasesRemoveAll)), this);
   removeAll->setObjectName(QStringLiteral("id%1").arg(kRemoveAllId));
   connect(help, &QPushButton::clicked, this, &ContextDialog::OnHelpButton);
   connect(removeAll, &QPushButton::clicked, this, &CommandAliasesDialog::OnRemoveAll);
@@ -46,7 +46,7 @@ CommandAliasesDialog::CommandAliasesDialog(CommandAliases& aliases, const Comman
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("Filter commands by type :"), this));
+  top->addWidget(new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kAliasesFilterLabel)), this));
   top->addWidget(filter_, 1);
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);

@@ -58,7 +58,7 @@ PropertyGroup* ObjectPropertiesModel::ShownGroup() {
 }
 
 std::string ObjectPropertiesModel::GroupName(const PropertyGroup* group) const {
-  if (!group) return "Undefined";
+  if (!group) return platform::LoadText(tid::kPropertiesUndefinedGroup);
   if (group->type == kAllSelectedType) return platform::LoadText(tid::kAllSelectedObjects);
   std::string name = drawing::GetEntityKindName(group->type);
   if (group->type == drawing::kKindRichText) name += " RTF";
@@ -349,26 +349,26 @@ void FillRowCombo(QComboBox& box, const PropertyRow& row, ObjectPropertiesModel&
 CDialObjectProperties::CDialObjectProperties(ObjectPropertiesModel& model, QWidget* parent)
     : QDialog(parent), model_(model) {
   setObjectName("id472");
-  setWindowTitle(QStringLiteral("Selected object(s) properties"));
+  setWindowTitle(QString::fromStdString(platform::LoadText(platform::text_id::kPropertiesTitle)));
   setSizeGripEnabled(true);
   resize(372, 454);
   auto* layout = new QVBoxLayout(this);
   combo_ = new QComboBox(this);
   combo_->setObjectName("id2080");
   layout->addWidget(combo_);
-  auto* placeholder = new QLabel(QStringLiteral("Segnaposto"), this);
+  auto* placeholder = new QLabel(this);
   placeholder->setObjectName("id2079");
   placeholder->hide();
   tree_ = new KeyedPropertyTree(this, 1046, 24);
   tree_->setObjectName("id1046");
   layout->addWidget(tree_, 1);
   auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+  auto* ok = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonOk)), this);
   ok->setObjectName("id1");
   ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  auto* cancel = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonCancel)), this);
   cancel->setObjectName("id2");
-  apply_ = new QPushButton(QStringLiteral("&Apply"), this);
+  apply_ = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonApply)), this);
   apply_->setObjectName("id2081");
   buttons->addStretch(1);
   buttons->addWidget(ok);

@@ -163,17 +163,15 @@ void AddVertexList(PageContext& page, const std::string& category) {
   row.readOnly = true;
   row.columns = {"N.", page.UnitCaption("X"), page.UnitCaption("Y")};
   if (withSegments) {
-    row.columns.push_back(AngleCaption("Angle"));
-    row.columns.push_back(page.UnitCaption("Length"));
+    row.columns.push_back(AngleCaption(platform::LoadText(tid::kPropAngle)));
+    row.columns.push_back(page.UnitCaption(platform::LoadText(tid::kLength)));
   }
   int island = 0, number = 0;
   const CPoint2D* previous = nullptr;
   for (int i = 0; i < points.GetCount(); ++i) {
     const CPoint2D& p = points[i];
     if (!p.pen) {
-      char caption[48];
-      std::snprintf(caption, sizeof caption, "Island n. %i", ++island);
-      row.cells.push_back({caption});
+      row.cells.push_back({platform::text::StrFormat(platform::LoadText(tid::kPropIsland).c_str(), ++island)});
       number = 0;
       previous = nullptr;
     }
@@ -270,20 +268,20 @@ void AddGeometryRows(PageContext& page) {
 void AddCirclePage(PageContext& page) {
   PropertyGroup& g = page.group;
   const std::string geometry = platform::LoadText(tid::kGeometry);
-  PropertyRow& radius = AddRow(page, kPropRadius, geometry, page.UnitCaption("Radius"), PropertyRowKind::Decimal);
+  PropertyRow& radius = AddRow(page, kPropRadius, geometry, page.UnitCaption(platform::LoadText(tid::kPropRadius)), PropertyRowKind::Decimal);
   ShowEdit(page, radius, Fixed(g.radius, 4));
   if (g.count == 1) {
     PropertyRow& diameter =
-        AddRow(page, kPropDiameter, geometry, page.UnitCaption("Diameter"), PropertyRowKind::Decimal);
+        AddRow(page, kPropDiameter, geometry, page.UnitCaption(platform::LoadText(tid::kPropDiameter)), PropertyRowKind::Decimal);
     diameter.text = Fixed(2.0 * g.radius, 4);
     g.applicable.set(kPropDiameter);
-    AddShown(page, kPropCircumference, geometry, page.UnitCaption("Circumference"), 2.0 * std::numbers::pi * g.radius);
+    AddShown(page, kPropCircumference, geometry, page.UnitCaption(platform::LoadText(tid::kPropCircumference)), 2.0 * std::numbers::pi * g.radius);
     AddShown(page, kPropCircleArea, geometry, page.AreaCaption(platform::LoadText(tid::kArea)),
              std::numbers::pi * g.radius * g.radius);
     GeoPoint centre{};
     drawing::QueryArcCurve(g.templ->GetCurve(), &centre, nullptr, nullptr, nullptr, nullptr);
-    AddShown(page, kPropX, geometry, page.UnitCaption("X center"), centre.x).disabled = true;
-    AddShown(page, kPropY, geometry, page.UnitCaption("Y center"), centre.y).disabled = true;
+    AddShown(page, kPropX, geometry, page.UnitCaption(platform::LoadText(tid::kPropXCenter)), centre.x).disabled = true;
+    AddShown(page, kPropY, geometry, page.UnitCaption(platform::LoadText(tid::kPropYCenter)), centre.y).disabled = true;
   } else {
     AddShown(page, kRowTotalLength, geometry, page.UnitCaption(platform::LoadText(tid::kTotalLength)), g.totalLength);
     AddShown(page, kRowArea, geometry, page.AreaCaption(platform::LoadText(tid::kArea)), g.totalArea);
@@ -333,8 +331,8 @@ bool ApplyCircle(PageContext& page, CQvxCurve& entity) {
 void AddPointPage(PageContext& page) {
   PropertyGroup& g = page.group;
   const CPointData* d = g.templ->GetPointData();
-  const std::string category = "Point";
-  PropertyRow& type = AddRow(page, kPropPointType, category, "Point type", PropertyRowKind::ImageCombo);
+  const std::string category = platform::LoadText(tid::kEntityPoint);
+  PropertyRow& type = AddRow(page, kPropPointType, category, platform::LoadText(tid::kPropPointType), PropertyRowKind::ImageCombo);
   type.pictures = ComboPictures::Symbols;
   type.listItemHeight = 32;
   type.choices.push_back({platform::LoadText(tid::kDefault), 0});
@@ -349,19 +347,19 @@ void AddPointPage(PageContext& page) {
     type.selected = 0;
   }
 
-  PropertyRow& sizeType = AddRow(page, kPropPointSizeType, category, "Point size type ", PropertyRowKind::Combo);
-  sizeType.choices = {{"Relative to screen (%)", 0}, {"Absolute unit", 1}};
+  PropertyRow& sizeType = AddRow(page, kPropPointSizeType, category, platform::LoadText(tid::kPropPointSizeType), PropertyRowKind::Combo);
+  sizeType.choices = {{platform::LoadText(tid::kPropRelativeToScreen), 0}, {platform::LoadText(tid::kPropAbsoluteUnit), 1}};
   SelectShown(page, sizeType, d ? d->style2 : 0);
-  PropertyRow& size = AddRow(page, kPropPointSize, category, "Point size ", PropertyRowKind::Decimal);
+  PropertyRow& size = AddRow(page, kPropPointSize, category, platform::LoadText(tid::kPropPointSize), PropertyRowKind::Decimal);
   ShowEdit(page, size, Fixed(d ? d->size : 0.0, 4));
   PropertyRow& rotation =
-      AddRow(page, kPropPointRotation, category, AngleCaption("Rotation angle"), PropertyRowKind::Decimal);
+      AddRow(page, kPropPointRotation, category, AngleCaption(platform::LoadText(tid::kRotationAngle)), PropertyRowKind::Decimal);
   ShowEdit(page, rotation, Fixed(Degrees(d ? d->further : 0.0), 2));
   if (g.count == 1) {
     const std::string geometry = platform::LoadText(tid::kGeometry);
     const CRectD box = g.templ->GetExtents();
-    AddShown(page, kPropX, geometry, page.UnitCaption("X Position"), (box.left + box.right) / 2.0).disabled = true;
-    AddShown(page, kPropY, geometry, page.UnitCaption("Y Position"), (box.top + box.bottom) / 2.0).disabled = true;
+    AddShown(page, kPropX, geometry, page.UnitCaption(platform::LoadText(tid::kPropXPosition)), (box.left + box.right) / 2.0).disabled = true;
+    AddShown(page, kPropY, geometry, page.UnitCaption(platform::LoadText(tid::kPropYPosition)), (box.top + box.bottom) / 2.0).disabled = true;
   }
 }
 
@@ -416,8 +414,8 @@ bool ApplyPoint(PageContext& page, CQvxCurve& entity) {
 void AddRegionPage(PageContext& page) {
   PropertyGroup& g = page.group;
   const CQvxCurve& t = *g.templ;
-  const std::string category = "Region";
-  PropertyRow& hatch = AddRow(page, kPropHatchStyle, category, "Hatch style", PropertyRowKind::ImageCombo);
+  const std::string category = platform::LoadText(tid::kEntityRegion);
+  PropertyRow& hatch = AddRow(page, kPropHatchStyle, category, platform::LoadText(tid::kPropHatchStyle), PropertyRowKind::ImageCombo);
   hatch.pictures = ComboPictures::HatchStyles;
   hatch.listItemHeight = 40;
   hatch.choices.push_back({"  " + platform::LoadText(tid::kNoStyle), -1});
@@ -425,16 +423,16 @@ void AddRegionPage(PageContext& page) {
     for (int i = 0; i < styles->GetCount(); ++i)
       if (styles->IsValid(i)) hatch.choices.push_back({styles->GetAt(i)->name, i});
   SelectShown(page, hatch, t.GetRegionHatchStyle());
-  PropertyRow& scale = AddRow(page, kPropHatchScale, category, "Scale ", PropertyRowKind::Decimal);
+  PropertyRow& scale = AddRow(page, kPropHatchScale, category, platform::LoadText(tid::kPropHatchScale), PropertyRowKind::Decimal);
   ShowEdit(page, scale, Fixed(t.GetRegionHatchScale(), 4));
-  PropertyRow& angle = AddRow(page, kPropHatchAngle, category, AngleCaption("Angle"), PropertyRowKind::Decimal);
+  PropertyRow& angle = AddRow(page, kPropHatchAngle, category, AngleCaption(platform::LoadText(tid::kPropAngle)), PropertyRowKind::Decimal);
   ShowEdit(page, angle, Fixed(Degrees(t.GetRegionHatchAngle()), 2));
-  PropertyRow& fill = AddRow(page, kPropFillColor, category, "Flood fill color", PropertyRowKind::ImageCombo);
+  PropertyRow& fill = AddRow(page, kPropFillColor, category, platform::LoadText(tid::kPropFloodFillColor), PropertyRowKind::ImageCombo);
   fill.pictures = ComboPictures::FillColors;
   for (const auto& item : page.palette.FillFillColorCombo(true).items) fill.choices.push_back({item.text, item.value});
   SelectShown(page, fill, t.GetRegionFillColor());
   PropertyRow& transparency =
-      AddRow(page, kPropFillTransparency, category, "Flood fill transparency", PropertyRowKind::Combo);
+      AddRow(page, kPropFillTransparency, category, platform::LoadText(tid::kPropFloodFillTransparency), PropertyRowKind::Combo);
   for (int p = 0; p <= 85; p += 5) transparency.choices.push_back({std::to_string(p) + "%", p});
   for (int p = 90; p <= 100; ++p) transparency.choices.push_back({std::to_string(p) + "%", p});
   SelectShown(page, transparency, t.GetRegionTransparency());
@@ -505,10 +503,10 @@ bool ApplyRegion(PageContext& page, CQvxCurve& entity) {
 void AddTextPage(PageContext& page) {
   PropertyGroup& g = page.group;
   const CTextData* d = g.templ->GetTextData();
-  const std::string category = "Text";
-  PropertyRow& text = AddRow(page, kPropText, category, "Testo", PropertyRowKind::Text);
+  const std::string category = platform::LoadText(tid::kEntityText);
+  PropertyRow& text = AddRow(page, kPropText, category, platform::LoadText(tid::kPropTextContent), PropertyRowKind::Text);
   ShowEdit(page, text, d ? d->text : std::string());
-  PropertyRow& style = AddRow(page, kPropTextStyle, category, "Text style", PropertyRowKind::ImageCombo);
+  PropertyRow& style = AddRow(page, kPropTextStyle, category, platform::LoadText(tid::kPropTextStyle), PropertyRowKind::ImageCombo);
   style.pictures = ComboPictures::TextStyles;
   if (const TextStyleTable* styles = page.collection.GetTextStyles())
     for (const auto& item : styles->TextStyleComboItems()) style.choices.push_back({item.text, item.value});
@@ -521,7 +519,7 @@ void AddTextPage(PageContext& page) {
       if (platform::text::EqualsNoCase(Trimmed(style.choices[i].text), name)) style.selected = static_cast<int>(i);
   }
   if (g.equal[kPropTextStyleRecord]) {
-    PropertyRow& button = AddRow(page, kPropTextStyleRecord, category, "Modify object(s) style....", PropertyRowKind::Button);
+    PropertyRow& button = AddRow(page, kPropTextStyleRecord, category, platform::LoadText(tid::kPropModifyObjectStyle), PropertyRowKind::Button);
     button.command = kCommandModifyTextStyle;
   }
 }
@@ -620,19 +618,19 @@ bool ApplyText(PageContext& page, CQvxCurve& entity) {
 void AddRichTextPage(PageContext& page) {
   PropertyGroup& g = page.group;
   const CRichTextData* d = g.templ->GetRichText();
-  const std::string category = "Text RTF";
+  const std::string category = platform::LoadText(tid::kPropRichTextCategory);
   PropertyRow& rotation = AddRow(page, kPropRtfRotation, category,
                                  AngleCaption(platform::LoadText(tid::kRotationAngle)), PropertyRowKind::Decimal);
   ShowEdit(page, rotation, Fixed(Degrees(d ? d->angle : 0.0), 2));
-  PropertyRow& margin = AddRow(page, kPropRtfMargin, category, "Margin thickness (%)", PropertyRowKind::Integer);
+  PropertyRow& margin = AddRow(page, kPropRtfMargin, category, platform::LoadText(tid::kPropMarginThickness), PropertyRowKind::Integer);
   ShowEdit(page, margin, std::to_string(d ? static_cast<int>(std::lround(d->margin)) : 0));
-  PropertyRow& scale = AddRow(page, kPropRtfScale, category, "Scale factor", PropertyRowKind::Decimal);
+  PropertyRow& scale = AddRow(page, kPropRtfScale, category, platform::LoadText(tid::kPropScaleFactor), PropertyRowKind::Decimal);
   ShowEdit(page, scale, Fixed(d ? d->textScale : 1.0, 4));
-  PropertyRow& white = AddRow(page, kPropRtfBackground, category, "Draw white background", PropertyRowKind::Combo);
+  PropertyRow& white = AddRow(page, kPropRtfBackground, category, platform::LoadText(tid::kPropWhiteBackground), PropertyRowKind::Combo);
   white.choices = {{platform::LoadText(tid::kAlignYes), 1}, {platform::LoadText(tid::kAlignNo), 0}};
   SelectShown(page, white, d && d->opaque ? 1 : 0);
   if (g.count == 1) {
-    PropertyRow& button = AddRow(page, kPropRtfText, category, "Modify text...", PropertyRowKind::Button);
+    PropertyRow& button = AddRow(page, kPropRtfText, category, platform::LoadText(tid::kPropModifyText), PropertyRowKind::Button);
     button.command = kCommandModifyRichText;
     AddVertexList(page, platform::LoadText(tid::kGeometry));
   }
@@ -700,19 +698,19 @@ drawing::CDimensionStyle* DimStyleOf(const CQvxCurve& e) { return dimensions::Ge
 void AddDimensionPage(PageContext& page) {
   PropertyGroup& g = page.group;
   const CQvxCurve& t = *g.templ;
-  const std::string category = "Dimension";
+  const std::string category = platform::LoadText(tid::kEntityDimension);
   if (g.type == drawing::kKindDimensionFirst && g.count == 1) {
     bool isAngle = false;
     double measured = dimensions::GetMeasuredValue(t, &isAngle);
     if (isAngle) measured = Degrees(measured);
-    PropertyRow& measurement = AddRow(page, kPropMeasurement, category, "Measurement", PropertyRowKind::Decimal);
+    PropertyRow& measurement = AddRow(page, kPropMeasurement, category, platform::LoadText(tid::kPropMeasurement), PropertyRowKind::Decimal);
     measurement.readOnly = true;
     measurement.text = Fixed(measured, 4);
-    PropertyRow& forced = AddRow(page, kPropForcedText, category, "Forced text", PropertyRowKind::Text);
+    PropertyRow& forced = AddRow(page, kPropForcedText, category, platform::LoadText(tid::kPropForcedText), PropertyRowKind::Text);
     forced.text = dimensions::GetDimensionTextOverride(t);
     g.applicable.set(kPropForcedText);
   }
-  PropertyRow& style = AddRow(page, kPropDimStyle, category, "Dimension style", PropertyRowKind::Combo);
+  PropertyRow& style = AddRow(page, kPropDimStyle, category, platform::LoadText(tid::kPropDimensionStyle), PropertyRowKind::Combo);
   if (const auto* styles = page.collection.GetDimStyles())
     for (int i = 0; i < styles->GetCount(); ++i)
       if (styles->IsValidIndex(i)) style.choices.push_back({styles->GetAt(i)->name, i});
@@ -725,11 +723,11 @@ void AddDimensionPage(PageContext& page) {
       if (platform::text::EqualsNoCase(style.choices[i].text, name)) style.selected = static_cast<int>(i);
   }
   if (g.equal[kPropDimStyleRecord]) {
-    PropertyRow& button = AddRow(page, kPropDimStyleRecord, category, "Modify dimension style....", PropertyRowKind::Button);
+    PropertyRow& button = AddRow(page, kPropDimStyleRecord, category, platform::LoadText(tid::kPropModifyDimStyle), PropertyRowKind::Button);
     button.command = kCommandModifyDimStyle;
   }
   if (g.type == 22 && g.count == 1 && g.equal[kPropTolerance]) {
-    PropertyRow& button = AddRow(page, kPropTolerance, category, "Tolerance settings", PropertyRowKind::Button);
+    PropertyRow& button = AddRow(page, kPropTolerance, category, platform::LoadText(tid::kPropToleranceSettings), PropertyRowKind::Button);
     button.command = kCommandTolerance;
     button.text = "...";
   }
@@ -927,27 +925,27 @@ void AddCommonRows(PageContext& page) {
   PropertyGroup& g = page.group;
   const CQvxCurve& t = *g.templ;
   const std::string general = platform::LoadText(tid::kGeneralCategory);
-  PropertyRow& id = AddRow(page, kPropId, general, "Id", PropertyRowKind::Text);
+  PropertyRow& id = AddRow(page, kPropId, general, platform::LoadText(tid::kPropId), PropertyRowKind::Text);
   id.readOnly = true;
   id.text = g.count == 1 ? std::to_string(t.GetId()) : VariesText();
   const auto applies = [&g](int key) { return g.applicable[static_cast<size_t>(key)]; };
 
   if (applies(kPropColor)) {
-    PropertyRow& row = AddRow(page, kPropColor, general, "Color", PropertyRowKind::ImageCombo);
+    PropertyRow& row = AddRow(page, kPropColor, general, platform::LoadText(tid::kPropColor), PropertyRowKind::ImageCombo);
     row.pictures = ComboPictures::Colors;
     row.listItemHeight = 20;
     for (const auto& item : page.palette.FillColorCombo(-1, true).items) row.choices.push_back({item.text, item.value});
     SelectShown(page, row, t.GetColor());
   }
   if (applies(kPropLayer)) {
-    PropertyRow& row = AddRow(page, kPropLayer, general, "Layer", PropertyRowKind::Combo);
+    PropertyRow& row = AddRow(page, kPropLayer, general, platform::LoadText(tid::kPropLayer), PropertyRowKind::Combo);
     if (LayerTable* layers = page.collection.GetLayers())
       for (int i = 0; i < layers->GetSize(); ++i)
         if (const Layer* layer = layers->Peek(i); layer && !layer->name.empty()) row.choices.push_back({layer->name, i});
     SelectShown(page, row, t.GetLayer());
   }
   if (applies(kPropLinetype)) {
-    PropertyRow& row = AddRow(page, kPropLinetype, general, "Linetype", PropertyRowKind::ImageCombo);
+    PropertyRow& row = AddRow(page, kPropLinetype, general, platform::LoadText(tid::kPropLinetype), PropertyRowKind::ImageCombo);
     row.pictures = ComboPictures::Linetypes;
     row.listItemHeight = 20;
     const drawing::LinetypeTable* linetypes = page.collection.GetLinetypes();
@@ -959,7 +957,7 @@ void AddCommonRows(PageContext& page) {
     SelectShown(page, row, t.GetLinetype());
   }
   if (applies(kPropLineweight)) {
-    PropertyRow& row = AddRow(page, kPropLineweight, general, "Lineweight", PropertyRowKind::ImageCombo);
+    PropertyRow& row = AddRow(page, kPropLineweight, general, platform::LoadText(tid::kPropLineweight), PropertyRowKind::ImageCombo);
     row.pictures = ComboPictures::Lineweights;
     row.listItemHeight = 20;
     for (int i = 0; i < page.lineweights.GetCount(); ++i)
@@ -968,7 +966,7 @@ void AddCommonRows(PageContext& page) {
     SelectShown(page, row, t.GetLineweight());
   }
   if (applies(kPropLinetypeScale)) {
-    PropertyRow& row = AddRow(page, kPropLinetypeScale, general, "Linetype scale factor", PropertyRowKind::Decimal);
+    PropertyRow& row = AddRow(page, kPropLinetypeScale, general, platform::LoadText(tid::kPropLinetypeScale), PropertyRowKind::Decimal);
     ShowEdit(page, row, Fixed(t.GetLinetypeScale(), 3));
   }
 }

@@ -107,10 +107,10 @@ QDialogButtonBox* OkCancelHelp(ContextDialog* dialog, const QString& okText) {
   ok->setText(okText);
   ok->setObjectName(IdName(1));
   ok->setDefault(true);
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonCancel)));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(IdName(2));
   QPushButton* help = buttons->button(QDialogButtonBox::Help);
-  help->setText(QStringLiteral("&Help"));
+  help->setText(QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonHelp)));
   help->setObjectName(IdName(9));
   QObject::connect(help, &QPushButton::clicked, dialog, &ContextDialog::OnHelpButton);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
@@ -122,21 +122,21 @@ QDialogButtonBox* OkCancelHelp(ContextDialog* dialog, const QString& okText) {
 
 CDialSelectableFilter::CDialSelectableFilter(uint32_t mask, QWidget* parent)
     : ContextDialog(kDialogId, parent), mask_(mask) {
-  setWindowTitle(QStringLiteral("Selectable objects filtering :"));
+  setWindowTitle(QString::fromStdString(platform::LoadText(platform::text_id::kSelectableFilterTitle)));
   auto* grid = new QGridLayout;
   const cad_window::SelectableKindChecks checks = cad_window::ChecksFromMask(mask);
   const int perColumn = (cad_window::kSelectableKindBoxCount + 1) / 2;
   for (int i = 0; i < cad_window::kSelectableKindBoxCount; ++i) {
     const auto& box = cad_window::kSelectableKindBoxes[static_cast<size_t>(i)];
-    auto* check = new QCheckBox(QString::fromUtf8(box.caption), this);
+    auto* check = new QCheckBox(QString::fromStdString(platform::LoadText(box.caption)), this);
     check->setObjectName(IdName(box.id));
     check->setChecked(checks[static_cast<size_t>(i)]);
     grid->addWidget(check, i % perColumn, i / perColumn);
     boxes_[static_cast<size_t>(i)] = check;
   }
-  auto* enableAll = new QPushButton(QStringLiteral("&Enable All"), this);
+  auto* enableAll = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kSelectableEnableAll)), this);
   enableAll->setObjectName(IdName(kEnableAllId));
-  auto* disableAll = new QPushButton(QStringLiteral("&Disable All"), this);
+  auto* disableAll = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kSelectableDisableAll)), this);
   disableAll->setObjectName(IdName(kDisableAllId));
   connect(enableAll, &QPushButton::clicked, this, [this] { EnableAll(true); });
   connect(disableAll, &QPushButton::clicked, this, [this] { EnableAll(false); });
@@ -146,10 +146,10 @@ CDialSelectableFilter::CDialSelectableFilter(uint32_t mask, QWidget* parent)
   allRow->addStretch(1);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Objects types enabled for selection : "), this));
+  layout->addWidget(new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kSelectableFilterLabel)), this));
   layout->addLayout(grid);
   layout->addLayout(allRow);
-  layout->addWidget(OkCancelHelp(this, QStringLiteral("&Ok")));
+  layout->addWidget(OkCancelHelp(this, QString::fromStdString(platform::LoadText(platform::text_id::kSelectableFilterOk))));
   OnInitDialog();
 }
 
@@ -165,7 +165,7 @@ void CDialSelectableFilter::accept() {
 }
 
 CDialSelectSingle::CDialSelectSingle(QWidget* parent) : ContextDialog(kDialogId, parent) {
-  setWindowTitle(QStringLiteral("Select single object :"));
+  setWindowTitle(QString::fromStdString(platform::LoadText(platform::text_id::kSelectSingleTitle)));
   list_ = new QTreeWidget(this);
   list_->setObjectName(IdName(kListId));
   list_->setRootIsDecorated(false);
@@ -177,10 +177,10 @@ CDialSelectSingle::CDialSelectSingle(QWidget* parent) : ContextDialog(kDialogId,
   list_->setColumnWidth(1, 100);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("The clicked point can select multiple objects..."), this));
-  layout->addWidget(new QLabel(QStringLiteral("Please select in the list the object you are going to select :"), this));
+  layout->addWidget(new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kSelectSingleManyObjects)), this));
+  layout->addWidget(new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kSelectSingleChoose)), this));
   layout->addWidget(list_, 1);
-  layout->addWidget(OkCancelHelp(this, QStringLiteral("&OK")));
+  layout->addWidget(OkCancelHelp(this, QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonOk))));
   resize(334, 372);
   timer_.setInterval(kBlinkMs);
   connect(&timer_, &QTimer::timeout, this, [this] { choice_.OnTick(); });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/context_dialog.h"
+#include "platform/string_ids.h"
 #include "styles/color_palette.h"
 
 class CQvxCurve;
@@ -26,29 +27,29 @@ namespace cad_window {
 // One check box of the filter and the mask bits it stands for.
 struct SelectableKindBox {
   int id;
-  const char* caption;
+  int caption;  // text id
   uint32_t bits;
 };
 inline constexpr int kSelectableKindBoxCount = 18;
 inline constexpr std::array<SelectableKindBox, kSelectableKindBoxCount> kSelectableKindBoxes = {{
-    {1141, "Line", 0x1},
-    {1142, "Construction line", 0x2},
-    {1143, "Ray", 0x4},
-    {1144, "Arc", 0x8},
-    {1145, "Circle", 0x10},
-    {1146, "Polyline", 0x20},
-    {1147, "Spline", 0x40},
-    {1148, "Ellipse", 0x80},
-    {1149, "Elliptical arc", 0x100},
-    {1150, "Point", 0x200},
-    {1151, "Smart Shape", 0x400},
-    {1152, "Region", 0x800},
-    {1021, "Text", 0x7000},
-    {1933, "Raster image", 0x8000},
-    {1934, "Dimension", 0x7F0000},
-    {1935, "Insert Block", 0x800000},
-    {1936, "Attribute", 0x1000000},
-    {1937, "External Reference (XRef)", 0x2000000},
+    {1141, platform::text_id::kEntityLine, 0x1},
+    {1142, platform::text_id::kEntityConstructionLine, 0x2},
+    {1143, platform::text_id::kEntityRay, 0x4},
+    {1144, platform::text_id::kEntityArc, 0x8},
+    {1145, platform::text_id::kEntityCircle, 0x10},
+    {1146, platform::text_id::kEntityPolyline, 0x20},
+    {1147, platform::text_id::kEntitySpline, 0x40},
+    {1148, platform::text_id::kEntityEllipse, 0x80},
+    {1149, platform::text_id::kSelectableEllipticalArc, 0x100},
+    {1150, platform::text_id::kEntityPoint, 0x200},
+    {1151, platform::text_id::kEntitySmartShape, 0x400},
+    {1152, platform::text_id::kEntityRegion, 0x800},
+    {1021, platform::text_id::kEntityText, 0x7000},
+    {1933, platform::text_id::kEntityRasterImage, 0x8000},
+    {1934, platform::text_id::kEntityDimension, 0x7F0000},
+    {1935, platform::text_id::kSelectableInsertBlock, 0x800000},
+    {1936, platform::text_id::kEntityAttribute, 0x1000000},
+    {1937, platform::text_id::kSelectableXref, 0x2000000},
 }};
 // Print areas have no box and always stay selectable.
 inline constexpr uint32_t kPrintAreaKindBit = 0x4000000;

@@ -325,7 +325,7 @@ bool ReadAngularDimRecord(platform::ByteReader& in, CAngularDimData& d, std::str
   int16_t form = 0;
   if (!Check(in, in.ReadI16(form), error)) return false;
   if (form < 0 || form > static_cast<int16_t>(AngularDimForm::TwoLine))
-    return Refuse(in, error, "angular dimension form " + std::to_string(form) + " is not 0, 1 or 2");
+    return Refuse(in, error, platform::text::StrFormat(platform::LoadText(platform::text_id::kAngularFormInvalid).c_str(), static_cast<int>(form)));
   r.form = static_cast<AngularDimForm>(form);
   for (int32_t& v : r.reserved)
     if (!Check(in, in.ReadI32(v), error)) return false;
@@ -334,7 +334,7 @@ bool ReadAngularDimRecord(platform::ByteReader& in, CAngularDimData& d, std::str
       !ReadFinite(in, r.secondAngle, error) || !ReadPlacement(in, r.placement, error) ||
       !Check(in, in.ReadString(r.textOverride), error))
     return false;
-  if (!r.style.Read(in, true, sourcePath)) return Refuse(in, error, "the dimension style record is damaged");
+  if (!r.style.Read(in, true, sourcePath)) return Refuse(in, error, platform::LoadText(platform::text_id::kDimStyleRecordDamaged));
   r.measureComplement = r.form == AngularDimForm::TwoLine && r.secondAngle - r.firstAngle > std::numbers::pi;
   d = std::move(r);
   return true;

@@ -190,7 +190,7 @@ bool ReadArcLengthDimRecord(platform::ByteReader& in, CArcLengthDimData& d, std:
   if (!ReadFinite(in, r.arcRadius, error) || !ReadPlacement(in, r.placement, error) ||
       !Check(in, in.ReadString(r.textOverride), error))
     return false;
-  if (!r.style.Read(in, true, sourcePath)) return Refuse(in, error, "the dimension style record is damaged");
+  if (!r.style.Read(in, true, sourcePath)) return Refuse(in, error, platform::LoadText(platform::text_id::kDimStyleRecordDamaged));
   d = std::move(r);
   return true;
 }

@@ -9,6 +9,8 @@
 
 #include "geometry/point2d.h"
 #include "platform/byte_stream.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
 
 namespace dimensions::record {
 
@@ -25,8 +27,8 @@ inline bool Refuse(platform::ByteReader& in, std::string* error, std::string_vie
 }
 
 inline bool ReadFinite(platform::ByteReader& in, double& v, std::string* error) {
-  if (!in.ReadF64(v)) return Refuse(in, error, "the record ends early");
-  if (!std::isfinite(v)) return Refuse(in, error, "a stored number is not finite");
+  if (!in.ReadF64(v)) return Refuse(in, error, platform::LoadText(platform::text_id::kDimRecordEndsEarly));
+  if (!std::isfinite(v)) return Refuse(in, error, platform::LoadText(platform::text_id::kDimNumberNotFinite));
   return true;
 }
 
@@ -46,7 +48,7 @@ inline std::string NamingFile(std::string_view what, std::string_view sourcePath
 
 // Any failure of a plain read is a short record.
 inline bool Check(platform::ByteReader& in, bool ok, std::string* error) {
-  return ok || Refuse(in, error, "the record ends early");
+  return ok || Refuse(in, error, platform::LoadText(platform::text_id::kDimRecordEndsEarly));
 }
 
 }  // namespace dimensions::record

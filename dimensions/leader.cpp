@@ -295,12 +295,11 @@ bool WriteLeaderRecord(const CLeaderData& d, platform::ByteWriter& out) {
 
 namespace {
 
-bool ReadAttachment(platform::ByteReader& in, LeaderAttachment& out, std::string_view side, std::string* error) {
+bool ReadAttachment(platform::ByteReader& in, LeaderAttachment& out, int refusalText, std::string* error) {
   int16_t code = 0;
   if (!record::Check(in, in.ReadI16(code), error)) return false;
   if (!IsValidLeaderAttachment(code))
-    return record::Refuse(in, error,
-                          "leader " + std::string(side) + " attachment " + std::to_string(code) + " is not 0 to 4");
+    return record::Refuse(in, error, platform::text::StrFormat(platform::LoadText(refusalText).c_str(), static_cast<int>(code)));
   out = static_cast<LeaderAttachment>(code);
   return true;
 }
@@ -310,7 +309,7 @@ bool ReadAttachment(platform::ByteReader& in, LeaderAttachment& out, std::string
 bool ReadCount(platform::ByteReader& in, size_t itemSize, int32_t& count, std::string* error) {
   if (!record::Check(in, in.ReadI32(count), error)) return false;
   if (count < 0 || !in.CheckCount(count, itemSize))
-    return record::Refuse(in, error, "leader count " + std::to_string(count) + " does not fit the record");
+    return record::Refuse(in, error, platform::text::StrFormat(platform::LoadText(platform::text_id::kLeaderCountInvalid).c_str(), static_cast<long long>(count)));
   return true;
 }
 
@@ -328,8 +327,8 @@ bool ReadLeaderRecord(platform::ByteReader& in, CLeaderData& d, std::string* err
   bool ok = in.ReadU8(r.splinePath);
   for (int16_t& v : s.reserved) ok = ok && in.ReadI16(v);
   ok = ok && in.ReadU8(s.reserved4) && in.ReadI32(s.reserved5);
-  if (!Check(in, ok, error) || !ReadAttachment(in, s.leftAttachment, "left", error) ||
-      !ReadAttachment(in, s.rightAttachment, "right", error) ||
+  if (!Check(in, ok, error) || !ReadAttachment(in, s.leftAttachment, platform::text_id::kLeaderLeftAttachmentInvalid, error) ||
+      !ReadAttachment(in, s.rightAttachment, platform::text_id::kLeaderRightAttachmentInvalid, error) ||
       !Check(in, in.ReadU8(s.leftLinesLeftAligned) && in.ReadU8(s.frameText) && in.ReadU8(s.underlineLastLine),
              error) ||
       !ReadCount(in, 4, count, error))
@@ -340,13 +339,13 @@ bool ReadLeaderRecord(platform::ByteReader& in, CLeaderData& d, std::string* err
   uint8_t hasFrame = 0;
   if (!Check(in, in.ReadU8(hasFrame), error)) return false;
   if (hasFrame > 1)
-    return Refuse(in, error, "leader tolerance frame flag " + std::to_string(hasFrame) + " is not 0 or 1");
+    return Refuse(in, error, platform::text::StrFormat(platform::LoadText(platform::text_id::kLeaderFrameFlagInvalid).c_str(), static_cast<int>(hasFrame)));
   if (hasFrame) {
     r.toleranceFrame.emplace();
     if (!ReadToleranceFrameRecord(in, *r.toleranceFrame, error)) return false;
   }
   if (!ReadFinite(in, r.annotationRotation, error)) return false;
-  if (!r.style.Read(in, true, sourcePath)) return Refuse(in, error, "the dimension style record is damaged");
+  if (!r.style.Read(in, true, sourcePath)) return Refuse(in, error, platform::LoadText(platform::text_id::kDimStyleRecordDamaged));
   d = std::move(r);
   return true;
 }

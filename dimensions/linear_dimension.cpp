@@ -521,11 +521,11 @@ std::unique_ptr<CLinearDimData> ReadLinearDimRecord(platform::ByteReader& in, st
        in.ReadU8(d->oblique) && in.ReadU8(d->textAngleFixed) && record::ReadFinite(in, d->textAngle, nullptr) &&
        in.ReadU8(d->userTextPosition) && record::ReadPoint(in, d->textPosition, nullptr) && in.ReadString(d->textOverride);
   if (!ok) {
-    if (error) *error = record::NamingFile("the linear dimension record is damaged or ends early", sourcePath);
+    if (error) *error = record::NamingFile(platform::LoadText(platform::text_id::kLinearRecordDamaged), sourcePath);
     return nullptr;
   }
   if (!d->style.Read(in, true, sourcePath)) {
-    if (error) *error = record::NamingFile("the style of a linear dimension cannot be read", sourcePath);
+    if (error) *error = record::NamingFile(platform::LoadText(platform::text_id::kLinearStyleUnreadable), sourcePath);
     return nullptr;
   }
   return d;

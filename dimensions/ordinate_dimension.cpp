@@ -189,17 +189,17 @@ std::unique_ptr<COrdinateDimData> ReadOrdinateDimRecord(platform::ByteReader& in
     in.Fail();
     if (error)
       *error = record::NamingFile(
-          "an ordinate dimension has the datum code " + std::to_string(d->datum) + " (0, 1 or 2 expected)",
+          platform::text::StrFormat(platform::LoadText(platform::text_id::kOrdinateDatumInvalid).c_str(), static_cast<int>(d->datum)),
           sourcePath);
     return nullptr;
   }
   ok = ok && in.ReadU8(d->textAngleFixed) && record::ReadFinite(in, d->textAngle, nullptr) && in.ReadString(d->textOverride);
   if (!ok) {
-    if (error) *error = record::NamingFile("the ordinate dimension record is damaged or ends early", sourcePath);
+    if (error) *error = record::NamingFile(platform::LoadText(platform::text_id::kOrdinateRecordDamaged), sourcePath);
     return nullptr;
   }
   if (!d->style.Read(in, true, sourcePath)) {
-    if (error) *error = record::NamingFile("the style of an ordinate dimension cannot be read", sourcePath);
+    if (error) *error = record::NamingFile(platform::LoadText(platform::text_id::kOrdinateStyleUnreadable), sourcePath);
     return nullptr;
   }
   return d;

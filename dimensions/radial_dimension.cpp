@@ -282,11 +282,11 @@ std::unique_ptr<CRadialDimData> ReadRadialDimRecord(platform::ByteReader& in, st
        record::ReadFinite(in, d->textAngle, nullptr) && in.ReadU8(d->userTextPosition) && record::ReadPoint(in, d->textPosition, nullptr) &&
        in.ReadString(d->textOverride);
   if (!ok) {
-    if (error) *error = record::NamingFile("the radius or diameter dimension record is damaged or ends early", sourcePath);
+    if (error) *error = record::NamingFile(platform::LoadText(platform::text_id::kRadialRecordDamaged), sourcePath);
     return nullptr;
   }
   if (!d->style.Read(in, true, sourcePath)) {
-    if (error) *error = record::NamingFile("the style of a radius or diameter dimension cannot be read", sourcePath);
+    if (error) *error = record::NamingFile(platform::LoadText(platform::text_id::kRadialStyleUnreadable), sourcePath);
     return nullptr;
   }
   return d;

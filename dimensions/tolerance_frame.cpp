@@ -260,7 +260,7 @@ bool ReadToleranceDataRecord(platform::ByteReader& in, CToleranceData& d, std::s
   if (!record::ReadPoint(in, r.insertion, error) || !record::ReadFinite(in, r.rotation, error) ||
       !ReadToleranceFrameRecord(in, r.frame, error))
     return false;
-  if (!r.style.Read(in, true, sourcePath)) return record::Refuse(in, error, "the dimension style record is damaged");
+  if (!r.style.Read(in, true, sourcePath)) return record::Refuse(in, error, platform::LoadText(platform::text_id::kDimStyleRecordDamaged));
   d = std::move(r);
   return true;
 }

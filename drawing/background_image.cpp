@@ -1,4 +1,5 @@
 #include "drawing/background_image.h"
+#include "platform/string_table.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ bool CBackgroundImage::Read(platform::ByteReader& in, std::string* error) {
     SetPicture(std::make_shared<const imaging::Image>(std::move(*image)));
   } else {
     undecodedBytes = std::move(bytes);
-    if (error) *error = "the background picture cannot be shown: " + reason;
+    if (error) *error = platform::FormatText(platform::text_id::kBackgroundNotShown, reason);
   }
   return true;
 }

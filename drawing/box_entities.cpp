@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/string_table.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curve.h"
 #include "platform/paths.h"
@@ -86,7 +87,7 @@ void CRasterData::LoadPicture(std::string* error) {
   } else if (!path.empty() && platform::paths::FileExists(path)) {
     image = imaging::LoadFile(path, &reason);
   } else {
-    reason = path.empty() ? "the image names no file" : "the file '" + path + "' is missing";
+    reason = path.empty() ? platform::LoadText(platform::text_id::kImageNamesNoFile) : platform::FormatText(platform::text_id::kImageFileMissing, path);
   }
   if (!image || !image->IsValid()) {
     if (error) *error = reason;

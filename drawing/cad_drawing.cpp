@@ -102,7 +102,7 @@ std::string OpenFailureReason(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::strerror(errno);
   ::close(fd);
-  return "it could not be read to its end";
+  return platform::LoadText(platform::text_id::kFileNotReadToEnd);
 }
 
 // Model size of a drawing of these extents.
@@ -151,7 +151,7 @@ bool ReadHeader(platform::ByteReader& in, std::string_view tag, std::string_view
   if (const auto zero = version.find('\0'); zero != std::string::npos) version.resize(zero);
   if (drawing::IsVersionNewer(version, CCadDrawing::kFileVersion)) {
     message = platform::FormatText(platform::text_id::kNewerVersion, sourcePath) +
-              platform::text::StrFormat(" (file version %s, this version reads up to %s)", version.c_str(),
+              platform::text::StrFormat(platform::LoadText(platform::text_id::kFileVersionDetail).c_str(), version.c_str(),
                                         std::string(CCadDrawing::kFileVersion).c_str());
     return false;
   }
@@ -159,7 +159,7 @@ bool ReadHeader(platform::ByteReader& in, std::string_view tag, std::string_view
 }
 
 std::string DamagedArchiveMessage(const std::string& path, const std::string& error) {
-  return FileMessage("The archive is damaged:", path, error.empty() ? "no readable entry" : error);
+  return FileMessage(platform::LoadText(platform::text_id::kArchiveDamaged), path, error.empty() ? platform::LoadText(platform::text_id::kArchiveNoReadableEntry) : error);
 }
 
 // The file's bytes as stored; the message naming the file and the reason
@@ -167,7 +167,7 @@ std::string DamagedArchiveMessage(const std::string& path, const std::string& er
 std::optional<std::vector<uint8_t>> LoadFileBytes(const std::string& path, std::string& message) {
   std::vector<uint8_t> bytes;
   if (!platform::ReadWholeFile(path, bytes)) {
-    message = FileMessage("Cannot open the file", path, OpenFailureReason(path));
+    message = FileMessage(platform::LoadText(platform::text_id::kCannotOpenFile), path, OpenFailureReason(path));
     return std::nullopt;
   }
   return bytes;
@@ -380,8 +380,8 @@ int CCadDrawing::Read(platform::ByteReader& in, bool resolveReferences, std::str
   // The readers of the sections name refused versions themselves; damage
   // they only mark on the stream.
   if (!result && lastError_.empty() && in.Failed())
-    lastError_ = FileMessage("The file is damaged or cut short:", std::string(sourcePath),
-                             platform::text::StrFormat("it cannot be read past byte %zu", in.Position()));
+    lastError_ = FileMessage(platform::LoadText(platform::text_id::kFileDamaged), std::string(sourcePath),
+                             platform::text::StrFormat(platform::LoadText(platform::text_id::kFileUnreadablePastByte).c_str(), in.Position()));
   if (!lastError_.empty()) platform::ShowError(lastError_);
   return result;
 }
@@ -565,7 +565,7 @@ int CCadDrawing::Save(const std::string& path, bool compress) {
     ok = image.Flush() && whole && ok && file.Commit();
   }
   if (!ok) {
-    ShowFileError("Cannot write the file", path);
+    ShowFileError(platform::LoadText(platform::text_id::kCannotWriteFile), path);
     return 0;
   }
   // Edits made while the file was written still count.
@@ -670,7 +670,7 @@ bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out, std::str
       return true;
     }
     if (message.empty())
-      message = FileMessage("The file is damaged or cut short:", path, "its extents cannot be read");
+      message = FileMessage(platform::LoadText(platform::text_id::kFileDamaged), path, platform::LoadText(platform::text_id::kExtentsUnreadable));
   }
   platform::ShowError(message);
   return false;
@@ -1038,7 +1038,7 @@ bool CCadDrawing::WriteSelectionFile(std::string_view name) const {
   out.WriteI32(static_cast<int32_t>(ids.size()));
   for (int32_t id : ids) out.WriteI32(id);
   if (!platform::WriteFileAtomically(path, out.Buffer())) {
-    ShowFileError("Cannot write the file", path);
+    ShowFileError(platform::LoadText(platform::text_id::kCannotWriteFile), path);
     return false;
   }
   return true;

@@ -231,13 +231,13 @@ bool LinetypeTable::SaveFolder(const std::string& folder) const {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!platform::paths::EnsureFolder(folder)) {
-    styles::ReportFileError(folder, "the folder cannot be created");
+    styles::ReportFileError(folder, platform::LoadText(platform::text_id::kFolderNotCreated));
     return false;
   }
   for (const auto& e : entries_)
     if (!e->name.empty() && !styles::IsValidStyleFileName(e->name)) {
       styles::ReportFileError(folder + e->name + std::string(Linetype::kFileExtension),
-                              "the linetype's name cannot be a file name");
+                              platform::LoadText(platform::text_id::kLinetypeNameNotFileName));
       return false;
     }
   // The new files are written beside the folder first, so that a failed

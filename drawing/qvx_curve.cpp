@@ -112,39 +112,6 @@ bool drawing::QueryArcCurve(const GeoCurve* curve, GeoPoint* centre, double* rad
 
 namespace drawing {
 
-std::string_view KindDisplayName(int kind) {
-  static constexpr std::string_view kNames[] = {"",
-                                                "Line",
-                                                "Construction line",
-                                                "Ray",
-                                                "Arc",
-                                                "Circle",
-                                                "Polyline",
-                                                "Spline",
-                                                "Ellipse",
-                                                "Elliptical Arc",
-                                                "Point",
-                                                "Smart Shape",
-                                                "Region",
-                                                "Text",
-                                                "Text",
-                                                "Text",
-                                                "Raster image",
-                                                "Dimension",
-                                                "Dimension",
-                                                "Dimension",
-                                                "Dimension",
-                                                "Dimension",
-                                                "Dimension",
-                                                "Dimension",
-                                                "",
-                                                "Block",
-                                                "Attribute",
-                                                "External Reference file (XRef)",
-                                                "Print area"};
-  return (kind >= 0 && kind <= kKindLast) ? kNames[kind] : std::string_view{};
-}
-
 uint32_t KindFilterBits(int kind) {
   if (kind >= 1 && kind <= 12) return 1u << (kind - 1);
   if (kind >= 13 && kind <= 15) return 0x7000;

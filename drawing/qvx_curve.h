@@ -124,8 +124,6 @@ bool QueryArcCurve(const GeoCurve* curve, GeoPoint* centre, double* radius, doub
 // Centre of the circle through three points; false when they lie on one line.
 bool CentreOfArcThrough3Points(const CPoint2D& a, const CPoint2D& b, const CPoint2D& c, CPoint2D& centre);
 
-// Display name of a kind ("Line", "Dimension", ...); empty for 0, 24 and unknown codes.
-std::string_view KindDisplayName(int kind);
 // Kind filter bit(s) of a kind; 0 for 0, 24 and unknown codes.
 uint32_t KindFilterBits(int kind);
 

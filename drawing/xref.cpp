@@ -57,7 +57,7 @@ bool CheckReferencedFile(std::string& path) {
     platform::FileRequest request;
     request.fileName = path;
     request.folder = fs::path(path).parent_path().string();
-    request.filters.push_back({"Drawing (*.kv1)", {"*.kv1"}});
+    request.filters.push_back({platform::LoadText(platform::text_id::kXrefDrawingFilter), {"*.kv1"}});
     request.defaultExtension = ".kv1";
     const auto picked = platform::UI().ChooseFilesToOpen(request);
     if (picked.empty()) return false;

@@ -14,6 +14,8 @@
 
 #include "platform/atomic_file.h"
 #include "platform/byte_stream.h"
+#include "platform/text.h"
+#include "platform/string_table.h"
 
 namespace drawing::zip {
 namespace {
@@ -206,18 +208,18 @@ std::optional<std::string> OpenCurrentEntry(unzFile uf, size_t archiveSize, size
                                             std::string* error) {
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-    SetError(error, "damaged archive directory");
+    SetError(error, platform::LoadText(platform::text_id::kZipDamagedDirectory));
     return std::nullopt;
   }
   std::string name(info.size_filename, '\0');
   if (info.size_filename > 0 &&
       unzGetCurrentFileInfo64(uf, nullptr, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
                               nullptr, 0) != UNZ_OK) {
-    SetError(error, "damaged archive directory");
+    SetError(error, platform::LoadText(platform::text_id::kZipDamagedDirectory));
     return std::nullopt;
   }
   if (info.uncompressed_size > maxSize) {
-    SetError(error, "the entry is larger than allowed");
+    SetError(error, platform::LoadText(platform::text_id::kZipEntryTooLarge));
     return std::nullopt;
   }
   // Deflate expands at most about 1032 times: a larger declared size is a lie
@@ -227,11 +229,11 @@ std::optional<std::string> OpenCurrentEntry(unzFile uf, size_t archiveSize, size
   if (info.compressed_size > archiveSize ||
       (stored ? info.uncompressed_size != info.compressed_size
               : info.uncompressed_size > info.compressed_size * kMaxDeflateRatio + 1024)) {
-    SetError(error, "the declared size cannot be right");
+    SetError(error, platform::LoadText(platform::text_id::kZipSizeWrong));
     return std::nullopt;
   }
   if (unzOpenCurrentFilePassword(uf, nullptr) != UNZ_OK) {
-    SetError(error, "the entry cannot be opened");
+    SetError(error, platform::LoadText(platform::text_id::kZipEntryNotOpened));
     return std::nullopt;
   }
   *size = static_cast<size_t>(info.uncompressed_size);
@@ -257,7 +259,7 @@ bool InflateCurrentEntry(unzFile uf, std::span<uint8_t> bytes, size_t piece, std
   if (ok && unzReadCurrentFile(uf, &extra, 1) != 0) ok = false;
   const int closeResult = unzCloseCurrentFile(uf);
   if (!ok || closeResult != UNZ_OK) {
-    SetError(error, closeResult == UNZ_CRCERROR ? "checksum mismatch" : "the entry's data does not match its size");
+    SetError(error, closeResult == UNZ_CRCERROR ? platform::LoadText(platform::text_id::kZipChecksumMismatch) : platform::LoadText(platform::text_id::kZipDataSizeMismatch));
     return false;
   }
   return true;
@@ -280,7 +282,7 @@ struct MemoryArchive {
     stream.input = archive;
     functions = MemoryFunctions();
     uf = unzOpen2_64(&stream, &functions);
-    if (!uf) SetError(error, "not a ZIP archive");
+    if (!uf) SetError(error, platform::LoadText(platform::text_id::kZipNotAnArchive));
   }
   ~MemoryArchive() {
     if (uf) unzClose(uf);
@@ -298,7 +300,7 @@ std::optional<Entry> ReadFirstEntry(std::span<const uint8_t> archive, size_t max
   unzFile uf = reader.uf;
   if (!uf) return std::nullopt;
   if (unzGoToFirstFile(uf) != UNZ_OK) {
-    SetError(error, "the archive holds no entry");
+    SetError(error, platform::LoadText(platform::text_id::kZipNoEntry));
     return std::nullopt;
   }
   return ReadCurrentEntry(uf, archive.size(), maxSize, error);
@@ -340,13 +342,13 @@ std::unique_ptr<StreamedEntry> StreamedEntry::Start(std::vector<uint8_t> archive
   unzFile uf = state->reader->uf;
   if (!uf) return nullptr;
   if (unzGoToFirstFile(uf) != UNZ_OK) {
-    SetError(error, "the archive holds no entry");
+    SetError(error, platform::LoadText(platform::text_id::kZipNoEntry));
     return nullptr;
   }
   if (!OpenCurrentEntry(uf, state->archive.size(), maxSize, &state->size, error)) return nullptr;
   state->bytes.reset(new (std::nothrow) uint8_t[std::max<size_t>(state->size, 1)]);
   if (!state->bytes) {
-    SetError(error, "not enough memory for the entry");
+    SetError(error, platform::LoadText(platform::text_id::kZipNoMemory));
     return nullptr;
   }
   State* s = state.get();
@@ -385,18 +387,18 @@ std::optional<std::vector<Entry>> ReadAllEntries(std::span<const uint8_t> archiv
   if (!uf) return std::nullopt;
   unz_global_info64 global{};
   if (unzGetGlobalInfo64(uf, &global) != UNZ_OK) {
-    SetError(error, "damaged archive directory");
+    SetError(error, platform::LoadText(platform::text_id::kZipDamagedDirectory));
     return std::nullopt;
   }
   if (global.number_entry > limits.maxEntries) {
-    SetError(error, "the archive holds more entries than allowed");
+    SetError(error, platform::LoadText(platform::text_id::kZipTooManyEntries));
     return std::nullopt;
   }
   std::vector<Entry> entries;
   size_t total = 0;
   for (int r = unzGoToFirstFile(uf); r == UNZ_OK; r = unzGoToNextFile(uf)) {
     if (entries.size() >= limits.maxEntries) {
-      SetError(error, "the archive holds more entries than allowed");
+      SetError(error, platform::LoadText(platform::text_id::kZipTooManyEntries));
       return std::nullopt;
     }
     auto entry = ReadCurrentEntry(uf, archive.size(), std::min(limits.maxEntrySize, limits.maxTotalSize - total), error);
@@ -478,7 +480,7 @@ bool ReadFolderFiles(const std::string& folder, std::span<const std::string_view
     entries.push_back(std::move(e));
   }
   if (ec) {
-    SetError(error, "the folder \"" + folder + "\" cannot be read (" + ec.message() + ")");
+    SetError(error, platform::text::StrFormat(platform::LoadText(platform::text_id::kZipFolderUnreadable).c_str(), folder.c_str(), ec.message().c_str()));
     return false;
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
@@ -492,7 +494,7 @@ bool ExtractFirstEntryToFile(const std::string& zipPath, const std::string& targ
   auto entry = ReadFirstEntry(archive, maxSize, error);
   if (!entry) return false;
   if (!IsSafeEntryName(entry->name)) {
-    SetError(error, "unsafe entry name: " + entry->name);
+    SetError(error, platform::FormatText(platform::text_id::kZipUnsafeEntryName, entry->name));
     return false;
   }
   return platform::WriteFileAtomically(targetPath, entry->bytes, error);

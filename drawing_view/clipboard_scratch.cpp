@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/qvx_curves.h"
+#include "platform/string_table.h"
 #include "platform/atomic_file.h"
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
@@ -41,7 +42,7 @@ bool WriteScratchFile(const std::string& path, CQvxCurves& collection, const CPo
                       std::string* error) {
   platform::ByteWriter out;
   out.WriteU32(kScratchCheckValue);
-  if (!collection.Write(out, true)) return Fail(error, "the copied objects could not be written");
+  if (!collection.Write(out, true)) return Fail(error, platform::LoadText(platform::text_id::kScratchNotWritten));
   out.WriteF64(base.x);
   out.WriteF64(base.y);
   out.WriteI32(stripCam ? 1 : 0);
@@ -56,7 +57,7 @@ std::optional<ScratchContent> ReadScratchFile(const std::string& path, std::stri
     return std::nullopt;
   }
   if (size > kScratchFileLimit) {
-    Fail(error, platform::text::StrFormat("%s: %ju bytes is larger than a copy can be", path.c_str(), size));
+    Fail(error, platform::text::StrFormat(platform::LoadText(platform::text_id::kScratchTooLarge).c_str(), path.c_str(), size));
     return std::nullopt;
   }
   std::vector<uint8_t> bytes;
@@ -64,7 +65,7 @@ std::optional<ScratchContent> ReadScratchFile(const std::string& path, std::stri
   platform::ByteReader in(std::move(bytes));
   uint32_t check = 0;
   if (!in.ReadU32(check) || check != kScratchCheckValue) {
-    Fail(error, path + ": not a copy of this program");
+    Fail(error, platform::FormatText(platform::text_id::kScratchNotACopy, path));
     return std::nullopt;
   }
   ScratchContent content;
@@ -75,13 +76,13 @@ std::optional<ScratchContent> ReadScratchFile(const std::string& path, std::stri
   const bool read = content.entities->Read(in, options) && in.ReadF64(content.base.x) &&
                     in.ReadF64(content.base.y) && in.ReadI32(strip);
   if (!read || in.Failed()) {
-    Fail(error, platform::text::StrFormat("%s: damaged or cut short at byte %zu", path.c_str(), in.Position()));
+    Fail(error, platform::text::StrFormat(platform::LoadText(platform::text_id::kScratchDamaged).c_str(), path.c_str(), in.Position()));
     return std::nullopt;
   }
   const double unit = content.entities->unitFactor;
   if (!std::isfinite(content.base.x) || !std::isfinite(content.base.y) || (strip != 0 && strip != 1) ||
       !std::isfinite(unit) || unit <= 0.0) {
-    Fail(error, path + ": the base point, unit factor or CAM flag is not valid");
+    Fail(error, platform::FormatText(platform::text_id::kScratchValuesInvalid, path));
     return std::nullopt;
   }
   content.stripCam = strip == 1;

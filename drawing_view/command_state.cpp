@@ -7,6 +7,7 @@
 #include "drawing_view/cad_cam_settings.h"
 #include "drawing_view/drawing_commands.h"
 #include "drawing_view/interactive_view.h"
+#include "platform/string_table.h"
 #include "platform/command_ids.h"
 
 namespace cid = platform::command_id;
@@ -29,7 +30,7 @@ CommandUiState Enabled(bool on) {
   return s;
 }
 
-CommandUiState UndoRedo(bool possible, const std::string& description, const char* word, const char* keys) {
+CommandUiState UndoRedo(bool possible, const std::string& description, const std::string& word, const char* keys) {
   CommandUiState s = Enabled(possible);
   std::string text = word;
   if (possible && !description.empty()) text += ": " + description;
@@ -70,9 +71,9 @@ CommandUiState UpdateCommandState(int command, const CommandStateInputs& in) {
     case cid::kShowCadObjects:
       return Checked(in.cadObjectsShown);
     case cid::kUndo:
-      return UndoRedo(in.canUndo, in.undoDescription, "Undo", "Ctrl+Z");
+      return UndoRedo(in.canUndo, in.undoDescription, platform::LoadText(platform::text_id::kViewUndoCaption), "Ctrl+Z");
     case cid::kRedo:
-      return UndoRedo(in.canRedo, in.redoDescription, "Redo", "Ctrl+Y");
+      return UndoRedo(in.canRedo, in.redoDescription, platform::LoadText(platform::text_id::kViewRedoCaption), "Ctrl+Y");
     case cid::kShowGrid:
       return Checked(in.gridShown);
     case cid::kSnapNone:

@@ -118,7 +118,7 @@ bool CEditCommands::ClipboardMapFileToCurveDin() {
     const CQvxCurves* target = host_.Drawing().GetCollection();
     double factor = 1.0;
     if (content && target && !PasteUnitFactor(content->entities->unitFactor, target->unitFactor, factor)) {
-      error = "the units of the copy or of this drawing are not valid";
+      error = platform::LoadText(tid::kPasteUnitsInvalid);
       content.reset();
     }
     if (!content || !target) {

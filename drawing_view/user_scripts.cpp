@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/string_table.h"
 #include "platform/file_utilities.h"
 #include "platform/settings_file.h"
 #include "platform/text.h"
@@ -60,7 +61,7 @@ std::string StripJScriptComments(const std::string& line, bool& inBlock) {
 }
 
 void ReportScriptTooLarge(const std::string& path) {
-  platform::ShowWarning(platform::text::StrFormat("The script '%s' is larger than %lld bytes and was not read.",
+  platform::ShowWarning(platform::text::StrFormat(platform::LoadText(platform::text_id::kScriptTooLarge).c_str(),
                                                   path.c_str(), ScriptSourceScanner::kMaxScriptBytes));
 }
 

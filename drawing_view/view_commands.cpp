@@ -65,12 +65,12 @@ std::string HelpTopicForWord(const std::string& word) {
 const std::vector<ViewCommand>& ViewCommands() {
   static const std::vector<ViewCommand> commands = [] {
     std::vector<ViewCommand> v = {
-        {cid::kZoomIn, D, "", "Zoom +\t+", [](DirectCommand& d) { d.view.ZoomByFactor(1.5, false); }},
-        {cid::kZoomOut, D, "", "Zoom -\t-", [](DirectCommand& d) { d.view.ZoomByFactor(0.666, false); }},
-        {cid::kRedraw, D, "", "Redraw", [](DirectCommand& d) { d.Redraw(); }},
-        {cid::kZoomExtents, D, "", "Extents", [](DirectCommand& d) { d.view.ZoomExtentsOfDrawing(); }},
-        {cid::kCloseWindow, D, "", "Close", [](DirectCommand& d) { d.Call(d.hooks.closeWindow); }},
-        {cid::kZoomWindow, D, "", "Zoom Window",
+        {cid::kZoomIn, D, "", tid::kViewMenuZoomPlus, [](DirectCommand& d) { d.view.ZoomByFactor(1.5, false); }},
+        {cid::kZoomOut, D, "", tid::kViewMenuZoomMinus, [](DirectCommand& d) { d.view.ZoomByFactor(0.666, false); }},
+        {cid::kRedraw, D, "", tid::kViewMenuRedraw, [](DirectCommand& d) { d.Redraw(); }},
+        {cid::kZoomExtents, D, "", tid::kViewMenuExtents, [](DirectCommand& d) { d.view.ZoomExtentsOfDrawing(); }},
+        {cid::kCloseWindow, D, "", tid::kViewMenuClose, [](DirectCommand& d) { d.Call(d.hooks.closeWindow); }},
+        {cid::kZoomWindow, D, "", tid::kViewMenuZoomWindow,
          [](DirectCommand& d) {
            const bool wasRunning = d.Running();
            if (wasRunning) d.commands.BeginTransparentCommand();
@@ -78,36 +78,36 @@ const std::vector<ViewCommand>& ViewCommands() {
            d.commands.BeginCommandStep(1, tid::kZoomWindowFirstCorner, false);
            d.view.RedrawDrawing(!wasRunning);
          }},
-        {cid::kShowCadObjects, D, "", "Show CAD objects", [](DirectCommand& d) { d.Toggle(d.view.cadObjectsShown); }},
-        {cid::kSelectNone, W, "AI_SELNONE", "Unselect all"},
-        {cid::kSelectAll, W, "AI_SELALL", "Select all"},
-        {cid::kToggleSelection, W, "AI_SELINV", "Toggle selection"},
-        {cid::kErase, W, "ERASE", "Erase\tCanc"},
-        {cid::kUndo, T, "U", "Undo\tCtrl+Z"},
-        {cid::kEnterKey, D, "", "",
+        {cid::kShowCadObjects, D, "", tid::kViewMenuShowCADObjects, [](DirectCommand& d) { d.Toggle(d.view.cadObjectsShown); }},
+        {cid::kSelectNone, W, "AI_SELNONE", tid::kViewMenuUnselectAll},
+        {cid::kSelectAll, W, "AI_SELALL", tid::kViewMenuSelectAll},
+        {cid::kToggleSelection, W, "AI_SELINV", tid::kViewMenuToggleSelection},
+        {cid::kErase, W, "ERASE", tid::kViewMenuErase},
+        {cid::kUndo, T, "U", tid::kViewMenuUndo},
+        {cid::kEnterKey, D, "", 0,
          [](DirectCommand& d) {
            if (d.hooks.executeCommandLine)
              d.hooks.executeCommandLine();
            else
              d.commands.ExecuteCommandLine();
          }},
-        {cid::kEscapeKey, D, "", "",
+        {cid::kEscapeKey, D, "", 0,
          [](DirectCommand& d) {
            if (d.hooks.cancelCommand)
              d.hooks.cancelCommand();
            else
              d.commands.CancelCommand(true);
          }},
-        {cid::kExportDxf, D, "", "Export to DXF...", [](DirectCommand& d) { d.Call(d.hooks.exportDxf); }},
-        {cid::kShowGrid, D, "", "Show Grid",
+        {cid::kExportDxf, D, "", tid::kViewMenuExportToDXF, [](DirectCommand& d) { d.Call(d.hooks.exportDxf); }},
+        {cid::kShowGrid, D, "", tid::kViewMenuShowGrid,
          [](DirectCommand& d) {
            d.view.SetGridShown(!d.view.GridShown());
            d.Redraw();
          }},
-        {cid::kSnapVertex, D, "", "Vertex", [](DirectCommand& d) { d.ToggleSnapMode(kSnapVertex); }},
-        {cid::kSnapMidPoint, D, "", "Mid Point", [](DirectCommand& d) { d.ToggleSnapMode(kSnapMid); }},
-        {cid::kSnapNearest, D, "", "Nearest", [](DirectCommand& d) { d.ToggleSnapMode(kSnapNearest); }},
-        {cid::kSnapNone, D, "", "None",
+        {cid::kSnapVertex, D, "", tid::kMenuVertex, [](DirectCommand& d) { d.ToggleSnapMode(kSnapVertex); }},
+        {cid::kSnapMidPoint, D, "", tid::kMenuMidPoint, [](DirectCommand& d) { d.ToggleSnapMode(kSnapMid); }},
+        {cid::kSnapNearest, D, "", tid::kMenuNearest, [](DirectCommand& d) { d.ToggleSnapMode(kSnapNearest); }},
+        {cid::kSnapNone, D, "", tid::kMenuNone,
          [](DirectCommand& d) {
            ViewSnapSettings& s = d.view.Snap();
            s.objectSnapModes = d.view.defaultSnapModes = 0;
@@ -115,163 +115,163 @@ const std::vector<ViewCommand>& ViewCommands() {
            d.commands.rasterSnap = 0;
            d.DraftingBarChanged();
          }},
-        {cid::kBackspaceKey, D, "", "", [](DirectCommand& d) { d.Call(d.hooks.backspace); }},
-        {cid::kLeftKey, D, "", "",
+        {cid::kBackspaceKey, D, "", 0, [](DirectCommand& d) { d.Call(d.hooks.backspace); }},
+        {cid::kLeftKey, D, "", 0,
          [](DirectCommand& d) { d.keys.shift ? d.ZoomAtCursor(0.91) : d.Scroll(ScrollCode::LineLeft); }},
-        {cid::kUpKey, D, "", "",
+        {cid::kUpKey, D, "", 0,
          [](DirectCommand& d) { d.keys.shift ? d.ZoomAtCursor(1.1) : d.Scroll(ScrollCode::LineUp); }},
-        {cid::kRightKey, D, "", "",
+        {cid::kRightKey, D, "", 0,
          [](DirectCommand& d) { d.keys.shift ? d.ZoomAtCursor(1.1) : d.Scroll(ScrollCode::LineRight); }},
-        {cid::kDownKey, D, "", "",
+        {cid::kDownKey, D, "", 0,
          [](DirectCommand& d) { d.keys.shift ? d.ZoomAtCursor(0.91) : d.Scroll(ScrollCode::LineDown); }},
-        {cid::kPageUpKey, D, "", "",
+        {cid::kPageUpKey, D, "", 0,
          [](DirectCommand& d) {
            if (d.keys.shift)
              d.ZoomAtCursor(1.5);
            else
              d.Scroll(d.keys.control ? ScrollCode::PageLeft : ScrollCode::PageUp);
          }},
-        {cid::kPageDownKey, D, "", "",
+        {cid::kPageDownKey, D, "", 0,
          [](DirectCommand& d) {
            if (d.keys.shift)
              d.ZoomAtCursor(0.666);
            else
              d.Scroll(d.keys.control ? ScrollCode::PageRight : ScrollCode::PageDown);
          }},
-        {cid::kHomeKey, D, "", "",
+        {cid::kHomeKey, D, "", 0,
          [](DirectCommand& d) {
            if (d.keys.control)
              d.view.SetScrollPositions(0, d.view.ScrollY(), true);
            else
              d.Scroll(ScrollCode::Top);
          }},
-        {cid::kEndKey, D, "", "",
+        {cid::kEndKey, D, "", 0,
          [](DirectCommand& d) {
            if (d.keys.control)
              d.view.SetScrollPositions(d.view.ScrollWidth(), d.view.ScrollY(), true);
            else
              d.Scroll(ScrollCode::Bottom);
          }},
-        {cid::kEnlargeWorkingArea, D, "", "Enlarge working area",
+        {cid::kEnlargeWorkingArea, D, "", tid::kViewMenuEnlargeWorkingArea,
          [](DirectCommand& d) {
            if (d.hooks.enlargeWorkingArea) d.hooks.enlargeWorkingArea(50.0);
            d.view.ZoomByFactor(1.5, false);
          }},
-        {cid::kZoomToRasterResolution, D, "", "Zoom to raster resolution",
+        {cid::kZoomToRasterResolution, D, "", tid::kViewMenuZoomToRasterResolution,
          [](DirectCommand& d) { d.Call(d.hooks.zoomToRasterResolution); }},
-        {cid::kShowRaster, D, "", "Show Raster background", [](DirectCommand& d) { d.Toggle(d.view.rasterShown); }},
-        {cid::kRasterLineColour, D, "", "Set line color of background Image...",
+        {cid::kShowRaster, D, "", tid::kViewMenuShowRasterBackground, [](DirectCommand& d) { d.Toggle(d.view.rasterShown); }},
+        {cid::kRasterLineColour, D, "", tid::kViewMenuSetLineColorOfBackgroundImage,
          [](DirectCommand& d) { d.Call(d.hooks.chooseRasterColour); }},
-        {cid::kGridSnap, D, "", "Grid Snap",
+        {cid::kGridSnap, D, "", tid::kViewMenuGridSnap,
          [](DirectCommand& d) {
            d.view.ToggleMode(DraftingMode::GridSnap);
            if (d.view.Snap().gridSnapOn) d.commands.rasterSnap = 0;
          }},
-        {cid::kPolarSnap, D, "", "Polar Snap",
+        {cid::kPolarSnap, D, "", tid::kViewMenuPolarSnap,
          [](DirectCommand& d) {
            d.view.ToggleMode(DraftingMode::Polar);
            d.view.RedrawDrawing(true);
          }},
-        {cid::kRedo, W, "REDO", "Redo\tCtrl+Y"},
-        {cid::kCopyClip, W, "COPYCLIP", "Copy\tCtrl+C"},
-        {cid::kPasteClip, W, "PASTECLIP", "Paste\tCtrl+V"},
-        {cid::kCutClip, W, "CUTCLIP", "Cut\tCtrl+X"},
-        {cid::kCopyWithBasePoint, W, "COPYBASE", "Copy with Base Point"},
-        {cid::kCopy, W, "COPY", "Copy"},
-        {cid::kMirror, W, "MIRROR", "Mirror"},
-        {cid::kSelectLastModified, W, "AI_SELLAST", "Select last modified objects"},
-        {cid::kPasteToOriginal, W, "PASTEORIG", "Paste to Original Coordinates"},
-        {cid::kSelectInWindowPolygon, W, "WPOLYGON", "Select all objects included in polygon"},
-        {cid::kZoomPrevious, D, "", "Previous",
+        {cid::kRedo, W, "REDO", tid::kViewMenuRedo},
+        {cid::kCopyClip, W, "COPYCLIP", tid::kViewMenuCopyClip},
+        {cid::kPasteClip, W, "PASTECLIP", tid::kViewMenuPaste},
+        {cid::kCutClip, W, "CUTCLIP", tid::kViewMenuCut},
+        {cid::kCopyWithBasePoint, W, "COPYBASE", tid::kViewMenuCopyWithBasePoint},
+        {cid::kCopy, W, "COPY", tid::kViewMenuCopy},
+        {cid::kMirror, W, "MIRROR", tid::kViewMenuMirror},
+        {cid::kSelectLastModified, W, "AI_SELLAST", tid::kViewMenuSelectLastModifiedObjects},
+        {cid::kPasteToOriginal, W, "PASTEORIG", tid::kViewMenuPasteToOriginalCoordinates},
+        {cid::kSelectInWindowPolygon, W, "WPOLYGON", tid::kViewMenuSelectAllObjectsIncludedInPolygon},
+        {cid::kZoomPrevious, D, "", tid::kViewMenuPrevious,
          [](DirectCommand& d) {
            if (!d.view.History().IsEmpty()) d.view.ZoomPrevious();
          }},
-        {cid::kSynchroniseViews, D, "", "Synchronize multiple views",
+        {cid::kSynchroniseViews, D, "", tid::kViewMenuSynchronizeMultipleViews,
          [](DirectCommand& d) { d.drawing.synchroniseViews = d.drawing.synchroniseViews ? 0 : 1; }},
-        {cid::kRegenerate, W, "REGEN", "Regenerate"},
-        {cid::kColoursManager, D, "", "Colors....", [](DirectCommand& d) { d.Call(d.hooks.colorsManager); }},
-        {cid::kLayersManager, D, "", "Layers....", [](DirectCommand& d) { d.Call(d.hooks.layersManager); }},
-        {cid::kOrthoSnap, D, "", "Ortho Snap",
+        {cid::kRegenerate, W, "REGEN", tid::kViewMenuRegenerate},
+        {cid::kColoursManager, D, "", tid::kViewMenuColors, [](DirectCommand& d) { d.Call(d.hooks.colorsManager); }},
+        {cid::kLayersManager, D, "", tid::kViewMenuLayers, [](DirectCommand& d) { d.Call(d.hooks.layersManager); }},
+        {cid::kOrthoSnap, D, "", tid::kViewMenuOrthoSnap,
          [](DirectCommand& d) {
            d.view.ToggleMode(DraftingMode::Ortho);
            d.view.RedrawDrawing(true);
          }},
-        {cid::kObjectSnap, D, "", "Enable Object snap",
+        {cid::kObjectSnap, D, "", tid::kMenuEnableObjectSnap,
          [](DirectCommand& d) { d.view.ToggleMode(DraftingMode::ObjectSnap); }},
-        {cid::kSnapNode, D, "", "Node", [](DirectCommand& d) { d.ToggleSnapMode(kSnapNode); }},
-        {cid::kSnapEndPoint, D, "", "End Point", [](DirectCommand& d) { d.ToggleSnapMode(kSnapEnd); }},
-        {cid::kZoomDynamic, T, "ZOOM D", "Dynamic"},
-        {cid::kApplyLineweight, D, "", "Apply Lineweight",
+        {cid::kSnapNode, D, "", tid::kMenuNode, [](DirectCommand& d) { d.ToggleSnapMode(kSnapNode); }},
+        {cid::kSnapEndPoint, D, "", tid::kMenuEndPoint, [](DirectCommand& d) { d.ToggleSnapMode(kSnapEnd); }},
+        {cid::kZoomDynamic, T, "ZOOM D", tid::kViewMenuDynamic},
+        {cid::kApplyLineweight, D, "", tid::kViewMenuApplyLineweight,
          [](DirectCommand& d) {
            d.view.Snap().applyLineweights = d.view.ApplyLineweights() ? 0 : 1;
            d.DraftingBarChanged();
            d.Redraw();
          }},
-        {cid::kSelectInCrossingPolygon, W, "CPOLYGON", "Select all objects included or clipped by polygon"},
-        {cid::kShowCursorTooltip, D, "", "Show editing Cursor Tooltip",
+        {cid::kSelectInCrossingPolygon, W, "CPOLYGON", tid::kViewMenuSelectAllObjectsIncludedOrClippedByPolygon},
+        {cid::kShowCursorTooltip, D, "", tid::kViewMenuShowEditingCursorTooltip,
          [](DirectCommand& d) {
            TheCadCamSettings().showCursorTooltip = TheCadCamSettings().showCursorTooltip ? 0 : 1;
            d.Redraw();
          }},
-        {cid::kRenderHatches, D, "", "Render Hatches",
+        {cid::kRenderHatches, D, "", tid::kViewMenuRenderHatches,
          [](DirectCommand& d) {
            d.Call(d.hooks.toggleHatchRendering);
            d.DraftingBarChanged();
            d.Redraw();
          }},
-        {cid::kShowCoordinateOrigin, D, "", "Show Coordinate Origin",
+        {cid::kShowCoordinateOrigin, D, "", tid::kViewMenuShowCoordinateOrigin,
          [](DirectCommand& d) { d.Toggle(d.view.originShown); }},
-        {cid::kSelectAllInLayer, W, "AI_SELALL_AL", "Select all objects in current Layer"},
-        {cid::kMove, T, "MOVE", "Move"},
-        {cid::kRotate, T, "ROTATE", "Rotate"},
-        {cid::kScale, T, "SCALE", "Scale"},
-        {cid::kSmartPolarSnap, D, "", "Smart Polar Snap!",
+        {cid::kSelectAllInLayer, W, "AI_SELALL_AL", tid::kViewMenuSelectAllObjectsInCurrentLayer},
+        {cid::kMove, T, "MOVE", tid::kViewMenuMove},
+        {cid::kRotate, T, "ROTATE", tid::kViewMenuRotate},
+        {cid::kScale, T, "SCALE", tid::kViewMenuScale},
+        {cid::kSmartPolarSnap, D, "", tid::kViewMenuSmartPolarSnap,
          [](DirectCommand& d) {
            d.view.ToggleMode(DraftingMode::SmartPolar);
            d.view.RedrawDrawing(true);
          }},
-        {cid::kDistance, T, "DIST", "Distance"},
-        {cid::kIdPoint, T, "ID", "ID Point"},
-        {cid::kArea, T, "AREA", "Area"},
-        {cid::kMoveUcsOrigin, T, "MOVE_UCS_ORIGIN", "Move Coordinate Origin"},
-        {cid::kShowPrintArea, D, "", "Show current print area",
+        {cid::kDistance, T, "DIST", tid::kViewMenuDistance},
+        {cid::kIdPoint, T, "ID", tid::kViewMenuIDPoint},
+        {cid::kArea, T, "AREA", tid::kViewMenuArea},
+        {cid::kMoveUcsOrigin, T, "MOVE_UCS_ORIGIN", tid::kViewMenuMoveCoordinateOrigin},
+        {cid::kShowPrintArea, D, "", tid::kViewMenuShowCurrentPrintArea,
          [](DirectCommand& d) { d.Toggle(d.view.printAreaShown); }},
-        {cid::kShowPrintTiling, D, "", "Show tiling grid for current printing",
+        {cid::kShowPrintTiling, D, "", tid::kViewMenuShowTilingGridForCurrentPrinting,
          [](DirectCommand& d) {
            d.view.tilingShown = !d.view.tilingShown;
            if (d.view.tilingShown) d.view.printAreaShown = true;
            d.Redraw();
          }},
-        {cid::kPrintLayout, T, "LAYOUT", "Modify current Printing layout"},
-        {cid::kOptions, T, "OPTIONS", "Options...."},
-        {cid::kProperties, T, "PROPERTY", "Properties...."},
-        {cid::kRemoveRaster, D, "", "Remove background Image",
+        {cid::kPrintLayout, T, "LAYOUT", tid::kViewMenuModifyCurrentPrintingLayout},
+        {cid::kOptions, T, "OPTIONS", tid::kViewMenuOptions},
+        {cid::kProperties, T, "PROPERTY", tid::kMenuProperties},
+        {cid::kRemoveRaster, D, "", tid::kViewMenuRemoveBackgroundImage,
          [](DirectCommand& d) {
            d.drawing.ClearBackground();
            d.Redraw();
          }},
-        {cid::kSave, D, "", "Save\tCtrl+S", [](DirectCommand& d) { d.Call(d.hooks.save); }},
-        {cid::kSaveAs, D, "", "Save As...", [](DirectCommand& d) { d.Call(d.hooks.saveAs); }},
-        {cid::kPrintSetup, D, "", "Print Setup...",
+        {cid::kSave, D, "", tid::kViewMenuSave, [](DirectCommand& d) { d.Call(d.hooks.save); }},
+        {cid::kSaveAs, D, "", tid::kViewMenuSaveAs, [](DirectCommand& d) { d.Call(d.hooks.saveAs); }},
+        {cid::kPrintSetup, D, "", tid::kViewMenuPrintSetup,
          [](DirectCommand& d) {
            d.Call(d.hooks.printSetup);
            d.Redraw();
          }},
-        {cid::kPrint, D, "", "Print...", [](DirectCommand& d) { d.Call(d.hooks.print); }},
-        {cid::kPrintPreview, D, "", "Print Preview", [](DirectCommand& d) { d.Call(d.hooks.printPreview); }},
-        {cid::kHelp, D, "", "",
+        {cid::kPrint, D, "", tid::kViewMenuPrint, [](DirectCommand& d) { d.Call(d.hooks.print); }},
+        {cid::kPrintPreview, D, "", tid::kViewMenuPrintPreview, [](DirectCommand& d) { d.Call(d.hooks.printPreview); }},
+        {cid::kHelp, D, "", 0,
          [](DirectCommand& d) {
       if (d.hooks.help) d.hooks.help(d.Running() ? HelpTopicForWord(d.commands.lastCommandWord) : std::string());
          }},
-        {cid::kShowMainToolbar, D, "", "Show Main Toolbar", RunToolbar},
-        {cid::kShowModifyToolbar, D, "", "Show Modify Toolbar", RunToolbar},
-        {cid::kShowSnapToolbar, D, "", "Show Snap Toolbar", RunToolbar},
-        {cid::kShowFormatToolbar, D, "", "Show Format Toolbar", RunToolbar},
-        {cid::kCustomizeMainToolbar, D, "", "Customize Main Toolbar", RunToolbar},
-        {cid::kCustomizeModifyToolbar, D, "", "Customize Modify Toolbar", RunToolbar},
-        {cid::kCustomizeSnapToolbar, D, "", "Customize Snap Toolbar", RunToolbar},
-        {cid::kCustomizeFormatToolbar, D, "", "Customize Format Toolbar", RunToolbar},
-        {cid::kLineweightsManager, T, "LWEIGHT", "", nullptr, tid::kMenuLineweights},
+        {cid::kShowMainToolbar, D, "", tid::kViewMenuShowMainToolbar, RunToolbar},
+        {cid::kShowModifyToolbar, D, "", tid::kViewMenuShowModifyToolbar, RunToolbar},
+        {cid::kShowSnapToolbar, D, "", tid::kViewMenuShowSnapToolbar, RunToolbar},
+        {cid::kShowFormatToolbar, D, "", tid::kViewMenuShowFormatToolbar, RunToolbar},
+        {cid::kCustomizeMainToolbar, D, "", tid::kViewMenuCustomizeMainToolbar, RunToolbar},
+        {cid::kCustomizeModifyToolbar, D, "", tid::kViewMenuCustomizeModifyToolbar, RunToolbar},
+        {cid::kCustomizeSnapToolbar, D, "", tid::kViewMenuCustomizeSnapToolbar, RunToolbar},
+        {cid::kCustomizeFormatToolbar, D, "", tid::kViewMenuCustomizeFormatToolbar, RunToolbar},
+        {cid::kLineweightsManager, T, "LWEIGHT", tid::kMenuLineweights},
     };
     std::sort(v.begin(), v.end(), [](const ViewCommand& a, const ViewCommand& b) { return a.id < b.id; });
     return v;
@@ -286,7 +286,7 @@ const ViewCommand* FindViewCommand(int id) {
 }
 
 std::string MenuCaption(const ViewCommand& command, const KeyShortcutTable& keys) {
-  const std::string caption = command.captionText ? platform::LoadText(command.captionText) : command.caption;
+  const std::string caption = command.captionText ? platform::LoadText(command.captionText) : std::string();
   const size_t tab = caption.find('\t');
   const std::string text = caption.substr(0, tab);
   std::string key = keys.KeyFor(command.word);

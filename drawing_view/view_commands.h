@@ -34,9 +34,8 @@ struct ViewCommand {
   int id;
   ViewHandOver how;
   const char* word;  // empty for Direct
-  const char* caption;  // the menu's text; empty for commands only keys send
+  int captionText;  // the menu's text in the string table; 0 for commands only keys send
   void (*run)(DirectCommand& command) = nullptr;
-  int captionText = 0;  // the menu's text from the string table, in place of caption
 };
 
 // Every command the view answers, in id order.

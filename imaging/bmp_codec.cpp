@@ -7,6 +7,8 @@
 
 #include "imaging/codecs.h"
 #include "platform/byte_stream.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
 
 namespace imaging::detail {
 
@@ -59,7 +61,7 @@ std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, std::string* erro
       !in.ReadU32(headerSize) || headerSize < 40 || !in.ReadI32(width) || !in.ReadI32(height) || !in.ReadU16(planes) ||
       !in.ReadU16(bitCount) || !in.ReadU32(compression) || !in.ReadU32(imageSize) || !in.ReadI32(xPels) ||
       !in.ReadI32(yPels) || !in.ReadU32(used) || !in.ReadU32(important)) {
-    SetError(error, "damaged bitmap header");
+    SetError(error, platform::LoadText(platform::text_id::kBmpDamagedHeader));
     return std::nullopt;
   }
   const bool bottomUp = height > 0;
@@ -69,19 +71,19 @@ std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, std::string* erro
                                            bitCount == 32)) ||
                      (compression == kRle8 && bitCount == 8) || (compression == 3 && bitCount == 32);
   if (!known) {
-    SetError(error, "bitmaps of " + std::to_string(bitCount) + " bits with compression " +
-                        std::to_string(compression) + " are not supported");
+    SetError(error, platform::text::StrFormat(platform::LoadText(platform::text_id::kBmpUnsupported).c_str(), static_cast<int>(bitCount),
+                                              static_cast<int>(compression)));
     return std::nullopt;
   }
   if (!in.Seek(14 + headerSize)) {
-    SetError(error, "damaged bitmap header");
+    SetError(error, platform::LoadText(platform::text_id::kBmpDamagedHeader));
     return std::nullopt;
   }
   std::vector<RgbQuad> palette;
   if (bitCount <= 8) {
     const uint32_t colours = used ? used : (1u << bitCount);
     if (colours > 256 || !in.CheckCount(colours, 4)) {
-      SetError(error, "damaged bitmap colour table");
+      SetError(error, platform::LoadText(platform::text_id::kBmpDamagedColourTable));
       return std::nullopt;
     }
     palette.resize(colours);
@@ -92,19 +94,19 @@ std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, std::string* erro
   const int bits = bitCount <= 8 ? 8 : static_cast<int>(bitCount);
   Image image(width, static_cast<int>(h), bits);
   if (!image.IsValid() || !in.Seek(offset)) {
-    SetError(error, image.IsValid() ? "the bitmap's pixels are missing" : "not enough memory for the picture");
+    SetError(error, image.IsValid() ? platform::LoadText(platform::text_id::kBmpPixelsMissing) : platform::LoadText(platform::text_id::kPictureNoMemory));
     return std::nullopt;
   }
   if (bitCount <= 8) image.Palette() = palette;
   if (compression == kRle8) {
     if (!ReadRle8(in, image, bottomUp)) {
-      SetError(error, "damaged bitmap pixels");
+      SetError(error, platform::LoadText(platform::text_id::kBmpDamagedPixels));
       return std::nullopt;
     }
   } else {
     const size_t stride = ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
     if (!in.CheckCount(h, stride)) {
-      SetError(error, "the bitmap's pixels end early");
+      SetError(error, platform::LoadText(platform::text_id::kBmpPixelsEndEarly));
       return std::nullopt;
     }
     std::vector<uint8_t> line(stride);

@@ -13,6 +13,8 @@ namespace imaging::detail {
 // Fails with the reason when width x height is not positive or passes the cap.
 bool CheckDeclaredSize(int64_t width, int64_t height, const DecodeOptions& options, std::string* error);
 void SetError(std::string* error, std::string text);
+// Whether an error is the refusal of a picture too large to decode.
+bool IsSizeRefusal(const std::string& error);
 // The resolution a file declares when it lies in 1..100 000 dpi, else 0 (none):
 // a damaged header's value would overflow the writers' integer fields.
 double KeptDpi(double dpi);

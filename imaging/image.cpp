@@ -9,6 +9,7 @@
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/string_table.h"
 
 namespace imaging {
 
@@ -18,17 +19,26 @@ double KeptDpi(double dpi) { return dpi >= 1.0 && dpi <= 100'000.0 ? dpi : 0.0; 
 
 bool CheckDeclaredSize(int64_t width, int64_t height, const DecodeOptions& options, std::string* error) {
   if (width <= 0 || height <= 0) {
-    SetError(error, "the picture declares no size (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+    SetError(error, platform::text::StrFormat(platform::LoadText(platform::text_id::kPictureNoSize).c_str(), static_cast<long long>(width),
+                                              static_cast<long long>(height)));
     return false;
   }
   // Both factors fit in 32 bits here, so the product cannot overflow.
   if (width > INT32_MAX || height > INT32_MAX ||
       static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > options.maxPixels) {
-    SetError(error, "the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) +
-                        " pixels, at most " + std::to_string(options.maxPixels) + ")");
+    SetError(error, platform::text::StrFormat(platform::LoadText(platform::text_id::kPictureTooLarge).c_str(), static_cast<long long>(width),
+                                              static_cast<long long>(height),
+                                              static_cast<unsigned long long>(options.maxPixels)));
     return false;
   }
   return true;
+}
+
+bool IsSizeRefusal(const std::string& error) {
+  // The refusal's words before its first number, in whatever language is loaded.
+  const std::string text = platform::LoadText(platform::text_id::kPictureTooLarge);
+  const std::string lead = text.substr(0, text.find('%'));
+  return !lead.empty() && error.compare(0, lead.size(), lead) == 0;
 }
 
 void SetError(std::string* error, std::string text) {
@@ -189,7 +199,7 @@ std::optional<Image> Decode(std::span<const uint8_t> bytes, std::string* error, 
       std::string tiffError;
       if (auto image = DecodeTiff(bytes, &tiffError, options)) return image;
       // A size refusal stands; a file named as camera raw may be one in a TIFF frame.
-      if (!options.cameraRaw || tiffError.find("too large") != std::string::npos) {
+      if (!options.cameraRaw || IsSizeRefusal(tiffError)) {
         SetError(error, tiffError);
         return std::nullopt;
       }
@@ -198,10 +208,10 @@ std::optional<Image> Decode(std::span<const uint8_t> bytes, std::string* error, 
       SetError(error, tiffError);
       return std::nullopt;
     }
-    case ImageType::Gif: SetError(error, "GIF pictures are not supported"); return std::nullopt;
+    case ImageType::Gif: SetError(error, platform::LoadText(platform::text_id::kGifNotSupported)); return std::nullopt;
     default:
       if (options.cameraRaw) return DecodeRawApart(bytes, error, options);
-      SetError(error, "the picture's format is not known");
+      SetError(error, platform::LoadText(platform::text_id::kPictureFormatUnknown));
       return std::nullopt;
   }
 }
@@ -226,7 +236,7 @@ bool CanEncode(ImageType type) {
 
 bool Encode(const Image& image, ImageType type, std::vector<uint8_t>& out, std::string* error) {
   if (!image.IsValid()) {
-    detail::SetError(error, "there is no picture to write");
+    detail::SetError(error, platform::LoadText(platform::text_id::kNoPictureToWrite));
     return false;
   }
   switch (type) {
@@ -235,7 +245,7 @@ bool Encode(const Image& image, ImageType type, std::vector<uint8_t>& out, std::
     case ImageType::Tiff: return detail::EncodeTiff(image, out, error);
     case ImageType::Bmp: return detail::EncodeBmp(image, out, error);
     default:
-      detail::SetError(error, "pictures of type " + std::to_string(static_cast<int>(type)) + " cannot be written");
+      detail::SetError(error, platform::text::StrFormat(platform::LoadText(platform::text_id::kPictureTypeNotWritable).c_str(), static_cast<int>(type)));
       return false;
   }
 }

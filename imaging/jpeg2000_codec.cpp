@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "imaging/codecs.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
 
 namespace imaging::detail {
 
@@ -58,7 +60,7 @@ std::optional<Image> DecodeJpeg2000(std::span<const uint8_t> bytes, std::string*
   if (!codec || !stream) {
     if (codec) opj_destroy_codec(codec);
     if (stream) opj_stream_destroy(stream);
-    SetError(error, "the JPEG 2000 reader could not start");
+    SetError(error, platform::LoadText(platform::text_id::kJpeg2000ReaderNotStarted));
     return std::nullopt;
   }
   std::string message;
@@ -75,13 +77,13 @@ std::optional<Image> DecodeJpeg2000(std::span<const uint8_t> bytes, std::string*
   std::optional<Image> result;
   std::string reason;
   if (!opj_setup_decoder(codec, &parameters) || !opj_read_header(stream, codec, &raw) || !raw) {
-    reason = "damaged JPEG 2000 header";
+    reason = platform::LoadText(platform::text_id::kJpeg2000DamagedHeader);
   } else if (CheckDeclaredSize(static_cast<int64_t>(raw->x1) - raw->x0, static_cast<int64_t>(raw->y1) - raw->y0,
                                options, &reason)) {
     if (!opj_decode(codec, stream, raw) || !opj_end_decompress(codec, stream)) {
-      reason = "damaged JPEG 2000 data";
+      reason = platform::LoadText(platform::text_id::kJpeg2000DamagedData);
     } else if (raw->numcomps == 0) {
-      reason = "the JPEG 2000 picture has no colour components";
+      reason = platform::LoadText(platform::text_id::kJpeg2000NoComponents);
     } else {
       const opj_image_comp_t& c0 = raw->comps[0];
       bool sameSize = true;
@@ -90,7 +92,7 @@ std::optional<Image> DecodeJpeg2000(std::span<const uint8_t> bytes, std::string*
       const bool colour = raw->numcomps >= 3;
       Image image(static_cast<int>(c0.w), static_cast<int>(c0.h), colour ? 32 : 8);
       if (!sameSize || !image.IsValid()) {
-        reason = sameSize ? "not enough memory for the picture" : "subsampled JPEG 2000 pictures are not supported";
+        reason = sameSize ? platform::LoadText(platform::text_id::kPictureNoMemory) : platform::LoadText(platform::text_id::kJpeg2000Subsampled);
       } else {
         if (!colour) image.Palette() = GreyPalette(256);
         for (int y = 0; y < image.Height(); ++y) {

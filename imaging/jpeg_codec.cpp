@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "imaging/codecs.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
 
 namespace imaging::detail {
 
@@ -46,7 +48,7 @@ bool DecodeInto(jpeg_decompress_struct& cinfo, JpegDecodeWork& work, std::string
   jpeg_start_decompress(&cinfo);
   work.image = Image(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), grey ? 8 : 24);
   if (!work.image.IsValid()) {
-    SetError(error, "not enough memory for the picture");
+    SetError(error, platform::LoadText(platform::text_id::kPictureNoMemory));
     return false;
   }
   if (grey) work.image.Palette() = GreyPalette(256);
@@ -81,7 +83,7 @@ std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes, std::string* err
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     return DecodeInto(cinfo, work, &reason, options);
   });
-  if (!ok && reason.empty()) reason = std::string("damaged JPEG data: ") + jerr.message;
+  if (!ok && reason.empty()) reason = platform::FormatText(platform::text_id::kJpegDamagedData, std::string(jerr.message));
   jpeg_destroy_decompress(&cinfo);
   if (!ok) {
     SetError(error, reason);
@@ -161,7 +163,7 @@ bool EncodeJpeg(const Image& image, std::vector<uint8_t>& out, std::string* erro
   jpeg_destroy_compress(&cinfo);
   if (ok) out.assign(buffer, buffer + size);
   std::free(buffer);
-  if (!ok) SetError(error, std::string("the JPEG picture could not be written: ") + jerr.message);
+  if (!ok) SetError(error, platform::FormatText(platform::text_id::kJpegNotWritten, std::string(jerr.message)));
   return ok;
 }
 

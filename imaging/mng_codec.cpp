@@ -9,6 +9,8 @@
 #include <unordered_set>
 
 #include "imaging/codecs.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
 
 namespace imaging::detail {
 
@@ -71,7 +73,7 @@ mng_bool MNG_DECL MngHeader(mng_handle h, mng_uint32 width, mng_uint32 height) {
   if (!CheckDeclaredSize(width, height, *w.options, &w.reason)) return MNG_FALSE;
   w.image = Image(static_cast<int>(width), static_cast<int>(height), 32);
   if (!w.image.IsValid()) {
-    w.reason = "not enough memory for the picture";
+    w.reason = platform::LoadText(platform::text_id::kPictureNoMemory);
     return MNG_FALSE;
   }
   return mng_set_canvasstyle(h, MNG_CANVAS_BGRA8) == MNG_NOERROR ? MNG_TRUE : MNG_FALSE;
@@ -123,7 +125,7 @@ std::optional<Image> DecodeMng(std::span<const uint8_t> bytes, std::string* erro
   work.options = &options;
   mng_handle h = mng_initialize(&work, MngAlloc, MngFree, MNG_NULL);
   if (!h) {
-    SetError(error, "the MNG reader could not start");
+    SetError(error, platform::LoadText(platform::text_id::kMngReaderNotStarted));
     return std::nullopt;
   }
   mng_setcb_openstream(h, MngOpen);
@@ -141,7 +143,7 @@ std::optional<Image> DecodeMng(std::span<const uint8_t> bytes, std::string* erro
   }
   mng_cleanup(&h);
   if (status != MNG_NOERROR || !work.image.IsValid()) {
-    SetError(error, work.reason.empty() ? "damaged MNG data" : work.reason);
+    SetError(error, work.reason.empty() ? platform::LoadText(platform::text_id::kMngDamagedData) : work.reason);
     return std::nullopt;
   }
   return std::move(work.image);

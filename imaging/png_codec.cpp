@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "imaging/codecs.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
 
 namespace imaging::detail {
 
@@ -28,7 +30,12 @@ void PngWarning(png_structp, png_const_charp) {}
 
 void PngRead(png_structp png, png_bytep out, png_size_t size) {
   auto* source = static_cast<PngReadSource*>(png_get_io_ptr(png));
-  if (size > source->bytes.size() - source->pos) png_error(png, "the data ends early");
+  if (size > source->bytes.size() - source->pos) {
+    // png_error jumps away: the text must outlive this frame.
+    static thread_local std::string endsEarly;
+    endsEarly = platform::LoadText(platform::text_id::kPngDataEndsEarly);
+    png_error(png, endsEarly.c_str());
+  }
   std::memcpy(out, source->bytes.data() + source->pos, size);
   source->pos += size;
 }
@@ -83,7 +90,7 @@ bool DecodeInto(png_structp png, png_infop info, PngDecodeWork& work, std::strin
 
   work.image = Image(static_cast<int>(width), static_cast<int>(height), indexed ? 8 : 32);
   if (!work.image.IsValid()) {
-    SetError(error, "not enough memory for the picture");
+    SetError(error, platform::LoadText(platform::text_id::kPictureNoMemory));
     return false;
   }
   if (colourType == PNG_COLOR_TYPE_PALETTE && indexed) {
@@ -116,7 +123,7 @@ std::optional<Image> DecodePng(std::span<const uint8_t> bytes, std::string* erro
   PngErrorState state;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, PngError, PngWarning);
   if (!png) {
-    SetError(error, "the PNG reader could not start");
+    SetError(error, platform::LoadText(platform::text_id::kPngReaderNotStarted));
     return std::nullopt;
   }
   png_infop info = png_create_info_struct(png);
@@ -127,11 +134,11 @@ std::optional<Image> DecodePng(std::span<const uint8_t> bytes, std::string* erro
   if (info) {
     png_set_read_fn(png, &source, PngRead);
     ok = Guarded(png, [&] { return DecodeInto(png, info, work, &reason, options); });
-    if (!ok && reason.empty()) reason = "damaged PNG data: " + state.message;
+    if (!ok && reason.empty()) reason = platform::FormatText(platform::text_id::kPngDamagedDataBecause, state.message);
   }
   png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
   if (!ok) {
-    SetError(error, reason.empty() ? "damaged PNG data" : reason);
+    SetError(error, reason.empty() ? platform::LoadText(platform::text_id::kPngDamagedData) : reason);
     return std::nullopt;
   }
   return std::move(work.image);
@@ -177,7 +184,7 @@ bool EncodePng(const Image& image, std::vector<uint8_t>& out, std::string* error
   PngErrorState state;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, PngError, PngWarning);
   if (!png) {
-    SetError(error, "the PNG writer could not start");
+    SetError(error, platform::LoadText(platform::text_id::kPngWriterNotStarted));
     return false;
   }
   png_infop info = png_create_info_struct(png);
@@ -192,7 +199,7 @@ bool EncodePng(const Image& image, std::vector<uint8_t>& out, std::string* error
   }
   png_destroy_write_struct(&png, info ? &info : nullptr);
   if (!ok) {
-    SetError(error, "the PNG picture could not be written: " + state.message);
+    SetError(error, platform::FormatText(platform::text_id::kPngNotWritten, state.message));
     return false;
   }
   out = std::move(bytes);

@@ -3,13 +3,15 @@
 #include <memory>
 
 #include "imaging/codecs.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
 
 namespace imaging::detail {
 
 std::optional<Image> DecodeRaw(std::span<const uint8_t> bytes, std::string* error, const DecodeOptions& options) {
   auto processor = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
   if (processor->open_buffer(const_cast<uint8_t*>(bytes.data()), bytes.size()) != LIBRAW_SUCCESS) {
-    SetError(error, "the picture's format is not known");
+    SetError(error, platform::LoadText(platform::text_id::kPictureFormatUnknown));
     return std::nullopt;
   }
   // The size is known from the header; nothing is unpacked before the check.
@@ -18,7 +20,7 @@ std::optional<Image> DecodeRaw(std::span<const uint8_t> bytes, std::string* erro
   int status = processor->unpack();
   if (status == LIBRAW_SUCCESS) status = processor->dcraw_process();
   if (status != LIBRAW_SUCCESS) {
-    SetError(error, std::string("damaged camera raw data: ") + libraw_strerror(status));
+    SetError(error, platform::FormatText(platform::text_id::kRawDamagedData, std::string(libraw_strerror(status))));
     return std::nullopt;
   }
   int code = 0;
@@ -26,7 +28,7 @@ std::optional<Image> DecodeRaw(std::span<const uint8_t> bytes, std::string* erro
   if (!processed || processed->type != LIBRAW_IMAGE_BITMAP || processed->bits != 8 ||
       (processed->colors != 3 && processed->colors != 1)) {
     if (processed) LibRaw::dcraw_clear_mem(processed);
-    SetError(error, "the camera raw picture could not be developed");
+    SetError(error, platform::LoadText(platform::text_id::kRawNotDeveloped));
     return std::nullopt;
   }
   Image image(processed->width, processed->height, 32);
@@ -45,7 +47,7 @@ std::optional<Image> DecodeRaw(std::span<const uint8_t> bytes, std::string* erro
   }
   LibRaw::dcraw_clear_mem(processed);
   if (!image.IsValid()) {
-    SetError(error, "not enough memory for the picture");
+    SetError(error, platform::LoadText(platform::text_id::kPictureNoMemory));
     return std::nullopt;
   }
   return image;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "imaging/codecs.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
 
 namespace imaging::detail {
 
@@ -133,7 +135,7 @@ std::optional<Image> DecodeTiff(std::span<const uint8_t> bytes, std::string* err
   TIFF* tif = TIFFClientOpen("picture", "rm", &memory, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap,
                              TiffUnmap);
   if (!tif) {
-    SetError(error, "damaged TIFF data" + (message.empty() ? std::string() : ": " + message));
+    SetError(error, platform::LoadText(platform::text_id::kTiffDamagedData) + (message.empty() ? std::string() : ": " + message));
     return std::nullopt;
   }
   uint32_t width = 0, height = 0;
@@ -151,7 +153,7 @@ std::optional<Image> DecodeTiff(std::span<const uint8_t> bytes, std::string* err
                           photometric == PHOTOMETRIC_MINISWHITE);
     Image image(static_cast<int>(width), static_cast<int>(height), indexed ? 8 : 32);
     bool ok = image.IsValid();
-    if (!ok) message = "not enough memory for the picture";
+    if (!ok) message = platform::LoadText(platform::text_id::kPictureNoMemory);
     if (ok && indexed) {
       ok = ReadIndexed(tif, image, bits, photometric);
       // Two colours stay a two-colour palette (what fading and black-and-white expect).
@@ -174,7 +176,7 @@ std::optional<Image> DecodeTiff(std::span<const uint8_t> bytes, std::string* err
       image.dpiY = KeptDpi(ResolutionDpi(tif, TIFFTAG_YRESOLUTION));
       result = std::move(image);
     } else {
-      SetError(error, "damaged TIFF data" + (message.empty() ? std::string() : ": " + message));
+      SetError(error, platform::LoadText(platform::text_id::kTiffDamagedData) + (message.empty() ? std::string() : ": " + message));
     }
   }
   TIFFClose(tif);
@@ -189,7 +191,7 @@ bool EncodeTiff(const Image& image, std::vector<uint8_t>& out, std::string* erro
   TIFF* tif = TIFFClientOpen("picture", "w", &memory, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap,
                              TiffUnmap);
   if (!tif) {
-    SetError(error, "the TIFF writer could not start: " + message);
+    SetError(error, platform::FormatText(platform::text_id::kTiffWriterNotStarted, message));
     return false;
   }
   const int bits = image.BitCount();
@@ -255,7 +257,7 @@ bool EncodeTiff(const Image& image, std::vector<uint8_t>& out, std::string* erro
   ok = ok && TIFFWriteDirectory(tif) != 0;
   TIFFClose(tif);
   if (!ok) {
-    SetError(error, "the TIFF picture could not be written" + (message.empty() ? std::string() : ": " + message));
+    SetError(error, platform::LoadText(platform::text_id::kTiffNotWritten) + (message.empty() ? std::string() : ": " + message));
     return false;
   }
   out = std::move(bytes);

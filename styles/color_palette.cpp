@@ -171,11 +171,14 @@ bool CDialColor::IsUsed(int index, bool fill) const {
 }
 
 std::string CDialColor::GetColorName(int index, bool blackForm) {
-  static const char* const kNames[10] = {"Black", "Red",    "Yellow", "Green", "Cyan",
-                                         "Blue",  "Purple", nullptr,  "Grey",  "Light Grey"};
-  if (index == 7) return blackForm ? "Black" : "White/Black";
-  if (index >= 0 && index <= 9) return kNames[index];
-  return "Color " + std::to_string(index);
+  namespace tid = platform::text_id;
+  static constexpr int kNames[10] = {tid::kColorNameBlack, tid::kColorNameRed,    tid::kColorNameYellow,
+                                     tid::kColorNameGreen, tid::kColorNameCyan,   tid::kColorNameBlue,
+                                     tid::kColorNamePurple, 0,                    tid::kColorNameGrey,
+                                     tid::kColorNameLightGrey};
+  if (index == 7) return platform::LoadText(blackForm ? tid::kColorNameBlack : tid::kColorNameWhiteBlack);
+  if (index >= 0 && index <= 9) return platform::LoadText(kNames[index]);
+  return platform::text::StrFormat(platform::LoadText(tid::kColorNameNumbered).c_str(), index);
 }
 
 int CDialColor::ParseIndexText(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/string_table.h"
 #include "platform/text.h"
 
 namespace styles::rtf {
@@ -216,12 +217,12 @@ class Reader {
         const std::string word = GroupWord(s_, p, ignorable);
         if (IsDestination(word, ignorable)) {
           const size_t end = GroupEnd(s_, p);
-          if (end == std::string_view::npos) return Fail(error, "a group does not close");
+          if (end == std::string_view::npos) return Fail(error, platform::LoadText(platform::text_id::kRtfGroupNotClosed));
           Destination(word, s_.substr(p, end - p), stack.back());
           p = end;
           continue;
         }
-        if (static_cast<int>(stack.size()) >= kMostDepth) return Fail(error, "groups nest too deep");
+        if (static_cast<int>(stack.size()) >= kMostDepth) return Fail(error, platform::LoadText(platform::text_id::kRtfGroupsTooDeep));
         stack.push_back(stack.back());
         ++p;
         continue;
@@ -395,7 +396,7 @@ class Reader {
     return it == fontNumbers_.end() ? 0 : it->second;
   }
 
-  bool Fail(std::string* error, const char* why) {
+  bool Fail(std::string* error, const std::string& why) {
     if (!current_.runs.empty()) d_.paragraphs.push_back(std::move(current_));
     if (error) *error = why;
     return false;

@@ -51,9 +51,11 @@ bool ReadAcceptedVersion(platform::ByteReader& in, std::string_view ownVersion, 
 }
 
 void ReportFileError(std::string_view path, std::string_view reason) {
-  std::string text = "The file '" + std::string(path) + "' could not be accessed";
-  if (!reason.empty()) text += ":\n" + std::string(reason);
-  else text += ".";
+  const std::string file(path);
+  std::string text = reason.empty()
+                         ? platform::FormatText(platform::text_id::kFileNotAccessed, file)
+                         : platform::text::StrFormat(platform::LoadText(platform::text_id::kFileNotAccessedBecause).c_str(),
+                                                     file.c_str(), std::string(reason).c_str());
   platform::ShowError(text);
 }
 

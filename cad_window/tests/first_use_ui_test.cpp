@@ -14,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -44,6 +46,7 @@
 #include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "project/project_folder.h"
@@ -401,6 +404,54 @@ TEST_F(FirstUse, AMissingReferenceIsAskedForOnceNotAtEveryUndo) {
     EXPECT_LE(asked(), 1) << Shown(*frame);
   }
   EXPECT_EQ(asked(), 1) << "the drawing's reference names a file that is not there";
+}
+
+
+TEST_F(FirstUse, WithALanguageCatalogueTheMenusAndTheOptionsSheetShowItsTexts) {
+  namespace tid = platform::text_id;
+  const std::string catalogue = dir.File("VelkorFoam_de.tsv");
+  {
+    std::ofstream out(catalogue);
+    out << tid::kViewMenuGroupView << "\tViewMenuGroupView\t&Ansicht\n"
+        << tid::kViewMenuZoomWindow << "\tViewMenuZoomWindow\tZoom Fenster\n"
+        << tid::kViewMenuUndo << "\tViewMenuUndo\tRückgängig\\tCtrl+Z\n"
+        << tid::kMenuVertex << "\tMenuVertex\tScheitelpunkt\n"
+        << tid::kCadOptionsPageSnaps << "\tCadOptionsPageSnaps\tFangmodi\n"
+        << tid::kCadButtonHelp << "\tCadButtonHelp\t&Hilfe\n";
+  }
+  ASSERT_TRUE(platform::LoadCatalogue(catalogue));
+  struct ClearOnExit {
+    ~ClearOnExit() { platform::ClearCatalogue(); }
+  } clear;
+  CChildFrameCad* frame = OpenLineAndCircle();
+  ASSERT_NE(frame, nullptr);
+  std::map<int, QString> texts;
+  std::vector<QString> titles;
+  for (QMenu* menu : frame->ViewMenus()) {
+    emit menu->aboutToShow();
+    titles.push_back(menu->title());
+    for (QAction* action : menu->actions()) texts[action->objectName().mid(2).toInt()] = action->text();
+  }
+  EXPECT_NE(std::find(titles.begin(), titles.end(), QStringLiteral("&Ansicht")), titles.end());
+  EXPECT_EQ(texts[cid::kZoomWindow], QStringLiteral("Zoom Fenster"));
+  EXPECT_EQ(texts[cid::kSnapVertex], QStringLiteral("Scheitelpunkt"));
+  EXPECT_EQ(texts[cid::kUndo], QString::fromUtf8("Rückgängig\tCtrl+Z"));
+  // Texts the catalogue lacks stay English.
+  EXPECT_EQ(texts[cid::kRedo], QStringLiteral("Redo\tCtrl+Y"));
+
+  QStringList tabs, buttons;
+  QTimer::singleShot(0, [&] {
+    QWidget* sheet = QApplication::activeModalWidget();
+    if (!sheet) return;
+    if (auto* tabWidget = sheet->findChild<QTabWidget*>())
+      for (int i = 0; i < tabWidget->count(); ++i) tabs << tabWidget->tabText(i);
+    for (QPushButton* b : sheet->findChildren<QPushButton*>()) buttons << b->text();
+    if (auto* dialog = qobject_cast<QDialog*>(sheet)) dialog->reject();
+  });
+  Type(*frame, "OPTIONS");
+  EXPECT_TRUE(tabs.contains(QStringLiteral("Fangmodi"))) << FromQ(tabs.join(','));
+  EXPECT_TRUE(tabs.contains(QStringLiteral("Mouse Cursor and grips"))) << FromQ(tabs.join(','));
+  EXPECT_TRUE(buttons.contains(QStringLiteral("&Hilfe"))) << FromQ(buttons.join(','));
 }
 
 }  // namespace

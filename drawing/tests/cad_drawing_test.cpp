@@ -17,6 +17,7 @@
 #include "drawing/zip_archive.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/atomic_file.h"
+#include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 
@@ -260,6 +261,32 @@ TEST_F(CadDrawingTest, OpenFailuresKeepTheirReason) {
   CCadDrawing good;
   ASSERT_EQ(good.Open(plain, true, false), 1);
   EXPECT_TRUE(good.GetLastError().empty());
+}
+
+TEST_F(CadDrawingTest, OpenFailuresAreToldInTheCataloguesLanguage) {
+  namespace tid = platform::text_id;
+  const std::string catalogue = dir_.File("VelkorFoam_it.tsv");
+  const std::string texts = std::to_string(tid::kCannotOpenFile) + "\tCannotOpenFile\tImpossibile aprire il file\n" +
+                            std::to_string(tid::kFileDamaged) + "\tFileDamaged\tIl file è danneggiato o troncato:\n";
+  ASSERT_TRUE(platform::WriteFileAtomically(catalogue, std::vector<uint8_t>(texts.begin(), texts.end())));
+  ASSERT_TRUE(platform::LoadCatalogue(catalogue));
+  struct ClearOnExit {
+    ~ClearOnExit() { platform::ClearCatalogue(); }
+  } clear;
+  CCadDrawing d;
+  FillDrawing(d);
+  const auto image = DrawingImage(d);
+  const std::string cut = dir_.File("cut.kv1");
+  ASSERT_TRUE(platform::WriteFileAtomically(cut, std::vector<uint8_t>(image.begin(), image.begin() + 200)));
+  for (const auto& [path, words] : {std::pair<std::string, std::string>{dir_.File("missing.kv1"), "Impossibile aprire il file"},
+                                    {cut, "Il file è danneggiato o troncato:"}}) {
+    SCOPED_TRACE(path);
+    ui_.messages.clear();
+    CCadDrawing back;
+    EXPECT_EQ(back.Open(path, true, false), 0);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text.rfind(words, 0), 0u) << ui_.messages[0].text;
+  }
 }
 
 TEST_F(CadDrawingTest, BackupReplacesTheOldOneOnlyWithAVerifiedCopy) {

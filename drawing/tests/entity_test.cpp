@@ -24,7 +24,7 @@ TEST(EntityTest, KindNamesAndFilterBits) {
                {25, "Block", 0x800000},  {28, "Print area", 0x4000000}, {24, "", 0}, {0, "", 0}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.kind);
-    EXPECT_EQ(KindDisplayName(k.kind), k.name);
+    EXPECT_EQ(drawing::GetEntityKindName(k.kind), k.name);
     CQvxCurve e;
     e.SetKind(k.kind);
     EXPECT_EQ(e.PassesKindFilter(0xFFFFFFFF), k.bits != 0);

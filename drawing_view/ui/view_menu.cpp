@@ -6,25 +6,27 @@
 
 #include "drawing_view/keyboard_shortcuts.h"
 #include "platform/command_ids.h"
+#include "platform/string_table.h"
 
 namespace cid = platform::command_id;
+namespace tid = platform::text_id;
 
 namespace drawing_view {
 
 namespace {
 
 struct MenuGroup {
-  const char* title;
+  int title;  // text id
   std::vector<int> ids;  // 0: a separator
 };
 
 const std::vector<MenuGroup>& Groups() {
   static const std::vector<MenuGroup> groups = {
-      {"&Edit",
+      {tid::kViewMenuGroupEdit,
        {cid::kUndo, cid::kRedo, 0, cid::kCutClip, cid::kCopyClip, cid::kCopyWithBasePoint, cid::kPasteClip,
         cid::kPasteToOriginal, cid::kErase, 0, cid::kSelectAll, cid::kSelectNone, cid::kToggleSelection,
         cid::kSelectLastModified, cid::kSelectAllInLayer, cid::kSelectInWindowPolygon, cid::kSelectInCrossingPolygon}},
-      {"&View",
+      {tid::kViewMenuGroupView,
        {cid::kZoomIn,
         cid::kZoomOut,
         cid::kZoomWindow,
@@ -47,15 +49,15 @@ const std::vector<MenuGroup>& Groups() {
         cid::kShowCursorTooltip,
         cid::kShowPrintArea,
         cid::kShowPrintTiling}},
-      {"&Modify", {cid::kMove, cid::kCopy, cid::kRotate, cid::kScale, cid::kMirror, 0, cid::kProperties}},
-      {"&Snap",
+      {tid::kViewMenuGroupModify, {cid::kMove, cid::kCopy, cid::kRotate, cid::kScale, cid::kMirror, 0, cid::kProperties}},
+      {tid::kViewMenuGroupSnap,
        {cid::kGridSnap, cid::kPolarSnap, cid::kOrthoSnap, cid::kSmartPolarSnap, 0, cid::kObjectSnap, cid::kSnapEndPoint,
         cid::kSnapMidPoint, cid::kSnapVertex, cid::kSnapNode, cid::kSnapNearest, cid::kSnapNone}},
-      {"&Tools",
+      {tid::kViewMenuGroupTools,
        {cid::kDistance, cid::kIdPoint, cid::kArea, cid::kMoveUcsOrigin, 0, cid::kColoursManager, cid::kLayersManager,
         cid::kLineweightsManager, cid::kOptions, 0, cid::kExportDxf, cid::kPrintLayout, cid::kPrintSetup, cid::kPrint, cid::kPrintPreview, 0,
         cid::kRasterLineColour, cid::kRemoveRaster, 0, cid::kCloseWindow}},
-      {"Tool&bars",
+      {tid::kViewMenuGroupToolbars,
        {cid::kShowMainToolbar, cid::kShowModifyToolbar, cid::kShowSnapToolbar, cid::kShowFormatToolbar, 0,
         cid::kCustomizeMainToolbar, cid::kCustomizeModifyToolbar, cid::kCustomizeSnapToolbar,
         cid::kCustomizeFormatToolbar}},
@@ -100,7 +102,7 @@ bool IsSwitch(int id) {
 std::vector<QMenu*> CreateCadViewMenus(QWidget* parent, const std::function<void(int id)>& run, ViewMenuOwner owner) {
   std::vector<QMenu*> menus;
   for (const MenuGroup& g : Groups()) {
-    auto* menu = new QMenu(QString::fromUtf8(g.title), parent);
+    auto* menu = new QMenu(QString::fromStdString(platform::LoadText(g.title)), parent);
     for (int id : g.ids) {
       if (!ShownIn(owner, id)) continue;
       if (id == 0) {

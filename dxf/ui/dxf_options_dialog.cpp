@@ -10,6 +10,7 @@
 #include "controls/decimal_edits.h"
 #include "controls/dialog_help.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/units_of_measure.h"
 
 namespace dxf::ui {
@@ -21,13 +22,12 @@ QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
 DxfOptionsDialog::DxfOptionsDialog(CSettingsFile& file, QWidget* parent)
     : QDialog(parent), file_(file), settings_(DxfOutputSettings::Load(file)) {
   setObjectName(IdName(kDialogId));
-  setWindowTitle(tr("DXF output optimizations (Wing Panel export) :"));
+  setWindowTitle(QString::fromStdString(platform::LoadText(platform::text_id::kDxfOptionsTitle)));
 
-  const char* modeTexts[3] = {"Write all the Vertices of the Polylines (max precision)",
-                              "Apply optimization converting lines in Arc and Circles",
-                              "Apply optimization decreasing the number of Vertices in Polylines"};
+  const int modeTexts[3] = {platform::text_id::kDxfModeAllVertices, platform::text_id::kDxfModeArcs,
+                            platform::text_id::kDxfModeFewerVertices};
   for (int i = 0; i < 3; ++i) {
-    modes_[i] = new QRadioButton(tr(modeTexts[i]), this);
+    modes_[i] = new QRadioButton(QString::fromStdString(platform::LoadText(modeTexts[i])), this);
     modes_[i]->setObjectName(IdName(kModeIds[i]));
     connect(modes_[i], &QRadioButton::clicked, this, [this] { UpdateEnabling(); });
   }
@@ -41,7 +41,7 @@ DxfOptionsDialog::DxfOptionsDialog(CSettingsFile& file, QWidget* parent)
     edit->SetValue(millimetres, kShownDecimals);
     auto* unitLabel = new QLabel(unit, this);
     unitLabel->setObjectName(IdName(unitId));
-    grid->addWidget(new QLabel(tr("Maximum tolerated error ="), this), row, 0);
+    grid->addWidget(new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kDxfMaximumError)), this), row, 0);
     grid->addWidget(edit, row, 1);
     grid->addWidget(unitLabel, row, 2);
     return edit;
@@ -50,11 +50,11 @@ DxfOptionsDialog::DxfOptionsDialog(CSettingsFile& file, QWidget* parent)
   vertexTolerance_ = addTolerance(1, kVertexToleranceId, kVertexUnitId, settings_.vertexTolerance);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
+  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(platform::LoadText(platform::text_id::kDxfButtonOk)));
   buttons->button(QDialogButtonBox::Ok)->setObjectName(IdName(1));
-  buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(platform::LoadText(platform::text_id::kDxfButtonCancel)));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(IdName(2));
-  buttons->button(QDialogButtonBox::Help)->setText(tr("&Help"));
+  buttons->button(QDialogButtonBox::Help)->setText(QString::fromStdString(platform::LoadText(platform::text_id::kDxfButtonHelp)));
   buttons->button(QDialogButtonBox::Help)->setObjectName(IdName(9));
   controls::help::InstallDialogHelp(this, kDialogId);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -88,7 +88,7 @@ void DxfOptionsDialog::accept() {
                                typed)) {
     // Stay open so that nothing typed is lost; Cancel still leaves.
     QMessageBox::warning(this, windowTitle(),
-                         tr("The DXF settings could not be written to \"%1\".")
+                         QString::fromStdString(platform::LoadText(platform::text_id::kDxfSettingsNotWritten))
                              .arg(QString::fromStdString(file_.FileName())));
     return;
   }

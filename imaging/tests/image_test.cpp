@@ -1,10 +1,13 @@
 #include "imaging/image.h"
 #include "imaging/raw_apart.h"
+#include "platform/string_table.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -119,6 +122,28 @@ TEST(Image, DeclaredSizeIsCheckedAgainstTheCapBeforeDecoding) {
     EXPECT_TRUE(imaging::Decode(bytes, &error, small)) << error;
     small.maxPixels = 63;
   }
+}
+
+// A TIFF over the size cap, opened as a camera raw file, stays refused for
+// its size and is not handed to the raw developer, whatever the language.
+TEST(Image, ASizeRefusalIsKnownInEveryLanguage) {
+  std::vector<uint8_t> tiff;
+  ASSERT_TRUE(imaging::Encode(Colour(8, 8, 24), ImageType::Tiff, tiff));
+  imaging::DecodeOptions small;
+  small.maxPixels = 63;
+  small.cameraRaw = true;
+  const std::string catalogue = (std::filesystem::temp_directory_path() / "velkor_imaging_it.tsv").string();
+  {
+    std::ofstream out(catalogue);
+    out << platform::text_id::kPictureTooLarge
+        << "\tPictureTooLarge\tl'immagine è troppo grande (%lld x %lld pixel, al massimo %llu)\n";
+  }
+  ASSERT_TRUE(platform::LoadCatalogue(catalogue));
+  std::string error;
+  EXPECT_FALSE(imaging::Decode(tiff, &error, small));
+  platform::ClearCatalogue();
+  std::filesystem::remove(catalogue);
+  EXPECT_EQ(error, "l'immagine è troppo grande (8 x 8 pixel, al massimo 63)");
 }
 
 TEST(Image, DamagedDataFailsWithAReason) {

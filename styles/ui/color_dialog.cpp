@@ -104,7 +104,7 @@ class PaletteView : public QWidget {
 
 ColorDialog::ColorDialog(CDialColor& model, ColorRef* backgroundSetting, QWidget* parent)
     : QDialog(parent), model_(model), working_(model), backgroundSetting_(backgroundSetting) {
-  setWindowTitle("Select Color");
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kColorDialogTitle)));
   setObjectName("id326");
   background_ = backgroundSetting ? *backgroundSetting : MakeRgb(0, 0, 0);
   chooser_ = [this](ColorRef initial) -> std::optional<ColorRef> {
@@ -128,16 +128,16 @@ ColorDialog::ColorDialog(CDialColor& model, ColorRef* backgroundSetting, QWidget
   indexEdit_ = new QLineEdit(platform::qt::ToQ(CDialColor::IndexText(model.shownIndex)), this);
   indexEdit_->setObjectName("id1831");
   row->addWidget(indexEdit_);
-  auto button = [&](int id, const char* text) {
+  auto button = [&](int id, const QString& text) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QString("id%1").arg(id));
     b->setAutoDefault(false);
     row->addWidget(b);
     return b;
   };
-  auto* byLayer = button(1827, "By Layer");
-  auto* byBlock = button(1828, "By Block");
-  auto* daEdge = button(1830, "Da Edge");
+  auto* byLayer = button(1827, platform::qt::ToQ(platform::LoadText(platform::text_id::kColorButtonByLayer)));
+  auto* byBlock = button(1828, platform::qt::ToQ(platform::LoadText(platform::text_id::kColorButtonByBlock)));
+  auto* daEdge = button(1830, platform::qt::ToQ(platform::LoadText(platform::text_id::kColorButtonByBoundary)));
   byLayer->setVisible(model.showByLayer);
   byBlock->setVisible(model.showByBlock);
   daEdge->setVisible(model.fillMode);
@@ -148,11 +148,11 @@ ColorDialog::ColorDialog(CDialColor& model, ColorRef* backgroundSetting, QWidget
   layout->addLayout(row);
 
   auto* files = new QHBoxLayout;
-  auto* save = new QPushButton("Save", this);
+  auto* save = new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kStylesButtonSave)), this);
   save->setObjectName("id1208");
-  auto* load = new QPushButton("Load", this);
+  auto* load = new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kStylesButtonLoad)), this);
   load->setObjectName("id1209");
-  auto* reset = new QPushButton("Reset to default", this);
+  auto* reset = new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kColorResetToDefault)), this);
   reset->setObjectName("id1336");
   for (auto* b : {save, load, reset}) {
     b->setAutoDefault(false);

@@ -30,7 +30,7 @@ namespace styles::ui {
 
 LineweightManagerDialog::LineweightManagerDialog(LineweightTable& table, QWidget* parent)
     : QDialog(parent), table_(table) {
-  setWindowTitle("Lineweight manager");
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kLineweightManagerTitle)));
   setObjectName("id329");
   platform::ByteWriter copy;
   table.Write(copy);
@@ -47,34 +47,34 @@ LineweightManagerDialog::LineweightManagerDialog(LineweightTable& table, QWidget
 
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel("Lineweights :", this));
+  left->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLineweightListLabel)), this));
   values_ = Named(new QListWidget(this), 1843);
   values_->setIconSize(QSize(64, 16));
   left->addWidget(values_);
   auto* buttons = new QGridLayout;
-  auto* add = Named(new QPushButton("New Lineweight", this), 1001);
-  modify_ = Named(new QPushButton("Modify Lineweight", this), 1002);
-  remove_ = Named(new QPushButton("Remove Lineweight", this), 1193);
-  setDefault_ = Named(new QPushButton("Set as 'Default'", this), 1844);
+  auto* add = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLineweightNew)), this), 1001);
+  modify_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLineweightModify)), this), 1002);
+  remove_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLineweightRemove)), this), 1193);
+  setDefault_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLineweightSetDefault)), this), 1844);
   buttons->addWidget(add, 0, 0);
   buttons->addWidget(modify_, 0, 1);
   buttons->addWidget(remove_, 1, 0);
   buttons->addWidget(setDefault_, 1, 1);
   left->addLayout(buttons);
   auto* units = new QHBoxLayout;
-  mm_ = Named(new QRadioButton("millimeters", this), 1706);
-  inches_ = Named(new QRadioButton("inches", this), 1707);
+  mm_ = Named(new QRadioButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLineweightMillimeters)), this), 1706);
+  inches_ = Named(new QRadioButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLineweightInches)), this), 1707);
   units->addWidget(mm_);
   units->addWidget(inches_);
   left->addLayout(units);
-  screen_ = Named(new QCheckBox("Apply Line Weight to screen rendering", this), 1141);
-  printing_ = Named(new QCheckBox("Apply Color -> Lineweight Associations to all objects when printing", this), 1142);
+  screen_ = Named(new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kLineweightApplyToScreen)), this), 1141);
+  printing_ = Named(new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kLineweightApplyWhenPrinting)), this), 1142);
   left->addWidget(screen_);
   left->addWidget(printing_);
   layout->addLayout(left);
 
   auto* right = new QVBoxLayout;
-  right->addWidget(new QLabel("Color -> Lineweight Associations :", this));
+  right->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLineweightAssociations)), this));
   colors_ = Named(new QTreeWidget(this), 1845);
   colors_->setColumnCount(2);
   colors_->setHeaderLabels({LoadQText(platform::text_id::kColor), LoadQText(platform::text_id::kLineweight)});
@@ -86,21 +86,21 @@ LineweightManagerDialog::LineweightManagerDialog(LineweightTable& table, QWidget
   colors_->setIconSize(QSize(16, 16));
   right->addWidget(colors_);
   auto* selectRow = new QHBoxLayout;
-  auto* all = Named(new QPushButton("Select All", this), 1611);
-  auto* none = Named(new QPushButton("Unselect All", this), 1610);
+  auto* all = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kStylesSelectAll)), this), 1611);
+  auto* none = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kStylesUnselectAll)), this), 1610);
   selectRow->addWidget(all);
   selectRow->addWidget(none);
   right->addLayout(selectRow);
   auto* applyRow = new QHBoxLayout;
-  apply_ = Named(new QPushButton("Apply to selected:", this), 1026);
+  apply_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLineweightApplyToSelected)), this), 1026);
   applyCombo_ = Named(new QComboBox(this), 1846);
   applyCombo_->setIconSize(QSize(64, 16));
   applyRow->addWidget(apply_);
   applyRow->addWidget(applyCombo_);
   right->addLayout(applyRow);
   auto* files = new QHBoxLayout;
-  auto* save = Named(new QPushButton("Save", this), 1208);
-  auto* load = Named(new QPushButton("Load", this), 1209);
+  auto* save = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kStylesButtonSave)), this), 1208);
+  auto* load = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kStylesButtonLoad)), this), 1209);
   files->addWidget(save);
   files->addWidget(load);
   right->addLayout(files);

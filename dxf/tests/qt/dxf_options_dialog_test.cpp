@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include "controls/testing/shipped_help.h"
 #include "dxf/ui/dxf_options_dialog.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/units_of_measure.h"
 
@@ -93,6 +97,25 @@ TEST_F(DxfOptionsDialogTest, HelpOpensAShippedPageWithTheCaption) {
   CSettingsFile file(path_);
   DxfOptionsDialog dialog(file);
   EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
+}
+
+TEST_F(DxfOptionsDialogTest, ALanguageCatalogueGivesTheTitleModesAndButtons) {
+  namespace tid = platform::text_id;
+  const std::string catalogue = dir_.File("VelkorFoam_fr.tsv");
+  {
+    std::ofstream out(catalogue);
+    out << tid::kDxfOptionsTitle << "\tDxfOptionsTitle\tOptimisations de la sortie DXF :\n"
+        << tid::kDxfModeArcs << "\tDxfModeArcs\tConvertir les lignes en arcs et cercles\n"
+        << tid::kDxfButtonCancel << "\tDxfButtonCancel\t&Annuler\n";
+  }
+  ASSERT_TRUE(platform::LoadCatalogue(catalogue));
+  CSettingsFile file(path_);
+  DxfOptionsDialog dialog(file);
+  platform::ClearCatalogue();
+  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Optimisations de la sortie DXF :"));
+  EXPECT_EQ(Control<QRadioButton>(dialog, 1696)->text(), QStringLiteral("Convertir les lignes en arcs et cercles"));
+  EXPECT_EQ(Control<QPushButton>(dialog, 2)->text(), QStringLiteral("&Annuler"));
+  EXPECT_EQ(Control<QPushButton>(dialog, 1)->text(), QStringLiteral("&OK"));
 }
 
 }  // namespace

@@ -53,12 +53,12 @@ QIcon SwitchIcon(int kind, bool on) {
 LayersManagerDialog::LayersManagerDialog(CQvxCurves& drawing, std::vector<LayersManagerModel::OtherDrawing> others,
                                          const controls::LayerStyleContext* context, QWidget* parent)
     : QDialog(parent), model_(drawing, std::move(others)) {
-  setWindowTitle("Layers manager");
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kLayersManagerTitle)));
   setObjectName("id330");
   auto* layout = new QVBoxLayout(this);
   auto* sort = new QHBoxLayout;
-  byName_ = Named(new QRadioButton("Sort by File name / Layer name", this), 1487);
-  byId_ = Named(new QRadioButton("Sort by File name / Id layer", this), 1488);
+  byName_ = Named(new QRadioButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLayersSortByName)), this), 1487);
+  byId_ = Named(new QRadioButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLayersSortById)), this), 1488);
   byName_->setChecked(true);
   sort->addWidget(byName_);
   sort->addWidget(byId_);
@@ -72,7 +72,7 @@ LayersManagerDialog::LayersManagerDialog(CQvxCurves& drawing, std::vector<Layers
   layout->addWidget(list_);
   auto* switches = new QGridLayout;
   for (int i = 0; i < 12; ++i) {
-    auto* b = Named(new QPushButton(i % 2 == 0 ? "On" : "Off", this), kFirstSwitchButton + i);
+    auto* b = Named(new QPushButton(i % 2 == 0 ? platform::qt::ToQ(platform::LoadText(platform::text_id::kLayersSwitchOn)) : platform::qt::ToQ(platform::LoadText(platform::text_id::kLayersSwitchOff)), this), kFirstSwitchButton + i);
     b->setIcon(SwitchIcon(i / 2, i % 2 == 0));
     b->setToolTip(platform::qt::ToQ(platform::LoadText(kFirstSwitchTip + i) +
                                     platform::LoadText(platform::text_id::kSelectedLayersSuffix)));
@@ -84,13 +84,13 @@ LayersManagerDialog::LayersManagerDialog(CQvxCurves& drawing, std::vector<Layers
   }
   layout->addLayout(switches);
   auto* buttons = new QGridLayout;
-  auto* add = Named(new QPushButton("New Layer", this), 1001);
-  auto* remove = Named(new QPushButton("Remove selected", this), 1004);
-  auto* all = Named(new QPushButton("Select All", this), 1611);
-  auto* none = Named(new QPushButton("Unselect All", this), 1610);
-  auto* save = Named(new QPushButton("Save Layers to file", this), 1208);
-  auto* load = Named(new QPushButton("Load Layers from file", this), 1613);
-  makeCurrent_ = Named(new QPushButton("Make selected layer current (or double click Current field)", this), 1863);
+  auto* add = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLayersNew)), this), 1001);
+  auto* remove = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLayersRemoveSelected)), this), 1004);
+  auto* all = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kStylesSelectAll)), this), 1611);
+  auto* none = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kStylesUnselectAll)), this), 1610);
+  auto* save = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLayersSaveToFile)), this), 1208);
+  auto* load = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLayersLoadFromFile)), this), 1613);
+  makeCurrent_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLayersMakeCurrent)), this), 1863);
   buttons->addWidget(add, 0, 0);
   buttons->addWidget(remove, 0, 1);
   buttons->addWidget(all, 0, 2);
@@ -100,7 +100,7 @@ LayersManagerDialog::LayersManagerDialog(CQvxCurves& drawing, std::vector<Layers
   buttons->addWidget(makeCurrent_, 1, 2, 1, 2);
   layout->addLayout(buttons);
   auto* current = new QHBoxLayout;
-  current->addWidget(new QLabel("Current layer name: ", this));
+  current->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLayersCurrentName)), this));
   currentName_ = Named(new QLineEdit(this), 1864);
   currentName_->setReadOnly(true);
   count_ = Named(new QLabel(this), 1865);
@@ -185,7 +185,7 @@ void LayersManagerDialog::RemoveSelected() {
 
 void LayersManagerDialog::SaveLayers() {
   platform::FileRequest request;
-  request.caption = "Save Layers to file";
+  request.caption = platform::LoadText(platform::text_id::kLayersSaveToFile);
   request.filters = styles::ParseFileFilterText(platform::LoadText(platform::text_id::kLayersFilter));
   request.defaultExtension = ".lay";
   request.folder = platform::paths::DataFolder();
@@ -196,7 +196,7 @@ void LayersManagerDialog::SaveLayers() {
 
 void LayersManagerDialog::LoadLayers() {
   platform::FileRequest request;
-  request.caption = "Load Layers from file";
+  request.caption = platform::LoadText(platform::text_id::kLayersLoadFromFile);
   request.filters = styles::ParseFileFilterText(platform::LoadText(platform::text_id::kLayersFilter));
   request.folder = platform::paths::DataFolder();
   request.fileName = "*.lay";

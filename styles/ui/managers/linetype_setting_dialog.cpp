@@ -94,7 +94,7 @@ LinetypeCheck CheckLinetype(const Linetype& linetype, const std::string& nameOnE
 LinetypeSettingDialog::LinetypeSettingDialog(Linetype& linetype, bool isNew, const LinetypeTable* library,
                                              const drawing::ShapeLibrary* symbols, QWidget* parent)
     : QDialog(parent), linetype_(linetype), library_(library), symbols_(symbols), nameOnEntry_(linetype.name) {
-  setWindowTitle("Linetype setting");
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypeSettingTitle)));
   setObjectName("id316");
   if (isNew) linetype_.elements = {CPoint2D(0, 0, false), CPoint2D(5, 0, true), CPoint2D(5, 0, false)};
   chooser_ = [] { return std::optional<std::string>(); };
@@ -107,24 +107,24 @@ LinetypeSettingDialog::LinetypeSettingDialog(Linetype& linetype, bool isNew, con
   description_->setMaxLength(120);
   scale_ = Named(new QLineEdit(QString::number(linetype.scale, 'f', 2), this), 1823);
   lineweight_ = Named(new QLineEdit(QString::number(linetype.lineweight, 'f', 2), this), 1005);
-  top->addWidget(new QLabel("Lynetype name :", this), 0, 0);
+  top->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypeNameLabel)), this), 0, 0);
   top->addWidget(name_, 0, 1);
-  top->addWidget(new QLabel("Description :", this), 1, 0);
+  top->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypeDescriptionLabel)), this), 1, 0);
   top->addWidget(description_, 1, 1);
-  top->addWidget(new QLabel("Scale factor :", this), 2, 0);
+  top->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypeScaleFactorLabel)), this), 2, 0);
   top->addWidget(scale_, 2, 1);
-  top->addWidget(new QLabel("Lineweight :", this), 3, 0);
+  top->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypeLineweightLabel)), this), 3, 0);
   auto* weightRow = new QHBoxLayout;
   weightRow->addWidget(lineweight_);
   weightRow->addWidget(new QLabel("mm", this));
   top->addLayout(weightRow, 3, 1);
   layout->addLayout(top);
 
-  auto* pattern = new QGroupBox("Pattern", this);
+  auto* pattern = new QGroupBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypePatternGroup)), this);
   auto* pl = new QGridLayout(pattern);
-  solid_ = Named(new QCheckBox("Solid line", pattern), 1141);
+  solid_ = Named(new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kSolidLine)), pattern), 1141);
   solid_->setChecked(linetype.solid != 0);
-  adjust_ = Named(new QCheckBox("Adjust pattern length", pattern), 1144);
+  adjust_ = Named(new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypeAdjustPattern)), pattern), 1144);
   adjust_->setChecked(linetype.adjustPatternLength != 0);
   elements_ = Named(new QTreeWidget(pattern), 1780);
   elements_->setColumnCount(3);
@@ -135,11 +135,11 @@ LinetypeSettingDialog::LinetypeSettingDialog(Linetype& linetype, bool isNew, con
   elements_->setRootIsDecorated(false);
   elements_->setSelectionBehavior(QAbstractItemView::SelectRows);
   patternLength_ = Named(new QLabel(pattern), 1792);
-  pen_ = Named(new QCheckBox("PenDown", pattern), 1142);
+  pen_ = Named(new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kPenDown)), pattern), 1142);
   x_ = Named(new QLineEdit(pattern), 1782);
   y_ = Named(new QLineEdit(pattern), 1783);
-  addElement_ = Named(new QPushButton("Add", pattern), 1579);
-  removeElement_ = Named(new QPushButton("Remove", pattern), 1580);
+  addElement_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kStylesButtonAdd)), pattern), 1579);
+  removeElement_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kStylesButtonRemove)), pattern), 1580);
   pl->addWidget(solid_, 0, 0);
   pl->addWidget(adjust_, 0, 1);
   pl->addWidget(elements_, 1, 0, 1, 4);
@@ -153,7 +153,7 @@ LinetypeSettingDialog::LinetypeSettingDialog(Linetype& linetype, bool isNew, con
   pl->addWidget(removeElement_, 5, 1);
   layout->addWidget(pattern);
 
-  auto* symbolBox = new QGroupBox("Symbols", this);
+  auto* symbolBox = new QGroupBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypeSymbolsGroup)), this);
   auto* sl = new QGridLayout(symbolBox);
   symbolList_ = Named(new QTreeWidget(symbolBox), 1781);
   symbolList_->setColumnCount(6);
@@ -161,27 +161,27 @@ LinetypeSettingDialog::LinetypeSettingDialog(Linetype& linetype, bool isNew, con
   symbolList_->setRootIsDecorated(false);
   symbolList_->setSelectionBehavior(QAbstractItemView::SelectRows);
   symbolName_ = Named(new QLabel(symbolBox), 1791);
-  auto* select = Named(new QPushButton("Select ->", symbolBox), 1785);
+  auto* select = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypeSelectSymbol)), symbolBox), 1785);
   thumbnail_ = Named(new QLabel(symbolBox), 1787);
   thumbnail_->setFixedSize(kThumbnailSide, kThumbnailSide);
   symbolScale_ = Named(new QLineEdit(symbolBox), 1707);
   symbolOffset_ = Named(new QLineEdit(symbolBox), 1786);
   symbolSpacing_ = Named(new QLineEdit(symbolBox), 1784);
   symbolAngle_ = Named(new QLineEdit(symbolBox), 1124);
-  align_ = Named(new QCheckBox("Align symbol to curve tangent", symbolBox), 1143);
-  addSymbol_ = Named(new QPushButton("Add", symbolBox), 1581);
-  removeSymbol_ = Named(new QPushButton("Remove", symbolBox), 1582);
+  align_ = Named(new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypeAlignSymbol)), symbolBox), 1143);
+  addSymbol_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kStylesButtonAdd)), symbolBox), 1581);
+  removeSymbol_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kStylesButtonRemove)), symbolBox), 1582);
   sl->addWidget(symbolList_, 0, 0, 1, 4);
   sl->addWidget(select, 1, 0);
   sl->addWidget(symbolName_, 1, 1);
   sl->addWidget(thumbnail_, 1, 2, 2, 1);
-  sl->addWidget(new QLabel("Scale :", symbolBox), 3, 0);
+  sl->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypeSymbolScale)), symbolBox), 3, 0);
   sl->addWidget(symbolScale_, 3, 1);
-  sl->addWidget(new QLabel("Offset :", symbolBox), 4, 0);
+  sl->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypeSymbolOffset)), symbolBox), 4, 0);
   sl->addWidget(symbolOffset_, 4, 1);
-  sl->addWidget(new QLabel("Delta :", symbolBox), 5, 0);
+  sl->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypeSymbolDelta)), symbolBox), 5, 0);
   sl->addWidget(symbolSpacing_, 5, 1);
-  sl->addWidget(new QLabel("Angle :", symbolBox), 6, 0);
+  sl->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypeSymbolAngle)), symbolBox), 6, 0);
   sl->addWidget(symbolAngle_, 6, 1);
   sl->addWidget(align_, 7, 0, 1, 2);
   sl->addWidget(addSymbol_, 8, 0);

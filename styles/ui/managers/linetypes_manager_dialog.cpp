@@ -131,7 +131,7 @@ LinetypesManagerDialog::LinetypesManagerDialog(CQvxCurves& drawing, LinetypeTabl
       folder_(platform::paths::WithTrailingSlash(folder)),
       symbols_(symbols),
       addSolidItem_(addSolidItem) {
-  setWindowTitle("Linetypes manager");
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypesManagerTitle)));
   setObjectName("id315");
   editor_ = [this](Linetype& lt, bool isNew, bool nameEditable, double previewScale) {
     LinetypeSettingDialog d(lt, isNew, &library_, symbols_, this);
@@ -142,15 +142,15 @@ LinetypesManagerDialog::LinetypesManagerDialog(CQvxCurves& drawing, LinetypeTabl
   auto* layout = new QVBoxLayout(this);
   auto* lists = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel("Global Linetypes (add to drawing your preferred ones....) :", this));
+  left->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypesGlobalList)), this));
   libraryList_ = MakeList(this, 1793);
   left->addWidget(libraryList_);
   auto* lb = new QGridLayout;
-  auto* add = Named(new QPushButton("New Linetype", this), 1001);
-  modifyLibrary_ = Named(new QPushButton("Modify Linetype", this), 1002);
-  removeLibrary_ = Named(new QPushButton("Remove Linetype", this), 1004);
-  cloneLibrary_ = Named(new QPushButton("Clone Linetype", this), 1005);
-  addToDrawing_ = Named(new QPushButton("Add to current drawing", this), 1006);
+  auto* add = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypesNew)), this), 1001);
+  modifyLibrary_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypesModify)), this), 1002);
+  removeLibrary_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypesRemove)), this), 1004);
+  cloneLibrary_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypesClone)), this), 1005);
+  addToDrawing_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypesAddToDrawing)), this), 1006);
   lb->addWidget(add, 0, 0);
   lb->addWidget(modifyLibrary_, 0, 1);
   lb->addWidget(removeLibrary_, 1, 0);
@@ -159,14 +159,14 @@ LinetypesManagerDialog::LinetypesManagerDialog(CQvxCurves& drawing, LinetypeTabl
   left->addLayout(lb);
   lists->addLayout(left);
   auto* right = new QVBoxLayout;
-  right->addWidget(new QLabel("Current drawing Linetypes (select the current one) :", this));
+  right->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypesDrawingList)), this));
   drawingList_ = MakeList(this, 1794);
   right->addWidget(drawingList_);
   auto* rb = new QGridLayout;
-  modifyDrawing_ = Named(new QPushButton("Modify Linetype", this), 1003);
-  removeFromDrawing_ = Named(new QPushButton("Remove from drawing", this), 1110);
-  cloneDrawing_ = Named(new QPushButton("Clone Linetype", this), 1007);
-  addToLibrary_ = Named(new QPushButton("Add to Global Linetypes", this), 1111);
+  modifyDrawing_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypesModify)), this), 1003);
+  removeFromDrawing_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypesRemoveFromDrawing)), this), 1110);
+  cloneDrawing_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypesClone)), this), 1007);
+  addToLibrary_ = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypesAddToGlobal)), this), 1111);
   rb->addWidget(modifyDrawing_, 0, 0);
   rb->addWidget(removeFromDrawing_, 0, 1);
   rb->addWidget(cloneDrawing_, 1, 0);
@@ -177,9 +177,9 @@ LinetypesManagerDialog::LinetypesManagerDialog(CQvxCurves& drawing, LinetypeTabl
   auto* scales = new QGridLayout;
   globalScale_ = Named(new QLineEdit(QString::number(globalScale, 'f', 2), this), 1822);
   objectScale_ = Named(new QLineEdit(QString::number(objectScale, 'f', 2), this), 1823);
-  scales->addWidget(new QLabel("Global scale factor for line pattern:", this), 0, 0);
+  scales->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypesGlobalScale)), this), 0, 0);
   scales->addWidget(globalScale_, 0, 1);
-  scales->addWidget(new QLabel("Current object scale factor for line pattern:", this), 1, 0);
+  scales->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kLinetypesObjectScale)), this), 1, 0);
   scales->addWidget(objectScale_, 1, 1);
   layout->addLayout(scales);
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/string_table.h"
 #include "platform/qt/qt_user_interaction.h"
 
 namespace styles::ui {
@@ -225,7 +226,7 @@ int CTer::ExecuteCommand(int command) {
       QFile file(platform::qt::ToQ(path));
       const std::string rtf = FetchRtf();
       if (!file.open(QIODevice::WriteOnly) || file.write(rtf.data(), static_cast<qint64>(rtf.size())) < 0) {
-        error_ = "cannot write " + path;
+        error_ = platform::FormatText(platform::text_id::kRtfCannotWrite, path);
         return 0;
       }
       break;
@@ -284,7 +285,7 @@ void CTer::SetPointSize(int points) {
 
 int CTer::GetStyleName(int index, std::string& name) const {
   // The text knows one paragraph style.
-  name = index == 0 ? "Normal" : std::string();
+  name = index == 0 ? platform::LoadText(platform::text_id::kRtfStyleNormal) : std::string();
   return 1;
 }
 
@@ -312,7 +313,7 @@ void CTer::SetModified(bool modified) { document()->setModified(modified); }
 bool CTer::OpenFile(const std::string& path) {
   QFile file(platform::qt::ToQ(path));
   if (!file.open(QIODevice::ReadOnly)) {
-    error_ = "cannot open " + path;
+    error_ = platform::FormatText(platform::text_id::kRtfCannotOpen, path);
     return false;
   }
   const QByteArray bytes = file.readAll();

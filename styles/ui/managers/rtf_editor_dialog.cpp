@@ -12,9 +12,11 @@
 
 #include "platform/command_ids.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
 #include "platform/user_interaction.h"
 
 namespace cid = platform::command_id;
+namespace tid = platform::text_id;
 
 namespace styles::ui {
 
@@ -29,105 +31,106 @@ constexpr int kOkItem = cid::kRtfOk, kCancelItem = cid::kRtfCancel, kEndOfFileIt
               kPageModeItem = cid::kRtfPageMode;
 constexpr int kStyleItem = cid::kRtfStyle;
 
+// Menu, submenu (0: directly in the menu) and item texts are text ids.
 struct MenuEntry {
-  const char* menu;
-  const char* submenu;  // nullptr: directly in the menu
+  int menu;
+  int submenu;
   int id;
-  const char* text;
+  int text;
   int command;
 };
 
 // The items, in menu order; command 0 items are the dialog's own.
 constexpr MenuEntry kEntries[] = {
-    {"&File", nullptr, kNewItem, "&New\tCtrl+N", 626},
-    {"&File", nullptr, kOpenItem, "&Open...\tCtrl+A", 627},
-    {"&File", nullptr, kSaveAsItem, "&Save as...\tCtrl+C", 641},
-    {"&File", nullptr, cid::kRtfPageSetup, "Page setup", 644},
-    {"&File", nullptr, cid::kRtfPrint, "&Print...\tCtrl+T", 643},
-    {"&File", nullptr, cid::kRtfPrintPreview, "Print Previe&w", 717},
-    {"&File", nullptr, kPrinterSettingsItem, "P&rinter settings", 0},
-    {"&File", nullptr, kOkItem, "&OK", 0},
-    {"&File", nullptr, kCancelItem, "&Cancel", 0},
-    {"&Edit", nullptr, cid::kRtfUndo, "&Undo\tCtrl+Z", 638},
-    {"&Edit", nullptr, cid::kRtfRedo, "&Redo", 747},
-    {"&Edit", nullptr, cid::kRtfCut, "&Cut\tCtrl+X", 628},
-    {"&Edit", nullptr, cid::kRtfCopy, "&Copia\tCtrl+C", 629},
-    {"&Edit", nullptr, cid::kRtfPaste, "&Paste\tCtrl+V", 630},
-    {"&Edit", nullptr, cid::kRtfPasteSpecial, "Paste &Special", 631},
-    {"&Edit", nullptr, cid::kRtfImageSize, "&Image size", 685},
-    {"&Edit", nullptr, cid::kRtfSelectAll, "Select &All", 625},
-    {"&Edit", nullptr, cid::kRtfRepaginate, "&Repaginate", 671},
-    {"&Edit", nullptr, cid::kRtfEditSection, "Edit Section", 673},
-    {"&Edit", "Table", cid::kRtfInsertNewTable, "Insert New Table", 694},
-    {"&Edit", "Table", cid::kRtfInsertTableRow, "Insert Table Row", 695},
-    {"&Edit", "Table", cid::kRtfSplitCell, "Split Cell", 696},
-    {"&Edit", "Table", cid::kRtfMergeCells, "Merge Cells", 697},
-    {"&Edit", "Table", cid::kRtfDeleteCells, "Delete Cells", 698},
-    {"&Edit", "Table", cid::kRtfTableRowPositioning, "Table Row Positioning", 700},
-    {"&Edit", "Table", cid::kRtfCellBorder, "Cell Border", 701},
-    {"&Edit", "Table", cid::kRtfCellShading, "Cell Shading", 702},
-    {"&Edit", "Table", cid::kRtfShowGridLines, "Show Grid Lines", 699},
-    {"&Edit", nullptr, cid::kRtfCopyLineBlock, "Copy Line Block", 623},
-    {"&Edit", nullptr, cid::kRtfMoveLineBlock, "Move Line Block", 624},
-    {"&Edit", "Line Edit", cid::kRtfInsertLineAfter, "Insert Line after", 615},
-    {"&Edit", "Line Edit", cid::kRtfInsertLineBefore, "Insert Line Before", 616},
-    {"&Edit", "Line Edit", cid::kRtfDeleteLine, "Delete Line", 617},
-    {"&Edit", "Line Edit", cid::kRtfJoinLine, "Join Line", 619},
-    {"&Edit", "Line Edit", cid::kRtfSplitLine, "Split Line", 618},
-    {"&Edit", nullptr, cid::kRtfEditHeaderFooter, "Header/Footer", 677},
-    {"&Edit", nullptr, kStyleItem, "Style...", 730},
-    {"&View", nullptr, kPageModeItem, "Page &Mode", 674},
-    {"&View", nullptr, cid::kRtfRuler, "&Ruler", 680},
-    {"&View", nullptr, cid::kRtfToolbar, "&Toolbar", 681},
-    {"&View", nullptr, cid::kRtfStatusBar, "&Status Bar", 682},
-    {"&View", nullptr, cid::kRtfParagraphMarker, "&Paragraph Marker", 692},
-    {"&View", nullptr, cid::kRtfHyperlinkCursor, "Hyperlink Cursor", 710},
-    {"&View", nullptr, cid::kRtfShowHiddenText, "&Hiddent Text", 686},
-    {"&View", nullptr, cid::kRtfPageBorder, "Page Border", 744},
-    {"&View", nullptr, cid::kRtfViewHeaderFooter, "Header/Footer", 676},
-    {"&Insert", "Insert Breaks", cid::kRtfPageBreak, "&Page Break", 670},
-    {"&Insert", "Insert Breaks", cid::kRtfSectionBreak, "Section Break", 672},
-    {"&Insert", "Insert Breaks", cid::kRtfColumnBreak, "Column Break", 675},
-    {"&Insert", nullptr, cid::kRtfPicture, "&Picture...", 632},
-    {"&Insert", nullptr, cid::kRtfOleObject, "Ole Object...", 693},
-    {"&Insert", nullptr, cid::kRtfFrame, "Frame", 718},
-    {"&Insert", nullptr, cid::kRtfDrawingObject, "Drawing Object...", 726},
-    {"F&ont", nullptr, cid::kRtfFontNormal, "&Normal", 647},
-    {"F&ont", nullptr, cid::kRtfBold, "&Bold", 648},
-    {"F&ont", nullptr, cid::kRtfUnderline, "&Underline", 649},
-    {"F&ont", nullptr, cid::kRtfDoubleUnderline, "&Double Underline", 688},
-    {"F&ont", nullptr, cid::kRtfItalic, "&Italic", 650},
-    {"F&ont", nullptr, cid::kRtfSuperscript, "&Superscript", 652},
-    {"F&ont", nullptr, cid::kRtfSubscript, "Subscrip&t", 653},
-    {"F&ont", nullptr, cid::kRtfStrikethrough, "Strikethrough", 651},
-    {"F&ont", nullptr, cid::kRtfHidden, "&Hidden", 687},
-    {"F&ont", nullptr, cid::kRtfProtect, "&Protect", 689},
-    {"F&ont", nullptr, cid::kRtfFonts, "&Fonts...", 655},
-    {"F&ont", nullptr, cid::kRtfColor, "&Color...", 654},
-    {"F&ont", nullptr, cid::kRtfBackgroundColor, "Background Color...", 711},
-    {"&Paragraph", nullptr, cid::kRtfParagraphNormal, "Normal", 656},
-    {"&Paragraph", nullptr, cid::kRtfCenter, "Center", 657},
-    {"&Paragraph", nullptr, cid::kRtfRightJustify, "Right Justify", 658},
-    {"&Paragraph", nullptr, cid::kRtfJustifyBoth, "Justify Both", 663},
-    {"&Paragraph", nullptr, cid::kRtfDoubleSpace, "Double Space", 661},
-    {"&Paragraph", nullptr, cid::kRtfIndentLeft, "Indent Left", 659},
-    {"&Paragraph", nullptr, cid::kRtfIndentRight, "Indent Right", 660},
-    {"&Paragraph", nullptr, cid::kRtfHangingIndent, "Hanging Indent", 662},
-    {"&Paragraph", nullptr, cid::kRtfClearTab, "Clear Tab", 666},
-    {"&Paragraph", nullptr, cid::kRtfClearAllTabs, "Clear All Tabs", 667},
-    {"&Paragraph", nullptr, cid::kRtfBorder, "Border...", 691},
-    {"O&ther", nullptr, cid::kRtfSearch, "&Search...", 633},
-    {"O&ther", nullptr, cid::kRtfSearchForward, "Search &Forward", 634},
-    {"O&ther", nullptr, cid::kRtfSearchBackward, "Search &Backward", 635},
-    {"O&ther", nullptr, cid::kRtfReplace, "&Replace", 636},
-    {"O&ther", nullptr, cid::kRtfBeginningOfLine, "&Beginning of Line", 610},
-    {"O&ther", nullptr, cid::kRtfEndOfLine, "&End of Line", 611},
-    {"O&ther", nullptr, cid::kRtfBeginningOfFile, "B&eginning of File", 612},
-    {"O&ther", nullptr, kEndOfFileItem, "E&nd of File", 613},
-    {"O&ther", nullptr, cid::kRtfNextWord, "&Next Word", 620},
-    {"O&ther", nullptr, cid::kRtfPreviousWord, "&Previous Word", 621},
-    {"O&ther", nullptr, cid::kRtfJump, "&Jump", 646},
-    {"O&ther", nullptr, cid::kRtfProtectionLock, "Protection Lock", 690},
+    {tid::kRtfMenuFile, 0, kNewItem, tid::kRtfItemNew, 626},
+    {tid::kRtfMenuFile, 0, kOpenItem, tid::kRtfItemOpen, 627},
+    {tid::kRtfMenuFile, 0, kSaveAsItem, tid::kRtfItemSaveAs, 641},
+    {tid::kRtfMenuFile, 0, cid::kRtfPageSetup, tid::kRtfItemPageSetup, 644},
+    {tid::kRtfMenuFile, 0, cid::kRtfPrint, tid::kRtfItemPrint, 643},
+    {tid::kRtfMenuFile, 0, cid::kRtfPrintPreview, tid::kRtfItemPrintPreview, 717},
+    {tid::kRtfMenuFile, 0, kPrinterSettingsItem, tid::kRtfItemPrinterSettings, 0},
+    {tid::kRtfMenuFile, 0, kOkItem, tid::kRtfItemOK, 0},
+    {tid::kRtfMenuFile, 0, kCancelItem, tid::kRtfItemCancel, 0},
+    {tid::kRtfMenuEdit, 0, cid::kRtfUndo, tid::kRtfItemUndo, 638},
+    {tid::kRtfMenuEdit, 0, cid::kRtfRedo, tid::kRtfItemRedo, 747},
+    {tid::kRtfMenuEdit, 0, cid::kRtfCut, tid::kRtfItemCut, 628},
+    {tid::kRtfMenuEdit, 0, cid::kRtfCopy, tid::kRtfItemCopia, 629},
+    {tid::kRtfMenuEdit, 0, cid::kRtfPaste, tid::kRtfItemPaste, 630},
+    {tid::kRtfMenuEdit, 0, cid::kRtfPasteSpecial, tid::kRtfItemPasteSpecial, 631},
+    {tid::kRtfMenuEdit, 0, cid::kRtfImageSize, tid::kRtfItemImageSize, 685},
+    {tid::kRtfMenuEdit, 0, cid::kRtfSelectAll, tid::kRtfItemSelectAll, 625},
+    {tid::kRtfMenuEdit, 0, cid::kRtfRepaginate, tid::kRtfItemRepaginate, 671},
+    {tid::kRtfMenuEdit, 0, cid::kRtfEditSection, tid::kRtfItemEditSection, 673},
+    {tid::kRtfMenuEdit, tid::kRtfSubmenuTable, cid::kRtfInsertNewTable, tid::kRtfItemInsertNewTable, 694},
+    {tid::kRtfMenuEdit, tid::kRtfSubmenuTable, cid::kRtfInsertTableRow, tid::kRtfItemInsertTableRow, 695},
+    {tid::kRtfMenuEdit, tid::kRtfSubmenuTable, cid::kRtfSplitCell, tid::kRtfItemSplitCell, 696},
+    {tid::kRtfMenuEdit, tid::kRtfSubmenuTable, cid::kRtfMergeCells, tid::kRtfItemMergeCells, 697},
+    {tid::kRtfMenuEdit, tid::kRtfSubmenuTable, cid::kRtfDeleteCells, tid::kRtfItemDeleteCells, 698},
+    {tid::kRtfMenuEdit, tid::kRtfSubmenuTable, cid::kRtfTableRowPositioning, tid::kRtfItemTableRowPositioning, 700},
+    {tid::kRtfMenuEdit, tid::kRtfSubmenuTable, cid::kRtfCellBorder, tid::kRtfItemCellBorder, 701},
+    {tid::kRtfMenuEdit, tid::kRtfSubmenuTable, cid::kRtfCellShading, tid::kRtfItemCellShading, 702},
+    {tid::kRtfMenuEdit, tid::kRtfSubmenuTable, cid::kRtfShowGridLines, tid::kRtfItemShowGridLines, 699},
+    {tid::kRtfMenuEdit, 0, cid::kRtfCopyLineBlock, tid::kRtfItemCopyLineBlock, 623},
+    {tid::kRtfMenuEdit, 0, cid::kRtfMoveLineBlock, tid::kRtfItemMoveLineBlock, 624},
+    {tid::kRtfMenuEdit, tid::kRtfSubmenuLineEdit, cid::kRtfInsertLineAfter, tid::kRtfItemInsertLineAfter, 615},
+    {tid::kRtfMenuEdit, tid::kRtfSubmenuLineEdit, cid::kRtfInsertLineBefore, tid::kRtfItemInsertLineBefore, 616},
+    {tid::kRtfMenuEdit, tid::kRtfSubmenuLineEdit, cid::kRtfDeleteLine, tid::kRtfItemDeleteLine, 617},
+    {tid::kRtfMenuEdit, tid::kRtfSubmenuLineEdit, cid::kRtfJoinLine, tid::kRtfItemJoinLine, 619},
+    {tid::kRtfMenuEdit, tid::kRtfSubmenuLineEdit, cid::kRtfSplitLine, tid::kRtfItemSplitLine, 618},
+    {tid::kRtfMenuEdit, 0, cid::kRtfEditHeaderFooter, tid::kRtfItemEditHeaderFooter, 677},
+    {tid::kRtfMenuEdit, 0, kStyleItem, tid::kRtfItemStyle, 730},
+    {tid::kRtfMenuView, 0, kPageModeItem, tid::kRtfItemPageMode, 674},
+    {tid::kRtfMenuView, 0, cid::kRtfRuler, tid::kRtfItemRuler, 680},
+    {tid::kRtfMenuView, 0, cid::kRtfToolbar, tid::kRtfItemToolbar, 681},
+    {tid::kRtfMenuView, 0, cid::kRtfStatusBar, tid::kRtfItemStatusBar, 682},
+    {tid::kRtfMenuView, 0, cid::kRtfParagraphMarker, tid::kRtfItemParagraphMarker, 692},
+    {tid::kRtfMenuView, 0, cid::kRtfHyperlinkCursor, tid::kRtfItemHyperlinkCursor, 710},
+    {tid::kRtfMenuView, 0, cid::kRtfShowHiddenText, tid::kRtfItemHiddentText, 686},
+    {tid::kRtfMenuView, 0, cid::kRtfPageBorder, tid::kRtfItemPageBorder, 744},
+    {tid::kRtfMenuView, 0, cid::kRtfViewHeaderFooter, tid::kRtfItemViewHeaderFooter, 676},
+    {tid::kRtfMenuInsert, tid::kRtfSubmenuInsertBreaks, cid::kRtfPageBreak, tid::kRtfItemPageBreak, 670},
+    {tid::kRtfMenuInsert, tid::kRtfSubmenuInsertBreaks, cid::kRtfSectionBreak, tid::kRtfItemSectionBreak, 672},
+    {tid::kRtfMenuInsert, tid::kRtfSubmenuInsertBreaks, cid::kRtfColumnBreak, tid::kRtfItemColumnBreak, 675},
+    {tid::kRtfMenuInsert, 0, cid::kRtfPicture, tid::kRtfItemPicture, 632},
+    {tid::kRtfMenuInsert, 0, cid::kRtfOleObject, tid::kRtfItemOleObject, 693},
+    {tid::kRtfMenuInsert, 0, cid::kRtfFrame, tid::kRtfItemFrame, 718},
+    {tid::kRtfMenuInsert, 0, cid::kRtfDrawingObject, tid::kRtfItemDrawingObject, 726},
+    {tid::kRtfMenuFont, 0, cid::kRtfFontNormal, tid::kRtfItemFontNormal, 647},
+    {tid::kRtfMenuFont, 0, cid::kRtfBold, tid::kRtfItemBold, 648},
+    {tid::kRtfMenuFont, 0, cid::kRtfUnderline, tid::kRtfItemUnderline, 649},
+    {tid::kRtfMenuFont, 0, cid::kRtfDoubleUnderline, tid::kRtfItemDoubleUnderline, 688},
+    {tid::kRtfMenuFont, 0, cid::kRtfItalic, tid::kRtfItemItalic, 650},
+    {tid::kRtfMenuFont, 0, cid::kRtfSuperscript, tid::kRtfItemSuperscript, 652},
+    {tid::kRtfMenuFont, 0, cid::kRtfSubscript, tid::kRtfItemSubscript, 653},
+    {tid::kRtfMenuFont, 0, cid::kRtfStrikethrough, tid::kRtfItemStrikethrough, 651},
+    {tid::kRtfMenuFont, 0, cid::kRtfHidden, tid::kRtfItemHidden, 687},
+    {tid::kRtfMenuFont, 0, cid::kRtfProtect, tid::kRtfItemProtect, 689},
+    {tid::kRtfMenuFont, 0, cid::kRtfFonts, tid::kRtfItemFonts, 655},
+    {tid::kRtfMenuFont, 0, cid::kRtfColor, tid::kRtfItemColor, 654},
+    {tid::kRtfMenuFont, 0, cid::kRtfBackgroundColor, tid::kRtfItemBackgroundColor, 711},
+    {tid::kRtfMenuParagraph, 0, cid::kRtfParagraphNormal, tid::kRtfItemParagraphNormal, 656},
+    {tid::kRtfMenuParagraph, 0, cid::kRtfCenter, tid::kRtfItemCenter, 657},
+    {tid::kRtfMenuParagraph, 0, cid::kRtfRightJustify, tid::kRtfItemRightJustify, 658},
+    {tid::kRtfMenuParagraph, 0, cid::kRtfJustifyBoth, tid::kRtfItemJustifyBoth, 663},
+    {tid::kRtfMenuParagraph, 0, cid::kRtfDoubleSpace, tid::kRtfItemDoubleSpace, 661},
+    {tid::kRtfMenuParagraph, 0, cid::kRtfIndentLeft, tid::kRtfItemIndentLeft, 659},
+    {tid::kRtfMenuParagraph, 0, cid::kRtfIndentRight, tid::kRtfItemIndentRight, 660},
+    {tid::kRtfMenuParagraph, 0, cid::kRtfHangingIndent, tid::kRtfItemHangingIndent, 662},
+    {tid::kRtfMenuParagraph, 0, cid::kRtfClearTab, tid::kRtfItemClearTab, 666},
+    {tid::kRtfMenuParagraph, 0, cid::kRtfClearAllTabs, tid::kRtfItemClearAllTabs, 667},
+    {tid::kRtfMenuParagraph, 0, cid::kRtfBorder, tid::kRtfItemBorder, 691},
+    {tid::kRtfMenuOther, 0, cid::kRtfSearch, tid::kRtfItemSearch, 633},
+    {tid::kRtfMenuOther, 0, cid::kRtfSearchForward, tid::kRtfItemSearchForward, 634},
+    {tid::kRtfMenuOther, 0, cid::kRtfSearchBackward, tid::kRtfItemSearchBackward, 635},
+    {tid::kRtfMenuOther, 0, cid::kRtfReplace, tid::kRtfItemReplace, 636},
+    {tid::kRtfMenuOther, 0, cid::kRtfBeginningOfLine, tid::kRtfItemBeginningOfLine, 610},
+    {tid::kRtfMenuOther, 0, cid::kRtfEndOfLine, tid::kRtfItemEndOfLine, 611},
+    {tid::kRtfMenuOther, 0, cid::kRtfBeginningOfFile, tid::kRtfItemBeginningOfFile, 612},
+    {tid::kRtfMenuOther, 0, kEndOfFileItem, tid::kRtfItemEndOfFile, 613},
+    {tid::kRtfMenuOther, 0, cid::kRtfNextWord, tid::kRtfItemNextWord, 620},
+    {tid::kRtfMenuOther, 0, cid::kRtfPreviousWord, tid::kRtfItemPreviousWord, 621},
+    {tid::kRtfMenuOther, 0, cid::kRtfJump, tid::kRtfItemJump, 646},
+    {tid::kRtfMenuOther, 0, cid::kRtfProtectionLock, tid::kRtfItemProtectionLock, 690},
 };
 
 }  // namespace
@@ -165,7 +168,7 @@ int CFontNameCombo::GetSelectedFont(std::string& face) const {
 // ------------------------------------------------------------ dialog
 
 CRtfEditorDialog::CRtfEditorDialog(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("RTF Editor");
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(tid::kRtfEditorTitle)));
   setObjectName("id488");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -186,25 +189,24 @@ CRtfEditorDialog::CRtfEditorDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void CRtfEditorDialog::BuildMenus() {
-  std::map<std::string, QMenu*> menus;
-  std::map<std::string, QMenu*> submenus;
+  std::map<int, QMenu*> menus;
+  std::map<std::pair<int, int>, QMenu*> submenus;
   for (const MenuEntry& e : kEntries) {
     QMenu*& menu = menus[e.menu];
     if (!menu) {
-      menu = menus_->addMenu(e.menu);
-      const std::string title = e.menu;
-      connect(menu, &QMenu::aboutToShow, this, [this, title] { UpdateMenu(title); });
+      menu = menus_->addMenu(platform::qt::ToQ(platform::LoadText(e.menu)));
+      connect(menu, &QMenu::aboutToShow, this, [this, title = e.menu] { UpdateMenu(title); });
     }
     QMenu* target = menu;
     if (e.submenu) {
-      QMenu*& sub = submenus[std::string(e.menu) + "/" + e.submenu];
+      QMenu*& sub = submenus[{e.menu, e.submenu}];
       if (!sub) {
-        sub = menu->addMenu(e.submenu);
-        connect(sub, &QMenu::aboutToShow, this, [this, title = std::string(e.menu)] { UpdateMenu(title); });
+        sub = menu->addMenu(platform::qt::ToQ(platform::LoadText(e.submenu)));
+        connect(sub, &QMenu::aboutToShow, this, [this, title = e.menu] { UpdateMenu(title); });
       }
       target = sub;
     }
-    QAction* a = target->addAction(QString(e.text).split('\t').front());
+    QAction* a = target->addAction(platform::qt::ToQ(platform::LoadText(e.text)).split('\t').front());
     a->setObjectName(QString("id%1").arg(e.id));
     a->setCheckable(e.command != 0);
     items_.push_back({e.id, e.command, a});
@@ -215,15 +217,15 @@ void CRtfEditorDialog::BuildMenus() {
 void CRtfEditorDialog::BuildToolbar(QWidget* band) {
   auto* bar = new QHBoxLayout(band);
   bar->setContentsMargins(2, 2, 2, 2);
-  const auto button = [&](const char* text, int command) {
+  const auto button = [&](const QString& text, int command) {
     auto* b = new QToolButton(band);
     b->setText(text);
     connect(b, &QToolButton::clicked, this, [this, command] { control_->ExecuteCommand(command); });
     bar->addWidget(b);
   };
-  button("New", ter::kNew);
-  button("Undo", ter::kUndo);
-  button("Redo", ter::kRedo);
+  button(platform::qt::ToQ(platform::LoadText(tid::kRtfButtonNew)), ter::kNew);
+  button(platform::qt::ToQ(platform::LoadText(tid::kRtfButtonUndo)), ter::kUndo);
+  button(platform::qt::ToQ(platform::LoadText(tid::kRtfButtonRedo)), ter::kRedo);
   zoom_ = new QComboBox(band);
   zoom_->setObjectName("id32777");
   for (int z : {200, 150, 100, 75, 50, 25, 10}) zoom_->addItem(QString("%1%").arg(z), z);
@@ -236,12 +238,12 @@ void CRtfEditorDialog::BuildToolbar(QWidget* band) {
   size_->setObjectName("id32788");
   for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) size_->addItem(QString::number(s), s);
   for (QWidget* w : std::initializer_list<QWidget*>{zoom_, style_, font_, size_}) bar->addWidget(w);
-  button("B", ter::kBold);
-  button("I", ter::kItalic);
-  button("U", ter::kUnderline);
-  button("Left", ter::kParagraphNormal);
-  button("Center", ter::kCentre);
-  button("Right", ter::kRightJustify);
+  button(platform::qt::ToQ(platform::LoadText(tid::kRtfButtonBold)), ter::kBold);
+  button(platform::qt::ToQ(platform::LoadText(tid::kRtfButtonItalic)), ter::kItalic);
+  button(platform::qt::ToQ(platform::LoadText(tid::kRtfButtonUnderline)), ter::kUnderline);
+  button(platform::qt::ToQ(platform::LoadText(tid::kRtfButtonLeft)), ter::kParagraphNormal);
+  button(platform::qt::ToQ(platform::LoadText(tid::kRtfButtonCenter)), ter::kCentre);
+  button(platform::qt::ToQ(platform::LoadText(tid::kRtfButtonRight)), ter::kRightJustify);
   bar->addStretch(1);
   FillStyles();
   connect(zoom_, &QComboBox::activated, this, [this](int i) { control_->SetZoom(zoom_->itemData(i).toInt()); });
@@ -272,7 +274,7 @@ void CRtfEditorDialog::showEvent(QShowEvent* e) {
   if (!loaded_) {
     loaded_ = true;
     if (!handedIn_.empty() && !control_->SetRtf(handedIn_))
-      platform::ShowWarning(control_->LastError(), "RTF Editor");
+      platform::ShowWarning(control_->LastError(), platform::LoadText(tid::kRtfEditorTitle));
     control_->SetModified(false);
     control_->setFocus();
   }
@@ -286,7 +288,7 @@ void CRtfEditorDialog::TakeFromControl() {
 
 void CRtfEditorDialog::TakeText(std::string& block) { block = taken_ ? result_ : handedIn_; }
 
-void CRtfEditorDialog::UpdateMenu(const std::string& title) {
+void CRtfEditorDialog::UpdateMenu(int title) {
   for (const MenuEntry& e : kEntries) {
     if (title != e.menu || e.command == 0) continue;
     for (const Item& item : items_) {
@@ -372,7 +374,7 @@ void CRtfEditorDialog::accept() {
 void CRtfEditorDialog::reject() {
   // Esc and the close box: edits are kept only when the user says so.
   if (control_->IsModified() &&
-      platform::Ask("Do you confirm the modifications?", platform::Buttons::YesNo, platform::Answer::Yes) ==
+      platform::Ask(platform::LoadText(tid::kRtfConfirmModifications), platform::Buttons::YesNo, platform::Answer::Yes) ==
           platform::Answer::Yes) {
     resultFlag_ = 1;
     TakeFromControl();

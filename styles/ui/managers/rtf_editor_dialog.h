@@ -41,7 +41,7 @@ class CRtfEditorDialog : public QDialog {
   bool RunMenuItem(int id);
   // The enabled and checked states of the items of one menu, as updated
   // when it opens.
-  void UpdateMenu(const std::string& title);
+  void UpdateMenu(int title);
 
   void accept() override;
   void reject() override;

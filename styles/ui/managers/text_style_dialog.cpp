@@ -76,36 +76,36 @@ int CheckTextStyleName(const std::string& name, const std::string& nameOnEntry, 
 
 TextStyleDialog::TextStyleDialog(TextStyle& style, const TextStyleTable* library, QWidget* parent)
     : QDialog(parent), style_(style), working_(style), library_(library), nameOnEntry_(style.name) {
-  setWindowTitle("Text style");
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kTextStyleTitle)));
   setObjectName("id364");
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   int row = 0;
-  const auto addRow = [&](const char* label, QWidget* w) {
+  const auto addRow = [&](const QString& label, QWidget* w) {
     grid->addWidget(new QLabel(label, this), row, 0);
     grid->addWidget(w, row++, 1);
   };
   name_ = Named(new QLineEdit(platform::qt::ToQ(style.name), this), 1002);
   name_->setEnabled(style.name != "Standard");
-  addRow("Name :", name_);
+  addRow(platform::qt::ToQ(platform::LoadText(platform::text_id::kTextStyleNameLabel)), name_);
   font_ = new CComboBoxSuper(this, 1895);
   Named(font_, 1895);
   font_->SetItemHeight(kFontItemHeight);
   font_->imageList.Add(FontIcon("T", Qt::darkBlue));
   font_->imageList.Add(FontIcon("S", Qt::darkGray));
   font_->imageList.Add(FontIcon("E", Qt::darkRed));
-  addRow("Font :", font_);
+  addRow(platform::qt::ToQ(platform::LoadText(platform::text_id::kTextStyleFontLabel)), font_);
   fontStyle_ = Named(new QComboBox(this), 1896);
-  addRow("Font style :", fontStyle_);
+  addRow(platform::qt::ToQ(platform::LoadText(platform::text_id::kTextStyleFontStyleLabel)), fontStyle_);
   height_ = Named(new QLineEdit(QString::number(style.height, 'f', 2), this), 1897);
-  addRow("Height :", height_);
+  addRow(platform::qt::ToQ(platform::LoadText(platform::text_id::kTextStyleHeightLabel)), height_);
   widthFactor_ = Named(new QLineEdit(QString::number(style.widthFactor, 'f', 2), this), 1898);
-  addRow("Width factor :", widthFactor_);
+  addRow(platform::qt::ToQ(platform::LoadText(platform::text_id::kTextStyleWidthFactor)), widthFactor_);
   oblique_ = Named(new QLineEdit(QString::number(style.obliqueAngle * 180.0 / std::numbers::pi, 'f', 1), this), 1899);
-  addRow("Oblique angle :", oblique_);
-  upsideDown_ = Named(new QCheckBox("Upside down", this), 1141);
+  addRow(platform::qt::ToQ(platform::LoadText(platform::text_id::kTextStyleObliqueAngle)), oblique_);
+  upsideDown_ = Named(new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kTextStyleUpsideDown)), this), 1141);
   upsideDown_->setChecked(style.upsideDown != 0);
-  backwards_ = Named(new QCheckBox("Backwards", this), 1142);
+  backwards_ = Named(new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kTextStyleBackwards)), this), 1142);
   backwards_->setChecked(style.backwards != 0);
   grid->addWidget(upsideDown_, row, 0);
   grid->addWidget(backwards_, row++, 1);
@@ -113,7 +113,7 @@ TextStyleDialog::TextStyleDialog(TextStyle& style, const TextStyleTable* library
 
   auto* previewRow = new QHBoxLayout;
   sample_ = Named(new QLineEdit("Aa%%uBcCc%%uDdEeFf 012", this), 1900);
-  auto* update = Named(new QPushButton("Update preview ->", this), 1003);
+  auto* update = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kTextStyleUpdatePreview)), this), 1003);
   previewRow->addWidget(sample_);
   previewRow->addWidget(update);
   layout->addLayout(previewRow);

@@ -1,6 +1,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "controls/layer_lists.h"
@@ -8,6 +9,7 @@
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
 #include "platform/testing/recording_user_interaction.h"
+#include "platform/string_table.h"
 #include "platform/testing/temp_dir.h"
 #include "styles/ui/managers/layers_manager.h"
 #include "styles/ui/managers/layers_manager_dialog.h"
@@ -160,6 +162,44 @@ TEST_F(LayersManager, AFileThatCannotBeReadLoadsNothing) {
   ASSERT_TRUE(m.SaveLayers(saved));
   ui.answers.push_back(platform::Answer::Yes);
   EXPECT_TRUE(m.LoadLayers(saved));
+}
+
+}  // namespace
+
+namespace {
+
+// A catalogue of a few texts in German, loaded for one test.
+struct GermanTexts {
+  explicit GermanTexts(const std::string& path) {
+    namespace tid = platform::text_id;
+    std::ofstream out(path);
+    out << tid::kLayersManagerTitle << "\tLayersManagerTitle\tLayer-Verwaltung\n"
+        << tid::kLayersNew << "\tLayersNew\tNeuer Layer\n"
+        << tid::kLayersSwitchOn << "\tLayersSwitchOn\tEin\n"
+        << tid::kStylesSelectAll << "\tStylesSelectAll\tAlle wählen\n";
+    out.close();
+    loaded = platform::LoadCatalogue(path);
+  }
+  ~GermanTexts() { platform::ClearCatalogue(); }
+  bool loaded = false;
+};
+
+TEST_F(LayersManager, WithALanguageCatalogueTheManagerShowsItsTexts) {
+  std::string path = temp.Path();
+  path += "/VelkorFoam_de.tsv";
+  GermanTexts german(path);
+  ASSERT_TRUE(german.loaded);
+  LayersManagerDialog d(Collection(), {}, nullptr);
+  d.show();
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("Layer-Verwaltung"));
+  EXPECT_EQ(Find<QPushButton>(d, 1001)->text(), QStringLiteral("Neuer Layer"));
+  EXPECT_EQ(Find<QPushButton>(d, 1611)->text(), QString::fromUtf8("Alle wählen"));
+  // The switch buttons alternate On and Off; the catalogue lacks Off.
+  QStringList switches;
+  for (QPushButton* b : d.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("Ein") || b->text() == QStringLiteral("Off")) switches << b->text();
+  EXPECT_EQ(switches.count(QStringLiteral("Ein")), 6);
+  EXPECT_EQ(switches.count(QStringLiteral("Off")), 6);
 }
 
 }  // namespace

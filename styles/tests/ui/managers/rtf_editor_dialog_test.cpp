@@ -131,8 +131,8 @@ TEST_F(RtfEditor, MenusShowTheControlsStates) {
   d.show();
   d.Control().ExecuteCommand(ter::kSelectAll);
   d.Control().ExecuteCommand(ter::kBold);
-  d.UpdateMenu("F&ont");
-  d.UpdateMenu("&Edit");
+  d.UpdateMenu(platform::text_id::kRtfMenuFont);
+  d.UpdateMenu(platform::text_id::kRtfMenuEdit);
   auto* bold = d.findChild<QAction*>("id53648");
   auto* table = d.findChild<QAction*>("id53694");
   ASSERT_NE(bold, nullptr);
