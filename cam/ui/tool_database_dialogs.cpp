@@ -43,7 +43,7 @@ QDialogButtonBox* ToolDialogButtons(QDialog* dialog, int dialogId) {
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
   controls::SetControlId(box->button(QDialogButtonBox::Ok), 1);
   controls::SetControlId(box->button(QDialogButtonBox::Cancel), 2);
-  QPushButton* help = controls::WithControlId(box->addButton(ToolText(tid::kToolHelpButton), QDialogButtonBox::HelpRole), 9);
+  controls::WithControlId(box->addButton(ToolText(tid::kToolHelpButton), QDialogButtonBox::HelpRole), 9);
   QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   controls::help::InstallDialogHelp(dialog, dialogId);
