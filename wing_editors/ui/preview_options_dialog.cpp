@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -17,12 +18,13 @@ CDialPreviewOptions::CDialPreviewOptions(PreviewOptionFlags& flags, QWidget* par
     : QDialog(parent), flags_(flags), opened_(flags) {
   LogTrace("CDialPreviewOptions::OnInitDialog()");
   setObjectName(QStringLiteral("id%1").arg(kDialogId));
-  setWindowTitle(QStringLiteral("Preview customization"));
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kPreviewCustomization)));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Select the elements to be displayed in the preview picture:"), this));
+  layout->addWidget(
+      new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kSelectTheElementsToBeDisplayed)), this));
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     const wing_editors::PreviewOptionBox& b = PreviewOptionBoxes()[i];
-    auto* box = new QCheckBox(QString::fromUtf8(b.text), this);
+    auto* box = new QCheckBox(platform::qt::ToQ(platform::LoadText(b.text)), this);
     box->setObjectName(QStringLiteral("id%1").arg(b.id));
     const int32_t flag = flags_.*b.flag;
     box->setEnabled(flag != -1);
@@ -30,9 +32,10 @@ CDialPreviewOptions::CDialPreviewOptions(PreviewOptionFlags& flags, QWidget* par
     layout->addWidget(box);
     boxes_[i] = box;
   }
-  layout->addWidget(new QLabel(QStringLiteral("(Grayed items are not available in the current preview)"), this));
+  layout->addWidget(
+      new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kGrayedItemsAreNotAvailableIn)), this));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
+  buttons->button(QDialogButtonBox::Help)->setText(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelp)));
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &CDialPreviewOptions::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CDialPreviewOptions::reject);
