@@ -37,12 +37,12 @@ void Fold(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 void ReportDatabaseError(sqlite3* db, int code) {
   if ((code & 0xFF) == SQLITE_NOMEM) {
-    platform::ShowWarning("Memory Exception");
+    platform::ShowWarning(platform::LoadText(platform::text_id::kMemoryException));
     return;
   }
   platform::ShowWarning(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-  platform::ShowWarning(text::StrFormat("State: %s, Native: %d, Origin: %s", sqlite3_errstr(code),
-                                        db ? sqlite3_extended_errcode(db) : code, "SQLite"));
+  platform::ShowWarning(text::StrFormat(platform::LoadText(platform::text_id::kDatabaseErrorState).c_str(),
+                                        sqlite3_errstr(code), db ? sqlite3_extended_errcode(db) : code, "SQLite"));
 }
 
 std::string Now() {

@@ -71,17 +71,22 @@ enum Command {
 };
 struct ButtonCommand {
   int button;
-  const char* text;  // stands for the button's picture; the tip says what it does
+  int text;  // stands for the button's picture; the tip says what it does
   int command;
   int tip;
 };
 const ButtonCommand kButtons[] = {
-    {1015, "Crop", kCrop, id::kTipCropImage},          {1010, "Rot90", kRotate90, id::kTipRotateClockwise},
-    {1011, "Rot90CCW", kRotate270, id::kTipRotateCounterClockwise}, {1012, "Rot90", kRotate180, id::kTipRotate180},
-    {1013, "Flip H", kFlipH, id::kTipFlipHorizontal},  {1014, "Flip V", kFlipV, id::kTipFlipVertical},
-    {1019, "RotateFine", kRib, id::kTipMakeRibsVertical}, {1009, "Calib", kCalibrate, id::kTipCalibrateImage},
-    {1016, "&F", kFit, id::kTipZoomFitButton},         {1017, "&E", kZoomIn, id::kTipZoomInButton},
-    {1018, "&O", kZoomOut, id::kTipZoomOutButton},
+    {1015, platform::text_id::kCrop, kCrop, id::kTipCropImage},
+    {1010, platform::text_id::kRotate90Button, kRotate90, id::kTipRotateClockwise},
+    {1011, platform::text_id::kRotate270Button, kRotate270, id::kTipRotateCounterClockwise},
+    {1012, platform::text_id::kRotate90Button, kRotate180, id::kTipRotate180},
+    {1013, platform::text_id::kFlipHButton, kFlipH, id::kTipFlipHorizontal},
+    {1014, platform::text_id::kFlipVButton, kFlipV, id::kTipFlipVertical},
+    {1019, platform::text_id::kRibsVerticalButton, kRib, id::kTipMakeRibsVertical},
+    {1009, platform::text_id::kCalibButton, kCalibrate, id::kTipCalibrateImage},
+    {1016, platform::text_id::kFitMnemonic, kFit, id::kTipZoomFitButton},
+    {1017, platform::text_id::kZoomInMnemonic, kZoomIn, id::kTipZoomInButton},
+    {1018, platform::text_id::kZoomOutMnemonic, kZoomOut, id::kTipZoomOutButton},
 };
 
 }  // namespace
@@ -228,7 +233,7 @@ CDialPictureCalibration::CDialPictureCalibration(bool sideImage, std::string loa
 
   auto* tools = new QHBoxLayout;
   for (const ButtonCommand& b : kButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(b.text), this);
+    auto* button = new QPushButton(platform::qt::ToQ(platform::LoadText(b.text)), this);
     SetControlId(button, b.button);
     button->setToolTip(QString::fromStdString(platform::LoadText(b.tip)));
     const int command = b.command;
