@@ -7,6 +7,7 @@
 
 #include "airfoils/airfoil_geometry_engine.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/user_interaction.h"
 
 namespace {
@@ -108,19 +109,21 @@ bool CAirfoil::WriteToSettings(CSettingsFile& file, std::string_view section) co
 int CAirfoil::Validate(bool& hardError, bool checkEnds) const {
   hardError = false;
   int result = 1;
-  auto fail = [&](const char* text, bool hard) {
+  auto fail = [&](const std::string& text, bool hard) {
     platform::ShowWarning(text);
     result = 0;
     hardError = hardError || hard;
   };
-  if (Nome.empty()) fail("Insert airfoil name", true);
-  if (XYSup.GetSize() < 3) fail("You must have at least 3 coordinates", true);
-  if (XYInf.GetSize() < 3) fail("You must have at least 3 coordinates", true);
+  if (Nome.empty()) fail(platform::LoadText(platform::text_id::kInsertAirfoilName), true);
+  if (XYSup.GetSize() < 3) fail(platform::LoadText(platform::text_id::kYouMustHaveAtLeast3), true);
+  if (XYInf.GetSize() < 3) fail(platform::LoadText(platform::text_id::kYouMustHaveAtLeast3), true);
   if (!hardError && checkEnds) {
     const int nu = XYSup.GetSize();
     const int nl = XYInf.GetSize();
-    if (std::fabs(XYSup[0].x) > kEndTolerance) fail("First upper X not equal to zero", false);
-    if (std::fabs(XYInf[0].x) > kEndTolerance) fail("First X lower coordinate  not equal to 0.", false);
+    if (std::fabs(XYSup[0].x) > kEndTolerance)
+      fail(platform::LoadText(platform::text_id::kFirstUpperXNotEqualTo), false);
+    if (std::fabs(XYInf[0].x) > kEndTolerance)
+      fail(platform::LoadText(platform::text_id::kFirstXLowerCoordinateNotEqual), false);
     // An open trailing edge on a cambered section stands across the chord's
     // end: each of its points may lie off x = 100 by up to half the gap, while
     // their midpoint must still be at the end of the chord.
@@ -132,8 +135,8 @@ int CAirfoil::Validate(bool& hardError, bool checkEnds) const {
       const double off = std::fabs(p.x - 100.0);
       return off > endTolerance || (midOff > kEndTolerance && off > kEndTolerance);
     };
-    if (endOff(ue)) fail("Last X upper coordinate  not equal to 100.", false);
-    if (endOff(le)) fail("Last X lower coordinate  not equal to 100.", false);
+    if (endOff(ue)) fail(platform::LoadText(platform::text_id::kLastXUpperCoordinateNotEqual), false);
+    if (endOff(le)) fail(platform::LoadText(platform::text_id::kLastXLowerCoordinateNotEqual), false);
   }
   return result;
 }

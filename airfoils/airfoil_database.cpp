@@ -12,6 +12,7 @@
 
 #include "geometry/point_array.h"
 #include "platform/paths.h"
+#include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 
@@ -36,12 +37,12 @@ void Fold(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 void ReportDatabaseError(sqlite3* db, int code) {
   if ((code & 0xFF) == SQLITE_NOMEM) {
-    platform::ShowWarning("Memory Exception");
+    platform::ShowWarning(platform::LoadText(platform::text_id::kMemoryException));
     return;
   }
   platform::ShowWarning(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-  platform::ShowWarning(text::StrFormat("State: %s, Native: %d, Origin: %s", sqlite3_errstr(code),
-                                        db ? sqlite3_extended_errcode(db) : code, "SQLite"));
+  platform::ShowWarning(text::StrFormat(platform::LoadText(platform::text_id::kDatabaseErrorState).c_str(),
+                                        sqlite3_errstr(code), db ? sqlite3_extended_errcode(db) : code, "SQLite"));
 }
 
 std::string Now() {
@@ -299,9 +300,8 @@ bool CAirfoilDatabase::Begin() {
   if (outermost && !levels_.empty()) {
     // The database ended the open transaction itself (after an I/O error):
     // what follows would be stored on its own, outside what the caller undoes.
-    platform::ShowWarning(text::StrFormat(
-        "The airfoil library \"%s\" ended its transaction after an error; nothing more is stored until it ends.",
-        path_.c_str()));
+    platform::ShowWarning(
+        text::StrFormat(platform::LoadText(platform::text_id::kTheAirfoilLibrarySEndedIts).c_str(), path_.c_str()));
     return false;
   }
   if (!RunFixed(outermost ? "BEGIN" : "SAVEPOINT velkor_save")) return false;
@@ -387,8 +387,8 @@ bool CRuvRecordset::NoteDamagedColumn(const Row& row, size_t column, int64_t lo,
   if (damage_.empty()) {
     const std::string value = std::holds_alternative<std::string>(row[column]) ? "'" + AsText(row[column]) + "'"
                                                                                : AsText(row[column]);
-    damage_ = text::StrFormat("[%s] = %s is not a whole number from %lld to %lld", Columns()[column], value.c_str(),
-                              static_cast<long long>(lo), static_cast<long long>(hi));
+    damage_ = text::StrFormat(platform::LoadText(platform::text_id::kSSIsNotAWhole).c_str(), Columns()[column],
+                              value.c_str(), static_cast<long long>(lo), static_cast<long long>(hi));
   }
   return false;
 }
@@ -404,15 +404,14 @@ void CRuvRecordset::TakeRows(std::vector<Row>&& rows) {
       continue;
     }
     // The first column (the key, or the airfoil a point belongs to) tells the rows apart.
-    const std::string description =
-        text::StrFormat("row with [%s] = %s: %s", Columns()[0], AsText(row[0]).c_str(), damage_.c_str());
+    const std::string description = text::StrFormat(platform::LoadText(platform::text_id::kRowWithSSS).c_str(),
+                                                    Columns()[0], AsText(row[0]).c_str(), damage_.c_str());
     if (!database_->FirstTimeDamaged(std::string(TableName()) + " " + description)) continue;
     if (newlyDamaged++ == 0) first = description;
   }
   if (newlyDamaged > 0) {
-    platform::ShowWarning(text::StrFormat(
-        "The airfoil library \"%s\" has %d damaged row(s) in the table [%s]; they were skipped. The first is the %s.",
-        database_->Path().c_str(), newlyDamaged, TableName(), first.c_str()));
+    platform::ShowWarning(text::StrFormat(platform::LoadText(platform::text_id::kTheAirfoilLibrarySHasD).c_str(),
+                                          database_->Path().c_str(), newlyDamaged, TableName(), first.c_str()));
   }
   if (!rows_.empty()) FromRow(rows_[0]);
 }
@@ -724,7 +723,9 @@ void CTableLibrerie::FillLibraryCombo(std::vector<LibraryComboEntry>& combo) {
   m_strSort = "[Codice]";
   if (RuvOpen()) {
     for (; !IsEOF(); MoveNext()) {
-      combo.push_back({text::StrFormat("the airfoils of the library N.%i", static_cast<int>(Codice)), Codice});
+      combo.push_back({text::StrFormat(platform::LoadText(platform::text_id::kTheAirfoilsOfTheLibraryN).c_str(),
+                                       static_cast<int>(Codice)),
+                       Codice});
     }
     Close();
   }

@@ -13,6 +13,7 @@
 #include "platform/atomic_file.h"
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
+#include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
@@ -42,11 +43,11 @@ void ReportFileException(const std::string& path, const std::string& cause) {
 }
 
 void ReportTooLarge(const std::string& path) {
-  ReportFileException(path, "The file is too large to be an airfoil file.");
+  ReportFileException(path, platform::LoadText(platform::text_id::kTheFileIsTooLargeTo));
 }
 
 void ReportDamaged(const std::string& path) {
-  platform::ShowWarning("The airfoil file " + path + " is damaged or incomplete: it was not read.");
+  platform::ShowWarning(platform::FormatText(platform::text_id::kAirfoilFileDamaged, path));
 }
 
 // Two numbers: a number, exactly one character of any kind, then a number
@@ -123,8 +124,7 @@ bool ReadLines(const std::string& path, TextLines& file) {
 
 bool TooManyPoints(const TextLines& file, const std::string& path) {
   if (file.points <= 2 * static_cast<size_t>(kMaxSurfacePoints)) return false;
-  platform::ShowWarning(text::StrFormat("The file %s holds more points than an airfoil can have (%d a surface): it was "
-                                        "not read.",
+  platform::ShowWarning(text::StrFormat(platform::LoadText(platform::text_id::kTheFileSHoldsMorePoints).c_str(),
                                         path.c_str(), kMaxSurfacePoints));
   return true;
 }
@@ -223,8 +223,7 @@ int CAirfoil::ReadPro(const std::string& path, bool headerOnly, bool normalise, 
   };
   if (ok && !headerOnly) ok = readList(upper) && readList(lower);
   if (!ok && !badPoint.empty()) {
-    platform::ShowWarning(text::StrFormat("The airfoil file %s holds the point %s, which is no number or lies beyond "
-                                          "%g: it was not read.",
+    platform::ShowWarning(text::StrFormat(platform::LoadText(platform::text_id::kTheAirfoilFileSHoldsThe).c_str(),
                                           path.c_str(), badPoint.c_str(), kMostCoordinate));
     return 0;
   }
@@ -305,9 +304,7 @@ int CAirfoil::ReadDat(const std::string& path, bool interactive, bool normalise,
       }
     }
     if (sides[0].size() != counts[0] || sides[1].size() != counts[1] || !(sides[0].back().x > 0.01)) {
-      platform::ShowWarning("The file " + path +
-                            " announces more points than it holds, or its upper surface does not end at the "
-                            "trailing edge: it was not read.");
+      platform::ShowWarning(platform::FormatText(platform::text_id::kAirfoilFilePointsShort, path));
       return 0;
     }
     const double scale = 100.0 / TrailingEdgeX(sides[0].back(), sides[1].back());
@@ -338,7 +335,7 @@ int CAirfoil::ReadKoo(const std::string& path, bool interactive, bool normalise,
   Nome = std::string(text::TrimRight(std::string_view(Nome).substr(0, comma), " \t\r\n\f\v"));
   if (storeInLibrary) {
     result = SaveToLibrary(LibraryDatabase()) ? 1 : 0;
-    if (result == 1 && interactive) platform::ShowInfo("Airfoil added to database as '" + Nome + "'");
+    if (result == 1 && interactive) platform::ShowInfo(platform::FormatText(platform::text_id::kAirfoilAddedAs, Nome));
   }
   return result;
 }
@@ -384,17 +381,17 @@ int CAirfoil::ImportOutcome(bool interactive, bool storeInLibrary) {
   const int valid = Validate(hardError, interactive);
   auto store = [&]() {
     const bool saved = SaveToLibrary(LibraryDatabase());
-    if (saved && interactive) platform::ShowInfo("Airfoil added to database as '" + Nome + "'");
-    if (!saved) platform::ShowInfo("Airfoil not added to the database.");
+    if (saved && interactive) platform::ShowInfo(platform::FormatText(platform::text_id::kAirfoilAddedAs, Nome));
+    if (!saved) platform::ShowInfo(platform::LoadText(platform::text_id::kAirfoilNotAddedToTheDatabase));
     return saved ? 1 : 0;
   };
   if (valid == 1) return storeInLibrary ? store() : 1;
   if (hardError) {
-    if (storeInLibrary) platform::ShowInfo("Airfoil not added to the database.");
+    if (storeInLibrary) platform::ShowInfo(platform::LoadText(platform::text_id::kAirfoilNotAddedToTheDatabase));
     return 0;
   }
   if (!storeInLibrary) return 0;
-  platform::ShowWarning("There are minor errors on airfoil,  saved on  DB, but please check it.");
+  platform::ShowWarning(platform::LoadText(platform::text_id::kThereAreMinorErrorsOnAirfoil));
   return store();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 
@@ -550,13 +551,14 @@ void CAirfoilGeometryEngine::GeometryParameters() {
 bool CAirfoilGeometryEngine::abcopy() {
   const AirfoilContour& b = buffer_;
   if (b.n < 2) {
-    Warn("abcopy: buffer airfoil not available");
+    Warn(platform::LoadText(platform::text_id::kAbcopyBufferAirfoilNotAvailable));
     return false;
   }
   if (b.n > kMaxCopyPoints) {
-    Warn(platform::text::StrFormat("Maximum number of panel nodes  : %d\r\n", kMaxCopyPoints) +
-         platform::text::StrFormat("Number of buffer airfoil points: %d\r\n", b.n) +
-         "Current airfoil cannot be set\r\n" + "Try executing PANE at top level instead");
+    Warn(platform::text::StrFormat(platform::LoadText(platform::text_id::kMaxPanelNodesLine).c_str(), kMaxCopyPoints) +
+         "\r\n" + platform::text::StrFormat(platform::LoadText(platform::text_id::kBufferPointsLine).c_str(), b.n) +
+         "\r\n" + platform::LoadText(platform::text_id::kAirfoilCannotBeSet) + "\r\n" +
+         platform::LoadText(platform::text_id::kTryPaneAtTopLevel));
     return false;
   }
   AirfoilContour& c = current_;
@@ -635,8 +637,9 @@ void CAirfoilGeometryEngine::MoveMaxima(double camberPosition, double thicknessP
   if (b.n < 4) return;
   const double angle = std::atan2(b.yle - b.yte, b.xte - b.xle) / kDegree;
   if (std::fabs(angle) > 1.0) {
-    Warn(std::string("Warning: High does not work well on rotated foils\n") +
-         platform::text::StrFormat("Current chordline angle: %5.2f\nproceeding anyway...", angle));
+    Warn(std::string(platform::LoadText(platform::text_id::kWarningHighDoesNotWorkWell)) +
+         platform::text::StrFormat(platform::LoadText(platform::text_id::kCurrentChordlineAngle52fProceeding).c_str(),
+                                   angle));
   }
   const double sl = FindLeftmostPoint(b);
   GetCamber(b);

@@ -8,6 +8,7 @@
 #include "airfoils/airfoil.h"
 #include "airfoils/airfoil_database.h"
 #include "airfoils/airfoil_library_import.h"
+#include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 
@@ -176,7 +177,7 @@ bool InsertAirfoilRecord(const CAirfoil& a, CAirfoilDatabase* database, int32_t&
   const int64_t key = database->LastInsertId();
   // The airfoil's key is 32 bits wide; a file that counted past it takes no more.
   if (key <= 0 || key > std::numeric_limits<int32_t>::max()) {
-    platform::ShowWarning(text::StrFormat("The airfoil library \"%s\" has no key left for a new airfoil.",
+    platform::ShowWarning(text::StrFormat(platform::LoadText(platform::text_id::kTheAirfoilLibrarySHasNo).c_str(),
                                           database->Path().c_str()));
     return false;
   }

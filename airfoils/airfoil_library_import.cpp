@@ -262,7 +262,9 @@ LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<st
           }
           if (!entry.read) {
             airfoil = std::move(entry.airfoil);
-            report.leftOut.push_back({entry.file, entry.reason.empty() ? "No airfoil found in this file." : entry.reason});
+            report.leftOut.push_back({entry.file, entry.reason.empty()
+                                                      ? platform::LoadText(platform::text_id::kNoAirfoilFoundInThisFile)
+                                                      : entry.reason});
             continue;
           }
           airfoil = std::move(entry.airfoil);

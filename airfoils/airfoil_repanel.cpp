@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "airfoils/airfoil_geometry_engine.h"
+#include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 
@@ -23,18 +24,19 @@ bool CAirfoilGeometryEngine::PanGen() {
   AirfoilContour& b = buffer_;
   const int nb = b.n;
   if (nb < 2) {
-    platform::ShowWarning("PanGen: buffer airfoil not available.");
+    platform::ShowWarning(platform::LoadText(platform::text_id::kPanGenBufferAirfoilNotAvailable).c_str());
     current_.n = 0;
     return false;
   }
   const int n = NodeCount;
   if (n < kMinPanelNodes || n > kMaxPanelNodes) {
-    platform::ShowWarning(platform::text::StrFormat(
-        "PanGen: %d nodes requested; the contour takes from %d to %d nodes.", n, kMinPanelNodes, kMaxPanelNodes));
+    platform::ShowWarning(
+        platform::text::StrFormat(platform::LoadText(platform::text_id::kPanGenDNodesRequestedTheContour).c_str(), n,
+                                  kMinPanelNodes, kMaxPanelNodes));
     return false;
   }
   if (!SplineContour(b)) {
-    platform::ShowWarning("PanGen: buffer airfoil not available.");
+    platform::ShowWarning(platform::LoadText(platform::text_id::kPanGenBufferAirfoilNotAvailable).c_str());
     return false;
   }
   // Every buffer corner becomes one more node: the result must still fit.
@@ -44,7 +46,7 @@ bool CAirfoilGeometryEngine::PanGen() {
   }
   if (n + corners > kCurrentCapacity) {
     platform::ShowWarning(platform::text::StrFormat(
-        "PanGen: %d nodes and %d corners exceed the %d nodes of the contour.", n, corners, kCurrentCapacity));
+        platform::LoadText(platform::text_id::kPanGenDNodesAndDCorners).c_str(), n, corners, kCurrentCapacity));
     return false;
   }
 

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/profile_store.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 
@@ -77,8 +78,9 @@ void AdvancedFilterValues::Erase() {
 }
 
 std::vector<LibraryComboEntry> AdvancedFilterLibraryEntries(CAirfoilDatabase* database) {
-  std::vector<LibraryComboEntry> entries = {
-      {"all airfoils", 0}, {"the airfoil I added to the database", -1}, {"the airfoils of the base library", 0}};
+  std::vector<LibraryComboEntry> entries = {{platform::LoadText(platform::text_id::kAllAirfoils), 0},
+                                            {platform::LoadText(platform::text_id::kTheAirfoilIAddedToThe), -1},
+                                            {platform::LoadText(platform::text_id::kTheAirfoilsOfTheBaseLibrary), 0}};
   if (database && database->IsOpen()) CTableLibrerie(database).FillLibraryCombo(entries);
   return entries;
 }
@@ -129,20 +131,24 @@ std::vector<PixelPoint> PreviewPolyline(const CAirfoil& a, const AirfoilPreviewR
 }
 
 std::string SmallPreviewFigures(const CAirfoil& a) {
-  return text::StrFormat("Max thickness %.2f%% at %.1f%% of the chord\nMax camber  %.2f%% at %.1f%% of the chord",
-                         a.MaxSpessore, a.MaxSpessoreSuCorda, a.MaxCamber, a.MaxCamberSuCorda);
+  return text::StrFormat(platform::LoadText(platform::text_id::kMaxThickness2fAt1fOf).c_str(), a.MaxSpessore,
+                         a.MaxSpessoreSuCorda, a.MaxCamber, a.MaxCamberSuCorda);
 }
 
 std::array<std::string, 6> PreviewLines(const CAirfoil& a) {
   // A closed trailing edge measures a few ulps either side of 0: no "-0.0000".
   double gap = a.TrailingEdgeGap();
   if (std::fabs(gap) < 5e-5) gap = 0.0;
-  return {text::StrFormat("Max thickness %.2f%% at %.1f%% of the chord", a.MaxSpessore, a.MaxSpessoreSuCorda),
-          text::StrFormat("Max camber %.2f%% at %.1f%% of the chord", a.MaxCamber, a.MaxCamberSuCorda),
-          text::StrFormat("Leading edge radius %.4f%%", a.LeadingEdgeRadius()),
-          text::StrFormat("Trailing edge thickness %.4f%%", gap),
-          text::StrFormat("%i coordinates on the upper surface", a.XYSup.GetSize()),
-          text::StrFormat("%i coordinates on the lower surface", a.XYInf.GetSize())};
+  return {
+      text::StrFormat(platform::LoadText(platform::text_id::kMaxThickness2fAt1fOf2).c_str(), a.MaxSpessore,
+                      a.MaxSpessoreSuCorda),
+      text::StrFormat(platform::LoadText(platform::text_id::kMaxCamber2fAt1fOf).c_str(), a.MaxCamber,
+                      a.MaxCamberSuCorda),
+      text::StrFormat(platform::LoadText(platform::text_id::kLeadingEdgeRadius4f).c_str(), a.LeadingEdgeRadius()),
+      text::StrFormat(platform::LoadText(platform::text_id::kTrailingEdgeThickness4f).c_str(), gap),
+      text::StrFormat(platform::LoadText(platform::text_id::kICoordinatesOnTheUpperSurface).c_str(), a.XYSup.GetSize()),
+      text::StrFormat(platform::LoadText(platform::text_id::kICoordinatesOnTheLowerSurface).c_str(),
+                      a.XYInf.GetSize())};
 }
 
 const CAirfoil* PreviewCache::Get(std::string_view name, CAirfoilDatabase* database) {
@@ -194,19 +200,19 @@ platform::FileRequest ImportFileRequest(AirfoilFileKind kind) {
   r.folder = platform::LastFolderFor(kAirfoilFilesKind);
   switch (kind) {
     case AirfoilFileKind::Pro:
-      r.filters = {{"File PRO (*.pro)", {"*.pro"}}};
+      r.filters = {{platform::LoadText(platform::text_id::kFilePROPro), {"*.pro"}}};
       r.defaultExtension = ".pro";
       break;
     case AirfoilFileKind::Dat:
-      r.filters = {{"File DAT labeled (*.dat)", {"*.dat"}}};
+      r.filters = {{platform::LoadText(platform::text_id::kFileDATLabeledDat), {"*.dat"}}};
       r.defaultExtension = ".dat";
       break;
     case AirfoilFileKind::Cor:
-      r.filters = {{"File COR (*.cor) ", {"*.cor"}}};
+      r.filters = {{platform::LoadText(platform::text_id::kFileCORCor), {"*.cor"}}};
       r.defaultExtension = ".cor";
       break;
     case AirfoilFileKind::Koo:
-      r.filters = {{"File KOO  (*.koo)", {"*.koo"}}};
+      r.filters = {{platform::LoadText(platform::text_id::kFileKOOKoo), {"*.koo"}}};
       r.defaultExtension = ".koo";
       break;
   }
@@ -215,7 +221,7 @@ platform::FileRequest ImportFileRequest(AirfoilFileKind kind) {
 
 platform::FileRequest LibraryFileRequest() {
   platform::FileRequest r;
-  r.filters = {{"Amperla 2 Library (*.db)", {"*.db"}}};
+  r.filters = {{platform::LoadText(platform::text_id::kAmperla2LibraryDb), {"*.db"}}};
   r.defaultExtension = ".db";
   return r;
 }
@@ -265,7 +271,8 @@ int AirfoilSelection::FilterAdvanced() { return FillWith(2); }
 int AirfoilSelection::Refill() { return FillWith(settings.TipoUltimoFiltraggioApplicato); }
 
 std::string AirfoilSelection::CountText() const {
-  return text::StrFormat("%i airfoils in list", static_cast<int>(list_.size()));
+  return text::StrFormat(platform::LoadText(platform::text_id::kIAirfoilsInList).c_str(),
+                         static_cast<int>(list_.size()));
 }
 
 void AirfoilSelection::Select(std::string_view name) {
@@ -323,7 +330,7 @@ ImportResult AirfoilSelection::Import(AirfoilFileKind kind, const std::vector<st
 int AirfoilSelection::DeleteNames(const std::vector<std::string>& names) {
   CAirfoilDatabase* db = OpenedLibraryDatabase();
   if (names.empty() || !db) return 0;
-  if (platform::Ask("Are you sure you want to delete the selected airfoil?", platform::Buttons::YesNo,
+  if (platform::Ask(platform::LoadText(platform::text_id::kAreYouSureYouWantTo), platform::Buttons::YesNo,
                     platform::Answer::Yes) != platform::Answer::Yes) {
     return 0;
   }
@@ -335,7 +342,7 @@ int AirfoilSelection::DeleteNames(const std::vector<std::string>& names) {
 
 bool AirfoilSelection::ChangeLibrary(const std::string& path) {
   if (!CheckLibraryFile(path)) {
-    platform::ShowWarning("The selected file is NOT a valid Airfoils Library");
+    platform::ShowWarning(platform::LoadText(platform::text_id::kTheSelectedFileIsNOTA));
     return false;
   }
   settings.LibreriaAttuale = path;
@@ -349,7 +356,8 @@ bool AirfoilSelection::Accept(CAirfoil* target) {
   if (target) {
     CAirfoil chosen;
     if (selected_.empty() || !chosen.LoadFromLibrary(selected_, false, OpenedLibraryDatabase())) {
-      platform::ShowWarning(text::StrFormat("The airfoil '%s' could not be read from the library.", selected_.c_str()));
+      platform::ShowWarning(
+          text::StrFormat(platform::LoadText(platform::text_id::kTheAirfoilSCouldNotBe).c_str(), selected_.c_str()));
       return false;
     }
     chosen.Normalise();

@@ -6,6 +6,7 @@
 
 #include "imaging/image.h"
 #include "platform/paths.h"
+#include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "preview3d/preview_model.h"
 
@@ -90,13 +91,13 @@ int Picture3D::BuildTiles(const std::string& path, const CPoint3D& p, const CPoi
                           const std::string& tileFolder) {
   tiles.clear();
   if (!platform::paths::FileExists(path)) {
-    platform::ShowError(path + " - File not found");
+    platform::ShowError(platform::FormatText(platform::text_id::kPictureFileNotFound, path));
     return 0;
   }
   std::string error;
   const auto picture = imaging::LoadFile(path, &error);
   if (!picture || !picture->IsValid()) {
-    platform::ShowError(path + " - Invalid file");
+    platform::ShowError(platform::FormatText(platform::text_id::kPictureFileInvalid, path));
     return 0;
   }
   const bool grey = picture->PaletteSize() == 0 || picture->PaletteSize() > 256;
@@ -105,7 +106,7 @@ int Picture3D::BuildTiles(const std::string& path, const CPoint3D& p, const CPoi
     const imaging::Image bitmap = StretchCrop(*picture, crop, grey);
     if (!bitmap.IsValid()) {
       tiles.clear();
-      platform::ShowError("Impossible to open/view this Image");
+      platform::ShowError(platform::LoadText(platform::text_id::kPictureCannotBeShown));
       return 0;
     }
     // Without the tile folder the tile has no bitmap and is stored without an image.

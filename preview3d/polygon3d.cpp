@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "platform/byte_stream.h"
+#include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 
@@ -418,7 +419,9 @@ void GLAPIENTRY OnVertex(void* vertex, void* data) {
   static_cast<Tessellation*>(data)->primitive.push_back(*static_cast<const CPoint3D*>(vertex));
 }
 void GLAPIENTRY OnEnd(void* data) { static_cast<Tessellation*>(data)->End(); }
-void GLAPIENTRY OnError(GLenum, void*) { platform::ShowError("Tessellation error"); }
+void GLAPIENTRY OnError(GLenum, void*) {
+  platform::ShowError(platform::LoadText(platform::text_id::kTessellationError));
+}
 void GLAPIENTRY OnCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
   auto* t = static_cast<Tessellation*>(data);
   t->combined.emplace_back(coords[0], coords[1], coords[2]);

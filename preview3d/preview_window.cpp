@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <numbers>
 
+#include "platform/string_table.h"
+#include "platform/text.h"
+
 namespace preview3d {
 
 double LargestViewSpan(const CDati3DView& model) {
@@ -146,9 +149,8 @@ std::string MeasureReadout::Move(ViewMode3D mode, double x, double y, double z) 
   std::string out = text;
   if (fixed_) {
     const double da = p[a] - anchor_[a], db = p[b] - anchor_[b];
-    std::snprintf(text, sizeof text, " - Dist: %.2lfmm d%s: %.2lfmm - d%s: %.2lfmm", std::sqrt(da * da + db * db),
-                  kAxis[a], da, kAxis[b], db);
-    out += text;
+    out += platform::text::StrFormat(platform::LoadText(platform::text_id::kPreviewDistanceStatus).c_str(),
+                                     std::sqrt(da * da + db * db), kAxis[a], da, kAxis[b], db);
   } else {
     std::copy(p, p + 3, anchor_);
   }

@@ -441,24 +441,27 @@ CChildCadViewer::HelpLabel CChildCadViewer::HelpLabelLines() const {
   const int carried = input_.Carried();
   switch (input_.Kind()) {
     case HelpMarkKind::Point:
-      l.first = carried ? "Move the point" : "Click the red mark to move the point";
-      if (carried) l.second = "Click to drop it, Esc to cancel";
+      l.first = carried ? platform::LoadText(platform::text_id::kMoveThePoint)
+                        : platform::LoadText(platform::text_id::kClickTheRedMarkToMove);
+      if (carried) l.second = platform::LoadText(platform::text_id::kClickToDropItEscTo);
       break;
     case HelpMarkKind::Angle:
       if (!carried) {
-        l.first = input_.FixedFirst() ? "Click the red mark to change the angle"
-                                      : "Click the red mark to change the angle, the vertex to move it";
+        l.first = input_.FixedFirst() ? platform::LoadText(platform::text_id::kClickTheRedMarkToChange)
+                                      : platform::LoadText(platform::text_id::kClickTheRedMarkToChange2);
       } else {
-        l.first = carried == 2 ? "Set the angle" : "Move the vertex";
-        l.second = "Click to drop it, Esc to cancel";
+        l.first = carried == 2 ? platform::LoadText(platform::text_id::kSetTheAngle)
+                               : platform::LoadText(platform::text_id::kMoveTheVertex);
+        l.second = platform::LoadText(platform::text_id::kClickToDropItEscTo);
         if (carried == 2) l.value = platform::text::StrFormat("%.2f\xC2\xB0", input_.ValueLineDegrees(cursor_));
       }
       break;
     case HelpMarkKind::TwoPoints:
       if (!carried) {
-        l.first = input_.FixedFirst() ? "Click the red mark to move the end" : "Click a mark to move an end";
+        l.first = input_.FixedFirst() ? platform::LoadText(platform::text_id::kClickTheRedMarkToMove2)
+                                      : platform::LoadText(platform::text_id::kClickAMarkToMoveAn);
       } else {
-        l.first = "Click to drop it, Esc to cancel";
+        l.first = platform::LoadText(platform::text_id::kClickToDropItEscTo);
         const CPoint2D &a = input_.P1(), &b = input_.P2();
         const bool inch = g_pUnits()->IsInch();
         const double f = inch ? 1.0 / kMMPerInch : 1.0;
@@ -469,11 +472,11 @@ CChildCadViewer::HelpLabel CChildCadViewer::HelpLabelLines() const {
       }
       break;
     case HelpMarkKind::Location:
-      l.first = "The point shown";
-      l.second = "Double click to pick a point";
+      l.first = platform::LoadText(platform::text_id::kThePointShown);
+      l.second = platform::LoadText(platform::text_id::kDoubleClickToPickAPoint);
       break;
     case HelpMarkKind::CursorRing:
-      l.first = "Double click to pick a point";
+      l.first = platform::LoadText(platform::text_id::kDoubleClickToPickAPoint);
       break;
     default:
       break;

@@ -5,6 +5,7 @@
 
 #include "imaging/image_ops.h"
 #include "platform/string_ids.h"
+#include "platform/string_table.h"
 
 namespace wing_editors {
 
@@ -36,7 +37,7 @@ bool CPictureCalibration::LoadFile(const std::string& path, std::string* error) 
     return false;
   }
   if (!SetPicture(std::move(*loaded))) {
-    if (error) *error = "the picture is smaller than 10 x 10 pixels";
+    if (error) *error = platform::LoadText(platform::text_id::kThePictureIsSmallerThan10);
     return false;
   }
   return true;
@@ -145,12 +146,12 @@ int CPictureCalibration::CheckPoints() const {
 
 bool CPictureCalibration::Save(const std::string& path, std::string* error) const {
   if (!picture_.IsValid()) {
-    if (error) *error = "there is no picture";
+    if (error) *error = platform::LoadText(platform::text_id::kThereIsNoPicture);
     return false;
   }
   const imaging::ImageType type = imaging::TypeFromPath(path);
   if (!imaging::CanEncode(type)) {
-    if (error) *error = "pictures cannot be written in this format";
+    if (error) *error = platform::LoadText(platform::text_id::kPicturesCannotBeWrittenInThis);
     return false;
   }
   return imaging::SaveFile(picture_, path, type, error);

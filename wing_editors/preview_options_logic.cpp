@@ -1,22 +1,23 @@
 #include "wing_editors/preview_options_logic.h"
 
+#include "platform/string_table.h"
+
 namespace wing_editors {
 
 const std::array<PreviewOptionBox, kPreviewOptionCount>& PreviewOptionBoxes() {
   using F = PreviewOptionFlags;
   static const std::array<PreviewOptionBox, kPreviewOptionCount> boxes = {{
-      {1610, "Airfoil external  shape in rib preview - dotted", &F::ShowAirfoilShape, true},
-      {1611, "Airfoil reference lines in rib preview", &F::ShowReferenceLines, true},
-      {1618, "Current rib in rib preview", &F::ShowCurrentRib, true},
-      {1612, "Sheetings - external surfaces/cuts in 3D", &F::ShowSheetings, true},
-      {1613, "Leading edges", &F::ShowLeadingEdges, true},
-      {1614, "Trailing edges", &F::ShowTrailingEdges, true},
-      {1615, "Spars, Jigs and other longitudinal elements...", &F::ShowSpars, true},
-      {1619, "Phantom Spars, Jigs and other longitudinal elements...", &F::ShowPhantomSpars, false},
-      {1616, "Slots and cuts for ailerons, flaps and similar components", &F::ShowSlots, true},
-      {1620, "Lightening Holes", &F::ShowLighteningHoles, false},
-      {1617, "In 3D Preview show real cuts and not LE,TE,Spar and Lighetning Holes shapes", &F::ShowRealCutsIn3D,
-       false},
+      {1610, platform::text_id::kAirfoilExternalShapeInRibPreview, &F::ShowAirfoilShape, true},
+      {1611, platform::text_id::kAirfoilReferenceLinesInRibPreview, &F::ShowReferenceLines, true},
+      {1618, platform::text_id::kCurrentRibInRibPreview, &F::ShowCurrentRib, true},
+      {1612, platform::text_id::kSheetingsExternalSurfacesCutsIn3D, &F::ShowSheetings, true},
+      {1613, platform::text_id::kLeadingEdges, &F::ShowLeadingEdges, true},
+      {1614, platform::text_id::kTrailingEdges, &F::ShowTrailingEdges, true},
+      {1615, platform::text_id::kSparsJigsAndOtherLongitudinalElements, &F::ShowSpars, true},
+      {1619, platform::text_id::kPhantomSparsJigsAndOtherLongitudinal, &F::ShowPhantomSpars, false},
+      {1616, platform::text_id::kSlotsAndCutsForAileronsFlaps, &F::ShowSlots, true},
+      {1620, platform::text_id::kLighteningHoles, &F::ShowLighteningHoles, false},
+      {1617, platform::text_id::kIn3DPreviewShowRealCuts, &F::ShowRealCutsIn3D, false},
   }};
   return boxes;
 }

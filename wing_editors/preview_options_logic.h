@@ -13,7 +13,7 @@ inline constexpr int kPreviewOptionCount = 11;
 
 struct PreviewOptionBox {
   int id;
-  const char* text;
+  int text;  // text id
   int32_t PreviewOptionFlags::*flag;
   // Counts for "at least one element shown".
   bool counts;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "platform/string_table.h"
 #include "project/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
@@ -20,9 +21,9 @@ constexpr double kFar = 1e20;
 
 using namespace slot_ids;
 
-constexpr SlotAngleControl kStockAngleRow{kStockAngle, SlotAngle::Stock, "Angle:"};
-constexpr const char* kKeepAligned = "Keep Vertical Hinge Position Aligned For Each Panel";
-constexpr const char* kForceOut = "Force aileron cut away from wing (see Help)";
+constexpr SlotAngleControl kStockAngleRow{kStockAngle, SlotAngle::Stock, platform::text_id::kHolesAngleLabel};
+constexpr int kKeepAligned = platform::text_id::kKeepVerticalHingePositionAlignedFor;
+constexpr int kForceOut = platform::text_id::kForceAileronCutAwayFromWing;
 
 SlotVariant MakeVariant(SlotType type) {
   SlotVariant v;
@@ -36,42 +37,42 @@ SlotVariant MakeVariant(SlotType type) {
   };
   switch (type) {
     case SlotType::Stock:
-      v.caption = "Wizard to create a Stock aileron slot";
+      v.caption = platform::text_id::kWizardToCreateAStockAileron;
       v.check1730 = SlotCheck::KeepHingeYAligned, v.check1730Text = kKeepAligned, v.check1731 = false;
       angles({kStockAngleRow});
       break;
     case SlotType::VUpperHinged:
     case SlotType::VLowerHinged: {
       const bool upper = type == SlotType::VUpperHinged;
-      v.caption = upper ? "Wizard to create a V shaped, Upper hinged, aileron slot"
-                        : "Wizard to create a V shaped, Lower hinged, aileron slot";
+      v.caption = upper ? platform::text_id::kWizardToCreateAVShaped : platform::text_id::kWizardToCreateAVShaped2;
       v.refYHingeCombo = false;
-      v.yOffsetRef = upper ? "from the Upper surface" : "from the Lower surface";
+      v.yOffsetRef = upper ? platform::text_id::kSurfaceReferenceOptions : platform::text_id::kFromTheLowerSurface;
       v.check1730 = SlotCheck::ForceCutOut, v.check1730Text = kForceOut;
-      angles({{kFrontCut, upper ? SlotAngle::FrontLower : SlotAngle::FrontUpper, "Front cut angle:"},
-              {kRearCut, upper ? SlotAngle::RearLower : SlotAngle::RearUpper, "Rear cut angle:"}});
+      angles({{kFrontCut, upper ? SlotAngle::FrontLower : SlotAngle::FrontUpper, platform::text_id::kFrontCutAngle},
+              {kRearCut, upper ? SlotAngle::RearLower : SlotAngle::RearUpper, platform::text_id::kRearCutAngle}});
       break;
     }
     case SlotType::Angled:
-      v.caption = "Wizard to create an angled or double angled aileron slot";
-      angles({{kUpperFront, SlotAngle::FrontUpper, "Upper Angle: front"},
-              {kUpperRear, SlotAngle::RearUpper, "Upper Angle: rear"},
-              {kLowerFront, SlotAngle::FrontLower, "Lower Angle: front"},
-              {kLowerRear, SlotAngle::RearLower, "Lower Angle: rear"}});
+      v.caption = platform::text_id::kWizardToCreateAnAngledOr;
+      angles({{kUpperFront, SlotAngle::FrontUpper, platform::text_id::kUpperAngleFront},
+              {kUpperRear, SlotAngle::RearUpper, platform::text_id::kUpperAngleRear},
+              {kLowerFront, SlotAngle::FrontLower, platform::text_id::kLowerAngleFront},
+              {kLowerRear, SlotAngle::RearLower, platform::text_id::kLowerAngleRear}});
       break;
     case SlotType::FrontRounded:
     case SlotType::RearRounded:
-      v.caption = type == SlotType::FrontRounded ? "Wizard to create a Front rounded slot"
-                                                 : "Wizard to create a Rear rounded slot";
+      v.caption = type == SlotType::FrontRounded ? platform::text_id::kWizardToCreateAFrontRounded
+                                                 : platform::text_id::kWizardToCreateARearRounded;
       v.refAnglesCombo = v.clearanceCombo = false;
       v.rounded = true;
       break;
     case SlotType::LowerSlicedFlap:
     case SlotType::UpperSlicedFlap: {
       const bool lower = type == SlotType::LowerSlicedFlap;
-      v.caption = lower ? "Wizard to create a Lower sliced flap slot" : "Wizard to create an Upper sliced flap slot";
-      angles({{kFrontCut, lower ? SlotAngle::FrontLower : SlotAngle::FrontUpper, "Front cut angle:"},
-              {kRearCut, lower ? SlotAngle::RearLower : SlotAngle::RearUpper, "Rear cut angle:"}});
+      v.caption =
+          lower ? platform::text_id::kWizardToCreateALowerSliced : platform::text_id::kWizardToCreateAnUpperSliced;
+      angles({{kFrontCut, lower ? SlotAngle::FrontLower : SlotAngle::FrontUpper, platform::text_id::kFrontCutAngle},
+              {kRearCut, lower ? SlotAngle::RearLower : SlotAngle::RearUpper, platform::text_id::kRearCutAngle}});
       v.sliced = true;
       break;
     }

@@ -52,19 +52,19 @@ enum class SlotCheck { None, KeepHingeYAligned, ForceCutOut };
 struct SlotAngleControl {
   int id = 0;
   SlotAngle angle = SlotAngle::Stock;
-  const char* label = "";
+  int label = 0;  // text id
 };
 
 // What one type's wizard adds to the base fields.
 struct SlotVariant {
   SlotType type = SlotType::Stock;
   int templateId = 0;
-  const char* caption = "";
+  int caption = 0;  // text id
   bool refAnglesCombo = false, refYHingeCombo = false, clearanceCombo = false;
   // The Y offset's reference when the type fixes it (no 1593).
-  const char* yOffsetRef = nullptr;
+  int yOffsetRef = 0;  // text id, 0: none
   SlotCheck check1730 = SlotCheck::None;
-  const char* check1730Text = "";
+  int check1730Text = 0;  // text id
   bool check1731 = false;
   int angleCount = 0;
   std::array<SlotAngleControl, 4> angles{};

@@ -127,9 +127,11 @@ void FieldsToSpar(const SparFields& f, const CProgetto& project, const SectionCo
   if (!s.TAPERED) s.xSizeMM1 = s.xSizeMM0, s.ySizeMM1 = s.ySizeMM0, s.ySizePerc1 = s.ySizePerc0;
 }
 
-const char* SparShapeXLabel(int shape) {
-  static const char* const labels[] = {"Size: ", "Width:", "Diameter:", "X diameter:", "Width:"};
-  return labels[std::clamp(shape, 0, 4)];
+std::string SparShapeXLabel(int shape) {
+  static const int labels[] = {platform::text_id::kSize, platform::text_id::kHolesWidthLabel,
+                               platform::text_id::kDiameter, platform::text_id::kHolesXDiameterLabel,
+                               platform::text_id::kHolesWidthLabel};
+  return platform::LoadText(labels[std::clamp(shape, 0, 4)]);
 }
 
 SparControlStates UpdateSparControlStates(SparFields& f, const CProgetto& project, bool fromOnFirstItem) {
@@ -137,14 +139,16 @@ SparControlStates UpdateSparControlStates(SparFields& f, const CProgetto& projec
   const int shape = std::clamp(f.shape, 0, 4);
   st.xLabel = SparShapeXLabel(shape);
   st.yRowShown = shape == 1 || shape == 3;
-  st.yLabel = shape == 3 ? "Y diameter:" : "Height:";
+  st.yLabel = shape == 3 ? platform::LoadText(platform::text_id::kHolesYDiameterLabel)
+                         : platform::LoadText(platform::text_id::kHolesHeightLabel);
   st.tipYEnabled = st.yRowShown && f.tapered;
   st.tipXEnabled = st.tipHeightEnabled = f.tapered != 0;
   const bool sheetings = project.Coperture.GetSize() > 0;
   st.innerSnapEnabled = sheetings;
   if (!sheetings && (f.tipoPosY == 2 || f.tipoPosY == 3)) f.tipoPosY += 2;
   const bool snapped = Snapped(f.tipoPosY);
-  st.dyLabel = snapped ? "Protude:" : "Distance y:";
+  st.dyLabel =
+      snapped ? platform::LoadText(platform::text_id::kProtude) : platform::LoadText(platform::text_id::kDistanceY);
   st.alignedEnabled = snapped;
   st.givenEnabled = !snapped;
   if (f.tipoAngle == static_cast<int>(SparAngle::Aligned) && !snapped) f.tipoAngle = 0;

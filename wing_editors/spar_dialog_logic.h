@@ -73,7 +73,7 @@ void FieldsToSpar(const SparFields& fields, const CProgetto& project, const Sect
 void ReadSparX(int dxPercMode, double fieldMM, double fieldPerc, double chord, double& dxMM, double& dxPerc);
 
 // The x size's label of a shape: "Size: ", "Width:", "Diameter:", ...
-const char* SparShapeXLabel(int shape);
+std::string SparShapeXLabel(int shape);
 
 struct SparControlStates {
   std::string xLabel, yLabel, dyLabel;

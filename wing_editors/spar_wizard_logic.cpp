@@ -5,6 +5,7 @@
 #include <memory>
 #include <numbers>
 
+#include "platform/string_table.h"
 #include "project/progetto.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
@@ -247,7 +248,8 @@ JoinerStates UpdateJoinerStates(const JoinerFields& f, bool panelsJoiner) {
   JoinerStates s;
   const int shape = std::clamp(f.shape, 0, 4);
   s.xLabel = SparShapeXLabel(shape);
-  s.yLabel = shape == 3 ? "Y diameter:" : "Height:";
+  s.yLabel = shape == 3 ? platform::LoadText(platform::text_id::kHolesYDiameterLabel)
+                        : platform::LoadText(platform::text_id::kHolesHeightLabel);
   s.yRowShown = shape == 1 || shape == 3;
   s.heightShown = shape == 4;
   s.tipEnabled = f.tapered != 0;

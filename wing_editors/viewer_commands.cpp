@@ -5,8 +5,9 @@
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "platform/settings_file.h"
-#include "platform/user_interaction.h"
+#include "platform/string_table.h"
 #include "platform/units_of_measure.h"
+#include "platform/user_interaction.h"
 #include "wing_editors/child_cad_viewer.h"
 
 namespace wing_editors {
@@ -14,22 +15,22 @@ namespace wing_editors {
 std::vector<ViewerMenuItem> ViewerMenu(const CChildCadViewer& viewer, bool siblingAvailable) {
   const ViewerSettings& s = SharedViewerSettings();
   std::vector<ViewerMenuItem> menu = {
-      {kFitToScreen, "Fit to screen"},
-      {kZoomIn, "Zoom In"},
-      {kZoomOut, "Zoom Out"},
+      {kFitToScreen, platform::LoadText(platform::text_id::kFitToScreen)},
+      {kZoomIn, platform::LoadText(platform::text_id::kZoomIn)},
+      {kZoomOut, platform::LoadText(platform::text_id::kZoomOut)},
       {},
-      {kSaveImage, "Save Image to .kv1 file (ormalt file)"},
-      {kOpenInCad, "Open image in ormalt"},
-      {kFullScreenPreview, "Fast Fullscreen preview"},
+      {kSaveImage, platform::LoadText(platform::text_id::kSaveImageToKv1FileOrmalt)},
+      {kOpenInCad, platform::LoadText(platform::text_id::kOpenImageInOrmalt)},
+      {kFullScreenPreview, platform::LoadText(platform::text_id::kFastFullscreenPreview)},
       {},
-      {kShowTips, "Show Tip message", s.showHelpLine != 0},
-      {kShowCoordinates, "Show cursor coordinates", s.showMousePosition != 0},
-      {kCadCursor, "Use Cad type cursor", s.showCadCursor != 0},
+      {kShowTips, platform::LoadText(platform::text_id::kShowTipMessage), s.showHelpLine != 0},
+      {kShowCoordinates, platform::LoadText(platform::text_id::kShowCursorCoordinates), s.showMousePosition != 0},
+      {kCadCursor, platform::LoadText(platform::text_id::kUseCadTypeCursor), s.showCadCursor != 0},
       {},
-      {kRadialSnap, "Enable Radial Snap for Length", viewer.RadialSnapEnabled},
-      {kRadialSnapStep, "Set Radial Snap Step"},
+      {kRadialSnap, platform::LoadText(platform::text_id::kEnableRadialSnapForLength), viewer.RadialSnapEnabled},
+      {kRadialSnapStep, platform::LoadText(platform::text_id::kSetRadialSnapStep)},
       {},
-      {kHelpGraphicInput, "Help About \"2D Graphic input value\""},
+      {kHelpGraphicInput, platform::LoadText(platform::text_id::kHelpAbout2DGraphicInputValue)},
   };
   std::erase_if(menu, [&](const ViewerMenuItem& item) {
     return (item.id == kFullScreenPreview && !viewer.AllowFullScreen) || (item.id == kOpenInCad && !siblingAvailable);
@@ -121,7 +122,7 @@ void OnSaveImage(CChildCadViewer& viewer) {
   platform::FileRequest request;
   request.fileName = "Picture.kv1";
   request.defaultExtension = ".kv1";
-  request.filters = {{"Ormalt file (*.kv1)", {"*.kv1"}}};
+  request.filters = {{platform::LoadText(platform::text_id::kOrmaltFileKv1), {"*.kv1"}}};
   const auto path = platform::UI().ChooseFileToSave(request);
   // A failed save has shown its message and changed nothing.
   if (path) SaveShownDrawing(*viewer.Drawing, *path, *g_pUnits(), viewer.NoInchConversion);

@@ -107,8 +107,9 @@ std::vector<SpacedTemplate> SpacedTemplates(const CProgetto& project) {
     for (int j = 0; j < stations.GetSize(); ++j) {
       const CCentina& s = *stations.items[static_cast<size_t>(j)];
       if (!HasGeometry(s.Section.NoseTemplate)) continue;
-      out.push_back({&s.Section.NoseTemplate, StrFormat("%c-%i", static_cast<char>('A' + p), j + 1) + " Pos: " +
-                                                   g_pUnits()->FormatLengthWithUnit(s.PosizioneApplicataMM, 2, 3)});
+      out.push_back({&s.Section.NoseTemplate, StrFormat("%c-%i", static_cast<char>('A' + p), j + 1) +
+                                                  platform::LoadText(platform::text_id::kNoseTemplatePosLabel) +
+                                                  g_pUnits()->FormatLengthWithUnit(s.PosizioneApplicataMM, 2, 3)});
     }
   }
   return out;

@@ -36,8 +36,8 @@ namespace {
 
 constexpr int kPlaceholderId = 1010;
 
-QCheckBox* Check(QWidget* parent, int id, const char* text) {
-  auto* b = new QCheckBox(QString::fromUtf8(text), parent);
+QCheckBox* Check(QWidget* parent, int id, int text) {
+  auto* b = new QCheckBox(ToQ(platform::LoadText(text)), parent);
   SetControlId(b, id);
   return b;
 }
@@ -77,29 +77,28 @@ int CExportWizardSheet::OpenDrawings() {
 // ---- page 1: the items ----------------------------------------------------------
 
 CExportWizardPage1::CExportWizardPage1(CExportWizardSheet& sheet)
-    : CWizardPage(QStringLiteral("Draw-Export wizard: items selection")), sheet_(sheet) {
+    : CWizardPage(ToQ(platform::LoadText(platform::text_id::kExportItemsPageTitle))), sheet_(sheet) {
   SetControlId(this, 108);
 }
 
 void CExportWizardPage1::OnInitDialog() {
   LogTrace("CExportWizardPage1::OnInitDialog()");
   auto* layout = new QVBoxLayout(this);
-  auto* group = new QGroupBox(QStringLiteral(" Specify the items you are going to insert in the drawing : "), this);
+  auto* group = new QGroupBox(ToQ(platform::LoadText(platform::text_id::kExportItemsGroup)), this);
   auto* inner = new QVBoxLayout(group);
   const struct {
     int id;
-    const char* text;
+    int text;
     int ExportChoices::*member;
   } items[] = {
-      {1155, "Pure ribs (without sheeting, spars and so on) ", &ExportChoices::DrawPureRibs},
-      {1178, "Sheetings (if available)", &ExportChoices::DrawSheetings},
-      {1161, "Nose checking templates", &ExportChoices::DrawNoseTemplates},
-      {1162, "Spaced nose checking templates", &ExportChoices::DrawSpacedNoseTemplates},
-      {1163, "Shaped spars", &ExportChoices::DrawShapedSpars},
-      {1174, "Wing tip", &ExportChoices::DrawWingTip},
-      {1170, "Wing Plan (on a separate drawing) using the projected length (like in the usual views)",
-       &ExportChoices::DrawWingPlanProjected},
-      {1172, "Wing Plan (on a separate drawing) using the real length of each panel", &ExportChoices::DrawWingPlanReal},
+      {1155, platform::text_id::kExportPureRibs, &ExportChoices::DrawPureRibs},
+      {1178, platform::text_id::kExportSheetings, &ExportChoices::DrawSheetings},
+      {1161, platform::text_id::kExportNoseTemplates, &ExportChoices::DrawNoseTemplates},
+      {1162, platform::text_id::kExportSpacedNoseTemplates, &ExportChoices::DrawSpacedNoseTemplates},
+      {1163, platform::text_id::kExportShapedSpars, &ExportChoices::DrawShapedSpars},
+      {1174, platform::text_id::kExportWingTip, &ExportChoices::DrawWingTip},
+      {1170, platform::text_id::kExportWingPlanProjected, &ExportChoices::DrawWingPlanProjected},
+      {1172, platform::text_id::kExportWingPlanReal, &ExportChoices::DrawWingPlanReal},
   };
   for (const auto& item : items) {
     QCheckBox* box = Check(group, item.id, item.text);
@@ -149,26 +148,25 @@ controls::WizardMove CExportWizardPage1::OnWizardBack() {
 // ---- page 2: size and options -----------------------------------------------------
 
 CExportWizardPage2::CExportWizardPage2(CExportWizardSheet& sheet)
-    : CWizardPage(QStringLiteral("Draw-Export wizard: drawing(s) size and properties")), sheet_(sheet) {
+    : CWizardPage(ToQ(platform::LoadText(platform::text_id::kExportSizePageTitle))), sheet_(sheet) {
   SetControlId(this, 109);
 }
 
 void CExportWizardPage2::OnInitDialog() {
   LogTrace("CExportWizardPage2::OnInitDialog()");
   auto* layout = new QVBoxLayout(this);
-  auto* group =
-      new QGroupBox(QStringLiteral(" Specify the type and size the drawing[s] you are going to create : "), this);
+  auto* group = new QGroupBox(ToQ(platform::LoadText(platform::text_id::kExportSizeGroup)), this);
   auto* grid = new QGridLayout(group);
-  freeSize_ = new QRadioButton(QStringLiteral("Only one drawing with free size"), group);
+  freeSize_ = new QRadioButton(ToQ(platform::LoadText(platform::text_id::kOneFreeSizeDrawing)), group);
   SetControlId(freeSize_, 1158);
-  sheets_ = new QRadioButton(QStringLiteral("One or more drawings of size :"), group);
+  sheets_ = new QRadioButton(ToQ(platform::LoadText(platform::text_id::kDrawingsOfSize)), group);
   SetControlId(sheets_, 1159);
   formats_ = new QComboBox(group);
   SetControlId(formats_, 1160);
   grid->addWidget(freeSize_, 0, 0, 1, 3);
   grid->addWidget(sheets_, 1, 0);
   grid->addWidget(formats_, 1, 1, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Min. space between the elements : "), group), 2, 0);
+  grid->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kMinSpaceBetweenElements)), group), 2, 0);
   spacing_ = new CEditDoubleUM(group, 1162);
   grid->addWidget(spacing_, 2, 1);
   unit_ = new QLabel(ToQ(g_pUnits()->LengthUnitAbbrev()), group);
@@ -176,15 +174,14 @@ void CExportWizardPage2::OnInitDialog() {
   grid->addWidget(unit_, 2, 2);
   const struct {
     int id;
-    const char* text;
+    int text;
     int ExportChoices::*member;
   } items[] = {
-      {1163, "Apply a text Label at every element", &ExportChoices::DisegnaLabels},
-      {1166, "Draw the ribs reference lines", &ExportChoices::DisegnaLineeRef},
-      {1168, "Draw both left and right WingPlans", &ExportChoices::DisegnaFullWingPlan},
-      {1165, "Apply an internal color to the elements (uncheck to save ink when printing)",
-       &ExportChoices::ApplicaColoreFloodfill},
-      {1167, "Create a drawing for every type of items", &ExportChoices::NewDrawingForEveryItemType},
+      {1163, platform::text_id::kApplyLabelEveryElement, &ExportChoices::DisegnaLabels},
+      {1166, platform::text_id::kDrawRibsReferenceLines, &ExportChoices::DisegnaLineeRef},
+      {1168, platform::text_id::kDrawBothWingPlans, &ExportChoices::DisegnaFullWingPlan},
+      {1165, platform::text_id::kApplyInternalColor, &ExportChoices::ApplicaColoreFloodfill},
+      {1167, platform::text_id::kDrawingForEveryItemType, &ExportChoices::NewDrawingForEveryItemType},
   };
   int row = 3;
   for (const auto& item : items) {
@@ -193,7 +190,7 @@ void CExportWizardPage2::OnInitDialog() {
     if (item.member == &ExportChoices::DisegnaLineeRef) referenceLines_ = box;
     grid->addWidget(box, row, 0, 1, item.id == 1163 ? 2 : 3);
     if (item.id == 1163) {
-      auto* style = new QPushButton(QStringLiteral("Set Text style"), group);
+      auto* style = new QPushButton(ToQ(platform::LoadText(platform::text_id::kSetTextStyleButton)), group);
       SetControlId(style, 1164);
       grid->addWidget(style, row, 2);
       connect(style, &QPushButton::clicked, this, [this] {
@@ -203,10 +200,8 @@ void CExportWizardPage2::OnInitDialog() {
     }
     ++row;
   }
-  grid->addWidget(new QLabel(QStringLiteral("Note: you can specify a drawing size larger than your max. printer format, "),
-                             group),
-                  row++, 0, 1, 3);
-  grid->addWidget(new QLabel(QStringLiteral("tiling will be applied when printing."), group), row, 0, 1, 3);
+  grid->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kDrawingSizeNote)), group), row++, 0, 1, 3);
+  grid->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kTilingWhenPrinting)), group), row, 0, 1, 3);
   layout->addWidget(group);
   layout->addStretch(1);
   for (QRadioButton* radio : {freeSize_, sheets_})
@@ -291,7 +286,7 @@ controls::WizardMove CExportWizardPage2::OnWizardBack() {
 // ---- page 3: the preview ----------------------------------------------------------
 
 CExportWizardPage3::CExportWizardPage3(CExportWizardSheet& sheet)
-    : CWizardPage(QStringLiteral("Draw-Export wizard: preview")), sheet_(sheet) {
+    : CWizardPage(ToQ(platform::LoadText(platform::text_id::kExportPreviewPageTitle))), sheet_(sheet) {
   SetControlId(this, 110);
 }
 
@@ -299,7 +294,7 @@ void CExportWizardPage3::OnInitDialog() {
   LogTrace("CExportWizardPage3::OnInitDialog()");
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
-  bar->addWidget(new QLabel(QStringLiteral("Preview of drawing #"), this));
+  bar->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kPreviewOfDrawing)), this));
   list_ = new QComboBox(this);
   SetControlId(list_, 1161);
   bar->addWidget(list_);

@@ -44,8 +44,8 @@ QDialogButtonBox* StandardButtons(QDialog* dialog) {
   return box;
 }
 
-QRadioButton* Radio(QWidget* parent, int id, const char* text) {
-  auto* b = new QRadioButton(QString::fromUtf8(text), parent);
+QRadioButton* Radio(QWidget* parent, int id, int text) {
+  auto* b = new QRadioButton(Text(text), parent);
   SetControlId(b, id);
   return b;
 }
@@ -61,13 +61,13 @@ void CheckIndex(QButtonGroup* group, int index) {
 CDialNewProjectName::CDialNewProjectName(std::string folder, QWidget* parent)
     : QDialog(parent), folder_(std::move(folder)) {
   SetControlId(this, kTemplateId);
-  setWindowTitle(QStringLiteral("New Project name"));
+  setWindowTitle(Text(platform::text_id::kNewProjectNameTitle));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Project name:"), this));
+  layout->addWidget(new QLabel(Text(platform::text_id::kProjectNameLabel), this));
   edit_ = new QLineEdit(this);
   SetControlId(edit_, kNameId);
   layout->addWidget(edit_);
-  layout->addWidget(new QLabel(QStringLiteral("Actual Projects list (double click a project to overwrite it):"), this));
+  layout->addWidget(new QLabel(Text(platform::text_id::kActualProjectsListLabel), this));
   list_ = new QTreeWidget(this);
   SetControlId(list_, kListId);
   list_->setRootIsDecorated(false);
@@ -117,7 +117,7 @@ void CDialNewProjectName::accept() {
 
 CDialNewSplits::CDialNewSplits(QWidget* parent) : QDialog(parent) {
   SetControlId(this, kTemplateId);
-  setWindowTitle(QStringLiteral("Create new Splits"));
+  setWindowTitle(Text(platform::text_id::kCreateNewSplitsTitle));
   CSettingsFile ini;
   Choice = wing_wizard::NewSplitsChoice::Read(ini);
   Choice.OnlySelectedPanel = 0;
@@ -126,9 +126,8 @@ CDialNewSplits::CDialNewSplits(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   modes_ = new QButtonGroup(this);
-  const char* modeTexts[3] = {
-      "Add splits spaced by ", "Add ",
-      "Add the minimal number of Splittings to have a max Tolerance on the Wing plan shape = "};
+  const int modeTexts[3] = {platform::text_id::kAddSplitsSpacedBy, platform::text_id::kAddSplitsNumber,
+                            platform::text_id::kAddSplitsTolerance};
   for (int i = 0; i < 3; ++i) {
     QRadioButton* b = Radio(this, kModeIds[i], modeTexts[i]);
     modes_->addButton(b, i);
@@ -144,15 +143,14 @@ CDialNewSplits::CDialNewSplits(QWidget* parent) : QDialog(parent) {
   grid->addWidget(placement_, 1, 0, 1, 3);
   number_ = new CEditIntPos(this, kNumberId);
   grid->addWidget(number_, 2, 1);
-  grid->addWidget(new QLabel(QStringLiteral("evenly spaced splits (number referred to every single panel)"), this), 3,
-                  0, 1, 3);
+  grid->addWidget(new QLabel(Text(platform::text_id::kEvenlySpacedSplits), this), 3, 0, 1, 3);
   tolerance_ = new CEditDoubleUMPos(this, kToleranceId);
   grid->addWidget(tolerance_, 4, 1);
   auto* toleranceUnit = new QLabel(unit, this);
   SetControlId(toleranceUnit, 1300);
   grid->addWidget(toleranceUnit, 4, 2);
   layout->addLayout(grid);
-  onlySelected_ = new QCheckBox(QStringLiteral("Apply only to the selected Panel"), this);
+  onlySelected_ = new QCheckBox(Text(platform::text_id::kApplyOnlySelectedPanel), this);
   SetControlId(onlySelected_, kOnlySelectedId);
   layout->addWidget(onlySelected_);
   layout->addWidget(StandardButtons(this));
@@ -204,36 +202,35 @@ void CDialNewSplits::accept() {
 
 CDialApplyPanelSettings::CDialApplyPanelSettings(QWidget* parent) : QDialog(parent) {
   SetControlId(this, kTemplateId);
-  setWindowTitle(QStringLiteral("Customize how to apply Panel settings"));
+  setWindowTitle(Text(platform::text_id::kApplyPanelSettingsTitle));
   CSettingsFile ini;
   Choice = wing_wizard::ApplyPanelSettingsChoice::Read(ini);
 
   struct Option {
     int id;
-    const char* text;
+    int text;
   };
   struct GroupText {
-    const char* title;
+    int title;
     std::vector<Option> options;
   };
   const GroupText groups[4] = {
-      {"When you modify the Length of the actual Panel:",
-       {{1299, "Adjust the total length of the Half Panel"},
-        {1300, "Keep the total length of the Half Panel fixed and adjust (if possible) the length of NEXT Panel(s)"},
-        {1301,
-         "Keep the total length of the Half Panel fixed and adjust (if possible) the length of PREVIOUS Panel(s)"}}},
-      {"When you modify the tip Y position  of the Leading Edge of the actual Panel:",
-       {{1302, "Keep the local Chord fixed"}, {1303, "Keep the Trailing Edge Y position fixed"}}},
-      {"When you modify the tip Chord of the actual Panel:",
-       {{1304, "Keep the Leading Edge Y position fixed"},
-        {1305, "Keep the Trailing Edge Y position fixed"},
-        {1308, "Move both of them of the same value"}}},
-      {"When you modify the tip Y position  of the Trailing Edge of the actual Panel:",
-       {{1306, "Keep the local Chord fixed"}, {1307, "Keep the Leading Edge Y position fixed"}}},
+      {platform::text_id::kModifyLengthGroup,
+       {{1299, platform::text_id::kAdjustHalfPanelLength},
+        {1300, platform::text_id::kKeepLengthAdjustNext},
+        {1301, platform::text_id::kKeepLengthAdjustPrevious}}},
+      {platform::text_id::kModifyLeadingEdgeGroup,
+       {{1302, platform::text_id::kKeepLocalChord}, {1303, platform::text_id::kKeepTrailingEdgeY}}},
+      {platform::text_id::kModifyChordGroup,
+       {{1304, platform::text_id::kKeepLeadingEdgeY},
+        {1305, platform::text_id::kKeepTrailingEdgeY},
+        {1308, platform::text_id::kMoveBothSameValue}}},
+      {platform::text_id::kModifyTrailingEdgeGroup,
+       {{1306, platform::text_id::kKeepLocalChord}, {1307, platform::text_id::kKeepLeadingEdgeY}}},
   };
   auto* layout = new QVBoxLayout(this);
   for (int g = 0; g < 4; ++g) {
-    auto* box = new QGroupBox(QString::fromUtf8(groups[g].title), this);
+    auto* box = new QGroupBox(Text(groups[g].title), this);
     auto* column = new QVBoxLayout(box);
     groups_[g] = new QButtonGroup(this);
     int index = 0;

@@ -23,22 +23,20 @@ using namespace controls;
 constexpr unsigned kBackNext = kWizardBack | kWizardNext;
 
 constexpr ProjectPageInfo kPages[kProjectPageCount] = {
-    {104, "1- General settings:", 0, kWizardNext},
-    {562, "2 - Set a background image of the right half wing plan (optional):", 1, kBackNext},
-    {563, "3 - Define the Wing planform", 0, kBackNext},
-    {564, "4 - Define optional splittings for each panel in more blocks", 1, kBackNext},
-    {565, "5 - Define Airfoils and other panels settings", 0, kBackNext},
-    {493, "6 - Define optional sheetings", 1, kBackNext},
-    {566, "7 - Define Leading Edges", 1, kBackNext},
-    {567, "8 - Define Trailing Edges", 1, kBackNext},
-    {497, "9 - Define Spars, Jigs and other longitudinal elements...", 1, kBackNext},
-    {576, "10 - Define slots and cuts for ailerons, flaps and similar components", 2, kBackNext},
-    {586, "11 - Apply optional lightening holes to Blocks and set cutting strategy", 2, kBackNext},
-    {593,
-     "12 - Customize how to create the optional wooden ribs, applied (if you like) at the root/tip side of every Block",
-     2, kBackNext},
-    {589, "13 - Add optional holes to the Wing Tip and nose checking templates setting", 2, kBackNext},
-    {489, "14 - Last page of the Wizard!", 2, kWizardBack | kWizardFinish},
+    {104, platform::text_id::kGeneralSettingsPage, 0, kWizardNext},
+    {562, platform::text_id::kBackgroundImagePage, 1, kBackNext},
+    {563, platform::text_id::kWingPlanformPage, 0, kBackNext},
+    {564, platform::text_id::kSplittingsPage, 1, kBackNext},
+    {565, platform::text_id::kPanelSettingsPage, 0, kBackNext},
+    {493, platform::text_id::kSheetingsPage, 1, kBackNext},
+    {566, platform::text_id::kLeadingEdgesPage, 1, kBackNext},
+    {567, platform::text_id::kTrailingEdgesPage, 1, kBackNext},
+    {497, platform::text_id::kSparsPage, 1, kBackNext},
+    {576, platform::text_id::kSlotsPage, 2, kBackNext},
+    {586, platform::text_id::kLighteningHolesPage, 2, kBackNext},
+    {593, platform::text_id::kWoodenRibsPage, 2, kBackNext},
+    {589, platform::text_id::kWingTipPage, 2, kBackNext},
+    {489, platform::text_id::kLastPage, 2, kWizardBack | kWizardFinish},
 };
 
 // Buttons 1 to 15; the bitmap ids are not in button order.
@@ -146,8 +144,8 @@ bool DeleteProjectImage(CProgetto& project) {
   std::error_code ec;
   std::filesystem::remove(project.ViewGifPath(1), ec);
   if (ec) {
-    platform::ShowError(platform::text::StrFormat("\"%s\" could not be deleted (%s).", project.ViewGifPath(1).c_str(),
-                                                  ec.message().c_str()));
+    platform::ShowError(platform::text::StrFormat(platform::LoadText(platform::text_id::kImageNotDeleted).c_str(),
+                                                  project.ViewGifPath(1).c_str(), ec.message().c_str()));
     return false;
   }
   project.ESISTE_IMMAGINE = 0;

@@ -13,7 +13,7 @@ namespace wing_wizard {
 
 struct ProjectPageInfo {
   int dialogId;
-  const char* caption;
+  int caption;           // text id
   int band;              // 0 red, 1 yellow, 2 green (CProgetto::SetPageGroup)
   unsigned wizardButtons;  // controls::WizardButtonFlag
 };

@@ -77,7 +77,7 @@ std::string CleanName(std::string name) {
 bool WriteEntries(const std::string& folder, const std::vector<drawing::zip::Entry>& entries, std::string& error) {
   RemoveFolderTree(NoSlash(folder));
   if (!platform::paths::EnsureFolder(NoSlash(folder))) {
-    error = StrFormat("the folder \"%s\" could not be created", NoSlash(folder).c_str());
+    error = StrFormat(platform::LoadText(platform::text_id::kArchiveFolderNotCreated).c_str(), NoSlash(folder).c_str());
     return false;
   }
   for (const auto& e : entries)
@@ -89,7 +89,7 @@ bool PackEntries(std::vector<drawing::zip::Entry>& entries, const std::string& f
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   const auto archive = drawing::zip::CreateArchive(entries);
   if (!archive) {
-    error = "the archive could not be built";
+    error = platform::LoadText(platform::text_id::kArchiveNotBuilt);
     return false;
   }
   return platform::WriteFileAtomically(file, *archive, &error);
@@ -223,7 +223,7 @@ std::string NextCloneName(std::string_view name) {
 bool CloneArchiveProject(const ArchiveEntry& project, const std::string& current, const std::string& root,
                          std::string& newName, std::string& error) {
   if (project.kind != ArchiveEntryKind::Project || !StrictlyInArchive(project.path, root)) {
-    error = "the project is not in the archive";
+    error = platform::LoadText(platform::text_id::kProjectNotInArchive);
     return false;
   }
   // The '~' rule works on the folder's own name, so a '~' higher up the path
@@ -234,12 +234,13 @@ bool CloneArchiveProject(const ArchiveEntry& project, const std::string& current
   while (PathTaken(ProjectFolderPath(name, current)));
   const std::string target = ProjectFolderPath(name, current);
   if (!platform::paths::EnsureFolder(NoSlash(target))) {
-    error = StrFormat("the folder \"%s\" could not be created", NoSlash(target).c_str());
+    error = StrFormat(platform::LoadText(platform::text_id::kArchiveFolderNotCreated).c_str(), NoSlash(target).c_str());
     return false;
   }
   if (!CopyFolderFiles("*.*", project.path, target, true)) {
     RemoveFolderTree(NoSlash(target));
-    error = StrFormat("the files of \"%s\" could not be copied", NoSlash(project.path).c_str());
+    error =
+        StrFormat(platform::LoadText(platform::text_id::kProjectFilesNotCopied).c_str(), NoSlash(project.path).c_str());
     return false;
   }
   newName = name;
@@ -295,7 +296,7 @@ bool ExportProjectSingleFile(const ArchiveEntry& project, const std::string& scr
                              std::string& error) {
   const std::string name = CleanName(project.name);
   if (name.empty()) {
-    error = "the project has no name";
+    error = platform::LoadText(platform::text_id::kProjectHasNoName);
     return false;
   }
   const std::string scratch = Slash(scratchFolder) + StrFormat("~Export~%d/", static_cast<int>(::getpid()));
@@ -308,7 +309,7 @@ bool ExportProjectSingleFile(const ArchiveEntry& project, const std::string& scr
   RemoveFolderTree(NoSlash(scratch));
   if (!platform::paths::EnsureFolder(NoSlash(copy)) || !platform::paths::EnsureFolder(scratch + "Work") ||
       !CopyFolderFiles("*.*", project.path, copy, true)) {
-    error = StrFormat("a copy of the project could not be made in \"%s\"", NoSlash(scratch).c_str());
+    error = StrFormat(platform::LoadText(platform::text_id::kProjectCopyNotMade).c_str(), NoSlash(scratch).c_str());
     return false;
   }
   {
@@ -342,7 +343,7 @@ bool ReadProjectFile(const std::string& file, std::vector<drawing::zip::Entry>& 
     return false;
   }
   if (size > kProjectFileLimits.maxTotalSize) {
-    error = "the file is larger than a project file may be";
+    error = platform::LoadText(platform::text_id::kProjectFileTooLarge);
     return false;
   }
   std::vector<uint8_t> bytes;
@@ -352,26 +353,26 @@ bool ReadProjectFile(const std::string& file, std::vector<drawing::zip::Entry>& 
   std::set<std::string> names;
   for (auto& e : *read) {
     if (!drawing::zip::IsSafeEntryName(e.name)) {
-      error = StrFormat("the entry \"%s\" names a place outside the project folder", e.name.c_str());
+      error = StrFormat(platform::LoadText(platform::text_id::kEntryOutsideProject).c_str(), e.name.c_str());
       return false;
     }
     std::string bare = drawing::zip::BareEntryName(e.name);
     if (bare.empty()) {
       if (!e.bytes.empty()) {
-        error = StrFormat("the entry \"%s\" has no file name", e.name.c_str());
+        error = StrFormat(platform::LoadText(platform::text_id::kEntryWithoutName).c_str(), e.name.c_str());
         return false;
       }
       continue;  // a folder entry
     }
     if (!names.insert(bare).second) {
-      error = StrFormat("two entries are named \"%s\"", bare.c_str());
+      error = StrFormat(platform::LoadText(platform::text_id::kEntriesSameName).c_str(), bare.c_str());
       return false;
     }
     e.name = std::move(bare);
     entries.push_back(std::move(e));
   }
   if (!names.count(kSettingsIni)) {
-    error = "it holds no \"Settings.ini\", so it is no project";
+    error = platform::LoadText(platform::text_id::kFolderNotProject);
     entries.clear();
     return false;
   }
@@ -381,7 +382,7 @@ bool ReadProjectFile(const std::string& file, std::vector<drawing::zip::Entry>& 
 bool ImportProjectFile(const std::string& file, std::string& name, const std::string& current, const std::string& root,
                        std::string& error) {
   if (!IsInArchive(current, root)) {
-    error = "the folder is not in the archive";
+    error = platform::LoadText(platform::text_id::kFolderNotInArchive);
     return false;
   }
   std::vector<drawing::zip::Entry> entries;

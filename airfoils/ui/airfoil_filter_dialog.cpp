@@ -12,6 +12,7 @@
 #include "controls/decimal_edits.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
 
 using platform::qt::FromQ;
 using platform::qt::ToQ;
@@ -30,29 +31,32 @@ double* Field(AdvancedFilterValues& v, int i) {
 CDialAdvancedFilter::CDialAdvancedFilter(AdvancedFilterValues& values, CSettingsFile* settings, QWidget* parent)
     : QDialog(parent), values_(values), working_(values), settings_(settings) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle("Advanced filtering :");
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kAdvancedFiltering)));
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
 
-  grid->addWidget(new QLabel("Show ", this), 0, 0);
+  grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kShow)), this), 0, 0);
   library_ = new QComboBox(this);
   controls::SetControlId(library_, 1198);
   entries_ = AdvancedFilterLibraryEntries(LibraryDatabase());
   for (const LibraryComboEntry& e : entries_) library_->addItem(ToQ(e.text), e.code);
   grid->addWidget(library_, 0, 1, 1, 4);
 
-  grid->addWidget(new QLabel("whose name", this), 1, 0);
+  grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kWhoseName)), this), 1, 0);
   nameMode_ = new QComboBox(this);
   controls::SetControlId(nameMode_, 1111);
-  nameMode_->addItems({"begins with", "includes"});
+  nameMode_->addItems({platform::qt::ToQ(platform::LoadText(platform::text_id::kBeginsWith)),
+                       platform::qt::ToQ(platform::LoadText(platform::text_id::kIncludes))});
   grid->addWidget(nameMode_, 1, 1);
   text_ = new QLineEdit(this);
   controls::SetControlId(text_, 1021);
   grid->addWidget(text_, 1, 2, 1, 3);
 
-  const char* captions[4] = {"with a max percentual THICKNESS =", "placed at the ", "and with a percentual CAMBER = ",
-                             "placed at the "};
+  const QString captions[4] = {platform::qt::ToQ(platform::LoadText(platform::text_id::kWithAMaxPercentualTHICKNESS)),
+                               platform::qt::ToQ(platform::LoadText(platform::text_id::kPlacedAtThe)),
+                               platform::qt::ToQ(platform::LoadText(platform::text_id::kAndWithAPercentualCAMBER)),
+                               platform::qt::ToQ(platform::LoadText(platform::text_id::kPlacedAtThe))};
   for (int i = 0; i < 8; ++i) {
     fields_[i] = new CEditDouble(this, 1022 + i);
   }
@@ -62,12 +66,14 @@ CDialAdvancedFilter::CDialAdvancedFilter(AdvancedFilterValues& values, CSettings
     grid->addWidget(fields_[2 * row], r, 1);
     grid->addWidget(new QLabel(QString::fromUtf8("\u00b1"), this), r, 2);
     grid->addWidget(fields_[2 * row + 1], r, 3);
-    if (row % 2 == 1) grid->addWidget(new QLabel("% of the chord", this), r, 4);
+    if (row % 2 == 1)
+      grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kOfTheChord)), this), r, 4);
   }
 
   auto* buttons = new QDialogButtonBox(this);
   auto* ok = buttons->addButton(QDialogButtonBox::Ok);
-  auto* erase = buttons->addButton("Erase filtering", QDialogButtonBox::ResetRole);
+  auto* erase = buttons->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kEraseFiltering)),
+                                   QDialogButtonBox::ResetRole);
   auto* cancel = buttons->addButton(QDialogButtonBox::Cancel);
   controls::SetControlId(ok, 1);
   controls::SetControlId(erase, 1110);

@@ -11,6 +11,7 @@
 #include "airfoils/airfoil_selection.h"
 #include "controls/color_ctrl.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
 
 using platform::qt::ToQ;
 
@@ -45,7 +46,7 @@ void AirfoilPreviewFrame::paintEvent(QPaintEvent* e) {
 CDialAirfoilPreview::CDialAirfoilPreview(const std::string& name, CAirfoilDatabase* database, QWidget* parent)
     : QDialog(parent), name_(name) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle("Airfoil preview");
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kAirfoilPreview)));
   auto* layout = new QVBoxLayout(this);
   frame_ = new AirfoilPreviewFrame(this, 1010, 0, 10);
   frame_->setMinimumSize(520, 180);
@@ -65,17 +66,19 @@ CDialAirfoilPreview::CDialAirfoilPreview(const std::string& name, CAirfoilDataba
     layout->addWidget(label);
   }
   auto* grid = new QGridLayout;
-  auto addField = [&](int row, const char* caption, int id, const std::string& value) {
+  auto addField = [&](int row, const QString& caption, int id, const std::string& value) {
     grid->addWidget(new QLabel(caption, this), row, 0);
     auto* edit = new QLineEdit(ToQ(value), this);
     edit->setReadOnly(true);
     controls::SetControlId(edit, id);
     grid->addWidget(edit, row, 1);
   };
-  addField(0, "Name :", 1002, found ? airfoil.Nome : std::string());
-  addField(1, "Note :", 1149, found ? airfoil.Note : std::string());
+  addField(0, platform::qt::ToQ(platform::LoadText(platform::text_id::kName2)), 1002,
+           found ? airfoil.Nome : std::string());
+  addField(1, platform::qt::ToQ(platform::LoadText(platform::text_id::kNote)), 1149,
+           found ? airfoil.Note : std::string());
   layout->addLayout(grid);
-  auto* close = new QPushButton("&Close", this);
+  auto* close = new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kClose2)), this);
   controls::SetControlId(close, 2);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   layout->addWidget(close, 0, Qt::AlignRight);

@@ -17,6 +17,7 @@
 #include "controls/report_list.h"
 #include "platform/command_ids.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
 
 namespace cid = platform::command_id;
 
@@ -25,7 +26,7 @@ using platform::qt::ToQ;
 
 namespace {
 
-QPushButton* Button(QWidget* parent, int id, const char* text) {
+QPushButton* Button(QWidget* parent, int id, const QString& text) {
   auto* b = new QPushButton(text, parent);
   controls::SetControlId(b, id);
   return b;
@@ -36,29 +37,37 @@ QPushButton* Button(QWidget* parent, int id, const char* text) {
 CDialSelectAirfoil::CDialSelectAirfoil(int mode, QWidget* parent, CSettingsFile* settings)
     : QDialog(parent), model_(mode, settings) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle("Select an airfoil :");
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kSelectAnAirfoil)));
   auto* layout = new QVBoxLayout(this);
 
   auto* bar = new QMenuBar(this);
   layout->setMenuBar(bar);
-  QAction* datAction = bar->addAction("Select a .DAT file");
+  QAction* datAction = bar->addAction(platform::qt::ToQ(platform::LoadText(platform::text_id::kSelectADATFile)));
   datAction->setObjectName(QStringLiteral("id1687"));
-  QMenu* library = bar->addMenu("Library");
-  connect(AddAction(library, cid::kAirfoilChangeLibrary, "Change working library"), &QAction::triggered, this,
-          &CDialSelectAirfoil::OnChangeLibrary);
-  connect(AddAction(library, cid::kAirfoilDefaultLibrary, "Back to the default library of velkor"), &QAction::triggered,
-          this, &CDialSelectAirfoil::OnDefaultLibrary);
-  QAction* deleteAction = AddAction(library, cid::kAirfoilDelete, "Delete selected airfoil");
+  QMenu* library = bar->addMenu(platform::qt::ToQ(platform::LoadText(platform::text_id::kLibrary)));
+  connect(AddAction(library, cid::kAirfoilChangeLibrary,
+                    platform::qt::ToQ(platform::LoadText(platform::text_id::kChangeWorkingLibrary))),
+          &QAction::triggered, this, &CDialSelectAirfoil::OnChangeLibrary);
+  connect(AddAction(library, cid::kAirfoilDefaultLibrary,
+                    platform::qt::ToQ(platform::LoadText(platform::text_id::kBackToTheDefaultLibraryOf))),
+          &QAction::triggered, this, &CDialSelectAirfoil::OnDefaultLibrary);
+  QAction* deleteAction = AddAction(library, cid::kAirfoilDelete,
+                                    platform::qt::ToQ(platform::LoadText(platform::text_id::kDeleteSelectedAirfoil)));
   connect(deleteAction, &QAction::triggered, this, &CDialSelectAirfoil::OnDeleteAirfoil);
-  QMenu* import = bar->addMenu("&Import");
+  QMenu* import = bar->addMenu(platform::qt::ToQ(platform::LoadText(platform::text_id::kImport)));
   struct ImportItem {
     int id;
-    const char* text;
+    QString text;
     AirfoilFileKind kind;
-  } imports[] = {{cid::kAirfoilImportPro, "&Import airfoil from a .PRO file", AirfoilFileKind::Pro},
-                 {cid::kAirfoilImportDat, "Import airfoil from a .DAT file", AirfoilFileKind::Dat},
-                 {cid::kAirfoilImportCor, "Import airfoil from a .COR file", AirfoilFileKind::Cor},
-                 {cid::kAirfoilImportKoo, "Import airfoil from a .&KOO", AirfoilFileKind::Koo}};
+  } imports[] = {
+      {cid::kAirfoilImportPro, platform::qt::ToQ(platform::LoadText(platform::text_id::kImportAirfoilFromAPROFile)),
+       AirfoilFileKind::Pro},
+      {cid::kAirfoilImportDat, platform::qt::ToQ(platform::LoadText(platform::text_id::kImportAirfoilFromADATFile)),
+       AirfoilFileKind::Dat},
+      {cid::kAirfoilImportCor, platform::qt::ToQ(platform::LoadText(platform::text_id::kImportAirfoilFromACORFile)),
+       AirfoilFileKind::Cor},
+      {cid::kAirfoilImportKoo, platform::qt::ToQ(platform::LoadText(platform::text_id::kImportAirfoilFromAKOO)),
+       AirfoilFileKind::Koo}};
   for (const ImportItem& item : imports) {
     QAction* a = AddAction(import, item.id, item.text);
     const AirfoilFileKind kind = item.kind;
@@ -68,14 +77,16 @@ CDialSelectAirfoil::CDialSelectAirfoil(int mode, QWidget* parent, CSettingsFile*
   libraryActions_.push_back(deleteAction);
   import->addSeparator();
   normaliseAction_ =
-      AddAction(import, cid::kAirfoilNormaliseOnImport, "Apply coordinates adjustment during   importation");
+      AddAction(import, cid::kAirfoilNormaliseOnImport,
+                platform::qt::ToQ(platform::LoadText(platform::text_id::kApplyCoordinatesAdjustmentDuringImportation)));
   normaliseAction_->setCheckable(true);
   connect(normaliseAction_, &QAction::triggered, this, &CDialSelectAirfoil::OnToggleNormalise);
-  adjustAction_ = AddAction(bar->addMenu("P&rocess"), cid::kAirfoilAdjustCoordinates,
-                            "Adjust coordinates for selected airfoil (whose chord line isn't horizontal)");
+  adjustAction_ = AddAction(
+      bar->addMenu(platform::qt::ToQ(platform::LoadText(platform::text_id::kProcess))), cid::kAirfoilAdjustCoordinates,
+      platform::qt::ToQ(platform::LoadText(platform::text_id::kAdjustCoordinatesForSelectedAirfoilWhose)));
   connect(adjustAction_, &QAction::triggered, this, &CDialSelectAirfoil::OnAdjustCoordinates);
 
-  datButton_ = Button(this, 1687, "Just select an airfoil from a .DAT file, without adding it to the current library");
+  datButton_ = Button(this, 1687, platform::qt::ToQ(platform::LoadText(platform::text_id::kJustSelectAnAirfoilFromA)));
   connect(datButton_, &QPushButton::clicked, this, &CDialSelectAirfoil::OnSelectDatFile);
   connect(datAction, &QAction::triggered, this, &CDialSelectAirfoil::OnSelectDatFile);
   layout->addWidget(datButton_);
@@ -86,7 +97,7 @@ CDialSelectAirfoil::CDialSelectAirfoil(int mode, QWidget* parent, CSettingsFile*
   }
 
   auto* pathRow = new QHBoxLayout;
-  pathRow->addWidget(new QLabel("Current Library:", this));
+  pathRow->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kCurrentLibrary)), this));
   libraryPath_ = new QLineEdit(this);
   libraryPath_->setReadOnly(true);
   controls::SetControlId(libraryPath_, 1276);
@@ -95,16 +106,19 @@ CDialSelectAirfoil::CDialSelectAirfoil(int mode, QWidget* parent, CSettingsFile*
 
   auto* grid = new QGridLayout;
   layout->addLayout(grid, 1);
-  grid->addWidget(new QLabel("List of airfoils found in current Library:", this), 0, 0, 1, 2);
+  grid->addWidget(
+      new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kListOfAirfoilsFoundInCurrent)), this), 0, 0,
+      1, 2);
   list_ = new ReportList(this, 1000);
-  list_->InsertColumn(0, "Name", controls::ColumnAlign::Left, 200);
-  list_->InsertColumn(1, "Note", controls::ColumnAlign::Left, 220);
+  list_->InsertColumn(0, platform::LoadText(platform::text_id::kName3), controls::ColumnAlign::Left, 200);
+  list_->InsertColumn(1, platform::LoadText(platform::text_id::kNote2), controls::ColumnAlign::Left, 220);
   list_->setMinimumSize(440, 260);
   list_->installEventFilter(this);
   grid->addWidget(list_, 1, 0, 1, 2);
   sort_ = new QComboBox(this);
   controls::SetControlId(sort_, 1487);
-  sort_->addItems({"Alphabetical sorting", "Chronological sorting"});
+  sort_->addItems({platform::qt::ToQ(platform::LoadText(platform::text_id::kSortingOptions)),
+                   platform::qt::ToQ(platform::LoadText(platform::text_id::kChronologicalSorting))});
   sort_->setCurrentIndex(model_.settings.Ordine == 1 ? 1 : 0);
   grid->addWidget(sort_, 2, 0);
   count_ = new QLabel(this);
@@ -113,7 +127,7 @@ CDialSelectAirfoil::CDialSelectAirfoil(int mode, QWidget* parent, CSettingsFile*
   grid->addWidget(count_, 2, 1);
 
   auto* filterRow = new QHBoxLayout;
-  auto* byName = Button(this, 1019, "Filter by name ->");
+  auto* byName = Button(this, 1019, platform::qt::ToQ(platform::LoadText(platform::text_id::kFilterByName)));
   byName->setDefault(true);
   byName->setAutoDefault(true);
   nameFilter_ = new QLineEdit(this);
@@ -121,13 +135,14 @@ CDialSelectAirfoil::CDialSelectAirfoil(int mode, QWidget* parent, CSettingsFile*
   filterRow->addWidget(byName);
   filterRow->addWidget(nameFilter_, 1);
   grid->addLayout(filterRow, 3, 0, 1, 2);
-  auto* advanced = Button(this, 1109, "Filter by parameters (advanced)");
+  auto* advanced =
+      Button(this, 1109, platform::qt::ToQ(platform::LoadText(platform::text_id::kFilterByParametersAdvanced)));
   grid->addWidget(advanced, 4, 0, 1, 2);
 
   auto* side = new QVBoxLayout;
-  preview_ = Button(this, 1003, "&Preview selected airfoil");
+  preview_ = Button(this, 1003, platform::qt::ToQ(platform::LoadText(platform::text_id::kPreviewSelectedAirfoil)));
   side->addWidget(preview_);
-  side->addWidget(new QLabel("Selected airfoil", this));
+  side->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kSelectedAirfoil)), this));
   smallPreview_ = new AirfoilPreviewFrame(this, 1010, 1, 5);
   smallPreview_->setMinimumSize(260, 90);
   side->addWidget(smallPreview_);
@@ -139,8 +154,8 @@ CDialSelectAirfoil::CDialSelectAirfoil(int mode, QWidget* parent, CSettingsFile*
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  ok_ = Button(this, 1, "&OK");
-  cancel_ = Button(this, 2, "&Cancel");
+  ok_ = Button(this, 1, platform::qt::ToQ(platform::LoadText(platform::text_id::kOK)));
+  cancel_ = Button(this, 2, platform::qt::ToQ(platform::LoadText(platform::text_id::kCancel)));
   ok_->setAutoDefault(false);
   cancel_->setAutoDefault(false);
   buttons->addWidget(ok_);
@@ -148,7 +163,7 @@ CDialSelectAirfoil::CDialSelectAirfoil(int mode, QWidget* parent, CSettingsFile*
   layout->addLayout(buttons);
   if (mode == AirfoilSelection::kBrowse) {
     ok_->hide();
-    cancel_->setText("Exit");
+    cancel_->setText(platform::qt::ToQ(platform::LoadText(platform::text_id::kExit2)));
   }
 
   connect(ok_, &QPushButton::clicked, this, &CDialSelectAirfoil::accept);
@@ -176,7 +191,7 @@ CDialSelectAirfoil::CDialSelectAirfoil(int mode, QWidget* parent, CSettingsFile*
 // goes without OK or Cancel.
 CDialSelectAirfoil::~CDialSelectAirfoil() { CloseLibraryDatabase(); }
 
-QAction* CDialSelectAirfoil::AddAction(QMenu* menu, int id, const char* text) {
+QAction* CDialSelectAirfoil::AddAction(QMenu* menu, int id, const QString& text) {
   QAction* a = menu->addAction(text);
   a->setObjectName(QStringLiteral("id%1").arg(id));
   return a;

@@ -50,7 +50,7 @@ class CDialSelectAirfoil : public QDialog {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  QAction* AddAction(QMenu* menu, int id, const char* text);
+  QAction* AddAction(QMenu* menu, int id, const QString& text);
   // Mirrors the model's library, filter text, rows and selection.
   void ShowList();
   void AfterLibraryChange(bool changed);

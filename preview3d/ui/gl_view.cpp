@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
 #include "platform/user_interaction.h"
 
 namespace preview3d::gl {
@@ -108,9 +109,8 @@ QMatrix4x4 ToQ(const Mat4& m) { return QMatrix4x4(&m.m[0][0]).transposed(); }
 }  // namespace
 
 std::string UnusableWarning(const std::string& reason) {
-  return "Warning:\nOpenGL " + std::to_string(kMajor) + "." + std::to_string(kMinor) +
-         " could not be started, so the 3D views are switched off until the program ends.\nThe cause: " + reason +
-         ".\nCheck that the graphics driver is installed and that hardware acceleration is on.";
+  const std::string version = std::to_string(kMajor) + "." + std::to_string(kMinor);
+  return platform::FormatText(platform::FormatText(platform::text_id::kOpenGLUnusableWarning, version), reason);
 }
 
 const Availability& CheckOpenGL() {
@@ -119,7 +119,7 @@ const Availability& CheckOpenGL() {
   Availability a;
   const QString platform = QGuiApplication::platformName();
   if (platform == "offscreen" || platform == "minimal") {
-    a.reason = "the display platform \"" + platform.toStdString() + "\" has no OpenGL";
+    a.reason = platform::FormatText(platform::text_id::kNoOpenGLPlatform, platform.toStdString());
   } else {
     QOpenGLContext context;
     context.setFormat(RequestedFormat());
@@ -127,13 +127,14 @@ const Availability& CheckOpenGL() {
     surface.setFormat(RequestedFormat());
     surface.create();
     if (!context.create()) {
-      a.reason = "no OpenGL context could be made";
+      a.reason = platform::LoadText(platform::text_id::kNoOpenGLContext);
     } else if (!surface.isValid() || !context.makeCurrent(&surface)) {
-      a.reason = "the OpenGL context could not be made current";
+      a.reason = platform::LoadText(platform::text_id::kOpenGLNotCurrent);
     } else {
       const auto [major, minor] = context.format().version();
       if (major < kMajor || (major == kMajor && minor < kMinor))
-        a.reason = "the driver gives OpenGL " + std::to_string(major) + "." + std::to_string(minor);
+        a.reason = platform::FormatText(platform::text_id::kDriverOpenGLVersion,
+                                        std::to_string(major) + "." + std::to_string(minor));
       else
         a.usable = true;
       context.doneCurrent();
@@ -196,10 +197,12 @@ void GlView3D::Fail(const QString& reason) {
 
 void GlView3D::initializeGL() {
   if (Is3DOff()) return;
-  if (!context() || !context()->isValid()) return Fail("no OpenGL context could be made");
+  if (!context() || !context()->isValid())
+    return Fail(platform::qt::ToQ(platform::LoadText(platform::text_id::kNoOpenGLContext)));
   const auto [major, minor] = context()->format().version();
   if (major < kMajor || (major == kMajor && minor < kMinor))
-    return Fail(QString("the driver gives OpenGL %1.%2").arg(major).arg(minor));
+    return Fail(platform::qt::ToQ(platform::FormatText(platform::text_id::kDriverOpenGLVersion,
+                                                       std::to_string(major) + "." + std::to_string(minor))));
   initializeOpenGLFunctions();
   program_ = new QOpenGLShaderProgram;
   if (!program_->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
@@ -207,7 +210,7 @@ void GlView3D::initializeGL() {
     const QString log = program_->log();
     delete program_;
     program_ = nullptr;
-    return Fail("the shader was refused: " + log.trimmed());
+    return Fail(platform::qt::ToQ(platform::LoadText(platform::text_id::kShaderRefused)) + log.trimmed());
   }
   ready_ = true;
   contextGone_ = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {

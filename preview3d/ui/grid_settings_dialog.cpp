@@ -11,6 +11,7 @@
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
 #include "platform/units_of_measure.h"
 
 namespace {
@@ -38,24 +39,26 @@ CDialGridSettings::CDialGridSettings(CDati3DView& model, uint32_t windowBackgrou
                                      QWidget* parent)
     : QDialog(parent), model_(model), settings_(settings),
       values_(preview3d::ReadGridSettings(model, windowBackground)) {
-  setWindowTitle(tr("Grid and background color setting:"));
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kGridSettingsTitle)));
   controls::SetControlId(this, kDialogId);
   auto* grid = new QGridLayout;
-  const char* showTexts[3] = {"Show XY grid", "Show XZ grid", "Show YZ grid"};
-  const char* colourTexts[3] = {"XY Grid color: ", "XZ Grid color: ", "YZ Grid color: "};
+  const int showTexts[3] = {platform::text_id::kShowXYGrid, platform::text_id::kShowXZGrid,
+                            platform::text_id::kShowYZGrid};
+  const int colourTexts[3] = {platform::text_id::kXYGridColor, platform::text_id::kXZGridColor,
+                              platform::text_id::kYZGridColor};
   for (int g = 0; g < 3; ++g) {
-    show_[g] = Named(new QCheckBox(tr(showTexts[g]), this), kShow[g]);
+    show_[g] = Named(new QCheckBox(platform::qt::ToQ(platform::LoadText(showTexts[g])), this), kShow[g]);
     grid->addWidget(show_[g], g, 0);
-    grid->addWidget(new QLabel(tr(colourTexts[g]), this), g, 1);
+    grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(colourTexts[g])), this), g, 1);
     swatches_[g] = Named(new QPushButton(this), kSwatch[g]);
     grid->addWidget(swatches_[g], g, 2);
   }
   const QString unit = platform::qt::ToQ(g_pUnits()->LengthUnitAbbrev());
-  grid->addWidget(new QLabel(tr("X:"), this), 3, 1);
-  grid->addWidget(new QLabel(tr("Y:"), this), 3, 2);
-  grid->addWidget(new QLabel(tr("Z:"), this), 3, 3);
-  grid->addWidget(new QLabel(tr("Axis Steps:"), this), 4, 0);
-  grid->addWidget(new QLabel(tr("Axis Offsets:"), this), 5, 0);
+  grid->addWidget(new QLabel(QStringLiteral("X:"), this), 3, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Y:"), this), 3, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Z:"), this), 3, 3);
+  grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kAxisSteps)), this), 4, 0);
+  grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kAxisOffsets)), this), 5, 0);
   for (int a = 0; a < 3; ++a) {
     steps_[a] = new CEditDoubleUMPos(this, kSteps + a);
     offsets_[a] = new CEditDoubleUM(this, kOffsets + a);
@@ -64,11 +67,14 @@ CDialGridSettings::CDialGridSettings(CDati3DView& model, uint32_t windowBackgrou
   }
   grid->addWidget(Named(new QLabel(unit, this), kUnitLabels), 4, 4);
   grid->addWidget(Named(new QLabel(unit, this), kUnitLabels + 1), 5, 4);
-  zUnderParts_ = Named(new QCheckBox(tr("Automatically place Z Axis Offset at the bottom of Parts"), this), kZUnderParts);
-  linkPlan_ = Named(new QCheckBox(tr("Place Raster background (if any...) just below the XY grid"), this), kLinkPlan);
+  zUnderParts_ = Named(
+      new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kZOffsetUnderParts)), this), kZUnderParts);
+  linkPlan_ = Named(new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kRasterBelowXYGrid)), this),
+                    kLinkPlan);
   grid->addWidget(zUnderParts_, 6, 0, 1, 5);
   grid->addWidget(linkPlan_, 7, 0, 1, 5);
-  grid->addWidget(new QLabel(tr("Background color: "), this), 8, 0);
+  grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kBackgroundColorLabel)), this), 8,
+                  0);
   swatches_[3] = Named(new QPushButton(this), kBackground);
   grid->addWidget(swatches_[3], 8, 1);
 

@@ -19,6 +19,7 @@
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/qt/window_placement.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "preview3d/grid_settings.h"
 #include "preview3d/ui/grid_settings_dialog.h"
@@ -320,7 +321,7 @@ void CView3DWnd::DrawPicture(const Picture3D& picture, int alpha, const Mat4& wo
       int largest = 0;
       glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
       if (largest < kTileTexels) {
-        if (!textureLimitShown_) platform::ShowInfo("This graphic card cannot Handle 1024x1024 raster textures");
+        if (!textureLimitShown_) platform::ShowInfo(platform::LoadText(platform::text_id::kTextureLimit));
         textureLimitShown_ = true;
         continue;
       }
@@ -447,7 +448,7 @@ W* Named(W* w, int id) {
 CDialog3DPreview::CDialog3DPreview(CDati3DView& model, CSettingsFile* settings, bool disabled3D, QWidget* parent)
     : QDialog(parent), model_(model), settings_(settings) {
   setObjectName(QStringLiteral("id%1").arg(kDialogId));
-  setWindowTitle("3D Preview");
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kPreview3DTitle)));
   setSizeGripEnabled(true);
   platform::qt::RememberWindowPlacement(*this, kPlacementSection, QSize(1000, 560), false);
 
@@ -457,40 +458,42 @@ CDialog3DPreview::CDialog3DPreview(CDati3DView& model, CSettingsFile* settings, 
   auto* buttons = new QGridLayout;
   struct Button {
     int id;
-    const char* text;
+    int text;
     int row, column;
   };
-  const Button viewButtons[] = {{kTop, "XY - Top", 0, 0},      {kLeft, "XZ - Left", 1, 0},  {kFront, "YZ - Front", 2, 0},
-                                {kBottom, "XY - Bottom", 0, 1}, {kRight, "XZ - Right", 1, 1}, {kRear, "YZ - Rear", 2, 1},
-                                {kFree, "Free View", 3, 0}};
+  const Button viewButtons[] = {
+      {kTop, platform::text_id::kViewTop, 0, 0},     {kLeft, platform::text_id::kViewLeft, 1, 0},
+      {kFront, platform::text_id::kViewFront, 2, 0}, {kBottom, platform::text_id::kViewBottom, 0, 1},
+      {kRight, platform::text_id::kViewRight, 1, 1}, {kRear, platform::text_id::kViewRear, 2, 1},
+      {kFree, platform::text_id::kViewFree, 3, 0}};
   for (const Button& b : viewButtons) {
-    auto* button = Named(new QPushButton(b.text), b.id);
+    auto* button = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(b.text))), b.id);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, id = b.id] { OnViewButton(id); });
     buttons->addWidget(button, b.row, b.column);
     controls_.push_back(button);
   }
-  auto* fullSize = Named(new QPushButton("Fullsize preview (Esc to exit)"), kFullSize);
+  auto* fullSize =
+      Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kFullsizePreview))), kFullSize);
   fullSize->setAutoDefault(false);
   connect(fullSize, &QPushButton::clicked, this, &CDialog3DPreview::EnterFullSize);
   buttons->addWidget(fullSize, 3, 1);
   controls_.push_back(fullSize);
 
   auto* options = new QVBoxLayout;
-  const std::pair<int, const char*> boxes[] = {{kFullWing, "Show Full wing"},
-                                               {kLockRotation, "Lock rotation on plan view"},
-                                               {kHorizontal, "Horizontal view"},
-                                               {kOrthographic, "Orthogonal projection"},
-                                               {kWireframe, "Wireframe"},
-                                               {kTransparentPlans, "Transparent plans"}};
+  const std::pair<int, int> boxes[] = {
+      {kFullWing, platform::text_id::kShowFullWing},     {kLockRotation, platform::text_id::kLockRotation},
+      {kHorizontal, platform::text_id::kHorizontalView}, {kOrthographic, platform::text_id::kOrthogonalProjection},
+      {kWireframe, platform::text_id::kWireframe},       {kTransparentPlans, platform::text_id::kTransparentPlans}};
   for (const auto& [id, text] : boxes) {
-    auto* box = Named(new QCheckBox(text), id);
+    auto* box = Named(new QCheckBox(platform::qt::ToQ(platform::LoadText(text))), id);
     connect(box, &QCheckBox::clicked, this, [this, id = id] { OnOption(id); });
     options->addWidget(box);
     checks_[id] = box;
     controls_.push_back(box);
   }
-  auto* sliderLabel = Named(new QLabel("Transparency :"), kSliderLabel);
+  auto* sliderLabel =
+      Named(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kTransparencyLabel))), kSliderLabel);
   slider_ = Named(new QSlider(Qt::Horizontal), kSlider);
   slider_->setRange(0, 255);
   slider_->setValue(0);
@@ -500,13 +503,14 @@ CDialog3DPreview::CDialog3DPreview(CDati3DView& model, CSettingsFile* settings, 
   connect(slider_, &QSlider::valueChanged, this, [this] {
     if (!slider_->isSliderDown()) OnSliderReleased();  // keys and clicks on the groove
   });
-  auto* grid = Named(new QPushButton("Grid settings and Background color"), kGrid);
+  auto* grid =
+      Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kGridSettingsButton))), kGrid);
   grid->setAutoDefault(false);
   connect(grid, &QPushButton::clicked, this, &CDialog3DPreview::OnGridSettings);
-  auto* exit = Named(new QPushButton("Exit"), kExit);
+  auto* exit = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kExitButton))), kExit);
   exit->setAutoDefault(false);
   connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-  auto* help = Named(new QPushButton("&Help"), kHelp);
+  auto* help = Named(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelpButton))), kHelp);
   help->setAutoDefault(false);
   controls_.insert(controls_.end(), {tree_, sliderLabel, slider_, grid, exit, help});
 

@@ -72,7 +72,7 @@ QDialogButtonBox* CCanvasDialog::AddOkCancelHelp(QBoxLayout* into) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   wing_editors::WithId(buttons->button(QDialogButtonBox::Ok), 1);
   wing_editors::WithId(buttons->button(QDialogButtonBox::Cancel), 2);
-  buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
+  buttons->button(QDialogButtonBox::Help)->setText(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelp)));
   wing_editors::WithId(buttons->button(QDialogButtonBox::Help), 9);
   controls::help::InstallDialogHelp(this);
   into->addWidget(buttons);

@@ -14,11 +14,12 @@
 #include "controls/dialog_help.h"
 #include "controls/input_dialogs.h"
 #include "display/qt/qt_painter.h"
-#include "wing_editors/ui/full_screen_preview_dialog.h"
-#include "wing_editors/ui/view_picture_cache.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/units_of_measure.h"
+#include "wing_editors/ui/full_screen_preview_dialog.h"
+#include "wing_editors/ui/view_picture_cache.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int ExecMenu(QWidget* parent, const std::vector<wing_editors::ViewerMenuItem>& i
 
 std::optional<double> AskRadialSnapStep(QWidget* parent, double shown, const std::string& unit) {
   CDialInputValue ask(parent);
-  ask.SetTexts("Radial snap step", unit);
+  ask.SetTexts(platform::LoadText(platform::text_id::kRadialSnapStep), unit);
   ask.Value = shown;
   ask.Decimals = 3;
   if (ask.exec() != QDialog::Accepted) return std::nullopt;

@@ -24,11 +24,13 @@ Edit* MakeEdit(QWidget* parent, int id, int tint) {
   if (tint) e->SetColorKind(tint);
   return e;
 }
-QCheckBox* MakeCheck(QWidget* parent, int id, const char* text);
-QRadioButton* MakeRadio(QWidget* parent, int id, const char* text);
-QComboBox* MakeCombo(QWidget* parent, int id, std::initializer_list<const char*> items);
+QCheckBox* MakeCheck(QWidget* parent, int id, int text);
+QRadioButton* MakeRadio(QWidget* parent, int id, int text);
+QComboBox* MakeCombo(QWidget* parent, int id, std::initializer_list<int> items);
+// The texts are text ids; the const char* label is for symbols and units.
+QLabel* MakeLabel(QWidget* parent, int id, int text);
 QLabel* MakeLabel(QWidget* parent, int id, const char* text);
 QLineEdit* MakeText(QWidget* parent, int id);
-QPushButton* MakeButton(QWidget* parent, int id, const char* text);
+QPushButton* MakeButton(QWidget* parent, int id, int text);
 
 }  // namespace wing_editors

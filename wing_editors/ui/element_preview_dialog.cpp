@@ -15,6 +15,8 @@
 #include "controls/decimal_edits.h"
 #include "controls/dialog_help.h"
 #include "drawing/cad_drawing.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 #include "project/progetto.h"
@@ -46,9 +48,9 @@ CElementPreviewDialog::CElementPreviewDialog(CProgetto& project, int templateId,
   auto* rangeRow = new QHBoxLayout;
   fromCombo_ = new CPickCombo(this, kFromId);
   toCombo_ = new CPickCombo(this, kToId);
-  rangeRow->addWidget(new QLabel(QStringLiteral("Apply from"), this));
+  rangeRow->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kApplyFrom)), this));
   rangeRow->addWidget(fromCombo_);
-  rangeRow->addWidget(new QLabel(QStringLiteral("to"), this));
+  rangeRow->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kTo)), this));
   rangeRow->addWidget(toCombo_);
   left->addLayout(rangeRow);
   left->addWidget(fieldsArea_);
@@ -60,13 +62,13 @@ CElementPreviewDialog::CElementPreviewDialog(CProgetto& project, int templateId,
   selectorCombo_ = new CPickCombo(this, kSelectorId);
   previewRow->addWidget(selectorCombo_, 1);
   auto* update = new CIconButton(this, kUpdateId);
-  update->setText(QStringLiteral("Update preview picture"));
+  update->setText(platform::qt::ToQ(platform::LoadText(platform::text_id::kUpdatePreviewPicture)));
   update->SetFlat(true);
   auto* customize = new CIconButton(this, kCustomizeId);
-  customize->setText(QStringLiteral("Preview picture customization"));
+  customize->setText(platform::qt::ToQ(platform::LoadText(platform::text_id::kPreviewPictureCustomization2)));
   customize->SetFlat(true);
   auto* preview3D = new CIconButton(this, k3DId);
-  preview3D->setText(QStringLiteral("3D Preview"));
+  preview3D->setText(platform::qt::ToQ(platform::LoadText(platform::text_id::kText3DPreview)));
   preview3D->SetFlat(true);
   for (QPushButton* b : {static_cast<QPushButton*>(update), static_cast<QPushButton*>(customize),
                          static_cast<QPushButton*>(preview3D)}) {
@@ -84,7 +86,7 @@ CElementPreviewDialog::CElementPreviewDialog(CProgetto& project, int templateId,
   placeholder->setMinimumSize(420, 320);
   right->addWidget(placeholder, 1);
   auto* sliderRow = new QHBoxLayout;
-  sliderLabel_ = new QLabel(QStringLiteral("Transp. :"), this);
+  sliderLabel_ = new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kTransp)), this);
   controls::SetControlId(sliderLabel_, 1011);
   slider_ = new QSlider(Qt::Horizontal, this);
   controls::SetControlId(slider_, kSliderId);
@@ -103,7 +105,7 @@ CElementPreviewDialog::CElementPreviewDialog(CProgetto& project, int templateId,
   ok_ = buttons->addButton(QDialogButtonBox::Ok);
   cancel_ = buttons->addButton(QDialogButtonBox::Cancel);
   QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
-  help->setText(QStringLiteral("&Help"));
+  help->setText(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelp)));
   controls::SetControlId(ok_, 1);
   controls::SetControlId(cancel_, 2);
   controls::SetControlId(help, kHelpId);

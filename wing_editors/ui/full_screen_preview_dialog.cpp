@@ -21,12 +21,12 @@ CDialFullScreenPreview::CDialFullScreenPreview(CCadDrawing& drawing, bool maximi
     : QDialog(parent) {
   LogTrace("CDialFullScreenPreview::OnInitDialog()");
   setObjectName(QStringLiteral("id%1").arg(kDialogId));
-  setWindowTitle(QStringLiteral("Preview"));
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kPreview)));
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
   struct Button {
     int id;
-    const char* text;
+    const char* text;  // a mnemonic standing for the button's picture
     int tip;
     double factor;  // 0: fit
     Qt::Key key;
@@ -50,7 +50,7 @@ CDialFullScreenPreview::CDialFullScreenPreview(CCadDrawing& drawing, bool maximi
     bar->addWidget(button);
   }
   bar->addStretch(1);
-  label_ = new QLabel(QStringLiteral("Transparency :"), this);
+  label_ = new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kTransparency)), this);
   label_->setObjectName(QStringLiteral("id%1").arg(kTransparencyLabel));
   slider_ = new QSlider(Qt::Horizontal, this);
   slider_->setObjectName(QStringLiteral("id%1").arg(kSlider));
@@ -60,7 +60,7 @@ CDialFullScreenPreview::CDialFullScreenPreview(CCadDrawing& drawing, bool maximi
   slider_->setTickInterval(128);
   bar->addWidget(label_);
   bar->addWidget(slider_);
-  auto* exit = new QPushButton(QStringLiteral("Exit"), this);
+  auto* exit = new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kExit)), this);
   exit->setObjectName(QStringLiteral("id2"));
   connect(exit, &QPushButton::clicked, this, &QDialog::reject);
   bar->addWidget(exit);

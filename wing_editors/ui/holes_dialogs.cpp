@@ -68,7 +68,8 @@ std::unique_ptr<CChildViewCanvas> MakeHoleCanvas(wing_editors::CanvasHost& host)
 
 CHolesDialogBase::CHolesDialogBase(int dialogId, CProgetto* project, std::vector<wing_editors::HoleFace> faces,
                                    int ribModeDefault, QWidget* parent)
-    : CCanvasDialog(dialogId, QStringLiteral("Customization of lightening holes"), true, parent),
+    : CCanvasDialog(dialogId, platform::qt::ToQ(platform::LoadText(platform::text_id::kCustomizationOfLighteningHoles)),
+                    true, parent),
       editor_(project, std::move(faces), ribModeDefault) {}
 
 void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
@@ -94,8 +95,8 @@ void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
   if (!block)
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { Run([this] { editor_.CycleWebType(); }); });
 
-  const auto button = [this](int id, const char* text, QLayout* into, const std::function<void()>& run) {
-    auto* b = WithId(new QPushButton(QString::fromUtf8(text), this), id);
+  const auto button = [this](int id, int text, QLayout* into, const std::function<void()>& run) {
+    auto* b = WithId(new QPushButton(platform::qt::ToQ(platform::LoadText(text)), this), id);
     into->addWidget(b);
     connect(b, &QPushButton::clicked, this, [this, run] { Run(run); });
     return b;
@@ -112,12 +113,12 @@ void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
         for (CCanvasWidget* c : canvases_) c->Canvas().ZoomFit();
     };
   };
-  button(1104, "Add new Hole", addRow1, add(HoleButton::Hole));
-  button(1108, "Add new Shaped Hole", addRow1, add(HoleButton::ShapedHole));
-  button(1105, "Add new Rectangle", addRow2, add(HoleButton::Rectangle));
-  button(1107, "Add new Circle/Ellipse", addRow2, add(HoleButton::Ellipse));
-  removeSelected_ = button(1106, "Remove selected", removes, [this] { editor_.RemoveSelected(); });
-  removeAll_ = button(1109, "Remove all ", removes, [this] { editor_.RemoveAll(); });
+  button(1104, platform::text_id::kAddNewHole, addRow1, add(HoleButton::Hole));
+  button(1108, platform::text_id::kAddNewShapedHole, addRow1, add(HoleButton::ShapedHole));
+  button(1105, platform::text_id::kAddNewRectangle, addRow2, add(HoleButton::Rectangle));
+  button(1107, platform::text_id::kAddNewCircleEllipse, addRow2, add(HoleButton::Ellipse));
+  removeSelected_ = button(1106, platform::text_id::kRemoveSelected, removes, [this] { editor_.RemoveSelected(); });
+  removeAll_ = button(1109, platform::text_id::kRemoveAll, removes, [this] { editor_.RemoveAll(); });
   total_ = WithId(new QLabel(this), 1196);
   left->addWidget(total_);
 
@@ -130,13 +131,15 @@ void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
     const std::vector<int>& ids = faceIds[face];
     FaceFields f;
     if (block) {
-      grid->addWidget(WithId(new QLabel(face == 0 ? QStringLiteral("Root side of the block (upper in picture):")
-                                                 : QStringLiteral("Tip side of the block (lower in picture):"),
-                                       this),
-                            face == 0 ? 1788 : 1789),
-                      row++, 0, 1, 4);
+      grid->addWidget(
+          WithId(
+              new QLabel(face == 0 ? platform::qt::ToQ(platform::LoadText(platform::text_id::kRootSideOfTheBlockUpper))
+                                   : platform::qt::ToQ(platform::LoadText(platform::text_id::kTipSideOfTheBlockLower)),
+                         this),
+              face == 0 ? 1788 : 1789),
+          row++, 0, 1, 4);
     }
-    grid->addWidget(new QLabel(QStringLiteral("Position (x,y) :"), this), row, 0);
+    grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kPositionXY)), this), row, 0);
     f.x = new CEditDoubleUM(this, ids[kX]);
     f.y = new CEditDoubleUM(this, ids[kY]);
     grid->addWidget(f.x, row, 1);
@@ -178,15 +181,17 @@ void CHolesDialogBase::Build(const std::vector<std::vector<int>>& faceIds) {
     for (const std::vector<int>& ids : faceIds) AddHoleFaceRanges(ids, !block, ranges);
     controls::ApplyFieldRanges(*this, ranges);
   }
-  ribMode_ = WithId(new QCheckBox(QStringLiteral("Rib mode (extended area, see Help)"), this), 1619);
+  ribMode_ = WithId(
+      new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kRibModeExtendedAreaSeeHelp)), this), 1619);
   grid->addWidget(ribMode_, row++, 0, 1, 4);
-  apply_ = button(1065, "Apply to selected", left, [this] { editor_.ApplyToSelected(); });
+  apply_ = button(1065, platform::text_id::kApplyToSelected, left, [this] { editor_.ApplyToSelected(); });
 
   auto* right = new QVBoxLayout;
   body->addLayout(right, 1);
   auto* tools = new QHBoxLayout;
   right->addLayout(tools);
-  showIndex_ = WithId(new QCheckBox(QStringLiteral("Show Hole index"), this), 1244);
+  showIndex_ =
+      WithId(new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kShowHoleIndex)), this), 1244);
   tools->addWidget(showIndex_);
   connect(showIndex_, &QCheckBox::toggled, this, [this] { Run([this] { editor_.RebuildCanvas(); }); });
   tools->addStretch(1);

@@ -26,7 +26,9 @@ constexpr int kUndoLimit = 100;
 }  // namespace
 
 CDialLabels::CDialLabels(CCadDrawing& drawing, QWidget* parent)
-    : CCanvasDialog(kDialogId, QStringLiteral("Adjust the Labels position or remove some of them"), false, parent),
+    : CCanvasDialog(kDialogId,
+                    platform::qt::ToQ(platform::LoadText(platform::text_id::kAdjustTheLabelsPositionOrRemove)), false,
+                    parent),
       drawing_(drawing) {
   LogTrace("CDialLabels::OnInitDialog()");
   auto* top = new QVBoxLayout(this);

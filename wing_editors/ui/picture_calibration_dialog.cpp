@@ -21,6 +21,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "platform/command_ids.h"
+#include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -71,17 +72,22 @@ enum Command {
 };
 struct ButtonCommand {
   int button;
-  const char* text;
+  int text;  // stands for the button's picture; the tip says what it does
   int command;
   int tip;
 };
 const ButtonCommand kButtons[] = {
-    {1015, "Crop", kCrop, id::kTipCropImage},          {1010, "Rot90", kRotate90, id::kTipRotateClockwise},
-    {1011, "Rot90CCW", kRotate270, id::kTipRotateCounterClockwise}, {1012, "Rot90", kRotate180, id::kTipRotate180},
-    {1013, "Flip H", kFlipH, id::kTipFlipHorizontal},  {1014, "Flip V", kFlipV, id::kTipFlipVertical},
-    {1019, "RotateFine", kRib, id::kTipMakeRibsVertical}, {1009, "Calib", kCalibrate, id::kTipCalibrateImage},
-    {1016, "&F", kFit, id::kTipZoomFitButton},         {1017, "&E", kZoomIn, id::kTipZoomInButton},
-    {1018, "&O", kZoomOut, id::kTipZoomOutButton},
+    {1015, platform::text_id::kCrop, kCrop, id::kTipCropImage},
+    {1010, platform::text_id::kRotate90Button, kRotate90, id::kTipRotateClockwise},
+    {1011, platform::text_id::kRotate270Button, kRotate270, id::kTipRotateCounterClockwise},
+    {1012, platform::text_id::kRotate90Button, kRotate180, id::kTipRotate180},
+    {1013, platform::text_id::kFlipHButton, kFlipH, id::kTipFlipHorizontal},
+    {1014, platform::text_id::kFlipVButton, kFlipV, id::kTipFlipVertical},
+    {1019, platform::text_id::kRibsVerticalButton, kRib, id::kTipMakeRibsVertical},
+    {1009, platform::text_id::kCalibButton, kCalibrate, id::kTipCalibrateImage},
+    {1016, platform::text_id::kFitMnemonic, kFit, id::kTipZoomFitButton},
+    {1017, platform::text_id::kZoomInMnemonic, kZoomIn, id::kTipZoomInButton},
+    {1018, platform::text_id::kZoomOutMnemonic, kZoomOut, id::kTipZoomOutButton},
 };
 
 }  // namespace
@@ -206,35 +212,36 @@ CDialPictureCalibration::CDialPictureCalibration(bool sideImage, std::string loa
                                                                      : id::kTopImageSettingCaption)));
   auto* layout = new QVBoxLayout(this);
   auto* menu = new QMenuBar(this);
-  auto add = [this](QMenu* m, const char* text, int command) {
-    m->addAction(QString::fromUtf8(text), this, [this, command] { RunCommand(command); });
+  auto add = [this](QMenu* m, int text, int command) {
+    m->addAction(platform::qt::ToQ(platform::LoadText(text)), this, [this, command] { RunCommand(command); });
   };
-  add(menu->addMenu(QStringLiteral("Crop")), "Crop", kCrop);
-  QMenu* rotate = menu->addMenu(QStringLiteral("Rotate"));
-  add(rotate, "90° clockwise", kRotate90);
-  add(rotate, "90° counter-clockwise", kRotate270);
-  add(rotate, "180°", kRotate180);
-  add(rotate, "Make ribs vertical clicking first a Trailing edge, then a Leading edge on one of them", kRib);
-  QMenu* flip = menu->addMenu(QStringLiteral("Flip"));
-  add(flip, "Horizontal", kFlipH);
-  add(flip, "Vertical", kFlipV);
-  add(menu->addMenu(QStringLiteral("Calibrate")), "Calibrate", kCalibrate);
-  QMenu* zoom = menu->addMenu(QStringLiteral("Zoom"));
-  add(zoom, "Fit to screen\tCtrl+F", kFit);
-  add(zoom, "Zoom In\tCtrl+E", kZoomIn);
-  add(zoom, "Zoom Out\tCtrl+O", kZoomOut);
+  add(menu->addMenu(platform::qt::ToQ(platform::LoadText(platform::text_id::kCrop))), platform::text_id::kCrop, kCrop);
+  QMenu* rotate = menu->addMenu(platform::qt::ToQ(platform::LoadText(platform::text_id::kRotate)));
+  add(rotate, platform::text_id::kText90Clockwise, kRotate90);
+  add(rotate, platform::text_id::kText90CounterClockwise, kRotate270);
+  add(rotate, platform::text_id::kRotate180Menu, kRotate180);
+  add(rotate, platform::text_id::kTipMakeRibsVertical, kRib);
+  QMenu* flip = menu->addMenu(platform::qt::ToQ(platform::LoadText(platform::text_id::kFlip)));
+  add(flip, platform::text_id::kHorizontal, kFlipH);
+  add(flip, platform::text_id::kVertical, kFlipV);
+  add(menu->addMenu(platform::qt::ToQ(platform::LoadText(platform::text_id::kCalibrate))),
+      platform::text_id::kCalibrate, kCalibrate);
+  QMenu* zoom = menu->addMenu(platform::qt::ToQ(platform::LoadText(platform::text_id::kZoom)));
+  add(zoom, platform::text_id::kFitToScreenTCtrlF, kFit);
+  add(zoom, platform::text_id::kZoomInTCtrlE, kZoomIn);
+  add(zoom, platform::text_id::kZoomOutTCtrlO, kZoomOut);
   layout->setMenuBar(menu);
 
   auto* tools = new QHBoxLayout;
   for (const ButtonCommand& b : kButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(b.text), this);
+    auto* button = new QPushButton(platform::qt::ToQ(platform::LoadText(b.text)), this);
     SetControlId(button, b.button);
     button->setToolTip(QString::fromStdString(platform::LoadText(b.tip)));
     const int command = b.command;
     connect(button, &QPushButton::clicked, this, [this, command] { RunCommand(command); });
     tools->addWidget(button);
   }
-  tools->addWidget(new QLabel(QStringLiteral("Transparency :"), this));
+  tools->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kTransparency)), this));
   slider_ = new QSlider(Qt::Horizontal, this);
   SetControlId(slider_, kSliderId);
   slider_->setRange(0, 255);
@@ -257,7 +264,8 @@ CDialPictureCalibration::CDialPictureCalibration(bool sideImage, std::string loa
   SetControlId(ok_, 1);
   QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
   SetControlId(cancel, 2);
-  QPushButton* help = box->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+  QPushButton* help =
+      box->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelp)), QDialogButtonBox::HelpRole);
   SetControlId(help, 9);
   controls::help::InstallDialogHelp(this, kDialogId);
   bottom->addWidget(box);
@@ -339,8 +347,8 @@ void CDialPictureCalibration::accept() {
   }
   std::string error;
   if (!model_.Save(savePath_, &error)) {
-    platform::ShowError(platform::text::StrFormat("The picture cannot be saved to \"%s\": %s", savePath_.c_str(),
-                                                  error.c_str()));
+    platform::ShowError(platform::text::StrFormat(
+        platform::LoadText(platform::text_id::kThePictureCannotBeSavedTo).c_str(), savePath_.c_str(), error.c_str()));
     return;
   }
   First = model_.First();
@@ -375,7 +383,7 @@ bool RenderDrawingPicture(const std::string& path, imaging::Image& out, std::str
   const double w0 = box.right - box.left, h0 = std::fabs(box.top - box.bottom);
   // A point, a lone line or nothing has no scale to render at.
   if (!(w0 > 0.0) || !(h0 > 0.0) || !std::isfinite(w0 * h0)) {
-    if (error) *error = "the drawing has no width or height";
+    if (error) *error = platform::LoadText(platform::text_id::kTheDrawingHasNoWidthOr);
     return false;
   }
   box.InflatePercent(10.0);
@@ -384,7 +392,7 @@ bool RenderDrawingPicture(const std::string& path, imaging::Image& out, std::str
   const int pw = static_cast<int>(w * k + 0.5), ph = static_cast<int>(h * k + 0.5);
   QImage image(std::max(pw, 1), std::max(ph, 1), QImage::Format_RGB32);
   if (image.isNull()) {
-    if (error) *error = "no bitmap of that size can be made";
+    if (error) *error = platform::LoadText(platform::text_id::kNoBitmapOfThatSizeCan);
     return false;
   }
   image.fill(Qt::white);

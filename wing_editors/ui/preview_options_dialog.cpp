@@ -8,6 +8,7 @@
 
 #include "controls/color_ctrl.h"
 #include "controls/dialog_help.h"
+#include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -19,12 +20,13 @@ CDialPreviewOptions::CDialPreviewOptions(PreviewOptionFlags& flags, QWidget* par
     : QDialog(parent), flags_(flags), opened_(flags) {
   LogTrace("CDialPreviewOptions::OnInitDialog()");
   setObjectName(QStringLiteral("id%1").arg(kDialogId));
-  setWindowTitle(QStringLiteral("Preview customization"));
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kPreviewCustomization)));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Select the elements to be displayed in the preview picture:"), this));
+  layout->addWidget(
+      new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kSelectTheElementsToBeDisplayed)), this));
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     const wing_editors::PreviewOptionBox& b = PreviewOptionBoxes()[i];
-    auto* box = new QCheckBox(QString::fromUtf8(b.text), this);
+    auto* box = new QCheckBox(platform::qt::ToQ(platform::LoadText(b.text)), this);
     box->setObjectName(QStringLiteral("id%1").arg(b.id));
     const int32_t flag = flags_.*b.flag;
     box->setEnabled(flag != -1);
@@ -32,9 +34,10 @@ CDialPreviewOptions::CDialPreviewOptions(PreviewOptionFlags& flags, QWidget* par
     layout->addWidget(box);
     boxes_[i] = box;
   }
-  layout->addWidget(new QLabel(QStringLiteral("(Grayed items are not available in the current preview)"), this));
+  layout->addWidget(
+      new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kGrayedItemsAreNotAvailableIn)), this));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
+  buttons->button(QDialogButtonBox::Help)->setText(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelp)));
   controls::SetControlId(buttons->button(QDialogButtonBox::Help), 9);
   controls::help::InstallDialogHelp(this, kDialogId);
   layout->addWidget(buttons);

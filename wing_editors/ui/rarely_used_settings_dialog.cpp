@@ -14,6 +14,8 @@
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
 #include "controls/dialog_help.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "project/progetto.h"
@@ -28,35 +30,34 @@ enum class Group { Critical, Cosmetic };
 struct LengthField {
   int id;
   int unitLabelId;
-  const char* label;
+  int label;
   double CWingSettings::*value;
   Group group;
 };
 const LengthField kLengths[] = {
-    {1892, 1299, "Max length of interpolation for internal linear elements",
-     &CWingSettings::MaxLenTrattoCutElementoMM, Group::Critical},
-    {1888, 1300, "Tolerance used to generate Cad elements in the Cad engine:", &CWingSettings::TollMM,
+    {1892, 1299, platform::text_id::kMaxLengthOfInterpolationForInternal, &CWingSettings::MaxLenTrattoCutElementoMM,
      Group::Critical},
-    {1890, 1301, "Tolerance used to Render external contour in 3D Previews:", &CWingSettings::TollMMTessellazione,
+    {1888, 1300, platform::text_id::kToleranceUsedToGenerateCadElements, &CWingSettings::TollMM, Group::Critical},
+    {1890, 1301, platform::text_id::kToleranceUsedToRenderExternalContour, &CWingSettings::TollMMTessellazione,
      Group::Cosmetic},
-    {1891, 1302, "Tolerance used to Render internal contour in 3D Previews:",
-     &CWingSettings::TollMMTessellazioneIsole, Group::Cosmetic},
-    {1897, 1304, "Foam cutout for first previews:", &CWingSettings::LenTrattoUscitaFrontMM, Group::Cosmetic},
-    {1898, 1305, "Safe value over Foam block for first previews:", &CWingSettings::SafeYTemporaneoMM,
+    {1891, 1302, platform::text_id::kToleranceUsedToRenderInternalContour, &CWingSettings::TollMMTessellazioneIsole,
      Group::Cosmetic},
-    {1900, 1306, "Radius of the cutting wing in the 3D cutting preview:", &CWingSettings::RaggioFilePreviewMM,
+    {1897, 1304, platform::text_id::kFoamCutoutForFirstPreviews, &CWingSettings::LenTrattoUscitaFrontMM,
      Group::Cosmetic},
+    {1898, 1305, platform::text_id::kSafeValueOverFoamBlockFor, &CWingSettings::SafeYTemporaneoMM, Group::Cosmetic},
+    {1900, 1306, platform::text_id::kRadiusOfTheCuttingWingIn, &CWingSettings::RaggioFilePreviewMM, Group::Cosmetic},
 };
 
 struct AreaField {
   int id;
   int unitLabelId;
-  const char* label;
+  int label;
   double CWingSettings::*value;
 };
 const AreaField kAreas[] = {
-    {1893, 1894, "Minimal Area for an Automatic generated  lightening hole:", &CWingSettings::AreaMinimaAlleggAutoMMQ},
-    {1895, 1896, "Minimal Area for every single lightening hole:", &CWingSettings::AreaMinimaSingoloAlleggAutoMMQ},
+    {1893, 1894, platform::text_id::kMinimalAreaForAnAutomaticGenerated, &CWingSettings::AreaMinimaAlleggAutoMMQ},
+    {1895, 1896, platform::text_id::kMinimalAreaForEverySingleLightening,
+     &CWingSettings::AreaMinimaSingoloAlleggAutoMMQ},
 };
 
 QLineEdit* CountEdit(QWidget* parent, int id) {
@@ -83,26 +84,28 @@ QLabel* Unit(QWidget* parent, int id, const std::string& text) {
 CDialRarelyUsedSettings::CDialRarelyUsedSettings(QWidget* parent) : QDialog(parent) {
   LogTrace("CDialRarelyUsedSettings::OnInitDialog()");
   SetControlId(this, kDialogId);
-  setWindowTitle(QStringLiteral("Customize rarely used Project settings...."));
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kCustomizeRarelyUsedProjectSettings)));
   const std::string lengthUnit = g_pUnits()->LengthUnitAbbrev();
   const std::string areaUnit = g_pUnits()->AreaUnitAbbrev();
 
   auto* layout = new QVBoxLayout(this);
-  auto* critical = new QGroupBox(QStringLiteral(" Critical Settings about precision and tolerance: "), this);
-  auto* cosmetic = new QGroupBox(QStringLiteral(" Cosmetic Settings about 2D and 3D preview "), this);
+  auto* critical = new QGroupBox(
+      platform::qt::ToQ(platform::LoadText(platform::text_id::kCriticalSettingsAboutPrecisionAndTolerance)), this);
+  auto* cosmetic =
+      new QGroupBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kCosmeticSettingsAbout2DAnd3D)), this);
   auto* criticalGrid = new QGridLayout(critical);
   auto* cosmeticGrid = new QGridLayout(cosmetic);
-  auto addRow = [](QGridLayout* grid, const char* label, QWidget* edit, QWidget* unit) {
+  auto addRow = [](QGridLayout* grid, int label, QWidget* edit, QWidget* unit) {
     const int row = grid->rowCount();
-    grid->addWidget(new QLabel(QString::fromUtf8(label), edit->parentWidget()), row, 0);
+    grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(label)), edit->parentWidget()), row, 0);
     grid->addWidget(edit, row, 1);
     if (unit) grid->addWidget(unit, row, 2);
   };
 
   surfacePoints_ = CountEdit(critical, 1887);
-  addRow(criticalGrid, "Number of Points used to cut the Upper and Lower wing surface:", surfacePoints_, nullptr);
+  addRow(criticalGrid, platform::text_id::kNumberOfPointsUsedToCut, surfacePoints_, nullptr);
   internalPoints_ = CountEdit(critical, 1889);
-  addRow(criticalGrid, "Number of Points used to cut internal curved elements:", internalPoints_, nullptr);
+  addRow(criticalGrid, platform::text_id::kNumberOfPointsUsedToCut2, internalPoints_, nullptr);
   for (const auto& f : kLengths) {
     QWidget* box = f.group == Group::Critical ? critical : cosmetic;
     auto* edit = new CEditDoubleUMPos(box, f.id);
@@ -120,21 +123,23 @@ CDialRarelyUsedSettings::CDialRarelyUsedSettings(QWidget* parent) : QDialog(pare
     }
     if (f.id == 1888) {
       percent_ = new CEditDoublePos(critical, 1914);
-      addRow(criticalGrid, "Max. % offset for Auto element Inline cutting  (see Help):", percent_, nullptr);
+      addRow(criticalGrid, platform::text_id::kMaxOffsetForAutoElementInline, percent_, nullptr);
     }
   }
   layout->addWidget(critical);
   layout->addWidget(cosmetic);
 
-  useForNew_ = new QCheckBox(QStringLiteral("Use these settings for next new Projects"), this);
+  useForNew_ =
+      new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kUseTheseSettingsForNextNew)), this);
   SetControlId(useForNew_, kUseForNewProjectsId);
   layout->addWidget(useForNew_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  auto* reset = buttons->addButton(QStringLiteral("Reset to default..."), QDialogButtonBox::ResetRole);
+  auto* reset = buttons->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kResetToDefault)),
+                                   QDialogButtonBox::ResetRole);
   SetControlId(reset, kResetId);
   SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
   SetControlId(buttons->button(QDialogButtonBox::Cancel), 2);
-  buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
+  buttons->button(QDialogButtonBox::Help)->setText(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelp)));
   SetControlId(buttons->button(QDialogButtonBox::Help), 9);
   controls::help::InstallDialogHelp(this, kDialogId);
   layout->addWidget(buttons);

@@ -20,6 +20,7 @@
 #include "controls/decimal_edits.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
+#include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -51,14 +52,13 @@ CDialSheetingParts::CDialSheetingParts(CProgetto& project, const PreviewOptionFl
     : QDialog(parent), project_(project), options_(options), drawing_(std::make_unique<CCadDrawing>()) {
   LogTrace("CDialSheetingParts::OnInitDialog()");
   SetControlId(this, kDialogId);
-  setWindowTitle(QStringLiteral("Select and customize Upper and Lover sheeting parts"));
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kSelectAndCustomizeUpperAndLover)));
   drawing_->Initialize("", std::make_unique<CQvxCurves>());
   const QString unit = Q(g_pUnits()->LengthUnitAbbrev());
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(
-      QStringLiteral("List of available Upper and Lower sheeting parts (double click the item to toggle selection) :"),
-      this));
+  layout->addWidget(
+      new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kListOfAvailableUpperAndLower)), this));
   list_ = new QTreeWidget(this);
   SetControlId(list_, kListId);
   list_->setRootIsDecorated(false);
@@ -74,12 +74,13 @@ CDialSheetingParts::CDialSheetingParts(CProgetto& project, const PreviewOptionFl
   auto* settings = new QGridLayout;
   forced_ = new QLineEdit(this);
   SetControlId(forced_, kForcedId);
-  auto* splitAll = new QPushButton(QStringLiteral("<- Split all Blocks"), this);
+  auto* splitAll = new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kSplitAllBlocks)), this);
   SetControlId(splitAll, kSplitAllId);
-  settings->addWidget(new QLabel(QStringLiteral("Forced splits :"), this), 0, 0);
+  settings->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kForcedSplits)), this), 0, 0);
   settings->addWidget(forced_, 0, 1);
   settings->addWidget(splitAll, 0, 2);
-  nearBlocks_ = new QCheckBox(QStringLiteral("Apply slot cutting only near contiguous blocks "), this);
+  nearBlocks_ = new QCheckBox(
+      platform::qt::ToQ(platform::LoadText(platform::text_id::kApplySlotCuttingOnlyNearContiguous)), this);
   SetControlId(nearBlocks_, kNearBlocksId);
   settings->addWidget(nearBlocks_, 1, 0, 1, 3);
   slotTolerance_ = new CEditDoubleUMPos(this, kSlotToleranceId);
@@ -92,23 +93,26 @@ CDialSheetingParts::CDialSheetingParts(CProgetto& project, const PreviewOptionFl
     SetControlId(l, controlId);
     return l;
   };
-  settings->addWidget(new QLabel(QStringLiteral("Slot cutting tolerance :"), this), 2, 0);
+  settings->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kSlotCuttingTolerance)), this),
+                      2, 0);
   settings->addWidget(slotTolerance_, 2, 1);
   settings->addWidget(unitLabel(1299), 2, 2);
-  settings->addWidget(new QLabel(QStringLiteral("Rounding tolerance :"), this), 3, 0);
+  settings->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kRoundingTolerance)), this), 3,
+                      0);
   settings->addWidget(rounding_, 3, 1);
   settings->addWidget(unitLabel(1300), 3, 2);
-  settings->addWidget(new QLabel(QStringLiteral("Num. interpolation points :"), this), 4, 0);
+  settings->addWidget(
+      new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kNumInterpolationPoints)), this), 4, 0);
   settings->addWidget(points_, 4, 1);
   controls::ApplyFieldRanges(*this, wing_editors::SheetingPartsRanges());
-  auto* apply = new QPushButton(QStringLiteral("Apply"), this);
+  auto* apply = new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kApply)), this);
   SetControlId(apply, kApplyId);
   settings->addWidget(apply, 5, 1);
   view_ = new QButtonGroup(this);
-  const char* viewTexts[3] = {"Show created Parts", "Show unadjusted cutting lines",
-                              "Show both Parts and unadjusted cutting lines"};
+  const int viewTexts[3] = {platform::text_id::kShowCreatedParts, platform::text_id::kShowUnadjustedCuttingLines,
+                            platform::text_id::kShowBothPartsAndUnadjustedCutting};
   for (int i = 0; i < 3; ++i) {
-    auto* radio = new QRadioButton(QString::fromUtf8(viewTexts[i]), this);
+    auto* radio = new QRadioButton(platform::qt::ToQ(platform::LoadText(viewTexts[i])), this);
     SetControlId(radio, 1226 + i);
     view_->addButton(radio, i);
     settings->addWidget(radio, 6 + i, 0, 1, 3);
@@ -123,9 +127,11 @@ CDialSheetingParts::CDialSheetingParts(CProgetto& project, const PreviewOptionFl
   layout->addLayout(middle, 1);
 
   auto* box = new QDialogButtonBox(this);
-  auto* preview3d = box->addButton(QStringLiteral("3D Preview"), QDialogButtonBox::ActionRole);
+  auto* preview3d = box->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kText3DPreview)),
+                                   QDialogButtonBox::ActionRole);
   SetControlId(preview3d, 1020);
-  auto* close = box->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+  auto* close =
+      box->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kClose)), QDialogButtonBox::RejectRole);
   SetControlId(close, 2);
   layout->addWidget(box);
 

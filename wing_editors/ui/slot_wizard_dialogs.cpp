@@ -1,11 +1,12 @@
 #include "wing_editors/ui/slot_wizard_dialogs.h"
 
 #include <QGridLayout>
-
 #include <string>
 
 #include "controls/decimal_edits.h"
 #include "controls/option_fillers.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
@@ -41,7 +42,7 @@ SlotVariant VariantFor(const CProgetto& project, int type, int index) {
 
 CDialAileronSlotBase::CDialAileronSlotBase(CProgetto& project, int type, int index, QWidget* parent)
     : CElementPreviewDialog(project, VariantFor(project, type, index).templateId,
-                            QString::fromUtf8(VariantFor(project, type, index).caption), parent),
+                            platform::qt::ToQ(platform::LoadText(VariantFor(project, type, index).caption)), parent),
       variant_(VariantFor(project, type, index)),
       session_(project, index, TypeFor(project, type, index)) {
   LogTrace("CDialAileronSlotBase::OnInitDialog()");
@@ -63,12 +64,12 @@ void CDialAileronSlotBase::Build() {
   const auto unitLabel = [&](int id) { return UnitLabel(p, id, unit); };
   int r = 0;
   name_ = MakeText(p, kName);
-  g->addWidget(MakeLabel(p, 0, "Name:"), r, 0);
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kName), r, 0);
   g->addWidget(name_, r++, 1, 1, 3);
-  g->addWidget(MakeLabel(p, 0, "Root side:"), r, 1);
-  g->addWidget(MakeLabel(p, 0, "Tip side:"), r++, 2);
-  const auto pair = [&](const char* label, CEditDoubleUM* (&edits)[2], int id0, int id1, int tint, bool positive,
-                        int unitId, QWidget* after = nullptr) {
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kRootSide), r, 1);
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kTipSide), r++, 2);
+  const auto pair = [&](int label, CEditDoubleUM*(&edits)[2], int id0, int id1, int tint, bool positive, int unitId,
+                        QWidget* after = nullptr) {
     for (int e = 0; e < 2; ++e)
       edits[e] = positive ? MakeEdit<CEditDoubleUMPos>(p, e ? id1 : id0, tint)
                           : MakeEdit<CEditDoubleUM>(p, e ? id1 : id0, tint);
@@ -79,8 +80,8 @@ void CDialAileronSlotBase::Build() {
     if (after) g->addWidget(after, r, 4);
     ++r;
   };
-  pair("X position:", hingeX_, kHingeX0, kHingeX1, kTintPosition, true, 1299,
-       MakeLabel(p, 0, "from the Trailing edge"));
+  pair(platform::text_id::kXPosition, hingeX_, kHingeX0, kHingeX1, kTintPosition, true, 1299,
+       MakeLabel(p, 0, platform::text_id::kFromTheTrailingEdge));
   QWidget* yRef = nullptr;
   if (variant_.refYHingeCombo) {
     refYHinge_ = MakeCombo(p, kRefYHinge, {});
@@ -88,11 +89,13 @@ void CDialAileronSlotBase::Build() {
   } else if (variant_.yOffsetRef) {
     yRef = MakeLabel(p, 0, variant_.yOffsetRef);
   }
-  pair("Y offset :", hingeY_, kHingeY0, kHingeY1, kTintPosition, false, variant_.rounded ? 1303 : 1300, yRef);
+  pair(platform::text_id::kYOffset, hingeY_, kHingeY0, kHingeY1, kTintPosition, false, variant_.rounded ? 1303 : 1300,
+       yRef);
   const bool sheeting = variant_.rounded;
-  pair(sheeting ? "Front Clearance (sheeting thickness):" : "Front Clearance:", front_, kFront0, kFront1, 0, true,
-       1301);
-  pair(sheeting ? "Rear Clearance (sheeting thickness):" : "Rear Clearance:", rear_, kRear0, kRear1, 0, true, 1302);
+  pair(sheeting ? platform::text_id::kFrontClearanceSheetingThickness : platform::text_id::kFrontClearance, front_,
+       kFront0, kFront1, 0, true, 1301);
+  pair(sheeting ? platform::text_id::kRearClearanceSheetingThickness : platform::text_id::kRearClearance, rear_, kRear0,
+       kRear1, 0, true, 1302);
   if (variant_.clearanceCombo) {
     clearanceKind_ = MakeCombo(p, kClearanceKind, {});
     g->addWidget(clearanceKind_, r++, 0, 1, 4);
@@ -127,7 +130,7 @@ void CDialAileronSlotBase::BuildVariantFields(int& r) {
   const auto unitLabel = [&](int id) { return UnitLabel(p, id, unit); };
   if (variant_.refAnglesCombo) {
     refAngles_ = MakeCombo(p, kRefAngles, {});
-    g->addWidget(MakeLabel(p, 0, "Angles:"), r, 0);
+    g->addWidget(MakeLabel(p, 0, platform::text_id::kAngles), r, 0);
     g->addWidget(refAngles_, r++, 1, 1, 3);
   }
   for (int i = 0; i < variant_.angleCount; ++i) {
@@ -143,15 +146,15 @@ void CDialAileronSlotBase::BuildVariantFields(int& r) {
       radius_[e] = MakeEdit<CEditDoubleUMPos>(p, e ? kRadius1 : kRadius0, kTintLength);
       RegisterPickable(radius_[e]);
     }
-    g->addWidget(MakeLabel(p, 0, "Radius:"), r, 0);
+    g->addWidget(MakeLabel(p, 0, platform::text_id::kRadius), r, 0);
     g->addWidget(radius_[0], r, 1);
     g->addWidget(radius_[1], r, 2);
     g->addWidget(unitLabel(1300), r++, 3);
-    autoDiameter_ = MakeCheck(p, kAutoDiameter, "Automatically compute radius");
+    autoDiameter_ = MakeCheck(p, kAutoDiameter, platform::text_id::kAutomaticallyComputeRadius);
     g->addWidget(autoDiameter_, r++, 0, 1, 4);
   }
   if (variant_.sliced) {
-    const auto slice = [&](const char* label, CEditDoubleUM* (&edits)[2], int id0, int id1, int unitId) {
+    const auto slice = [&](int label, CEditDoubleUM*(&edits)[2], int id0, int id1, int unitId) {
       for (int e = 0; e < 2; ++e) {
         edits[e] = MakeEdit<CEditDoubleUMPos>(p, e ? id1 : id0, 0);
         ConnectFocus(edits[e]);
@@ -161,15 +164,15 @@ void CDialAileronSlotBase::BuildVariantFields(int& r) {
       g->addWidget(edits[1], r, 2);
       g->addWidget(unitLabel(unitId), r++, 3);
     };
-    slice("Upper Clearance from slice line:", upperClear_, kUpperClear0, kUpperClear1, 1304);
-    slice("Lower Clearance from slice line:", lowerClear_, kLowerClear0, kLowerClear1, 1305);
+    slice(platform::text_id::kUpperClearanceFromSliceLine, upperClear_, kUpperClear0, kUpperClear1, 1304);
+    slice(platform::text_id::kLowerClearanceFromSliceLine, lowerClear_, kLowerClear0, kLowerClear1, 1305);
   }
   if (variant_.check1730 != SlotCheck::None) {
     check1730_ = MakeCheck(p, kCheck1730, variant_.check1730Text);
     g->addWidget(check1730_, r++, 0, 1, 4);
   }
   if (variant_.check1731) {
-    check1731_ = MakeCheck(p, kCheck1731, "Keep Vertical Hinge Position Aligned For Each Panel");
+    check1731_ = MakeCheck(p, kCheck1731, platform::text_id::kKeepVerticalHingePositionAlignedFor);
     g->addWidget(check1731_, r++, 0, 1, 4);
   }
 }

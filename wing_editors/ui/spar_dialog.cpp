@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 
 #include "controls/decimal_edits.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
@@ -17,7 +19,9 @@ using namespace wing_editors;
 using namespace wing_editors::spar_ids;
 
 CDialSingleSpar::CDialSingleSpar(CProgetto& project, int index, QWidget* parent)
-    : CElementPreviewDialog(project, kTemplateId, QStringLiteral("Spar settings"), parent), session_(project, index) {
+    : CElementPreviewDialog(project, kTemplateId,
+                            platform::qt::ToQ(platform::LoadText(platform::text_id::kSparSettings)), parent),
+      session_(project, index) {
   LogTrace("CDialSingleSpar::OnInitDialog()");
   Options.ShowLeadingEdges = Options.ShowTrailingEdges = Options.ShowSpars = 1;
   Options.ShowSheetings = Options.ShowPhantomSpars = Options.ShowRealCutsIn3D = 0;
@@ -34,18 +38,20 @@ void CDialSingleSpar::Build() {
   int r = 0;
   name_ = MakeText(p, kName);
   sign_ = MakeText(p, kSign);
-  g->addWidget(MakeLabel(p, 0, "Name:"), r, 0);
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kName), r, 0);
   g->addWidget(name_, r, 1);
-  g->addWidget(MakeLabel(p, 0, "Sign:"), r, 2);
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kSign), r, 2);
   g->addWidget(sign_, r++, 3);
-  shape_ = MakeCombo(p, kShape, {"Square", "Rectangle", "Circle", "Ellipse", "Rectangle, shaped"});
-  g->addWidget(MakeLabel(p, 0, "Shape: "), r, 0);
+  shape_ = MakeCombo(p, kShape,
+                     {platform::text_id::kHoleShapeOptions, platform::text_id::kRectangle, platform::text_id::kCircle,
+                      platform::text_id::kEllipse, platform::text_id::kRectangleShaped});
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kShape), r, 0);
   g->addWidget(shape_, r++, 1, 1, 2);
-  g->addWidget(MakeLabel(p, 0, "Root side:"), r, 1);
-  g->addWidget(MakeLabel(p, 0, "Tip side:"), r++, 2);
-  xLabel_ = MakeLabel(p, kXLabel, "Size: ");
-  yLabel_ = MakeLabel(p, kYLabel, "Height:");
-  heightLabel_ = MakeLabel(p, kHeightLabel, "Height as %:");
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kRootSide), r, 1);
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kTipSide), r++, 2);
+  xLabel_ = MakeLabel(p, kXLabel, platform::text_id::kSize);
+  yLabel_ = MakeLabel(p, kYLabel, platform::text_id::kHolesHeightLabel);
+  heightLabel_ = MakeLabel(p, kHeightLabel, platform::text_id::kHeightAs);
   percentLabel_ = MakeLabel(p, kPercentLabel, "%");
   yUnit_ = MakeLabel(p, kYUnit, "");
   yUnit_->setText(unit);
@@ -70,53 +76,59 @@ void CDialSingleSpar::Build() {
   row(xLabel_, xSize_[0], xSize_[1], unit1);
   row(yLabel_, ySize_[0], ySize_[1], yUnit_);
   row(heightLabel_, height_[0], height_[1], percentLabel_);
-  tapered_ = MakeCheck(p, kTapered, "Tapered spar");
-  leftRight_ = MakeCheck(p, kLeftRight, "Both Left and Right");
+  tapered_ = MakeCheck(p, kTapered, platform::text_id::kTaperedSpar);
+  leftRight_ = MakeCheck(p, kLeftRight, platform::text_id::kBothLeftAndRight);
   g->addWidget(tapered_, r, 0);
   g->addWidget(leftRight_, r++, 1, 1, 2);
-  posX_ = MakeCombo(p, kPosX, {"Leading edge", "Trailing edge", "Max Thickness", "Highest point", "Lowest point"});
-  g->addWidget(MakeLabel(p, 0, "As a distance from:"), r, 0);
+  posX_ =
+      MakeCombo(p, kPosX,
+                {platform::text_id::kAirfoilPointOptions, platform::text_id::kTrailingEdge,
+                 platform::text_id::kMaxThickness, platform::text_id::kHighestPoint, platform::text_id::kLowestPoint});
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kAsADistanceFrom), r, 0);
   g->addWidget(posX_, r++, 1, 1, 2);
-  QRadioButton* dxRadios[2] = {MakeRadio(p, kDxDistance, "Distance x:"), MakeRadio(p, kDxPercent, "Perc. dist. x:")};
+  QRadioButton* dxRadios[2] = {MakeRadio(p, kDxDistance, platform::text_id::kDistanceX),
+                               MakeRadio(p, kDxPercent, platform::text_id::kPercDistX)};
   for (int i = 0; i < 2; ++i) dxMode_.addButton(dxRadios[i], i);
   auto* unit2 = MakeLabel(p, 1301, "");
   unit2->setText(unit);
   row(dxRadios[0], dx_[0], dx_[1], unit2);
   row(dxRadios[1], perc_[0], perc_[1], MakeLabel(p, 0, "%"));
-  useSweep_ = MakeCheck(p, kUseSweep, "Use Sweep angle :");
+  useSweep_ = MakeCheck(p, kUseSweep, platform::text_id::kUseSweepAngle);
   sweep_ = MakeEdit<CEditDouble>(p, kSweep, kTintAngle);
   g->addWidget(useSweep_, r, 0);
   g->addWidget(sweep_, r++, 1);
-  straightX_ = MakeCheck(p, kStraightX, "Straight Path along the wing panel");
+  straightX_ = MakeCheck(p, kStraightX, platform::text_id::kStraightPathAlongTheWingPanel);
   g->addWidget(straightX_, r++, 0, 1, 3);
-  static const char* const posYTexts[] = {"As a distance from the chord line", "As a distance from the mean line",
-                                          "Snap to inner sheeting, UPPER side", "Snap to inner sheeting, LOWER side",
-                                          "Snap to external shape, UPPER side", "Snap to external shape, LOWER side"};
+  static const int posYTexts[] = {
+      platform::text_id::kAsADistanceFromTheChord,      platform::text_id::kAsADistanceFromTheMean,
+      platform::text_id::kSnapToInnerSheetingUPPERSide, platform::text_id::kSnapToInnerSheetingLOWERSide,
+      platform::text_id::kSnapToExternalShapeUPPERSide, platform::text_id::kSnapToExternalShapeLOWERSide};
   for (int i = 0; i < 6; ++i) {
     QRadioButton* b = MakeRadio(p, kPosY0 + i, posYTexts[i]);
     posY_.addButton(b, i);
     g->addWidget(b, r++, 0, 1, 3);
   }
-  straightY_ = MakeCheck(p, kStraightY, "Straight Path");
+  straightY_ = MakeCheck(p, kStraightY, platform::text_id::kStraightPath);
   g->addWidget(straightY_, r++, 0, 1, 3);
-  dyLabel_ = MakeLabel(p, kDyLabel, "Distance y:");
+  dyLabel_ = MakeLabel(p, kDyLabel, platform::text_id::kDistanceY);
   auto* unit3 = MakeLabel(p, 1302, "");
   unit3->setText(unit);
   row(dyLabel_, dy_[0], dy_[1], unit3);
-  static const char* const angleTexts[] = {"Vertical", "Aligned to the snapped surface", "Use the angles above:"};
+  static const int angleTexts[] = {platform::text_id::kVertical, platform::text_id::kAlignedToTheSnappedSurface,
+                                   platform::text_id::kUseTheAnglesAbove};
   for (int i = 0; i < 3; ++i) {
     QRadioButton* b = MakeRadio(p, kAngle0Radio + i, angleTexts[i]);
     angleMode_.addButton(b, i);
     g->addWidget(b, r++, 0, 1, 3);
   }
-  row(MakeLabel(p, 0, "Angle:"), angle_[0], angle_[1]);
-  washout_ = MakeCheck(p, kWashout, "Assumes angle of Washout");
-  largeClip_ = MakeCheck(p, kLargeClip, "Insert from upp./low. side");
-  extended_ = MakeCheck(p, kExtended, "Extend to wing center");
-  phantom_ = MakeCheck(p, kPhantom, "Phantom spar");
-  splitsHoles_ = MakeCheck(p, kSplitsHoles, "Splits automatic holes");
+  row(MakeLabel(p, 0, platform::text_id::kHolesAngleLabel), angle_[0], angle_[1]);
+  washout_ = MakeCheck(p, kWashout, platform::text_id::kAssumesAngleOfWashout);
+  largeClip_ = MakeCheck(p, kLargeClip, platform::text_id::kInsertFromUppLowSide);
+  extended_ = MakeCheck(p, kExtended, platform::text_id::kExtendToWingCenter);
+  phantom_ = MakeCheck(p, kPhantom, platform::text_id::kPhantomSpar);
+  splitsHoles_ = MakeCheck(p, kSplitsHoles, platform::text_id::kSplitsAutomaticHoles);
   for (QCheckBox* c : {washout_, largeClip_, extended_, phantom_, splitsHoles_}) g->addWidget(c, r++, 0, 1, 3);
-  QPushButton* cutting = MakeButton(p, kCutting, "Set cutting strategy...");
+  QPushButton* cutting = MakeButton(p, kCutting, platform::text_id::kSetCuttingStrategy);
   cutting->setEnabled(CuttingStrategyDialogReady());
   g->addWidget(cutting, r++, 0, 1, 2);
   connect(cutting, &QPushButton::clicked, this, [this] { EditCuttingStrategy(session_.Working().ModoInOut, this); });
@@ -146,7 +158,7 @@ void CDialSingleSpar::Build() {
   connect(&angleMode_, &QButtonGroup::idClicked, this, states);
   connect(&dxMode_, &QButtonGroup::idClicked, this, states);
   connect(useSweep_, &QCheckBox::toggled, this, states);
-  // Without "Tapered spar" the tip sizes follow the root sizes as they are typed.
+  // Without platform::text_id::kTaperedSpar the tip sizes follow the root sizes as they are typed.
   for (auto [root, tip] : {std::pair{xSize_[0], xSize_[1]}, std::pair{ySize_[0], ySize_[1]}})
     connect(root, &QLineEdit::textEdited, this, [this, root, tip] {
       if (ready_ && !tapered_->isChecked()) tip->SetValue(root->GetValue());

@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "controls/decimal_edits.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
@@ -45,12 +47,12 @@ void CDialSparWizardBase::BuildHeader(bool withCutting) {
   QGridLayout* g = Fields();
   name_ = MakeText(p, kName);
   sign_ = MakeText(p, kSign);
-  g->addWidget(MakeLabel(p, 0, "Name:"), row_, 0);
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kName), row_, 0);
   g->addWidget(name_, row_, 1);
-  g->addWidget(MakeLabel(p, 0, "Sign:"), row_, 2);
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kSign), row_, 2);
   g->addWidget(sign_, row_++, 3);
   if (!withCutting) return;
-  QPushButton* cutting = MakeButton(p, kCutting, "Set cutting strategy...");
+  QPushButton* cutting = MakeButton(p, kCutting, platform::text_id::kSetCuttingStrategy);
   cutting->setEnabled(CuttingStrategyDialogReady());
   connect(cutting, &QPushButton::clicked, this, [this] { EditCuttingStrategy(session_.Working().CutMode1, this); });
   g->addWidget(cutting, row_++, 0, 1, 2);
@@ -110,32 +112,33 @@ void CDialSparWizardBase::reject() {
 // ---- D-box -----------------------------------------------------------------------------
 
 CDialSparWizard1::CDialSparWizard1(CProgetto& project, int index, QWidget* parent)
-    : CDialSparWizardBase(project, kTemplateId, QStringLiteral("Wizard to create Spars and Spar webbing for D-Box"),
-                          index, static_cast<int>(SparWizardType::DBox), parent) {
+    : CDialSparWizardBase(project, kTemplateId,
+                          platform::qt::ToQ(platform::LoadText(platform::text_id::kWizardToCreateSparsAndSpar)), index,
+                          static_cast<int>(SparWizardType::DBox), parent) {
   LogTrace("CDialSparWizard1::OnInitDialog()");
   BuildHeader(false);
   QWidget* p = FieldsArea();
   QGridLayout* g = Fields();
   int& r = row_;
-  straightX_ = MakeCheck(p, kDbStraightX, "Straight Path along the wing panel");
+  straightX_ = MakeCheck(p, kDbStraightX, platform::text_id::kStraightPathAlongTheWingPanel);
   g->addWidget(straightX_, r++, 0, 1, 3);
-  QRadioButton* snaps[2] = {MakeRadio(p, kDbSnapInner, "Snap to inner side of the sheeting"),
-                            MakeRadio(p, kDbSnapExternal, "Snap to the external shape of the airfoil")};
+  QRadioButton* snaps[2] = {MakeRadio(p, kDbSnapInner, platform::text_id::kSnapToInnerSideOfThe),
+                            MakeRadio(p, kDbSnapExternal, platform::text_id::kSnapToTheExternalShapeOf)};
   for (int i = 0; i < 2; ++i) {
     snap_.addButton(snaps[i], i);
     g->addWidget(snaps[i], r++, 0, 1, 3);
   }
-  QPushButton* cutUp = MakeButton(p, kDbCutUpper, "Set cutting strategy of Upper spar...");
-  QPushButton* cutLo = MakeButton(p, kDbCutLower, "Set cutting strategy of Lower Spar...");
+  QPushButton* cutUp = MakeButton(p, kDbCutUpper, platform::text_id::kSetCuttingStrategyOfUpperSpar);
+  QPushButton* cutLo = MakeButton(p, kDbCutLower, platform::text_id::kSetCuttingStrategyOfLowerSpar);
   for (QPushButton* b : {cutUp, cutLo}) {
     b->setEnabled(CuttingStrategyDialogReady());
     g->addWidget(b, r++, 0, 1, 2);
   }
   connect(cutUp, &QPushButton::clicked, this, [this] { EditCuttingStrategy(session_.Working().CutMode1, this); });
   connect(cutLo, &QPushButton::clicked, this, [this] { EditCuttingStrategy(session_.Working().CutMode2, this); });
-  g->addWidget(MakeLabel(p, 1484, "Root side:"), r, 1);
-  g->addWidget(MakeLabel(p, 1485, "Tip side:"), r++, 2);
-  const auto pair = [&](const char* label, CEditDoubleUM** edits, int id0, int tint) {
+  g->addWidget(MakeLabel(p, 1484, platform::text_id::kRootSide), r, 1);
+  g->addWidget(MakeLabel(p, 1485, platform::text_id::kTipSide), r++, 2);
+  const auto pair = [&](int label, CEditDoubleUM** edits, int id0, int tint) {
     edits[0] = MakeEdit<CEditDoubleUM>(p, id0, tint);
     edits[1] = MakeEdit<CEditDoubleUM>(p, id0 + 1, tint);
     QLabel* l = MakeLabel(p, 0, label);
@@ -146,22 +149,23 @@ CDialSparWizard1::CDialSparWizard1(CProgetto& project, int index, QWidget* paren
     RegisterPickable(edits[1]);
     return l;
   };
-  pair("Upper spar Width:", upW_, kDbUpW0, kTintLength);
-  pair("Upper spar Height:", upH_, kDbUpH0, kTintLength);
-  pair("Lower spar Width:", loW_, kDbLoW0, kTintLength);
-  pair("Lower spar Height:", loH_, kDbLoH0, kTintLength);
-  tapered_ = MakeCheck(p, 1400, "Tapered spars");
-  different_ = MakeCheck(p, kDbDifferent, "Different sizes for Upper/Lower spars");
-  useSweep_ = MakeCheck(p, kDbUseSweep, "Use Sweep angle :");
+  pair(platform::text_id::kUpperSparWidth, upW_, kDbUpW0, kTintLength);
+  pair(platform::text_id::kUpperSparHeight, upH_, kDbUpH0, kTintLength);
+  pair(platform::text_id::kLowerSparWidth, loW_, kDbLoW0, kTintLength);
+  pair(platform::text_id::kLowerSparHeight, loH_, kDbLoH0, kTintLength);
+  tapered_ = MakeCheck(p, 1400, platform::text_id::kTaperedSpars);
+  different_ = MakeCheck(p, kDbDifferent, platform::text_id::kDifferentSizesForUpperLowerSpars);
+  useSweep_ = MakeCheck(p, kDbUseSweep, platform::text_id::kUseSweepAngle);
   sweep_ = MakeEdit<CEditDouble>(p, kDbSweep, kTintAngle);
-  extended_ = MakeCheck(p, kDbExtended, "Extend to wing center");
-  applyX_ = MakeCheck(p, kDbApplyX, "Apply X offset referred to Max Thickness");
+  extended_ = MakeCheck(p, kDbExtended, platform::text_id::kExtendToWingCenter);
+  applyX_ = MakeCheck(p, kDbApplyX, platform::text_id::kApplyXOffsetReferredToMax);
   for (QCheckBox* c : {tapered_, different_}) g->addWidget(c, r++, 0, 1, 3);
   g->addWidget(useSweep_, r, 0);
   g->addWidget(sweep_, r++, 1);
   for (QCheckBox* c : {extended_, applyX_}) g->addWidget(c, r++, 0, 1, 3);
   RegisterPickable(sweep_);
-  QRadioButton* modes[2] = {MakeRadio(p, kDbDxDistance, "X offset:"), MakeRadio(p, kDbDxPercent, "X offset as %:")};
+  QRadioButton* modes[2] = {MakeRadio(p, kDbDxDistance, platform::text_id::kXOffset),
+                            MakeRadio(p, kDbDxPercent, platform::text_id::kXOffsetAs)};
   for (int i = 0; i < 2; ++i) dxMode_.addButton(modes[i], i);
   dx_[0] = MakeEdit<CEditDoubleUM>(p, kDbDx0, kTintPosition);
   dx_[1] = MakeEdit<CEditDoubleUM>(p, kDbDx1, kTintPosition);
@@ -177,10 +181,10 @@ CDialSparWizard1::CDialSparWizard1(CProgetto& project, int index, QWidget* paren
   g->addWidget(percent, r++, 3);
   xGroup_ = {modes[0], modes[1], dx_[0], dx_[1], perc_[0], perc_[1], percent};
   for (int e = 0; e < 2; ++e) RegisterPickable(dx_[e]), RegisterPickable(perc_[e]);
-  applyY_ = MakeCheck(p, kDbApplyY, "Apply protrusion to the Spars");
+  applyY_ = MakeCheck(p, kDbApplyY, platform::text_id::kApplyProtrusionToTheSpars);
   g->addWidget(applyY_, r++, 0, 1, 3);
-  QLabel* upL = pair("Upper protrusion:", upDy_, kDbUpDy0, kTintLength);
-  QLabel* loL = pair("Lower protrusion:", loDy_, kDbLoDy0, kTintLength);
+  QLabel* upL = pair(platform::text_id::kUpperProtrusion, upDy_, kDbUpDy0, kTintLength);
+  QLabel* loL = pair(platform::text_id::kLowerProtrusion, loDy_, kDbLoDy0, kTintLength);
   dyGroup_ = {upL, loL, upDy_[0], upDy_[1], loDy_[0], loDy_[1]};
 
   const auto states = [this] {
@@ -327,33 +331,37 @@ PickResult CDialSparWizard1::PickMeasure(PickMode mode, int control) {
 
 CDialSparWizard3::CDialSparWizard3(CProgetto& project, int index, QWidget* parent)
     : CDialSparWizardBase(project, kTemplateId,
-                          QStringLiteral("Wizard to create one or more aligned spars (evenly spaced)"), index,
+                          platform::qt::ToQ(platform::LoadText(platform::text_id::kWizardToCreateOneOrMore)), index,
                           static_cast<int>(SparWizardType::Aligned), parent) {
   LogTrace("CDialSparWizard3::OnInitDialog()");
   BuildHeader(true);
   QWidget* p = FieldsArea();
   QGridLayout* g = Fields();
   int& r = row_;
-  straightX_ = MakeCheck(p, kAlStraightX, "Straight Path along the wing panel");
+  straightX_ = MakeCheck(p, kAlStraightX, platform::text_id::kStraightPathAlongTheWingPanel);
   g->addWidget(straightX_, r++, 0, 1, 3);
-  QRadioButton* snaps[2] = {MakeRadio(p, 1453, "Snap to inner side of the sheeting"),
-                            MakeRadio(p, 1454, "Snap to the external shape of the airfoil")};
+  QRadioButton* snaps[2] = {MakeRadio(p, 1453, platform::text_id::kSnapToInnerSideOfThe),
+                            MakeRadio(p, 1454, platform::text_id::kSnapToTheExternalShapeOf)};
   for (int i = 0; i < 2; ++i) {
     snap_.addButton(snaps[i], i);
     g->addWidget(snaps[i], r++, 0, 1, 3);
   }
   count_ = MakeText(p, kAlCount);
   count_->setValidator(new QIntValidator(0, 999, count_));
-  sides_ = MakeCombo(p, kAlSides, {"upper spars", "lower spars", "upper and lower spars"});
-  g->addWidget(MakeLabel(p, 0, "Create "), r, 0);
+  sides_ = MakeCombo(
+      p, kAlSides,
+      {platform::text_id::kSparSideOptions, platform::text_id::kLowerSpars, platform::text_id::kUpperAndLowerSpars});
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kCreate), r, 0);
   g->addWidget(count_, r, 1);
   g->addWidget(sides_, r++, 2);
   const auto refCombo = [&](int id) {
-    return MakeCombo(p, id, {"Leading edge", "Trailing edge", "Max Thickness", "Highest point", "Lowest point"});
+    return MakeCombo(
+        p, id,
+        {platform::text_id::kAirfoilPointOptions, platform::text_id::kTrailingEdge, platform::text_id::kMaxThickness,
+         platform::text_id::kHighestPoint, platform::text_id::kLowestPoint});
   };
-  const auto xRows = [&](QButtonGroup& mode, int distanceId, int percentId, const char* distanceText,
-                         const char* percentText, CEditDoubleUM** mm, int mm0, CEditDouble** perc, int perc0,
-                         QComboBox*& ref, int refId) {
+  const auto xRows = [&](QButtonGroup& mode, int distanceId, int percentId, int distanceText, int percentText,
+                         CEditDoubleUM** mm, int mm0, CEditDouble** perc, int perc0, QComboBox*& ref, int refId) {
     QRadioButton* a = MakeRadio(p, distanceId, distanceText);
     QRadioButton* b = MakeRadio(p, percentId, percentText);
     mode.addButton(a, 0);
@@ -367,16 +375,16 @@ CDialSparWizard3::CDialSparWizard3(CProgetto& project, int index, QWidget* paren
     g->addWidget(a, r, 0), g->addWidget(mm[0], r, 1), g->addWidget(mm[1], r++, 2);
     g->addWidget(b, r, 0), g->addWidget(perc[0], r, 1), g->addWidget(perc[1], r++, 2);
     ref = refCombo(refId);
-    g->addWidget(MakeLabel(p, 0, "referred  to"), r, 0), g->addWidget(ref, r++, 1, 1, 2);
+    g->addWidget(MakeLabel(p, 0, platform::text_id::kReferredTo), r, 0), g->addWidget(ref, r++, 1, 1, 2);
   };
-  xRows(fromMode_, kAlFromDistance, kAlFromPercent, "From x:", "From x as a %:", from_mm_, kAlFrom0, fromPerc_,
-        kAlFromPerc0, fromRef_, kAlFromRef);
-  xRows(toMode_, kAlToDistance, kAlToPercent, "To x:", "To x as a %:", to_mm_, kAlTo0, toPerc_, kAlToPerc0, toRef_,
-        kAlToRef);
-  spacing_ = MakeCombo(p, kAlSpacing,
-                       {"spacing them evenly referred to the surface", "spacing them evenly referred to the x axe"});
+  xRows(fromMode_, kAlFromDistance, kAlFromPercent, platform::text_id::kFromX, platform::text_id::kFromXAsA, from_mm_,
+        kAlFrom0, fromPerc_, kAlFromPerc0, fromRef_, kAlFromRef);
+  xRows(toMode_, kAlToDistance, kAlToPercent, platform::text_id::kToX, platform::text_id::kToXAsA, to_mm_, kAlTo0,
+        toPerc_, kAlToPerc0, toRef_, kAlToRef);
+  spacing_ = MakeCombo(
+      p, kAlSpacing, {platform::text_id::kSpacingReferenceOptions, platform::text_id::kSpacingThemEvenlyReferredToThe});
   g->addWidget(spacing_, r++, 0, 1, 3);
-  const auto pair = [&](const char* label, CEditDoubleUM** edits, int id0) {
+  const auto pair = [&](int label, CEditDoubleUM** edits, int id0) {
     edits[0] = MakeEdit<CEditDoubleUM>(p, id0, kTintLength);
     edits[1] = MakeEdit<CEditDoubleUM>(p, id0 + 1, kTintLength);
     QLabel* l = MakeLabel(p, 0, label);
@@ -385,21 +393,22 @@ CDialSparWizard3::CDialSparWizard3(CProgetto& project, int index, QWidget* paren
     RegisterPickable(edits[1]);
     return l;
   };
-  pair("Width:", w_, kAlW0);
+  pair(platform::text_id::kHolesWidthLabel, w_, kAlW0);
   // The height edits are 1439 and 1440, three after the widths.
   h_[0] = MakeEdit<CEditDoubleUM>(p, kAlH0, kTintLength);
   h_[1] = MakeEdit<CEditDoubleUM>(p, kAlH1, kTintLength);
-  g->addWidget(MakeLabel(p, 0, "Height:"), r, 0), g->addWidget(h_[0], r, 1), g->addWidget(h_[1], r++, 2);
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kHolesHeightLabel), r, 0), g->addWidget(h_[0], r, 1),
+      g->addWidget(h_[1], r++, 2);
   RegisterPickable(h_[0]);
   RegisterPickable(h_[1]);
-  tapered_ = MakeCheck(p, kAlTapered, "Tapered spars");
-  splitsHoles_ = MakeCheck(p, kAlSplitsHoles, "Splits automatic holes");
-  largeClip_ = MakeCheck(p, kAlLargeClip, "Insertion from upper/lower side");
-  applyY_ = MakeCheck(p, kAlApplyY, "Apply protrusion to the Spars");
+  tapered_ = MakeCheck(p, kAlTapered, platform::text_id::kTaperedSpars);
+  splitsHoles_ = MakeCheck(p, kAlSplitsHoles, platform::text_id::kSplitsAutomaticHoles);
+  largeClip_ = MakeCheck(p, kAlLargeClip, platform::text_id::kInsertionFromUpperLowerSide);
+  applyY_ = MakeCheck(p, kAlApplyY, platform::text_id::kApplyProtrusionToTheSpars);
   for (QCheckBox* c : {tapered_, splitsHoles_, largeClip_, applyY_}) g->addWidget(c, r++, 0, 1, 3);
-  QLabel* dyLabel = pair("Protrusion:", dy_, kAlDy0);
+  QLabel* dyLabel = pair(platform::text_id::kProtrusion, dy_, kAlDy0);
   dyGroup_ = {dyLabel, dy_[0], dy_[1]};
-  extended_ = MakeCheck(p, kAlExtended, "Extend to wing center");
+  extended_ = MakeCheck(p, kAlExtended, platform::text_id::kExtendToWingCenter);
   g->addWidget(extended_, r++, 0, 1, 3);
 
   const auto states = [this] {
@@ -536,15 +545,17 @@ CDialSparWizardJoiner::CDialSparWizardJoiner(CProgetto& project, int templateId,
   int& r = row_;
   if (panels_) {
     pair_ = MakeCombo(p, kJPair, {});
-    g->addWidget(MakeLabel(p, 0, "Couple of Panels to Join by the element:"), r++, 0, 1, 3);
+    g->addWidget(MakeLabel(p, 0, platform::text_id::kCoupleOfPanelsToJoinBy), r++, 0, 1, 3);
     g->addWidget(pair_, r++, 0, 1, 3);
   }
-  shape_ = MakeCombo(p, kJShape, {"Square", "Rectangle", "Circle", "Ellipse", "Rectangle, shaped"});
-  g->addWidget(MakeLabel(p, 0, "Shape: "), r, 0), g->addWidget(shape_, r++, 1, 1, 2);
+  shape_ = MakeCombo(p, kJShape,
+                     {platform::text_id::kHoleShapeOptions, platform::text_id::kRectangle, platform::text_id::kCircle,
+                      platform::text_id::kEllipse, platform::text_id::kRectangleShaped});
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kShape), r, 0), g->addWidget(shape_, r++, 1, 1, 2);
   const int sizeTint = panels_ ? kTintAngle : kTintLength;
-  xLabel_ = MakeLabel(p, 1435, "Width:");
-  yLabel_ = MakeLabel(p, 1438, "Height:");
-  heightLabel_ = MakeLabel(p, 1441, "Height as %:");
+  xLabel_ = MakeLabel(p, 1435, platform::text_id::kHolesWidthLabel);
+  yLabel_ = MakeLabel(p, 1438, platform::text_id::kHolesHeightLabel);
+  heightLabel_ = MakeLabel(p, 1441, platform::text_id::kHeightAs);
   for (int e = 0; e < 2; ++e) {
     x_[e] = MakeEdit<CEditDoubleUMPos>(p, kJX0 + e, sizeTint);
     y_[e] = MakeEdit<CEditDoubleUMPos>(p, kJY0 + e, sizeTint);
@@ -558,27 +569,32 @@ CDialSparWizardJoiner::CDialSparWizardJoiner(CProgetto& project, int templateId,
   g->addWidget(xLabel_, r, 0), g->addWidget(x_[0], r, 1), g->addWidget(x_[1], r++, 2);
   g->addWidget(yLabel_, r, 0), g->addWidget(y_[0], r, 1), g->addWidget(y_[1], r++, 2);
   g->addWidget(heightLabel_, r, 0), g->addWidget(height_[0], r, 1), g->addWidget(height_[1], r++, 2);
-  posX_ = MakeCombo(p, kJPosX, {"Leading edge", "Trailing edge", "Max Thickness", "Highest point", "Lowest point"});
-  g->addWidget(MakeLabel(p, 0, "As a distance from:"), r, 0), g->addWidget(posX_, r++, 1, 1, 2);
-  QRadioButton* modes[2] = {MakeRadio(p, kJDxDistance, "X distance:"), MakeRadio(p, kJDxPercent, "X dist. as a %:")};
+  posX_ =
+      MakeCombo(p, kJPosX,
+                {platform::text_id::kAirfoilPointOptions, platform::text_id::kTrailingEdge,
+                 platform::text_id::kMaxThickness, platform::text_id::kHighestPoint, platform::text_id::kLowestPoint});
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kAsADistanceFrom), r, 0), g->addWidget(posX_, r++, 1, 1, 2);
+  QRadioButton* modes[2] = {MakeRadio(p, kJDxDistance, platform::text_id::kXDistance),
+                            MakeRadio(p, kJDxPercent, platform::text_id::kXDistAsA)};
   for (int i = 0; i < 2; ++i) dxMode_.addButton(modes[i], i);
   g->addWidget(modes[0], r, 0), g->addWidget(dx_[0], r, 1), g->addWidget(dx_[1], r++, 2);
   g->addWidget(modes[1], r, 0), g->addWidget(perc_[0], r, 1), g->addWidget(perc_[1], r++, 2);
-  ignoreTip_ = MakeCheck(p, kJIgnoreTip, "Ignore Tip side, keep perpendicular");
+  ignoreTip_ = MakeCheck(p, kJIgnoreTip, platform::text_id::kIgnoreTipSideKeepPerpendicular);
   g->addWidget(ignoreTip_, r++, 0, 1, 3);
   dy0_ = MakeEdit<CEditDoubleUM>(p, kJDy0, kTintPosition);
   RegisterPickable(dy0_);
-  g->addWidget(MakeLabel(p, 0, panels_ ? "Joining rib: Y Offset referred to the Mean line: "
-                                       : "Root side: Y Offset ref. to the Chord line: "),
-               r, 0);
+  g->addWidget(
+      MakeLabel(p, 0,
+                panels_ ? platform::text_id::kJoiningRibYOffsetReferredTo : platform::text_id::kRootSideYOffsetRefTo),
+      r, 0);
   g->addWidget(dy0_, r++, 1);
   angle_ = MakeEdit<CEditDouble>(p, kJAngle, 0);
-  g->addWidget(MakeLabel(p, 0, "Angle, as seen from the Front side:"), r, 0), g->addWidget(angle_, r++, 1);
-  tapered_ = MakeCheck(p, kJTapered, "Tapered");
+  g->addWidget(MakeLabel(p, 0, platform::text_id::kAngleAsSeenFromTheFront), r, 0), g->addWidget(angle_, r++, 1);
+  tapered_ = MakeCheck(p, kJTapered, platform::text_id::kTapered);
   g->addWidget(tapered_, r++, 0, 1, 3);
   if (panels_) {
-    straightY_ = MakeCheck(p, kJStraightY, "Straight Path along Height");
-    compute_ = MakeButton(p, kJCompute, "Compute a possible value for the above Angle.....");
+    straightY_ = MakeCheck(p, kJStraightY, platform::text_id::kStraightPathAlongHeight);
+    compute_ = MakeButton(p, kJCompute, platform::text_id::kComputeAPossibleValueForThe);
     g->addWidget(straightY_, r++, 0, 1, 3);
     g->addWidget(compute_, r++, 0, 1, 3);
     connect(compute_, &QPushButton::clicked, this, &CDialSparWizardJoiner::ComputeAngle);
@@ -594,8 +610,8 @@ CDialSparWizardJoiner::CDialSparWizardJoiner(CProgetto& project, int templateId,
       if (fields_.straightY) ComputeAngle();
     });
   } else {
-    applyAngle_ = MakeCheck(p, kJApplyAngle, "Define the above Angle (as seen from the Front side)");
-    leftRight_ = MakeCheck(p, kJLeftRight, "Both Left and Right in 1 piece");
+    applyAngle_ = MakeCheck(p, kJApplyAngle, platform::text_id::kDefineTheAboveAngleAsSeen);
+    leftRight_ = MakeCheck(p, kJLeftRight, platform::text_id::kBothLeftAndRightIn1);
     g->addWidget(applyAngle_, r++, 0, 1, 3);
     g->addWidget(leftRight_, r++, 0, 1, 3);
     connect(applyAngle_, &QCheckBox::toggled, this, [this] {
@@ -760,14 +776,16 @@ PickResult CDialSparWizardJoiner::PickMeasure(PickMode mode, int control) {
 }
 
 CDialSparWizard4::CDialSparWizard4(CProgetto& project, int index, QWidget* parent)
-    : CDialSparWizardJoiner(project, kTemplateId, QStringLiteral("Half wings joiner element"), index,
+    : CDialSparWizardJoiner(project, kTemplateId,
+                            platform::qt::ToQ(platform::LoadText(platform::text_id::kHalfWingsJoinerElement)), index,
                             static_cast<int>(SparWizardType::HalfWingsJoiner), parent) {
   LogTrace("CDialSparWizard4::OnInitDialog()");
   Finish();
 }
 
 CDialSparWizard5::CDialSparWizard5(CProgetto& project, int index, QWidget* parent)
-    : CDialSparWizardJoiner(project, kTemplateId, QStringLiteral("Panels joiner element"), index,
+    : CDialSparWizardJoiner(project, kTemplateId,
+                            platform::qt::ToQ(platform::LoadText(platform::text_id::kPanelsJoinerElement)), index,
                             static_cast<int>(SparWizardType::PanelsJoiner), parent) {
   LogTrace("CDialSparWizard5::OnInitDialog()");
   Finish();

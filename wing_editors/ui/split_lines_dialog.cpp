@@ -34,7 +34,9 @@ using wing_editors::WithId;
 }  // namespace
 
 CDialSplitLines::CDialSplitLines(CVertices* splits, CQvxCurves* outlines, QWidget* parent)
-    : CCanvasDialog(kDialogId, QStringLiteral("Adding and managing parts splitting"), true, parent),
+    : CCanvasDialog(kDialogId,
+                    platform::qt::ToQ(platform::LoadText(platform::text_id::kAddingAndManagingPartsSplitting)), true,
+                    parent),
       editor_(splits, outlines) {
   LogTrace("CDialSplitLines::OnInitDialog()");
   auto* top = new QVBoxLayout(this);
@@ -55,54 +57,60 @@ CDialSplitLines::CDialSplitLines(CVertices* splits, CQvxCurves* outlines, QWidge
     const int row = list_->currentItem() ? list_->indexOfTopLevelItem(list_->currentItem()) : -1;
     Run([this, row] { editor_.Select(row); });
   });
-  const auto button = [this](int id, const char* text, QLayout* into, const std::function<void()>& run) {
-    auto* b = WithId(new QPushButton(QString::fromUtf8(text), this), id);
+  const auto button = [this](int id, int text, QLayout* into, const std::function<void()>& run) {
+    auto* b = WithId(new QPushButton(platform::qt::ToQ(platform::LoadText(text)), this), id);
     into->addWidget(b);
     connect(b, &QPushButton::clicked, this, [this, run] { Run(run); });
     return b;
   };
-  button(1104, "Add new Splitting line", left, [this] { editor_.Add(); });
-  removeSelected_ = button(1106, "Remove selected Splitting line", left, [this] { editor_.RemoveSelected(); });
-  removeAll_ = button(1109, "Remove all Splitting lines", left, [this] { editor_.RemoveAll(); });
-  auto* group = WithId(new QGroupBox(QStringLiteral(" Selected Splitting line settings : "), this), 1011);
+  button(1104, platform::text_id::kAddNewSplittingLine, left, [this] { editor_.Add(); });
+  removeSelected_ =
+      button(1106, platform::text_id::kRemoveSelectedSplittingLine, left, [this] { editor_.RemoveSelected(); });
+  removeAll_ = button(1109, platform::text_id::kRemoveAllSplittingLines, left, [this] { editor_.RemoveAll(); });
+  auto* group = WithId(
+      new QGroupBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kSelectedSplittingLineSettings)), this),
+      1011);
   left->addWidget(group);
   auto* grid = new QGridLayout(group);
   const QString unit = ToQ(g_pUnits()->LengthUnitAbbrev());
   x_ = new CEditDoubleUM(this, 1257);
   y_ = new CEditDoubleUM(this, 1071);
   angle_ = new CEditDouble(this, 1755);
-  grid->addWidget(new QLabel(QStringLiteral("X Position :"), this), 0, 0);
+  grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kXPosition2)), this), 0, 0);
   grid->addWidget(x_, 0, 1);
   grid->addWidget(WithId(new QLabel(unit, this), 1643), 0, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Y Position :"), this), 1, 0);
+  grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kYPosition)), this), 1, 0);
   grid->addWidget(y_, 1, 1);
   grid->addWidget(WithId(new QLabel(unit, this), 1644), 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Angle :"), this), 2, 0);
+  grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kAngle)), this), 2, 0);
   grid->addWidget(angle_, 2, 1);
   grid->addWidget(new QLabel(QStringLiteral("\xC2\xB0"), this), 2, 2);
-  dovetail_ = WithId(new QCheckBox(QStringLiteral("Use a Dovetail shaped cutting line"), this), 1254);
+  dovetail_ = WithId(
+      new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kUseADovetailShapedCuttingLine)), this),
+      1254);
   grid->addWidget(dovetail_, 3, 0, 1, 3);
   connect(dovetail_, &QCheckBox::toggled, this, [this] { UpdateButtons(); });
   slots_ = WithId(new QSpinBox(this), 1255);
   slots_->setRange(-100, 1000);
-  grid->addWidget(new QLabel(QStringLiteral("with"), this), 4, 0);
+  grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kWith)), this), 4, 0);
   grid->addWidget(slots_, 4, 1);
-  grid->addWidget(new QLabel(QStringLiteral("slots"), this), 4, 2);
+  grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kSlots)), this), 4, 2);
   height_ = WithId(new QComboBox(this), 1256);
   for (int i = 0; i < 3; ++i) height_->addItem(UiText(tid::kSizeOptions + i));
   rounding_ = WithId(new QComboBox(this), 1258);
   for (int i = 0; i < 4; ++i) rounding_->addItem(UiText(tid::kRoundingOptions + i));
-  grid->addWidget(new QLabel(QStringLiteral("Slots Height (1): "), this), 5, 0);
+  grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kSlotsHeight1)), this), 5, 0);
   grid->addWidget(height_, 5, 1, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Slots rounding (2): "), this), 6, 0);
+  grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kSlotsRounding2)), this), 6, 0);
   grid->addWidget(rounding_, 6, 1, 1, 2);
-  apply_ = button(1065, "Apply to selected", left, [this] { editor_.ApplyToSelected(); });
+  apply_ = button(1065, platform::text_id::kApplyToSelected, left, [this] { editor_.ApplyToSelected(); });
 
   auto* right = new QVBoxLayout;
   body->addLayout(right, 1);
   auto* tools = new QHBoxLayout;
   right->addLayout(tools);
-  showIndex_ = WithId(new QCheckBox(QStringLiteral("Show Splitting line index"), this), 1244);
+  showIndex_ = WithId(
+      new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kShowSplittingLineIndex)), this), 1244);
   tools->addWidget(showIndex_);
   connect(showIndex_, &QCheckBox::toggled, this, [this] { Run([this] { editor_.RebuildCanvas(); }); });
   tools->addStretch(1);

@@ -11,6 +11,7 @@
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
 #include "controls/dialog_help.h"
+#include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -21,8 +22,8 @@ using wing_editors::SweepLine;
 
 namespace {
 constexpr double kSpinStep = 0.5, kSpinShiftStep = 5.0, kSpinLimit = 85.0;
-const char* const kLabels[4] = {"LE sweep angle:", "25% of the chord sweep angle:", "50% of the chord sweep angle:",
-                                "TE sweep angle:"};
+const int kLabels[4] = {platform::text_id::kLESweepAngle, platform::text_id::kText25OfTheChordSweepAngle,
+                        platform::text_id::kText50OfTheChordSweepAngle, platform::text_id::kTESweepAngle};
 
 void Warn(int textId, platform::MessageKind kind) {
   platform::MessageRequest m;
@@ -36,11 +37,11 @@ CDialSweepWizard::CDialSweepWizard(wing_editors::SweepWizardHost& host, int pane
     : QDialog(parent), host_(host), panel_(panel) {
   LogTrace("CDialSweepWizard::OnInitDialog()");
   SetControlId(this, kDialogId);
-  setWindowTitle(QStringLiteral("Sweep angle Wizard"));
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kSweepAngleWizard)));
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   for (int i = 0; i < 4; ++i) {
-    grid->addWidget(new QLabel(QString::fromUtf8(kLabels[i]), this), i, 0);
+    grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(kLabels[i])), this), i, 0);
     fields_[i] = new CEditDouble(this, kFieldIds[i]);
     grid->addWidget(fields_[i], i, 1);
     auto* up = new QToolButton(this);
@@ -50,7 +51,7 @@ CDialSweepWizard::CDialSweepWizard(wing_editors::SweepWizardHost& host, int pane
     down->setArrowType(Qt::DownArrow);
     grid->addWidget(up, i, 2);
     grid->addWidget(down, i, 3);
-    auto* apply = new QPushButton(QStringLiteral("<- Apply"), this);
+    auto* apply = new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kApply2)), this);
     SetControlId(apply, kApplyIds[i]);
     grid->addWidget(apply, i, 4);
     const auto line = static_cast<SweepLine>(i);
@@ -61,15 +62,17 @@ CDialSweepWizard::CDialSweepWizard(wing_editors::SweepWizardHost& host, int pane
   layout->addLayout(grid);
   controls::ApplyFieldRanges(*this, wing_editors::SweepWizardRanges());
   auto* box = new QDialogButtonBox(this);
-  undo_ = box->addButton(QStringLiteral("&Undo"), QDialogButtonBox::ActionRole);
+  undo_ = box->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kUndo)), QDialogButtonBox::ActionRole);
   undo_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
   SetControlId(undo_, kUndoId);
-  redo_ = box->addButton(QStringLiteral("&Redo"), QDialogButtonBox::ActionRole);
+  redo_ = box->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kRedo)), QDialogButtonBox::ActionRole);
   redo_->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
   SetControlId(redo_, kRedoId);
-  QPushButton* exit = box->addButton(QStringLiteral("Exit"), QDialogButtonBox::RejectRole);
+  QPushButton* exit =
+      box->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kExit)), QDialogButtonBox::RejectRole);
   SetControlId(exit, 2);
-  QPushButton* help = box->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+  QPushButton* help =
+      box->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelp)), QDialogButtonBox::HelpRole);
   SetControlId(help, 9);
   controls::help::InstallDialogHelp(this, kDialogId);
   layout->addWidget(box);

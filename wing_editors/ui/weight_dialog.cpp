@@ -15,6 +15,7 @@
 #include "controls/dialog_help.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
+#include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -40,8 +41,8 @@ class PartObject : public CheckTreeObject {
   size_t index;
 };
 
-QPushButton* Button(QWidget* parent, int controlId, const char* text) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
+QPushButton* Button(QWidget* parent, int controlId, int text) {
+  auto* b = new QPushButton(platform::qt::ToQ(platform::LoadText(text)), parent);
   SetControlId(b, controlId);
   return b;
 }
@@ -64,30 +65,30 @@ CDialWeight::CDialWeight(CProgetto& project, PrepareLayers prepareLayers, QWidge
       own_(std::make_unique<CCadDrawing>()) {
   LogTrace("CDialWeight::OnInitDialog()");
   SetControlId(this, kDialogId);
-  setWindowTitle(QStringLiteral("Compute weight and size of the Wing"));
+  setWindowTitle(platform::qt::ToQ(platform::LoadText(platform::text_id::kComputeWeightAndSizeOfThe)));
   own_->Initialize("", std::make_unique<CQvxCurves>());
 
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   auto* buttonsRow = new QHBoxLayout;
-  QPushButton* checkAll = Button(this, 1693, "Check all Parts");
-  QPushButton* uncheckAll = Button(this, 1694, "Uncheck all Parts");
-  QPushButton* expandAll = Button(this, 1695, "Expand all");
-  QPushButton* collapseAll = Button(this, 1696, "Collapse all");
-  QPushButton* database = Button(this, 1922, "Go to Material database...");
-  QPushButton* preview3d = Button(this, 1374, "3D Preview");
+  QPushButton* checkAll = Button(this, 1693, platform::text_id::kCheckAllParts);
+  QPushButton* uncheckAll = Button(this, 1694, platform::text_id::kUncheckAllParts);
+  QPushButton* expandAll = Button(this, 1695, platform::text_id::kExpandAll);
+  QPushButton* collapseAll = Button(this, 1696, platform::text_id::kCollapseAll);
+  QPushButton* database = Button(this, 1922, platform::text_id::kGoToMaterialDatabase);
+  QPushButton* preview3d = Button(this, 1374, platform::text_id::kText3DPreview);
   for (QPushButton* b : {checkAll, uncheckAll, expandAll, collapseAll, database, preview3d}) buttonsRow->addWidget(b);
   left->addLayout(buttonsRow);
   tree_ = new CCheckTreeCtrl(this, kTreeId);
   tree_->setHeaderHidden(true);
   left->addWidget(tree_, 1);
-  QPushButton* applyDatabase = Button(this, 1823, "Apply actual Material database");
+  QPushButton* applyDatabase = Button(this, 1823, platform::text_id::kApplyActualMaterialDatabase);
   left->addWidget(applyDatabase);
   auto* materialRow = new QHBoxLayout;
   combo_ = new QComboBox(this);
   SetControlId(combo_, kComboId);
   materialRow->addWidget(combo_, 1);
-  QPushButton* apply = Button(this, kApplyId, "<- Apply");
+  QPushButton* apply = Button(this, kApplyId, platform::text_id::kApply2);
   materialRow->addWidget(apply);
   left->addLayout(materialRow);
   const int lineIds[5] = {kAreaLineId, kVolumeLineId, kTotalLineId, kFullCheckedLineId, kCheckedLineId};
@@ -99,7 +100,7 @@ CDialWeight::CDialWeight(CProgetto& project, PrepareLayers prepareLayers, QWidge
   layout->addLayout(left, 1);
 
   auto* right = new QVBoxLayout;
-  detail_ = new QCheckBox(QStringLiteral("Show detail of selected Part(s), if available"), this);
+  detail_ = new QCheckBox(platform::qt::ToQ(platform::LoadText(platform::text_id::kShowDetailOfSelectedPartS)), this);
   SetControlId(detail_, kDetailId);
   detail_->setChecked(true);
   right->addWidget(detail_);
@@ -109,7 +110,7 @@ CDialWeight::CDialWeight(CProgetto& project, PrepareLayers prepareLayers, QWidge
   viewer_->Viewer().TransparencyLevel = 128;
   right->addWidget(viewer_, 1);
   auto* sliderRow = new QHBoxLayout;
-  sliderLabel_ = new QLabel(QStringLiteral("Transparency:"), this);
+  sliderLabel_ = new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kTransparency2)), this);
   SetControlId(sliderLabel_, 1011);
   slider_ = new QSlider(Qt::Horizontal, this);
   SetControlId(slider_, 1008);
@@ -121,9 +122,11 @@ CDialWeight::CDialWeight(CProgetto& project, PrepareLayers prepareLayers, QWidge
   sliderRow->addWidget(slider_, 1);
   right->addLayout(sliderRow);
   auto* box = new QDialogButtonBox(this);
-  QPushButton* exit = box->addButton(QStringLiteral("Exit"), QDialogButtonBox::RejectRole);
+  QPushButton* exit =
+      box->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kExit)), QDialogButtonBox::RejectRole);
   SetControlId(exit, 2);
-  QPushButton* help = box->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+  QPushButton* help =
+      box->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelp)), QDialogButtonBox::HelpRole);
   SetControlId(help, 9);
   controls::help::InstallDialogHelp(this, kDialogId);
   right->addWidget(box);

@@ -38,7 +38,8 @@ using wing_editors::WithId;
 }  // namespace
 
 CDialWingplanOutlines::CDialWingplanOutlines(CProgetto& project, PlanRedraw redrawPlan, QWidget* parent)
-    : CCanvasDialog(kDialogId, QStringLiteral("Editing of Wingplan outlines"), true, parent),
+    : CCanvasDialog(kDialogId, platform::qt::ToQ(platform::LoadText(platform::text_id::kEditingOfWingplanOutlines)),
+                    true, parent),
       project_(project),
       redrawPlan_(std::move(redrawPlan)),
       backup_(&project, &project) {
@@ -67,27 +68,29 @@ CDialWingplanOutlines::CDialWingplanOutlines(CProgetto& project, PlanRedraw redr
 
   auto* grid = new QGridLayout;
   left->addLayout(grid);
-  const auto curveRow = [&](int row, const char* caption, int comboId, int countId, int applyId, QComboBox*& combo,
+  const auto curveRow = [&](int row, int caption, int comboId, int countId, int applyId, QComboBox*& combo,
                             QSpinBox*& count, QPushButton*& apply, bool le) {
-    grid->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
+    grid->addWidget(new QLabel(platform::qt::ToQ(platform::LoadText(caption)), this), row, 0);
     combo = WithId(new QComboBox(this), comboId);
     for (int i = 0; i < 3; ++i) combo->addItem(UiText(tid::kOutlineShapeOptions + i));
     count = WithId(new QSpinBox(this), countId);
     count->setRange(0, 100);
-    apply = WithId(new QPushButton(QStringLiteral("<- Apply"), this), applyId);
+    apply = WithId(new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kApply2)), this), applyId);
     grid->addWidget(combo, row, 1);
     grid->addWidget(count, row, 2);
     grid->addWidget(apply, row, 3);
     connect(apply, &QPushButton::clicked, this, [this, le] { ApplyType(le); });
   };
-  curveRow(0, "LE :", 1309, 1310, 1283, leType_, leCount_, leApply_, true);
-  curveRow(1, "TE :", 1311, 1312, 1287, teType_, teCount_, teApply_, false);
+  curveRow(0, platform::text_id::kLE, 1309, 1310, 1283, leType_, leCount_, leApply_, true);
+  curveRow(1, platform::text_id::kTE, 1311, 1312, 1287, teType_, teCount_, teApply_, false);
   auto* straightLE = WithId(
-      new QPushButton(QStringLiteral("Make the Leading Edges of the contiguous selected panels Straight "), this), 1313);
+      new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kMakeTheLeadingEdgesOfThe)), this), 1313);
   auto* straightTE = WithId(
-      new QPushButton(QStringLiteral("Make the Trailing Edges of the contiguous selected panels Straight "), this), 1314);
+      new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kMakeTheTrailingEdgesOfThe)), this),
+      1314);
   elliptic_ = WithId(
-      new QPushButton(QStringLiteral("Apply an Elliptical planform to the selected Panel and the next ones"), this), 1315);
+      new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kApplyAnEllipticalPlanformToThe)), this),
+      1315);
   left->addWidget(straightLE);
   left->addWidget(straightTE);
   left->addWidget(elliptic_);

@@ -21,7 +21,7 @@ TEST(ProjectPages, TableGivesBandsButtonsAndPictures) {
                                                : controls::kWizardBack | controls::kWizardNext;
     EXPECT_EQ(info.wizardButtons, expected) << i;
   }
-  EXPECT_STREQ(wing_wizard::PageInfo(kPageLast).caption, "14 - Last page of the Wizard!");
+  EXPECT_EQ(platform::LoadText(wing_wizard::PageInfo(kPageLast).caption), "14 - Last page of the Wizard!");
 
   struct Case {
     int number, id, bitmap, tooltip;

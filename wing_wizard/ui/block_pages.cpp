@@ -93,12 +93,14 @@ QWidget* CBlockPageBase::BuildPreviewFrame(const QStringList& views) {
   view_ = controls::WithControlId(new CComboBoxColor(body, element_ids::kPreviewCombo), element_ids::kPreviewCombo);
   view_->addItems(views);
   bar->addWidget(view_, 1);
-  preview3D_ = NewPageButton(body, element_ids::k3DPreview, QStringLiteral("3D Preview"));
+  preview3D_ =
+      NewPageButton(body, element_ids::k3DPreview, ToQ(platform::LoadText(platform::text_id::kPreview3DButton)));
   options_ = NewPageButton(body, element_ids::kPreviewOptions,
                            ToQ(platform::LoadText(platform::text_id::kPreviewPictCustomization)));
   bar->addWidget(preview3D_);
   bar->addWidget(options_);
-  bar->addWidget(controls::WithControlId(new QLabel(QStringLiteral("Transp. :"), body), element_ids::kSliderLabel));
+  bar->addWidget(controls::WithControlId(new QLabel(ToQ(platform::LoadText(platform::text_id::kTranspLabel)), body),
+                                         element_ids::kSliderLabel));
   bar->addWidget(CreateTransparencySlider());
   CChildCadViewerWidget* viewer = CreatePreviewViewer();
   viewer->setMinimumHeight(180);
@@ -132,8 +134,7 @@ void CBlockPageBase::ShowDrawing(bool planform, bool zoom, int block, int hole) 
 // ---- lightening holes ----------------------------------------------------------------
 
 CProgettoPageAlleggRibs::CProgettoPageAlleggRibs()
-    : CBlockPageBase(QStringLiteral("11 - Apply optional lightening holes to Blocks and set cutting strategy"),
-                     "CProgettoPageAlleggRibs") {}
+    : CBlockPageBase(ToQ(platform::LoadText(platform::text_id::kLighteningHolesPage)), "CProgettoPageAlleggRibs") {}
 
 void CProgettoPageAlleggRibs::OnInitDialog() {
   LogTrace("CProgettoPageAlleggRibs::OnInitDialog()");
@@ -142,27 +143,26 @@ void CProgettoPageAlleggRibs::OnInitDialog() {
   InitPage(*project);
   QWidget* c = BuildPreviewFrame({ToQ(platform::LoadText(64985)), ToQ(platform::LoadText(64986))});
   auto* grid = new QGridLayout(c);
-  grid->addWidget(new QLabel(QStringLiteral("List of Blocks :"), c), 0, 0);
+  grid->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kListOfBlocksLabel)), c), 0, 0);
   blocks_ = controls::WithControlId(new QListWidget(c), element_ids::kList);
   grid->addWidget(blocks_, 1, 0, 6, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Holes of selected Block:"), c), 0, 1);
+  grid->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kHolesOfBlockLabel)), c), 0, 1);
   holes_ = controls::WithControlId(new QListWidget(c), 1762);
   grid->addWidget(holes_, 1, 1, 6, 1);
-  deleteAll_ = NewPageButton(c, 1110, QStringLiteral("Delete All Holes!"));
-  deleteBlock_ = NewPageButton(c, 1109, QStringLiteral("Delete Holes of selected Block"));
-  deleteHole_ = NewPageButton(c, 1106, QStringLiteral("Delete selected Hole"));
-  undo_ = NewPageButton(c, element_ids::kUndo, QStringLiteral("&Undo"));
-  redo_ = NewPageButton(c, element_ids::kRedo, QStringLiteral("&Redo"));
+  deleteAll_ = NewPageButton(c, 1110, ToQ(platform::LoadText(platform::text_id::kDeleteAllHolesButton)));
+  deleteBlock_ = NewPageButton(c, 1109, ToQ(platform::LoadText(platform::text_id::kDeleteBlockHolesButton)));
+  deleteHole_ = NewPageButton(c, 1106, ToQ(platform::LoadText(platform::text_id::kDeleteHoleButton)));
+  undo_ = NewPageButton(c, element_ids::kUndo, ToQ(platform::LoadText(platform::text_id::kUndoButton)));
+  redo_ = NewPageButton(c, element_ids::kRedo, ToQ(platform::LoadText(platform::text_id::kRedoButton)));
   int r = 1;
   for (QPushButton* b : {deleteAll_, deleteBlock_, deleteHole_, undo_, redo_}) grid->addWidget(b, r++, 2);
   int s = 1;
-  for (auto [id, text] : {std::pair{1792, "Set cutting strategy of All Holes..."},
-                          std::pair{1793, "Set cutting strategy of the Holes of the selected Block..."},
-                          std::pair{1794, "Set cutting strategy of selected Hole..."},
-                          std::pair{1795, "Set cutting strategy of the Holes you are going to create..."},
-                          std::pair{1790, "Set cutting strategy for All Blocks"},
-                          std::pair{1791, "Set cutting strategy for the selected Block"}}) {
-    QPushButton* b = NewPageButton(c, id, QString::fromLatin1(text));
+  for (auto [id, text] :
+       {std::pair{1792, platform::text_id::kStrategyAllHoles}, std::pair{1793, platform::text_id::kStrategyBlockHoles},
+        std::pair{1794, platform::text_id::kStrategySelectedHole},
+        std::pair{1795, platform::text_id::kStrategyNewHoles}, std::pair{1790, platform::text_id::kStrategyAllBlocks},
+        std::pair{1791, platform::text_id::kStrategySelectedBlock}}) {
+    QPushButton* b = NewPageButton(c, id, ToQ(platform::LoadText(text)));
     grid->addWidget(b, s++, 3);
     switch (id) {
       case 1790:
@@ -181,23 +181,27 @@ void CProgettoPageAlleggRibs::OnInitDialog() {
     if (id == 1793) blockHolesStrategy_ = b;
     if (id == 1794) holeStrategy_ = b;
   }
-  auto* group = new QGroupBox(QStringLiteral(" Automatic lightening holes creation : "), c);
+  auto* group = new QGroupBox(ToQ(platform::LoadText(platform::text_id::kAutoHolesGroup)), c);
   auto* g = new QGridLayout(group);
-  absolute_ = controls::WithControlId(new QRadioButton(QStringLiteral("AbsoluteThickness = "), group), 1621);
-  percent_ = controls::WithControlId(new QRadioButton(QStringLiteral("Percentual Thickness = "), group), 1623);
+  absolute_ = controls::WithControlId(
+      new QRadioButton(ToQ(platform::LoadText(platform::text_id::kAbsoluteThicknessRadio)), group), 1621);
+  percent_ = controls::WithControlId(
+      new QRadioButton(ToQ(platform::LoadText(platform::text_id::kPercentThicknessRadio)), group), 1623);
   thickness_ = controls::WithControlId(new CEditDoubleUMPos(group, edge_ids::kThickness), edge_ids::kThickness);
   percentEdit_ = controls::WithControlId(new CEditDoublePos(group, 1624), 1624);
-  keep_ = controls::WithControlId(new QCheckBox(QStringLiteral("Keep some material in the max thickness position"), group), 1730);
+  keep_ =
+      controls::WithControlId(new QCheckBox(ToQ(platform::LoadText(platform::text_id::kKeepMaterialBox)), group), 1730);
   controls::ApplyFieldRanges(*group, wing_wizard::HolesPageRanges());
   g->addWidget(absolute_, 0, 0);
   g->addWidget(thickness_, 0, 1);
   g->addWidget(percent_, 1, 0);
   g->addWidget(percentEdit_, 1, 1);
-  g->addWidget(new QLabel(QStringLiteral("% of the rib Height"), group), 1, 2);
+  g->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kPercentOfRibHeight)), group), 1, 2);
   g->addWidget(keep_, 2, 0, 1, 3);
-  QPushButton* applyAll = NewPageButton(group, 1628, QStringLiteral("Apply to All Blocks!"));
-  applySelected_ = NewPageButton(group, 1065, QStringLiteral("Apply to selected Block"));
-  QPushButton* applyRange = NewPageButton(group, element_ids::kRemove, QStringLiteral("Apply to the range:"));
+  QPushButton* applyAll = NewPageButton(group, 1628, ToQ(platform::LoadText(platform::text_id::kApplyAllBlocksButton)));
+  applySelected_ = NewPageButton(group, 1065, ToQ(platform::LoadText(platform::text_id::kApplySelectedBlockButton)));
+  QPushButton* applyRange =
+      NewPageButton(group, element_ids::kRemove, ToQ(platform::LoadText(platform::text_id::kApplyRangeButton)));
   from_ = controls::WithControlId(new QComboBox(group), element_ids::kFrom);
   to_ = controls::WithControlId(new QComboBox(group), element_ids::kTo);
   g->addWidget(applyAll, 3, 0);
@@ -205,7 +209,7 @@ void CProgettoPageAlleggRibs::OnInitDialog() {
   g->addWidget(applyRange, 4, 0);
   g->addWidget(from_, 4, 1);
   g->addWidget(to_, 4, 2);
-  manual_ = NewPageButton(group, 1627, QStringLiteral("Manual editing: go to Add/Manage holes of the selected Block"));
+  manual_ = NewPageButton(group, 1627, ToQ(platform::LoadText(platform::text_id::kManualHolesBlockButton)));
   g->addWidget(manual_, 5, 0, 1, 3);
   connect(manual_, &QPushButton::clicked, this, [this] { OnManualEditing(); });
   grid->addWidget(group, 7, 0, 1, 4);
@@ -373,17 +377,16 @@ void CProgettoPageAlleggRibs::UpdateControls() {
 
 namespace {
 constexpr int kFlagIds[6] = {1730, 1283, 1287, 1249, 1288, 1250};
-constexpr const char* kFlagTexts[6] = {"Apply Sheetings", "Apply L.E.", "Apply T.E.",
-                                       "Apply Spars", "Apply Aileron Slots", "Apply Holes"};
+constexpr int kFlagTexts[6] = {platform::text_id::kApplySheetingsFlag, platform::text_id::kApplyLEFlag,
+                               platform::text_id::kApplyTEFlag,        platform::text_id::kApplySparsFlag,
+                               platform::text_id::kApplySlotsFlag,     platform::text_id::kApplyHolesFlag};
 int CRibCustomization::* const kFlagFields[6] = {
     &CRibCustomization::APPLY_COPERTURE, &CRibCustomization::APPLY_LE,           &CRibCustomization::APPLY_TE,
     &CRibCustomization::APPLY_SPARS,     &CRibCustomization::APPLY_AILERON_SLOTS, &CRibCustomization::APPLY_ALLEGGS};
 }  // namespace
 
 CProgettoPageRibCustomization::CProgettoPageRibCustomization()
-    : CBlockPageBase(QStringLiteral("12 - Customize how to create the optional wooden ribs, applied (if you like) at "
-                                    "the root/tip side of every Block"),
-                     "CProgettoPageRibCustomization") {}
+    : CBlockPageBase(ToQ(platform::LoadText(platform::text_id::kWoodenRibsPage)), "CProgettoPageRibCustomization") {}
 
 void CProgettoPageRibCustomization::OnInitDialog() {
   LogTrace("CProgettoPageRibCustomization::OnInitDialog()");
@@ -392,34 +395,31 @@ void CProgettoPageRibCustomization::OnInitDialog() {
   InitPage(*project);
   QWidget* c = BuildPreviewFrame({ToQ(platform::LoadText(65029)), ToQ(platform::LoadText(65030))});
   auto* grid = new QGridLayout(c);
-  auto* byRib = new QGroupBox(QStringLiteral("Customize by ribs:"), c);
+  auto* byRib = new QGroupBox(ToQ(platform::LoadText(platform::text_id::kCustomizeByRibsGroup)), c);
   auto* g = new QGridLayout(byRib);
-  g->addWidget(new QLabel(QStringLiteral("List of Blocks and ribs :"), byRib), 0, 0);
+  g->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kBlocksAndRibsLabel)), byRib), 0, 0);
   rows_ = controls::WithControlId(new QListWidget(byRib), element_ids::kList);
   g->addWidget(rows_, 1, 0, 8, 1);
   for (int i = 0; i < 6; ++i) {
-    flags_[i] = controls::WithControlId(new QCheckBox(QString::fromLatin1(kFlagTexts[i]), byRib), kFlagIds[i]);
+    flags_[i] = controls::WithControlId(new QCheckBox(ToQ(platform::LoadText(kFlagTexts[i])), byRib), kFlagIds[i]);
     g->addWidget(flags_[i], 1 + i, 1);
   }
-  g->addWidget(new QLabel(QStringLiteral("Rib thickness:"), byRib), 7, 1);
+  g->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kRibThicknessLabel)), byRib), 7, 1);
   thickness_ = controls::WithControlId(new CEditDoubleUMPos(byRib, sheeting_ids::kDepth), sheeting_ids::kDepth);
   controls::ApplyFieldRanges(*byRib, wing_wizard::RibCustomizationRanges());
   g->addWidget(thickness_, 7, 2);
-  applySelected_ = NewPageButton(byRib, 1868, QStringLiteral("Apply to selected Rib"));
-  QPushButton* applyAll = NewPageButton(byRib, 1869, QStringLiteral("Apply to ALL Ribs"));
+  applySelected_ = NewPageButton(byRib, 1868, ToQ(platform::LoadText(platform::text_id::kApplySelectedRibButton)));
+  QPushButton* applyAll = NewPageButton(byRib, 1869, ToQ(platform::LoadText(platform::text_id::kApplyAllRibsButton)));
   g->addWidget(applySelected_, 8, 1);
   g->addWidget(applyAll, 8, 2);
   grid->addWidget(byRib, 0, 0);
-  auto* bySingle =
-      new QGroupBox(QStringLiteral("Customize by single element (check the elemnts to apply): "), c);
+  auto* bySingle = new QGroupBox(ToQ(platform::LoadText(platform::text_id::kBySingleElementGroup)), c);
   auto* s = new QVBoxLayout(bySingle);
-  s->addWidget(new QLabel(QStringLiteral("Available elements: "), bySingle));
+  s->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kAvailableElementsLabel)), bySingle));
   tree_ = controls::WithControlId(new QTreeWidget(bySingle), 2077);
   tree_->setHeaderHidden(true);
   s->addWidget(tree_);
-  s->addWidget(new QLabel(QStringLiteral("This settings apply to ALL ribs.\nNOTE: An element is applied if its type is "
-                                         "enabled for the rib AND if it's enabled as a single element!"),
-                          bySingle));
+  s->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kSingleElementNote)), bySingle));
   grid->addWidget(bySingle, 0, 1);
   logic_ = std::make_unique<RibCustomizationPage>(*project);
 
@@ -530,8 +530,7 @@ void CProgettoPageRibCustomization::Refresh(bool zoom) {
 // ---- wing tip and nose templates ------------------------------------------------------
 
 CProgettoPageWingTip::CProgettoPageWingTip()
-    : CBlockPageBase(QStringLiteral("13 - Add optional holes to the Wing Tip and nose checking templates setting"),
-                     "CProgettoPageWingTip") {}
+    : CBlockPageBase(ToQ(platform::LoadText(platform::text_id::kWingTipPage)), "CProgettoPageWingTip") {}
 
 void CProgettoPageWingTip::OnInitDialog() {
   LogTrace("CProgettoPageWingTip::OnInitDialog()");
@@ -540,19 +539,21 @@ void CProgettoPageWingTip::OnInitDialog() {
   InitPage(*project);
   QWidget* c = BuildPreviewFrame({});
   auto* grid = new QGridLayout(c);
-  auto* tip = new QGroupBox(QStringLiteral("Wing tip management: "), c);
+  auto* tip = new QGroupBox(ToQ(platform::LoadText(platform::text_id::kWingTipManagementGroup)), c);
   auto* t = new QGridLayout(tip);
-  t->addWidget(new QLabel(QStringLiteral("Wing tip thickness :"), tip), 0, 0);
+  t->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kWingTipThicknessLabel)), tip), 0, 0);
   tipThickness_ = controls::WithControlId(new CEditDoubleUMPos(tip, edge_ids::kThickness), edge_ids::kThickness);
   t->addWidget(tipThickness_, 0, 1);
-  applyTip_ = NewPageButton(tip, element_ids::kRedo, QStringLiteral("<- Apply"));
+  applyTip_ = NewPageButton(tip, element_ids::kRedo, ToQ(platform::LoadText(platform::text_id::kApplyArrowButton)));
   t->addWidget(applyTip_, 0, 2);
-  manual_ = NewPageButton(tip, 1627, QStringLiteral("Manual editing: go to Add/Manage holes of the Wing Tip"));
+  manual_ = NewPageButton(tip, 1627, ToQ(platform::LoadText(platform::text_id::kManualHolesTipButton)));
   t->addWidget(manual_, 1, 0, 1, 3);
   grid->addWidget(tip, 0, 0);
-  auto* nose = new QGroupBox(QStringLiteral("Nose checking templates setting: "), c);
+  auto* nose = new QGroupBox(ToQ(platform::LoadText(platform::text_id::kNoseTemplatesGroup)), c);
   auto* n = new QGridLayout(nose);
-  const char* texts[5] = {"Upper length =", "Lower length =", "Upper height =", "Lower height =", "Front length ="};
+  const int texts[5] = {platform::text_id::kUpperLengthLabel, platform::text_id::kLowerLengthLabel,
+                        platform::text_id::kUpperHeightLabel, platform::text_id::kLowerHeightLabel,
+                        platform::text_id::kFrontLengthLabel};
   // The spins step their edit (Shift: the larger step) down to its least
   // and apply at once; an edit that cannot move beeps.
   const auto spinApply = [this] {
@@ -564,7 +565,7 @@ void CProgettoPageWingTip::OnInitDialog() {
   };
   const double leasts[5] = {0.0, 0.0, 5.0, 5.0, 3.0};
   for (int i = 0; i < 5; ++i) {
-    n->addWidget(new QLabel(QString::fromLatin1(texts[i]), nose), i, 0);
+    n->addWidget(new QLabel(ToQ(platform::LoadText(texts[i])), nose), i, 0);
     percents_[i] = controls::WithControlId(new CEditDoublePos(nose, 1738 + i), 1738 + i);
     n->addWidget(percents_[i], i, 1);
     n->addWidget(new QLabel(QStringLiteral("%"), nose), i, 2);
@@ -575,10 +576,11 @@ void CProgettoPageWingTip::OnInitDialog() {
                  }),
                  i, 3);
   }
-  n->addWidget(new QLabel(QStringLiteral("Thickness ="), nose), 5, 0);
+  n->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kThicknessEqualsLabel)), nose), 5, 0);
   thickness_ = controls::WithControlId(new CEditDoubleUMPos(nose, 1743), 1743);
   n->addWidget(thickness_, 5, 1);
-  round_ = controls::WithControlId(new QCheckBox(QStringLiteral("Round corners radius="), nose), 1745);
+  round_ =
+      controls::WithControlId(new QCheckBox(ToQ(platform::LoadText(platform::text_id::kRoundCornersBox)), nose), 1745);
   radius_ = controls::WithControlId(new CEditDoubleUMPos(nose, 1746), 1746);
   n->addWidget(round_, 6, 0);
   n->addWidget(radius_, 6, 1);
@@ -586,11 +588,12 @@ void CProgettoPageWingTip::OnInitDialog() {
                  if (radius_->ApplySpinDelta(-delta, 0.5, 2.0, 1.0, 1e38)) spinApply();
                }),
                6, 3);
-  spaced_ = controls::WithControlId(new QCheckBox(QStringLiteral("Apply other templates spaced by:"), nose), 1730);
+  spaced_ = controls::WithControlId(
+      new QCheckBox(ToQ(platform::LoadText(platform::text_id::kSpacedTemplatesBox)), nose), 1730);
   spacing_ = controls::WithControlId(new CEditDoubleUMPos(nose, 1747), 1747);
   n->addWidget(spaced_, 7, 0);
   n->addWidget(spacing_, 7, 1);
-  QPushButton* apply = NewPageButton(nose, 1744, QStringLiteral("Apply settings"));
+  QPushButton* apply = NewPageButton(nose, 1744, ToQ(platform::LoadText(platform::text_id::kApplySettingsButton)));
   n->addWidget(apply, 8, 0, 1, 2);
   connect(apply, &QPushButton::clicked, this, spinApply);
   grid->addWidget(nose, 0, 1);

@@ -121,9 +121,10 @@ void CElementPageFrame::BuildFrame(const Texts& texts, const QString& settingsTi
     listButtons->addWidget(add_, 0, 0, 1, 2);
   }
   remove_ = NewPageButton(body, element_ids::kRemove, texts.remove);
-  removeAll_ = NewPageButton(body, element_ids::kRemoveAll, QStringLiteral("Remove All"));
-  undo_ = NewPageButton(body, element_ids::kUndo, QStringLiteral("&Undo"));
-  redo_ = NewPageButton(body, element_ids::kRedo, QStringLiteral("&Redo"));
+  removeAll_ =
+      NewPageButton(body, element_ids::kRemoveAll, ToQ(platform::LoadText(platform::text_id::kRemoveAllButton)));
+  undo_ = NewPageButton(body, element_ids::kUndo, ToQ(platform::LoadText(platform::text_id::kUndoButton)));
+  redo_ = NewPageButton(body, element_ids::kRedo, ToQ(platform::LoadText(platform::text_id::kRedoButton)));
   listButtons->addWidget(remove_, 1, 0);
   listButtons->addWidget(removeAll_, 1, 1);
   listButtons->addWidget(undo_, 2, 0);
@@ -156,11 +157,12 @@ void CElementPageFrame::BuildFrame(const Texts& texts, const QString& settingsTi
   SetControlId(previewCombo_, element_ids::kPreviewCombo);
   previewCombo_->SetColorKind(4);
   bar->addWidget(previewCombo_, 1);
-  preview3D_ = NewPageButton(body, element_ids::k3DPreview, QStringLiteral("3D Preview"));
+  preview3D_ =
+      NewPageButton(body, element_ids::k3DPreview, ToQ(platform::LoadText(platform::text_id::kPreview3DButton)));
   options_ = NewPageButton(body, element_ids::kPreviewOptions, ToQ(platform::LoadText(PreviewOptionsTextId())));
   bar->addWidget(preview3D_);
   bar->addWidget(options_);
-  sliderLabel_ = new QLabel(QStringLiteral("Transp. :"), body);
+  sliderLabel_ = new QLabel(ToQ(platform::LoadText(platform::text_id::kTranspLabel)), body);
   SetControlId(sliderLabel_, element_ids::kSliderLabel);
   bar->addWidget(sliderLabel_);
   slider_ = CreateTransparencySlider();
@@ -246,10 +248,11 @@ void CElementListPage<Traits>::OnInitDialog() {
   BuildFrame({t[0], t[1], t[2], t[3]}, t[4]);
   name_ = new QLineEdit(SettingsGroup());
   SetControlId(name_, element_ids::kName);
-  NewLabeled(SettingsGrid(), 0, 0, QStringLiteral("Name:"), name_);
-  SettingsGrid()->addWidget(new QLabel(QStringLiteral("Apply from"), SettingsGroup()), 1, 0);
+  NewLabeled(SettingsGrid(), 0, 0, ToQ(platform::LoadText(platform::text_id::kNameLabelField)), name_);
+  SettingsGrid()->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kApplyFromLabel)), SettingsGroup()), 1,
+                            0);
   SettingsGrid()->addWidget(from_, 1, 1);
-  SettingsGrid()->addWidget(new QLabel(QStringLiteral("to"), SettingsGroup()), 1, 2);
+  SettingsGrid()->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kToLabel)), SettingsGroup()), 1, 2);
   SettingsGrid()->addWidget(to_, 1, 3);
   BuildSettings();
   logic_ = std::make_unique<Logic>(*project);
@@ -433,10 +436,12 @@ void CElementListPage<Traits>::OnPicked(int message) {
 // ---- the sheetings page ----------------------------------------------------------------
 
 CProgettoPageCoperture::CProgettoPageCoperture()
-    : CElementListPage(QStringLiteral("6 - Define optional sheetings"), PreviewStage::Sheetings,
-                       {QStringLiteral("List of Sheetings :"), QStringLiteral("Add new Sheeting"),
-                        QStringLiteral("Remove sel. Sheeting"), QStringLiteral("Apply to the selected Sheeting")},
-                       QStringLiteral(" Selected Sheeting settings: ")) {}
+    : CElementListPage(ToQ(platform::LoadText(platform::text_id::kSheetingsPage)), PreviewStage::Sheetings,
+                       {ToQ(platform::LoadText(platform::text_id::kListOfSheetingsLabel)),
+                        ToQ(platform::LoadText(platform::text_id::kAddSheetingButton)),
+                        ToQ(platform::LoadText(platform::text_id::kRemoveSheetingButton)),
+                        ToQ(platform::LoadText(platform::text_id::kApplySheetingButton))},
+                       ToQ(platform::LoadText(platform::text_id::kSheetingSettingsGroup))) {}
 
 int CProgettoPageCoperture::PreviewOptionsTextId() const { return platform::text_id::kPreviewPicCustomization; }
 
@@ -445,16 +450,16 @@ void CProgettoPageCoperture::BuildSettings() {
   QGridLayout* grid = SettingsGrid();
   depth_ = new CEditDoubleUMPos(g, sheeting_ids::kDepth);
   SetControlId(depth_, sheeting_ids::kDepth);
-  depthLabel_ = new QLabel(QStringLiteral("Depth:"), g);
+  depthLabel_ = new QLabel(ToQ(platform::LoadText(platform::text_id::kDepthLabel)), g);
   SetControlId(depthLabel_, sheeting_ids::kDepthLabel);
   depthUnit_ = new QLabel(UnitText(), g);
   SetControlId(depthUnit_, sheeting_ids::kDepthUnit);
   grid->addWidget(depthLabel_, 2, 0);
   grid->addWidget(depth_, 2, 1);
   grid->addWidget(depthUnit_, 2, 2);
-  upper_ = new QCheckBox(QStringLiteral("Apply to the Upper side"), g);
-  lower_ = new QCheckBox(QStringLiteral("Apply to the Lower side"), g);
-  thin_ = new QCheckBox(QStringLiteral("Thin sheeting (see Help)"), g);
+  upper_ = new QCheckBox(ToQ(platform::LoadText(platform::text_id::kUpperSideBox)), g);
+  lower_ = new QCheckBox(ToQ(platform::LoadText(platform::text_id::kLowerSideBox)), g);
+  thin_ = new QCheckBox(ToQ(platform::LoadText(platform::text_id::kThinSheetingBox)), g);
   SetControlId(upper_, sheeting_ids::kUpper);
   SetControlId(lower_, sheeting_ids::kLower);
   SetControlId(thin_, sheeting_ids::kThin);
@@ -462,7 +467,7 @@ void CProgettoPageCoperture::BuildSettings() {
   grid->addWidget(lower_, 4, 0, 1, 2);
   grid->addWidget(thin_, 5, 0, 1, 2);
   QObject::connect(thin_, &QCheckBox::clicked, this, [this] { UpdateControls(); });
-  auto* parts = new QPushButton(QStringLiteral("Go to customize the exported sheeting pieces..."), g);
+  auto* parts = new QPushButton(ToQ(platform::LoadText(platform::text_id::kSheetingPartsButton)), g);
   SetControlId(parts, sheeting_ids::kSheetingParts);
   grid->addWidget(parts, 6, 0, 1, 4);
   QObject::connect(parts, &QPushButton::clicked, this, [this] { OnSheetingParts(); });
@@ -521,29 +526,32 @@ void CEdgePage<Traits>::BuildEdgeSettings(bool leading) {
   };
   sign_ = new QLineEdit(g);
   SetControlId(sign_, element_ids::kSign);
-  this->NewLabeled(grid, 0, 2, QStringLiteral("Sign:"), sign_);
-  tapered_ = new QCheckBox(QStringLiteral("Tapered"), g);
+  this->NewLabeled(grid, 0, 2, ToQ(platform::LoadText(platform::text_id::kSignLabel)), sign_);
+  tapered_ = new QCheckBox(ToQ(platform::LoadText(platform::text_id::kTaperedBox)), g);
   SetControlId(tapered_, edge_ids::kTapered);
-  extended_ = new QCheckBox(QStringLiteral("Extend to wing center"), g);
+  extended_ = new QCheckBox(ToQ(platform::LoadText(platform::text_id::kExtendToCenterBox)), g);
   SetControlId(extended_, edge_ids::kExtended);
   grid->addWidget(tapered_, 2, 0);
   grid->addWidget(extended_, 2, 1);
   if (leading) {
-    largeClip_ = new QCheckBox(QStringLiteral("Insertion from front side"), g);
+    largeClip_ = new QCheckBox(ToQ(platform::LoadText(platform::text_id::kFrontInsertionBox)), g);
     SetControlId(largeClip_, edge_ids::kLargeClip);
     grid->addWidget(largeClip_, 2, 2, 1, 2);
   }
-  const QStringList typeTexts = leading ? QStringList{"Stock", "V-Notch", "Round", "Strip"} : QStringList{"Stock", "Strip"};
+  namespace tid = platform::text_id;
+  const std::vector<int> typeTexts =
+      leading ? std::vector<int>{tid::kEdgeStockType, tid::kEdgeVNotchType, tid::kEdgeRoundType, tid::kEdgeStripType}
+              : std::vector<int>{tid::kEdgeStockType, tid::kEdgeStripType};
   const int firstType = leading ? edge_ids::kLEStock : edge_ids::kTEStock;
-  for (int i = 0; i < typeTexts.size(); ++i) {
-    auto* r = new QRadioButton(typeTexts[i], g);
+  for (int i = 0; i < static_cast<int>(typeTexts.size()); ++i) {
+    auto* r = new QRadioButton(ToQ(platform::LoadText(typeTexts[i])), g);
     SetControlId(r, firstType + i);
     grid->addWidget(r, 3, i);
     types_.push_back(r);
     QObject::connect(r, &QRadioButton::clicked, this, [this] { this->UpdateControls(); });
     // The type's picture beside its radio button selects it too.
     const int pictureId = leading ? edge_ids::kLEPicture + i : edge_ids::kLEPicture + 3 * i;
-    auto* picture = new QPushButton(typeTexts[i].left(1), g);
+    auto* picture = new QPushButton(r->text().left(1), g);
     SetControlId(picture, pictureId);
     picture->setFlat(true);
     picture->setFixedWidth(24);
@@ -556,7 +564,7 @@ void CEdgePage<Traits>::BuildEdgeSettings(bool leading) {
   placement_ = new QComboBox(g);
   SetControlId(placement_, edge_ids::kPlacement);
   for (int id : {64945, 64946, 64947}) placement_->addItem(ToQ(platform::LoadText(id)));
-  this->NewLabeled(grid, 4, 0, QStringLiteral("Placement:"), placement_);
+  this->NewLabeled(grid, 4, 0, ToQ(platform::LoadText(platform::text_id::kPlacementLabel)), placement_);
   QObject::connect(placement_, qOverload<int>(&QComboBox::activated), this, [this](int) { this->UpdateControls(); });
   if (!leading) {
     sizeMode_ = new QComboBox(g);
@@ -587,18 +595,18 @@ void CEdgePage<Traits>::BuildEdgeSettings(bool leading) {
   if (leading) {
     dx0_ = length(edge_ids::kDx0, false);
     dx1_ = length(edge_ids::kDx1, false);
-    grid->addWidget(new QLabel(QStringLiteral("Dist. from Nose (R-T):"), g), 7, 0);
+    grid->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kDistFromNoseLabel)), g), 7, 0);
     grid->addWidget(dx0_, 7, 1);
     grid->addWidget(dx1_, 7, 2);
   }
-  heightLabel_ = new QLabel(QStringLiteral("Height over Chord (R-T):"), g);
+  heightLabel_ = new QLabel(ToQ(platform::LoadText(platform::text_id::kHeightOverChordLabel)), g);
   SetControlId(heightLabel_, edge_ids::kHeightLabel);
   dy0_ = length(edge_ids::kDy0, false);
   dy1_ = length(edge_ids::kDy1, false);
   grid->addWidget(heightLabel_, 8, 0);
   grid->addWidget(dy0_, 8, 1);
   grid->addWidget(dy1_, 8, 2);
-  angleLabel_ = new QLabel(QStringLiteral("Angle (Root-Tip sides)"), g);
+  angleLabel_ = new QLabel(ToQ(platform::LoadText(platform::text_id::kAngleRootTipLabel)), g);
   SetControlId(angleLabel_, edge_ids::kAngleLabel);
   angle0_ = new CEditDouble(g, edge_ids::kAngle0);
   angle1_ = new CEditDouble(g, edge_ids::kAngle1);
@@ -609,7 +617,7 @@ void CEdgePage<Traits>::BuildEdgeSettings(bool leading) {
   grid->addWidget(angleLabel_, 9, 0);
   grid->addWidget(angle0_, 9, 1);
   grid->addWidget(angle1_, 9, 2);
-  strategy_ = new QPushButton(QStringLiteral("Set cutting strategy..."), g);
+  strategy_ = new QPushButton(ToQ(platform::LoadText(platform::text_id::kSetCuttingStrategyButton)), g);
   SetControlId(strategy_, edge_ids::kStrategy);
   grid->addWidget(strategy_, 10, 0, 1, 2);
   QObject::connect(strategy_, &QPushButton::clicked, this, [this] { OnCuttingStrategy(); });
@@ -686,10 +694,12 @@ void CEdgePage<Traits>::UpdateSettingsLayout() {
 }
 
 CProgettoPageLE::CProgettoPageLE()
-    : CEdgePage(QStringLiteral("7 - Define Leading Edges"), PreviewStage::LeadingEdges,
-                {QStringLiteral("List of Leading Edges :"), QStringLiteral("Add new Leading Edge"),
-                 QStringLiteral("Remove selected LE"), QStringLiteral("Apply to the selected LE")},
-                QStringLiteral(" Selected Leading Edge settings: ")) {}
+    : CEdgePage(ToQ(platform::LoadText(platform::text_id::kLeadingEdgesPage)), PreviewStage::LeadingEdges,
+                {ToQ(platform::LoadText(platform::text_id::kListOfLeadingEdgesLabel)),
+                 ToQ(platform::LoadText(platform::text_id::kAddLeadingEdgeButton)),
+                 ToQ(platform::LoadText(platform::text_id::kRemoveLeadingEdgeButton)),
+                 ToQ(platform::LoadText(platform::text_id::kApplyLeadingEdgeButton))},
+                ToQ(platform::LoadText(platform::text_id::kLeadingEdgeSettingsGroup))) {}
 
 EdgeLayout CProgettoPageLE::Layout() const { return LeadingEdgeLayout(logic_->Controls, logic_->ExtendAllowed()); }
 
@@ -699,10 +709,12 @@ void CProgettoPageLE::On3DPreview() {
 }
 
 CProgettoPageTE::CProgettoPageTE()
-    : CEdgePage(QStringLiteral("8 - Define Trailing Edges"), PreviewStage::TrailingEdges,
-                {QStringLiteral("List of Trailing Edges :"), QStringLiteral("Add new Trailing Edge"),
-                 QStringLiteral("Remove selected TE"), QStringLiteral("Apply to the selected TE")},
-                QStringLiteral(" Selected Trailing Edge settings: ")) {}
+    : CEdgePage(ToQ(platform::LoadText(platform::text_id::kTrailingEdgesPage)), PreviewStage::TrailingEdges,
+                {ToQ(platform::LoadText(platform::text_id::kListOfTrailingEdgesLabel)),
+                 ToQ(platform::LoadText(platform::text_id::kAddTrailingEdgeButton)),
+                 ToQ(platform::LoadText(platform::text_id::kRemoveTrailingEdgeButton)),
+                 ToQ(platform::LoadText(platform::text_id::kApplyTrailingEdgeButton))},
+                ToQ(platform::LoadText(platform::text_id::kTrailingEdgeSettingsGroup))) {}
 
 EdgeLayout CProgettoPageTE::Layout() const { return TrailingEdgeLayout(logic_->Controls, logic_->ExtendAllowed()); }
 

@@ -78,8 +78,8 @@ QListWidget* NewGallery(QWidget* parent, const std::vector<int>& texts) {
 // ---- spars -------------------------------------------------------------------------
 
 CProgettoPageSpars::CProgettoPageSpars()
-    : CElementPageFrame(QStringLiteral("9 - Define Spars, Jigs and other longitudinal elements..."),
-                        PreviewStage::Spars, "CProgettoPageSpars") {}
+    : CElementPageFrame(ToQ(platform::LoadText(platform::text_id::kSparsPage)), PreviewStage::Spars,
+                        "CProgettoPageSpars") {}
 
 void CProgettoPageSpars::SetDialogs(SparPageDialogs* dialogs) { InstalledSparDialogs() = dialogs; }
 SparPageDialogs* CProgettoPageSpars::GetDialogs() { return InstalledSparDialogs(); }
@@ -91,16 +91,19 @@ void CProgettoPageSpars::OnInitDialog() {
   CProgetto* project = GetParentSheetProject();
   if (!project) return;
   InitPage(*project);
-  BuildFrame({QStringLiteral("List of elements :"), QStringLiteral("Add new generic Element"),
-              QStringLiteral("Remove selected Element"), QStringLiteral("Modify selected Element")},
-             QStringLiteral("Wizards to create new Elements:"), false);
+  BuildFrame({ToQ(platform::LoadText(platform::text_id::kListOfElementsLabel)),
+              ToQ(platform::LoadText(platform::text_id::kAddGenericElementButton)),
+              ToQ(platform::LoadText(platform::text_id::kRemoveElementButton)),
+              ToQ(platform::LoadText(platform::text_id::kModifyElementButton))},
+             ToQ(platform::LoadText(platform::text_id::kElementWizardsGroup)), false);
   QWidget* g = SettingsGroup();
-  SettingsGrid()->addWidget(new QLabel(QStringLiteral("Double click the  type of Element(s) you want to create:"), g), 0, 0);
+  SettingsGrid()->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kDoubleClickElementType)), g), 0, 0);
   gallery_ = NewGallery(g, {platform::text_id::kDBoxWizardItem, platform::text_id::kAlignedSparsItem,
                             platform::text_id::kHalfWingsJoinerItem, platform::text_id::kPanelsJoinerItem});
   SettingsGrid()->addWidget(gallery_, 1, 0);
-  addWithWizard_ = NewPageButton(g, spar_ids::kAddWithWizard, QStringLiteral("Add new Element(s) using the selected Wizard ->"));
-  convert_ = NewPageButton(g, spar_ids::kConvert, QStringLiteral("Convert selected from Wizard mode to simple Element(s)"));
+  addWithWizard_ =
+      NewPageButton(g, spar_ids::kAddWithWizard, ToQ(platform::LoadText(platform::text_id::kAddWithWizardButton)));
+  convert_ = NewPageButton(g, spar_ids::kConvert, ToQ(platform::LoadText(platform::text_id::kConvertElementsButton)));
   SettingsGrid()->addWidget(addWithWizard_, 2, 0);
   SettingsGrid()->addWidget(convert_, 3, 0);
   dialogs_ = std::make_unique<PageSparDialogs>(this);
@@ -178,8 +181,8 @@ void CProgettoPageSpars::UpdateControls() {
 // ---- aileron slots ----------------------------------------------------------------
 
 CProgettoPageAileronSlots::CProgettoPageAileronSlots()
-    : CElementPageFrame(QStringLiteral("10 - Define slots and cuts for ailerons, flaps and similar components"),
-                        PreviewStage::Slots, "CProgettoPageAileronSlots") {}
+    : CElementPageFrame(ToQ(platform::LoadText(platform::text_id::kSlotsPage)), PreviewStage::Slots,
+                        "CProgettoPageAileronSlots") {}
 
 void CProgettoPageAileronSlots::SetWizards(SlotWizardRunner* wizards) { InstalledSlotWizards() = wizards; }
 SlotWizardRunner* CProgettoPageAileronSlots::GetWizards() { return InstalledSlotWizards(); }
@@ -189,17 +192,19 @@ void CProgettoPageAileronSlots::OnInitDialog() {
   CProgetto* project = GetParentSheetProject();
   if (!project) return;
   InitPage(*project);
-  BuildFrame({QStringLiteral("List of elements :"), QString(), QStringLiteral("Remove selected Element"),
-              QStringLiteral("Modify selected Element")},
-             QStringLiteral("Wizards to create new Elements:"), false);
+  BuildFrame({ToQ(platform::LoadText(platform::text_id::kListOfElementsLabel)), QString(),
+              ToQ(platform::LoadText(platform::text_id::kRemoveElementButton)),
+              ToQ(platform::LoadText(platform::text_id::kModifyElementButton))},
+             ToQ(platform::LoadText(platform::text_id::kElementWizardsGroup)), false);
   QWidget* g = SettingsGroup();
-  SettingsGrid()->addWidget(new QLabel(QStringLiteral("Double click the  type of Element(s) you want to create:"), g), 0, 0);
+  SettingsGrid()->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kDoubleClickElementType)), g), 0, 0);
   gallery_ = NewGallery(g, {platform::text_id::kStockSlot, platform::text_id::kVSlotUpperHinged,
                             platform::text_id::kVSlotLowerHinged, platform::text_id::kAngledSlot,
                             platform::text_id::kFrontRoundedSlot, platform::text_id::kRearRoundedSlot,
                             platform::text_id::kLowerSlicedFlapSlot, platform::text_id::kUpperSlicedFlapSlot});
   SettingsGrid()->addWidget(gallery_, 1, 0);
-  addWithWizard_ = NewPageButton(g, spar_ids::kAddWithWizard, QStringLiteral("Add new Element(s) using the selected Wizard ->"));
+  addWithWizard_ =
+      NewPageButton(g, spar_ids::kAddWithWizard, ToQ(platform::LoadText(platform::text_id::kAddWithWizardButton)));
   SettingsGrid()->addWidget(addWithWizard_, 2, 0);
   wizards_ = std::make_unique<PageSlotWizards>(this);
   logic_ = std::make_unique<SlotsPage>(*project, *wizards_);

@@ -76,7 +76,7 @@ bool CProgettoPageBase::InitPage(CProgetto& project) {
   auto* nav = new QHBoxLayout;
   nav->setSpacing(1);
   nav->addStretch(1);
-  expertBox_ = new QCheckBox(QStringLiteral("Expert mode"), this);
+  expertBox_ = new QCheckBox(ToQ(platform::LoadText(platform::text_id::kExpertModeBox)), this);
   SetControlId(expertBox_, kExpertModeId);
   nav->addWidget(expertBox_);
   nav->addSpacing(6);
@@ -262,7 +262,7 @@ QVBoxLayout* CProgettoPageBase::CreatePreviewColumn(QWidget* parent,
                                                  std::function<void(int message, bool ctrl)> onPicked) {
   auto* column = new QVBoxLayout;
   auto* row = new QHBoxLayout;
-  transparencyLabel_ = new QLabel(QStringLiteral("Transparency :"), parent);
+  transparencyLabel_ = new QLabel(ToQ(platform::LoadText(platform::text_id::kTransparencyLabel)), parent);
   SetControlId(transparencyLabel_, 1011);
   row->addWidget(transparencyLabel_);
   transparencySlider_ = CreateTransparencySlider();
@@ -315,9 +315,9 @@ void CProgettoPageBase::EnableUndo(UndoKind kind, std::function<UndoList()> list
 
 QHBoxLayout* CProgettoPageBase::CreatePanelUndoButtons(QWidget* parent) {
   auto* row = new QHBoxLayout;
-  auto* undo = new QPushButton(QStringLiteral("&Undo"), parent);
+  auto* undo = new QPushButton(ToQ(platform::LoadText(platform::text_id::kUndoButton)), parent);
   SetControlId(undo, kUndoId);
-  auto* redo = new QPushButton(QStringLiteral("&Redo"), parent);
+  auto* redo = new QPushButton(ToQ(platform::LoadText(platform::text_id::kRedoButton)), parent);
   SetControlId(redo, kRedoId);
   row->addWidget(undo);
   row->addWidget(redo);

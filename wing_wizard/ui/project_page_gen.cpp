@@ -27,12 +27,12 @@ using controls::SetControlId;
 using platform::qt::FromQ;
 using platform::qt::ToQ;
 
-QLabel* Label(QWidget* parent, const char* text) { return new QLabel(QString::fromUtf8(text), parent); }
+QLabel* Label(QWidget* parent, int text) { return new QLabel(ToQ(platform::LoadText(text)), parent); }
 
 }  // namespace
 
 CProgettoPageGen::CProgettoPageGen()
-    : CProgettoPageBase(QString::fromUtf8(wing_wizard::PageInfo(kPageGen).caption)),
+    : CProgettoPageBase(platform::qt::ToQ(platform::LoadText(wing_wizard::PageInfo(kPageGen).caption))),
       unit_(ToQ(g_pUnits()->LengthUnitAbbrev())) {
   SetControlId(this, kDialogId);
 }
@@ -44,11 +44,11 @@ void CProgettoPageGen::OnInitDialog() {
   auto* grid = new QGridLayout(body);
   int row = 0;
 
-  grid->addWidget(Label(body, "Project name :"), row, 0);
+  grid->addWidget(Label(body, platform::text_id::kProjectNameField), row, 0);
   name_ = new QLineEdit(body);
   SetControlId(name_, kNameId);
   grid->addWidget(name_, row++, 1, 1, 3);
-  grid->addWidget(Label(body, "Description :"), row, 0, Qt::AlignTop);
+  grid->addWidget(Label(body, platform::text_id::kDescriptionField), row, 0, Qt::AlignTop);
   description_ = new QPlainTextEdit(body);
   SetControlId(description_, kDescriptionId);
   description_->setMaximumHeight(90);
@@ -56,7 +56,7 @@ void CProgettoPageGen::OnInitDialog() {
 
   const int unitIds[4] = {1299, 1300, 1301, 1302};
   int unitIndex = 0;
-  auto lengthRow = [&](const char* text, int id) {
+  auto lengthRow = [&](int text, int id) {
     grid->addWidget(Label(body, text), row, 0);
     auto* edit = new CEditDoubleUMPos(body, id);
     grid->addWidget(edit, row, 1);
@@ -65,33 +65,33 @@ void CProgettoPageGen::OnInitDialog() {
     grid->addWidget(unit, row++, 2);
     return edit;
   };
-  length_ = lengthRow("Half-wing length :", kHalfWingLengthId);
-  distance_ = lengthRow("Distance between half-wings :", kHalfWingDistanceId);
-  rootChord_ = lengthRow("Root Chord length :", kRootChordId);
+  length_ = lengthRow(platform::text_id::kHalfWingLengthField, kHalfWingLengthId);
+  distance_ = lengthRow(platform::text_id::kHalfWingDistanceField, kHalfWingDistanceId);
+  rootChord_ = lengthRow(platform::text_id::kRootChordField, kRootChordId);
 
-  grid->addWidget(Label(body, "Number of panels:"), row, 0);
+  grid->addWidget(Label(body, platform::text_id::kPanelCountField), row, 0);
   panelCount_ = new CEditIntPos(body, kPanelCountId);
   grid->addWidget(panelCount_, row++, 1);
 
-  wingTip_ = new QCheckBox(QStringLiteral("Apply the wingtip"), body);
+  wingTip_ = new QCheckBox(ToQ(platform::LoadText(platform::text_id::kApplyWingtipBox)), body);
   SetControlId(wingTip_, kWingTipId);
   grid->addWidget(wingTip_, row, 0);
   wingTipWidth_ = new CEditDoubleUMPos(body, kWingTipWidthId);
   auto* wide = new QHBoxLayout;
   wide->addWidget(wingTipWidth_);
-  wide->addWidget(Label(body, "wide"));
+  wide->addWidget(Label(body, platform::text_id::kWingtipWide));
   grid->addLayout(wide, row, 1);
   auto* unit = new QLabel(unit_, body);
   SetControlId(unit, unitIds[unitIndex++]);
   grid->addWidget(unit, row++, 2);
 
-  grid->addWidget(Label(body, "Project file format:"), row, 0);
+  grid->addWidget(Label(body, platform::text_id::kProjectFileFormatField), row, 0);
   fileFormat_ = new QComboBox(body);
   SetControlId(fileFormat_, kFileFormatId);
   for (int i = 0; i < 2; ++i) fileFormat_->addItem(ToQ(platform::LoadText(platform::text_id::kSaveFormatOptions + i)));
   grid->addWidget(fileFormat_, row++, 1, 1, 2);
 
-  auto* rarely = new QPushButton(QStringLiteral("Go to customize rarely used Project settings...."), body);
+  auto* rarely = new QPushButton(ToQ(platform::LoadText(platform::text_id::kRarelyUsedSettingsButton)), body);
   SetControlId(rarely, kRarelyUsedSettingsId);
   // OK flags every page for re-application and marks the project modified.
   connect(rarely, &QPushButton::clicked, this, [this] { EditRarelyUsedSettings(*GetProject(), true, this); });

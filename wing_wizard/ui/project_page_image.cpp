@@ -10,6 +10,7 @@
 #include "controls/color_ctrl.h"
 #include "platform/paths.h"
 #include "platform/profile_store.h"
+#include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/trace_log.h"
@@ -34,7 +35,7 @@ bool TakeCalibratedPicture(CProgetto& project, const PlanPictureCalibration& c, 
   if (ec) {
     const std::string reason = ec.message();
     std::filesystem::remove(written, ec);
-    platform::ShowError(platform::text::StrFormat("The picture cannot be put in place as \"%s\" (%s).",
+    platform::ShowError(platform::text::StrFormat(platform::LoadText(platform::text_id::kPictureNotPlaced).c_str(),
                                                   project.ViewGifPath(1).c_str(), reason.c_str()));
     return false;
   }
@@ -48,7 +49,7 @@ bool TakeCalibratedPicture(CProgetto& project, const PlanPictureCalibration& c, 
   std::string error;
   if (!UpdateImageScale(project, &error)) platform::ShowError(error);
   if (!AttachBackgroundImage(project))
-    platform::ShowError(platform::text::StrFormat("The picture \"%s\" cannot be shown behind the wing plan.",
+    platform::ShowError(platform::text::StrFormat(platform::LoadText(platform::text_id::kPictureNotShown).c_str(),
                                                   project.ViewGifPath(1).c_str()));
   project.SetModified(1);
   return true;
@@ -57,7 +58,7 @@ bool TakeCalibratedPicture(CProgetto& project, const PlanPictureCalibration& c, 
 }  // namespace
 
 CProgettoPageImage::CProgettoPageImage()
-    : CProgettoPageBase(QString::fromUtf8(wing_wizard::PageInfo(kPageImage).caption)) {
+    : CProgettoPageBase(platform::qt::ToQ(platform::LoadText(wing_wizard::PageInfo(kPageImage).caption))) {
   controls::SetControlId(this, kDialogId);
 }
 
@@ -68,18 +69,16 @@ void CProgettoPageImage::OnInitDialog() {
   QWidget* body = Body();
   auto* layout = new QVBoxLayout(body);
   auto* buttons = new QHBoxLayout;
-  auto* set = new QPushButton(QStringLiteral("Set image"), body);
+  auto* set = new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kSetImageButton)), body);
   controls::SetControlId(set, kSetImageId);
   connect(set, &QPushButton::clicked, this, [this] { OnSetImage(); });
   buttons->addWidget(set);
-  delete_ = new QPushButton(QStringLiteral("Delete image"), body);
+  delete_ = new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kDeleteImageButton)), body);
   controls::SetControlId(delete_, kDeleteImageId);
   buttons->addWidget(delete_);
   buttons->addStretch(1);
   layout->addLayout(buttons);
-  hint_ = new QLabel(QStringLiteral("You can insert in this panel an optional image of the wingplan. This can help you "
-                                    "to set the right shape and size of your wingplan"),
-                     body);
+  hint_ = new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kBackgroundImageHint)), body);
   controls::SetControlId(hint_, kHintId);
   hint_->setWordWrap(true);
   hint_->setAlignment(Qt::AlignCenter);

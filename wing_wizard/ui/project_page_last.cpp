@@ -10,6 +10,8 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_list_operations.h"
 #include "foam_cutting/ui/output_dialogs.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "project/progetto.h"
 #include "wing_editors/ui/weight_dialog.h"
@@ -53,7 +55,7 @@ void PrepareWeightLayers(CProgetto& project, const PreviewOptionFlags& f) {
 }  // namespace
 
 CProgettoPageLast::CProgettoPageLast()
-    : CProgettoPageBase(QString::fromUtf8(wing_wizard::PageInfo(kPageLast).caption)) {
+    : CProgettoPageBase(platform::qt::ToQ(platform::LoadText(wing_wizard::PageInfo(kPageLast).caption))) {
   controls::SetControlId(this, kDialogId);
 }
 
@@ -62,20 +64,18 @@ void CProgettoPageLast::OnInitDialog() {
   InitPage(*GetParentSheetProject());
   QWidget* body = Body();
   auto* layout = new QVBoxLayout(body);
-  for (const char* line :
-       {"This is the Final page of the Wizard, pressing Finish you will save the actual settings.",
-        "You can Setup here the GCode strategy for this project, but you can also change it when creating the "
-        "cutting files",
-        "After finishing, you can export/draw the ribsand all other parts, or creating the cutting paths."}) {
-    auto* label = new QLabel(QString::fromUtf8(line), body);
+  for (int line : {platform::text_id::kLastPageFinishNote, platform::text_id::kLastPageStrategyNote,
+                   platform::text_id::kLastPageAfterNote}) {
+    auto* label = new QLabel(platform::qt::ToQ(platform::LoadText(line)), body);
     label->setWordWrap(true);
     layout->addWidget(label);
   }
-  auto* strategy = new QPushButton(QStringLiteral("Set GCode Strategy"), body);
+  auto* strategy =
+      new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kSetGCodeStrategyButton)), body);
   controls::SetControlId(strategy, kGCodeStrategyId);
   layout->addWidget(strategy, 0, Qt::AlignLeft);
   connect(strategy, &QPushButton::clicked, this, [this] { OnGCodeStrategy(); });
-  auto* weight = new QPushButton(QStringLiteral("Go to compute Weight and Size of the Wing..."), body);
+  auto* weight = new QPushButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kComputeWeightButton)), body);
   controls::SetControlId(weight, kWeightId);
   connect(weight, &QPushButton::clicked, this, [this] { OnWeight(); });
   layout->addWidget(weight, 0, Qt::AlignLeft);

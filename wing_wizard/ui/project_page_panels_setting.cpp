@@ -45,15 +45,15 @@ QComboBox* Options(QWidget* parent, int id, int firstText, int count) {
   return combo;
 }
 
-QRadioButton* Radio(QWidget* parent, QButtonGroup* group, int id, int index, const char* text) {
-  auto* b = new QRadioButton(QString::fromUtf8(text), parent);
+QRadioButton* Radio(QWidget* parent, QButtonGroup* group, int id, int index, int text) {
+  auto* b = new QRadioButton(ToQ(platform::LoadText(text)), parent);
   SetControlId(b, id);
   group->addButton(b, index);
   return b;
 }
 
-QPushButton* Button(QWidget* parent, int id, const char* text) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
+QPushButton* Button(QWidget* parent, int id, int text) {
+  auto* b = new QPushButton(ToQ(platform::LoadText(text)), parent);
   SetControlId(b, id);
   return b;
 }
@@ -72,7 +72,7 @@ void Check(QButtonGroup* group, int index) {
 }  // namespace
 
 CProgettoPagePanelsSetting::CProgettoPagePanelsSetting()
-    : CProgettoPageBase(QString::fromUtf8(wing_wizard::PageInfo(kPagePanelsSetting).caption)),
+    : CProgettoPageBase(platform::qt::ToQ(platform::LoadText(wing_wizard::PageInfo(kPagePanelsSetting).caption))),
       preview_(std::make_unique<CCadDrawing>()) {
   SetControlId(this, kDialogId);
   preview_->Initialize({}, nullptr);
@@ -90,7 +90,7 @@ void CProgettoPagePanelsSetting::OnInitDialog() {
   columns->addLayout(left);
   const QString unit = ToQ(g_pUnits()->LengthUnitAbbrev());
 
-  left->addWidget(new QLabel(QStringLiteral("List of Panels :"), body));
+  left->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kListOfPanelsLabel)), body));
   list_ = new QTreeWidget(body);
   SetControlId(list_, kListId);
   list_->setRootIsDecorated(false);
@@ -103,14 +103,14 @@ void CProgettoPagePanelsSetting::OnInitDialog() {
   auto* grid = new QGridLayout;
   left->addLayout(grid);
   int row = 0;
-  auto airfoilRow = [&](const char* label, int nameId, int selectId, int interpId, int modifyId, bool tip) {
-    grid->addWidget(new QLabel(QString::fromUtf8(label), body), row, 0);
+  auto airfoilRow = [&](int label, int nameId, int selectId, int interpId, int modifyId, bool tip) {
+    grid->addWidget(new QLabel(ToQ(platform::LoadText(label)), body), row, 0);
     auto* name = new QLabel(body);
     SetControlId(name, nameId);
     grid->addWidget(name, row, 1);
-    auto* select = Button(body, selectId, "<- Select");
-    auto* interp = Button(body, interpId, "<- Interp.");
-    auto* modify = Button(body, modifyId, "<- Modify");
+    auto* select = Button(body, selectId, platform::text_id::kSelectArrowButton);
+    auto* interp = Button(body, interpId, platform::text_id::kInterpArrowButton);
+    auto* modify = Button(body, modifyId, platform::text_id::kModifyArrowButton);
     grid->addWidget(select, row, 2);
     grid->addWidget(interp, row, 3);
     grid->addWidget(modify, row++, 4);
@@ -119,76 +119,78 @@ void CProgettoPagePanelsSetting::OnInitDialog() {
     connect(modify, &QPushButton::clicked, this, [this, tip] { OnModifyAirfoil(tip); });
     return std::pair{name, modify};
   };
-  std::tie(rootName_, modifyRoot_) = airfoilRow("Root Airfoil:", kRootNameId, kRootSelectId, kRootInterpId,
-                                                kRootModifyId, false);
-  std::tie(tipName_, modifyTip_) = airfoilRow("Tip Airfoil:", kTipNameId, kTipSelectId, kTipInterpId, kTipModifyId,
-                                              true);
+  std::tie(rootName_, modifyRoot_) =
+      airfoilRow(platform::text_id::kRootAirfoilLabel, kRootNameId, kRootSelectId, kRootInterpId, kRootModifyId, false);
+  std::tie(tipName_, modifyTip_) =
+      airfoilRow(platform::text_id::kTipAirfoilLabel, kTipNameId, kTipSelectId, kTipInterpId, kTipModifyId, true);
 
-  grid->addWidget(new QLabel(QStringLiteral("Trailing Edge thickness : Root ="), body), row, 0);
+  grid->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kTrailingEdgeRootLabel)), body), row, 0);
   rootTE_ = new CEditDoubleUMPos(body, kRootTEId);
   grid->addWidget(rootTE_, row, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Tip ="), body), row, 2);
+  grid->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kTipEqualsLabel)), body), row, 2);
   tipTE_ = new CEditDoubleUMPos(body, kTipTEId);
   grid->addWidget(tipTE_, row, 3);
   auto* unitLabel = new QLabel(unit, body);
   SetControlId(unitLabel, 1299);
   grid->addWidget(unitLabel, row++, 4);
-  grid->addWidget(new QLabel(QStringLiteral("Panel thickness transition:"), body), row, 0);
+  grid->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kThicknessTransitionLabel)), body), row, 0);
   thicknessTransition_ = Options(body, kThicknessTransitionId, platform::text_id::kThicknessProgressionOptions, 3);
   grid->addWidget(thicknessTransition_, row++, 1, 1, 3);
 
-  grid->addWidget(new QLabel(QStringLiteral("Define dihedral as"), body), row++, 0);
+  grid->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kDefineDihedralLabel)), body), row++, 0);
   dihedral_ = new QButtonGroup(body);
-  grid->addWidget(Radio(body, dihedral_, kDihedralIds[0], 0, "an Angle ="), row, 0);
+  grid->addWidget(Radio(body, dihedral_, kDihedralIds[0], 0, platform::text_id::kDihedralAngleRadio), row, 0);
   dihedralAngle_ = new CEditDouble(body, kDihedralAngleId);
   grid->addWidget(dihedralAngle_, row++, 1);
-  grid->addWidget(Radio(body, dihedral_, kDihedralIds[1], 1, "a Tip elevation ="), row, 0);
+  grid->addWidget(Radio(body, dihedral_, kDihedralIds[1], 1, platform::text_id::kDihedralElevationRadio), row, 0);
   tipElevation_ = new CEditDoubleUM(body, kTipElevationId);
   grid->addWidget(tipElevation_, row, 1);
   auto* elevationUnit = new QLabel(unit, body);
   SetControlId(elevationUnit, 1300);
   grid->addWidget(elevationUnit, row++, 2);
-  interpolatedDihedral_ = Radio(body, dihedral_, kDihedralIds[2], 2, "Interpolated");
+  interpolatedDihedral_ = Radio(body, dihedral_, kDihedralIds[2], 2, platform::text_id::kInterpolatedRadio);
   grid->addWidget(interpolatedDihedral_, row++, 0);
 
-  grid->addWidget(new QLabel(QStringLiteral("Define Washout as"), body), row++, 0);
+  grid->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kDefineWashoutLabel)), body), row++, 0);
   rootWashoutType_ = new QButtonGroup(body);
-  grid->addWidget(Radio(body, rootWashoutType_, kRootWashoutIds[0], 0, "Root ="), row, 0);
+  grid->addWidget(Radio(body, rootWashoutType_, kRootWashoutIds[0], 0, platform::text_id::kRootEqualsRadio), row, 0);
   rootWashout_ = new CEditDouble(body, kRootWashoutId);
   grid->addWidget(rootWashout_, row, 1);
-  grid->addWidget(Radio(body, rootWashoutType_, kRootWashoutIds[1], 1, "Root Interpolated"), row++, 2, 1, 2);
+  grid->addWidget(Radio(body, rootWashoutType_, kRootWashoutIds[1], 1, platform::text_id::kRootInterpolatedRadio),
+                  row++, 2, 1, 2);
   tipWashoutType_ = new QButtonGroup(body);
-  grid->addWidget(Radio(body, tipWashoutType_, kTipWashoutIds[0], 0, "Tip ="), row, 0);
+  grid->addWidget(Radio(body, tipWashoutType_, kTipWashoutIds[0], 0, platform::text_id::kTipEqualsLabel), row, 0);
   tipWashout_ = new CEditDouble(body, kTipWashoutId);
   grid->addWidget(tipWashout_, row, 1);
-  grid->addWidget(Radio(body, tipWashoutType_, kTipWashoutIds[1], 1, "Tip Interpolated"), row++, 2, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Transition :"), body), row, 0);
+  grid->addWidget(Radio(body, tipWashoutType_, kTipWashoutIds[1], 1, platform::text_id::kTipInterpolatedRadio), row++,
+                  2, 1, 2);
+  grid->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kTransitionLabel)), body), row, 0);
   washoutTransition_ = Options(body, kWashoutTransitionId, platform::text_id::kTrailingEdgeKindOptions, 2);
   grid->addWidget(washoutTransition_, row++, 1, 1, 3);
-  applyPanel_ = Button(body, kApplyPanelId, "Apply\npanel\nsettings ->");
+  applyPanel_ = Button(body, kApplyPanelId, platform::text_id::kApplyPanelSettingsButton);
   applyPanel_->setDefault(true);
   grid->addWidget(applyPanel_, row++, 0, 1, 2);
 
   auto* global = new QGridLayout;
   left->addLayout(global);
-  global->addWidget(new QLabel(QStringLiteral("Section interp. type:"), body), 0, 0);
+  global->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kSectionInterpLabel)), body), 0, 0);
   interpolation_ = Options(body, kInterpolationId, platform::text_id::kLoftingOptions, 2);
   global->addWidget(interpolation_, 0, 1, 1, 2);
-  global->addWidget(new QLabel(QStringLiteral("Trailing edge thickness:"), body), 1, 0);
+  global->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kTrailingEdgeThicknessLabel)), body), 1, 0);
   teThicknessType_ = Options(body, kTEThicknessTypeId, platform::text_id::kAirfoilSourceOptions, 2);
   global->addWidget(teThicknessType_, 1, 1, 1, 2);
-  global->addWidget(new QLabel(QStringLiteral("Washout around the "), body), 2, 0);
+  global->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kWashoutAroundLabel)), body), 2, 0);
   washoutPercent_ = new CEditDoublePos(body, kWashoutPercentId);
   controls::ApplyFieldRanges(*body, wing_wizard::PanelSettingsRanges());
   global->addWidget(washoutPercent_, 2, 1);
-  global->addWidget(new QLabel(QStringLiteral("% of the chord"), body), 2, 2);
+  global->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kPercentOfChordLabel)), body), 2, 2);
   joining_ = Options(body, kJoiningId, platform::text_id::kJoiningAngleOptions, 3);
   global->addWidget(joining_, 3, 0, 1, 3);
-  auto* applyGlobal = Button(body, kApplyGlobalId, "Apply global settings");
+  auto* applyGlobal = Button(body, kApplyGlobalId, platform::text_id::kApplyGlobalSettingsButton);
   global->addWidget(applyGlobal, 4, 0, 1, 3);
 
   QHBoxLayout* undoRow = CreatePanelUndoButtons(body);
-  auto* preview3D = Button(body, k3DPreviewId, "3D Preview");
+  auto* preview3D = Button(body, k3DPreviewId, platform::text_id::kPreview3DButton);
   undoRow->addWidget(preview3D);
   left->addLayout(undoRow);
   left->addStretch(1);
@@ -199,7 +201,7 @@ void CProgettoPagePanelsSetting::OnInitDialog() {
   sections_ = new QComboBox(body);
   SetControlId(sections_, kSectionComboId);
   top->addWidget(sections_, 1);
-  washoutInPreview_ = new QCheckBox(QStringLiteral("Apply Washout to Sections in Preview"), body);
+  washoutInPreview_ = new QCheckBox(ToQ(platform::LoadText(platform::text_id::kWashoutInPreviewBox)), body);
   SetControlId(washoutInPreview_, kWashoutInPreviewId);
   top->addWidget(washoutInPreview_);
   right->addLayout(top);

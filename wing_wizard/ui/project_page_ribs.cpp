@@ -52,7 +52,7 @@ QTreeWidget* MakeList(QWidget* parent, int id, int firstWidth, const QString& se
 }  // namespace
 
 CProgettoPageRibs::CProgettoPageRibs()
-    : CProgettoPageBase(QString::fromUtf8(wing_wizard::PageInfo(kPageRibs).caption)) {
+    : CProgettoPageBase(platform::qt::ToQ(platform::LoadText(wing_wizard::PageInfo(kPageRibs).caption))) {
   SetControlId(this, kDialogId);
 }
 
@@ -64,10 +64,10 @@ void CProgettoPageRibs::OnInitDialog() {
   auto* left = new QVBoxLayout;
   columns->addLayout(left);
 
-  left->addWidget(new QLabel(QStringLiteral("List of Panels :"), body));
+  left->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kListOfPanelsLabel)), body));
   panels_ = MakeList(body, kPanelListId, 20, ToQ(platform::LoadText(platform::text_id::kSplittingsNumberColumn)));
   left->addWidget(panels_);
-  left->addWidget(new QLabel(QStringLiteral("Splittings of selected Panel:"), body));
+  left->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kSplittingsOfPanelLabel)), body));
   splits_ = MakeList(body, kSplitListId, 30, ToQ(platform::LoadText(platform::text_id::kSplitPositionColumn)));
   left->addWidget(splits_);
   info_ = new QLabel(body);
@@ -76,7 +76,7 @@ void CProgettoPageRibs::OnInitDialog() {
 
   auto* grid = new QGridLayout;
   left->addLayout(grid);
-  grid->addWidget(new QLabel(QStringLiteral("Split position:"), body), 0, 0);
+  grid->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kSplitPositionLabel)), body), 0, 0);
   position_ = new CEditDoubleUMPos(body, kPositionId);
   position_->SetColorKind(kLightYellow);
   controls::ApplyFieldRanges(*body, wing_wizard::SplitsPageRanges());
@@ -91,30 +91,30 @@ void CProgettoPageRibs::OnInitDialog() {
     reference_->addItem(ToQ(platform::LoadText(platform::text_id::kPlacementReferenceOptions + i)));
   grid->addWidget(reference_, 1, 0, 1, 4);
 
-  auto button = [&](int id, const char* text) {
-    auto* b = new QPushButton(QString::fromUtf8(text), body);
+  auto button = [&](int id, int text) {
+    auto* b = new QPushButton(ToQ(platform::LoadText(text)), body);
     SetControlId(b, id);
     return b;
   };
-  left->addWidget(button(kMoveId, "Apply settings to the selected Split"));
-  left->addWidget(button(kCreateId, "Create a new Split using above settings"));
-  left->addWidget(button(kWizardId, "Start the Wizard to create Splits"));
+  left->addWidget(button(kMoveId, platform::text_id::kApplyToSelectedSplit));
+  left->addWidget(button(kCreateId, platform::text_id::kCreateSplitButton));
+  left->addWidget(button(kWizardId, platform::text_id::kSplitsWizardButton));
   auto* range = new QHBoxLayout;
-  range->addWidget(new QLabel(QStringLiteral("from Split #"), body));
+  range->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kFromSplitLabel)), body));
   from_ = new QLineEdit(body);
   SetControlId(from_, kFromId);
   from_->setValidator(new QIntValidator(0, 100000, from_));
   range->addWidget(from_);
-  range->addWidget(new QLabel(QStringLiteral("to Split #"), body));
+  range->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kToSplitLabel)), body));
   to_ = new QLineEdit(body);
   SetControlId(to_, kToId);
   to_->setValidator(new QIntValidator(0, 100000, to_));
   range->addWidget(to_);
-  range->addWidget(button(kSpacingId, "Apply spacing"));
+  range->addWidget(button(kSpacingId, platform::text_id::kApplySpacingButton));
   left->addLayout(range);
-  delete_ = button(kDeleteId, "Delete selected Splitting");
-  deletePanel_ = button(kDeletePanelId, "Delete All Splittings in list");
-  deleteAll_ = button(kDeleteAllId, "Delete All Splittings!");
+  delete_ = button(kDeleteId, platform::text_id::kDeleteSplitButton);
+  deletePanel_ = button(kDeletePanelId, platform::text_id::kDeletePanelSplitsButton);
+  deleteAll_ = button(kDeleteAllId, platform::text_id::kDeleteAllSplitsButton);
   for (QPushButton* b : {delete_, deletePanel_, deleteAll_}) left->addWidget(b);
   left->addLayout(CreatePanelUndoButtons(body));
   left->addStretch(1);

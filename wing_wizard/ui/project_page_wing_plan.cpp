@@ -46,7 +46,7 @@ int Slot(PlanformField f) { return static_cast<int>(f) - 1; }
 }  // namespace
 
 CProgettoPageWingPlan::CProgettoPageWingPlan()
-    : CProgettoPageBase(QString::fromUtf8(wing_wizard::PageInfo(kPageWingPlan).caption)) {
+    : CProgettoPageBase(platform::qt::ToQ(platform::LoadText(wing_wizard::PageInfo(kPageWingPlan).caption))) {
   SetControlId(this, kDialogId);
   CSettingsFile ini;
   how_ = wing_wizard::ApplyPanelSettingsChoice::Read(ini);
@@ -65,7 +65,7 @@ void CProgettoPageWingPlan::OnInitDialog() {
   auto* left = new QVBoxLayout;
   columns->addLayout(left);
 
-  left->addWidget(new QLabel(QStringLiteral("List of Panels and optional Wingtip:"), body));
+  left->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kPanelsAndWingtipList)), body));
   list_ = new QTreeWidget(body);
   SetControlId(list_, kListId);
   list_->setRootIsDecorated(false);
@@ -88,30 +88,30 @@ void CProgettoPageWingPlan::OnInitDialog() {
   const QString unit = ToQ(g_pUnits()->LengthUnitAbbrev());
   struct Row {
     PlanformField field;
-    const char* label;
+    int label;
     bool positive;
   };
-  const Row rows[] = {{PlanformField::Length, "Length:", true},
-                      {PlanformField::LESweep, "Tip LE swept-back:", false},
-                      {PlanformField::LEPosition, "Tip LE as Y position:", false},
-                      {PlanformField::TipChord, "Tip Chord length:", true},
-                      {PlanformField::TESweep, "Tip TE swept-forth:", false},
-                      {PlanformField::TEPosition, "Tip TE as Y position:", false},
-                      {PlanformField::RootChord, "Root Chord length:", true}};
+  const Row rows[] = {{PlanformField::Length, platform::text_id::kPanelLengthField, true},
+                      {PlanformField::LESweep, platform::text_id::kTipLESweptBackField, false},
+                      {PlanformField::LEPosition, platform::text_id::kTipLEPositionField, false},
+                      {PlanformField::TipChord, platform::text_id::kTipChordField, true},
+                      {PlanformField::TESweep, platform::text_id::kTipTESweptForthField, false},
+                      {PlanformField::TEPosition, platform::text_id::kTipTEPositionField, false},
+                      {PlanformField::RootChord, platform::text_id::kRootChordLengthField, true}};
   int row = 0;
   int unitId = 1299;
   for (const Row& r : rows) {
     const int slot = Slot(r.field);
     if (r.field == PlanformField::RootChord) {
-      wingTip_ = new QCheckBox(QStringLiteral("Is Wing Tip"), body);
+      wingTip_ = new QCheckBox(ToQ(platform::LoadText(platform::text_id::kIsWingTipBox)), body);
       SetControlId(wingTip_, kWingTipBoxId);
       grid->addWidget(wingTip_, row, 1);
-      wingTipApply_ = new QPushButton(QStringLiteral("<- Apply"), body);
+      wingTipApply_ = new QPushButton(ToQ(platform::LoadText(platform::text_id::kApplyArrowButton)), body);
       SetControlId(wingTipApply_, kWingTipApplyId);
       grid->addWidget(wingTipApply_, row++, 4);
       connect(wingTipApply_, &QPushButton::clicked, this, [this] { OnWingTipApply(); });
     }
-    grid->addWidget(new QLabel(QString::fromUtf8(r.label), body), row, 0);
+    grid->addWidget(new QLabel(ToQ(platform::LoadText(r.label)), body), row, 0);
     CEditDoubleUM* edit = r.positive ? new CEditDoubleUMPos(body, kEditIds[slot]) : new CEditDoubleUM(body, kEditIds[slot]);
     edit->SetColorKind(r.positive ? kLightCyan : kLightYellow);
     edit->installEventFilter(this);
@@ -124,30 +124,30 @@ void CProgettoPageWingPlan::OnInitDialog() {
     auto* unitLabel = new QLabel(unit, body);
     SetControlId(unitLabel, unitId++);
     grid->addWidget(unitLabel, row, 3);
-    applies_[slot] = new QPushButton(QStringLiteral("<- Apply"), body);
+    applies_[slot] = new QPushButton(ToQ(platform::LoadText(platform::text_id::kApplyArrowButton)), body);
     SetControlId(applies_[slot], kApplyIds[slot]);
     grid->addWidget(applies_[slot], row++, 4);
     connect(applies_[slot], &QPushButton::clicked, this, [this, field] { ApplyField(field); });
   }
   controls::ApplyFieldRanges(*body, wing_wizard::PlanformPageRanges());
 
-  auto button = [&](int id, const char* text) {
-    auto* b = new QPushButton(QString::fromUtf8(text), body);
+  auto button = [&](int id, int text) {
+    auto* b = new QPushButton(ToQ(platform::LoadText(text)), body);
     SetControlId(b, id);
     left->addWidget(b);
     return b;
   };
-  sweep_ = button(kSweepWizardId, "Sweep angle Wizard");
+  sweep_ = button(kSweepWizardId, platform::text_id::kSweepAngleWizardButton);
   connect(sweep_, &QPushButton::clicked, this, [this] { OnSweepWizard(); });
-  connect(button(kApplySettingsId, "Customize How To to apply Panel settings"), &QPushButton::clicked, this,
+  connect(button(kApplySettingsId, platform::text_id::kHowToApplyPanelButton), &QPushButton::clicked, this,
           [this] { OnApplySettings(); });
-  split_ = button(kSplitId, "Split the selected Panel in two panels");
+  split_ = button(kSplitId, platform::text_id::kSplitPanelButton);
   connect(split_, &QPushButton::clicked, this, [this] { OnSplit(); });
-  join_ = button(kJoinId, "Join the selected Panel to the next one");
+  join_ = button(kJoinId, platform::text_id::kJoinPanelButton);
   connect(join_, &QPushButton::clicked, this, [this] { OnJoin(); });
-  connect(button(kRestoreId, "Restore to a simple tapered Wing planform"), &QPushButton::clicked, this,
+  connect(button(kRestoreId, platform::text_id::kRestoreTaperedButton), &QPushButton::clicked, this,
           [this] { OnRestore(); });
-  connect(button(kAdvancedId, "Go to advanced Wing planform editing"), &QPushButton::clicked, this,
+  connect(button(kAdvancedId, platform::text_id::kAdvancedPlanformButton), &QPushButton::clicked, this,
           [this] { OnAdvancedEditing(); });
   left->addLayout(CreatePanelUndoButtons(body));
   left->addStretch(1);

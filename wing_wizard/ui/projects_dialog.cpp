@@ -52,27 +52,27 @@ constexpr int kIndexRole = Qt::UserRole + 1;
 
 struct ButtonText {
   int id;
-  const char* text;
+  int text;
 };
 constexpr ButtonText kButtons[] = {
-    {CDialProjects::kNewProject, "&New Project"},
-    {CDialProjects::kModify, "Modify selected Project/Folder"},
-    {CDialProjects::kDelete, "Delete selected Project/Folder"},
-    {CDialProjects::kClone, "Clone selected Project"},
-    {CDialProjects::kCopy, "Copy sel. Project"},
-    {CDialProjects::kPaste, "Paste Project"},
-    {CDialProjects::kExport, "Export selected Project to file"},
-    {CDialProjects::kImport, "Import a new Project from file"},
-    {CDialProjects::kImportPan, "Import a new Project from a Amperla .pan file"},
-    {CDialProjects::kNewFolder, "New Folder"},
-    {CDialProjects::kEnterFolder, "Enter in selected Folder"},
-    {CDialProjects::kView3D, "View 3D - All elements"},
-    {CDialProjects::kDrawExport, "Draw - Print - Export parts"},
-    {CDialProjects::kCamExport, "Cut parts by 3 Axis CNC milling machine"},
-    {CDialProjects::kNewFoamCutting, "Create a Foam Cutting Project from the selected Project and Save - Cut it"},
-    {CDialProjects::kLoadFoamCutting, "Load a saved Foam Cutting Project and Modify - Save - Cut it"},
-    {CDialProjects::kMaterials, "Go to Material DataBase"},
-    {CDialProjects::kBrundel, "Create/Update the files to interface with Brundel for sel. Project"},
+    {CDialProjects::kNewProject, tid::kNewProjectButton},
+    {CDialProjects::kModify, tid::kModifyProjectButton},
+    {CDialProjects::kDelete, tid::kDeleteProjectButton},
+    {CDialProjects::kClone, tid::kCloneProjectButton},
+    {CDialProjects::kCopy, tid::kCopyProjectButton},
+    {CDialProjects::kPaste, tid::kPasteProjectButton},
+    {CDialProjects::kExport, tid::kExportProjectButton},
+    {CDialProjects::kImport, tid::kImportProjectButton},
+    {CDialProjects::kImportPan, tid::kImportPanCaption},
+    {CDialProjects::kNewFolder, tid::kNewFolderButton},
+    {CDialProjects::kEnterFolder, tid::kEnterFolderButton},
+    {CDialProjects::kView3D, tid::kView3DAllButton},
+    {CDialProjects::kDrawExport, tid::kDrawExportPartsButton},
+    {CDialProjects::kCamExport, tid::kCncMillingButton},
+    {CDialProjects::kNewFoamCutting, tid::kNewFoamCuttingButton},
+    {CDialProjects::kLoadFoamCutting, tid::kLoadFoamCuttingButton},
+    {CDialProjects::kMaterials, tid::kMaterialDatabaseButton},
+    {CDialProjects::kBrundel, tid::kBrundelFilesButton},
 };
 
 std::string Text(int id) { return platform::LoadText(id); }
@@ -95,7 +95,7 @@ CDialProjects::CDialProjects(ProjectsArchiveSetup setup, QWidget* parent)
     : QDialog(parent), setup_(std::move(setup)) {
   LogTrace("CDialProjects::OnInitDialog()");
   setObjectName(QStringLiteral("id%1").arg(kDialogId));
-  setWindowTitle(QStringLiteral("Projects management"));
+  setWindowTitle(ToQ(Text(tid::kProjectsManagementTitle)));
   setup_.root = platform::paths::WithTrailingSlash(setup_.root);
   settings_ = ArchiveSettings::Load(setup_.root);
   current_ = ArchiveStartFolder(settings_.currentFolder, setup_.root);
@@ -119,7 +119,7 @@ CDialProjects::CDialProjects(ProjectsArchiveSetup setup, QWidget* parent)
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   left->addWidget(label_);
   left->addWidget(list_, 1);
-  showPreview_ = new QCheckBox(QStringLiteral("Show preview"), this);
+  showPreview_ = new QCheckBox(ToQ(Text(tid::kShowPreviewBox)), this);
   showPreview_->setObjectName(QStringLiteral("id%1").arg(kShowPreview));
   showPreview_->setChecked(settings_.showPreview != 0);
   left->addWidget(showPreview_);
@@ -130,7 +130,7 @@ CDialProjects::CDialProjects(ProjectsArchiveSetup setup, QWidget* parent)
   for (const ButtonText& b : kButtons) {
     auto* button = new CIconButton(this, b.id);
     button->setObjectName(QStringLiteral("id%1").arg(b.id));
-    button->setText(QString::fromUtf8(b.text));
+    button->setText(ToQ(Text(b.text)));
     button->SetFlat(true, false);
     const int id = b.id;
     connect(button, &QPushButton::clicked, this, [this, id] { RunCommand(id); });
@@ -138,8 +138,8 @@ CDialProjects::CDialProjects(ProjectsArchiveSetup setup, QWidget* parent)
     buttons_.push_back(button);
     ++row;
   }
-  for (const auto& [id, text] : {std::pair{kClose, "Close"}, std::pair{kHelp, "&Help"}}) {
-    auto* button = new QPushButton(QString::fromUtf8(text), this);
+  for (const auto& [id, text] : {std::pair{kClose, tid::kCloseButton}, std::pair{kHelp, tid::kHelpButton}}) {
+    auto* button = new QPushButton(ToQ(Text(text)), this);
     button->setObjectName(QStringLiteral("id%1").arg(id));
     grid->addWidget(button, row / 2, row % 2);
     buttons_.push_back(button);
@@ -437,7 +437,7 @@ void CDialProjects::OnExport() {
     singleFile = answer == platform::Answer::Yes;
   }
   platform::FileRequest request;
-  request.filters = {{"Velkor Foam Project file", {"*.vrfp"}}};
+  request.filters = {{platform::LoadText(tid::kFoamProjectFileFilter), {"*.vrfp"}}};
   request.defaultExtension = ".vrfp";
   request.fileName = platform::InLastFolder(kProjectFileKind, selected.name + ".vrfp");
   const auto chosen = platform::UI().ChooseFileToSave(request);
@@ -455,9 +455,9 @@ void CDialProjects::OnExport() {
 
 void CDialProjects::OnImport() {
   platform::FileRequest request;
-  request.filters = {{"Velkor Foam Project file", {"*.vrfp"}},
-                     {"Velkor  Project file", {"*.vrp"}},
-                     {"Velkor Mold Project file", {"*.vrmp"}}};
+  request.filters = {{platform::LoadText(tid::kFoamProjectFileFilter), {"*.vrfp"}},
+                     {platform::LoadText(tid::kVelkorProjectFileFilter), {"*.vrp"}},
+                     {platform::LoadText(tid::kMoldProjectFileFilter), {"*.vrmp"}}};
   request.fileName = "*.vrfp";
   request.folder = platform::LastFolderFor(kProjectFileKind);
   const auto chosen = platform::UI().ChooseFilesToOpen(request);

@@ -34,6 +34,7 @@
 #include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 
@@ -389,6 +390,24 @@ TEST_F(AirfoilDialogsTest, AdvancedFilterEditsACopyUntilOk) {
   CDialAdvancedFilter reopened(values, &ini);
   EXPECT_TRUE(Find<CEditDouble>(&reopened, 1024)->text().isEmpty());
   EXPECT_EQ(Find<CEditDouble>(&reopened, 1026)->text(), "0.00");
+}
+
+TEST_F(AirfoilDialogsTest, TheSelectionDialogShowsTheLoadedCataloguesTexts) {
+  ASSERT_TRUE(platform::LoadCatalogue(dir.Write("VelkorFoam_de.tsv",
+                                                "2195600\tExit\tBeenden\n"
+                                                "2195557\tIAirfoilsInList\t%i Profile in der Liste\n"
+                                                "2195594\tFilterByName\tNach Namen filtern ->\n")));
+  std::string exit, count, filter;
+  {
+    CDialSelectAirfoil dialog(0, nullptr, &ini);
+    exit = FromQ(Find<QPushButton>(&dialog, 2)->text());
+    count = FromQ(Find<QLabel>(&dialog, 1021)->text());
+    filter = FromQ(Find<QPushButton>(&dialog, 1019)->text());
+  }
+  platform::ClearCatalogue();
+  EXPECT_EQ(exit, "Beenden");
+  EXPECT_EQ(count, "4 Profile in der Liste");
+  EXPECT_EQ(filter, "Nach Namen filtern ->");
 }
 
 TEST_F(AirfoilDialogsTest, PreviewDialogShowsFiguresOnce) {

@@ -1,14 +1,19 @@
 // The grid and background colour dialog, driven through its controls.
 
+#include "preview3d/ui/grid_settings_dialog.h"
+
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <gtest/gtest.h>
+#include <string>
 
 #include "controls/decimal_edits.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
+#include "platform/testing/temp_dir.h"
 #include "preview3d/tests/ui/control_lookup.h"
-#include "preview3d/ui/grid_settings_dialog.h"
 
 namespace {
 
@@ -54,6 +59,26 @@ TEST(GridSettingsDialog, ApplyShowsHeldStepsAndSendsTheChosenBackground) {
   dialog.reject();
   EXPECT_EQ(model.zOffsetUnderParts, 1);
   EXPECT_EQ(settings.GetInt("3DStl", "BGColor", 0), 16711680);
+}
+
+TEST(GridSettingsDialog, TitleAndBoxesShowTheLoadedCataloguesTexts) {
+  platform::testing::TempDir dir;
+  ASSERT_TRUE(platform::LoadCatalogue(dir.Write("VelkorFoam_de.tsv",
+                                                "2195619\tGridSettingsTitle\tRaster und Hintergrundfarbe einstellen:\n"
+                                                "2195620\tShowXYGrid\tXY-Raster zeigen\n")));
+  CSettingsFile settings("preview.ini", true);
+  CDati3DView model(nullptr);
+  std::string title, xy, xz;
+  {
+    CDialGridSettings dialog(model, 0x000000FF, &settings);
+    title = dialog.windowTitle().toStdString();
+    xy = Control<QCheckBox>(&dialog, CDialGridSettings::kShow[0])->text().toStdString();
+    xz = Control<QCheckBox>(&dialog, CDialGridSettings::kShow[1])->text().toStdString();
+  }
+  platform::ClearCatalogue();
+  EXPECT_EQ(title, "Raster und Hintergrundfarbe einstellen:");
+  EXPECT_EQ(xy, "XY-Raster zeigen");
+  EXPECT_EQ(xz, "Show XZ grid");  // not in the catalogue: English
 }
 
 }  // namespace

@@ -2,14 +2,16 @@
 
 #include "wing_editors/ui/preview_options_dialog.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCheckBox>
-#include <gtest/gtest.h>
 
 #include "controls/testing/shipped_help.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
 
 namespace {
 
@@ -93,6 +95,22 @@ TEST(PreviewOptionsDialog, HelpOpensAShippedPageWithTheCaption) {
   PreviewOptionFlags flags = SlotsPage();
   CDialPreviewOptions dialog(flags);
   EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
+}
+
+TEST(PreviewOptionsDialog, TitleAndBoxesShowTheLoadedCataloguesTexts) {
+  platform::testing::RecordingUserInteraction ui;
+  platform::testing::TempDir dir;
+  ASSERT_TRUE(platform::LoadCatalogue(dir.Write("VelkorFoam_de.tsv",
+                                                "2195372\tPreviewCustomization\tVorschau anpassen\n"
+                                                "2195286\tLeadingEdges\tNasenleisten\n")));
+  PreviewOptionFlags flags = SlotsPage();
+  CDialPreviewOptions dialog(flags);
+  const std::string title = dialog.windowTitle().toStdString(), box = dialog.Box(1613)->text().toStdString(),
+                    other = dialog.Box(1614)->text().toStdString();
+  platform::ClearCatalogue();
+  EXPECT_EQ(title, "Vorschau anpassen");
+  EXPECT_EQ(box, "Nasenleisten");
+  EXPECT_EQ(other, "Trailing edges");  // not in the catalogue: English
 }
 
 }  // namespace
