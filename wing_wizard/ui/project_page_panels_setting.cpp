@@ -176,7 +176,7 @@ void CProgettoPagePanelsSetting::OnInitDialog() {
   global->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kSectionInterpLabel)), body), 0, 0);
   interpolation_ = Options(body, kInterpolationId, platform::text_id::kLoftingOptions, 2);
   global->addWidget(interpolation_, 0, 1, 1, 2);
-  global->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kTrailingEdgeThicknessLabel)), body), 1, 0);
+  global->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kTrailingEdgeThicknessField)), body), 1, 0);
   teThicknessType_ = Options(body, kTEThicknessTypeId, platform::text_id::kAirfoilSourceOptions, 2);
   global->addWidget(teThicknessType_, 1, 1, 1, 2);
   global->addWidget(new QLabel(ToQ(platform::LoadText(platform::text_id::kWashoutAroundLabel)), body), 2, 0);
