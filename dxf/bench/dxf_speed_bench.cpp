@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,20 +70,25 @@ const std::string& BenchFile() {
 
 // The speed bench file of `count` entities as our writer puts it, or, with
 // r2018, as ezdxf saves it again in that version ("" when ezdxf is missing).
+// Each is made once per run, never taken from an earlier one: the writer
+// may have changed since.
 std::string SizedBenchFile(int count, bool r2018) {
+  static std::set<std::string> madeThisRun;
   std::string file = (fs::temp_directory_path() / "velkor_dxf_speed_bench_").string();
   file += std::to_string(count);
-  if (!fs::exists(file + ".dxf")) WriteSpeedBenchFile(file + ".dxf", count);
-  if (!r2018) return file + ".dxf";
   const std::string ours = file + ".dxf";
+  if (madeThisRun.insert(ours).second) WriteSpeedBenchFile(ours, count);
+  if (!r2018) return ours;
   file += "_r2018.dxf";
-  if (fs::exists(file)) return file;
+  if (madeThisRun.count(file)) return file;
   const std::string report = (fs::temp_directory_path() / "velkor_dxf_speed_ezdxf.txt").string();
   const std::string script =
       "import ezdxf, sys; d = ezdxf.readfile(sys.argv[1]); "
       "d2 = ezdxf.new('R2018'); from ezdxf.addons import Importer; "
       "i = Importer(d, d2); i.import_modelspace(); i.finalize(); d2.saveas(sys.argv[2])";
   if (!dxf::testing::HaveEzdxf(report) || dxf::testing::RunPython({"-c", script, ours, file}, report) != 0) return {};
+  fs::remove(report);
+  madeThisRun.insert(file);
   return file;
 }
 
