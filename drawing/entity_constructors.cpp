@@ -138,7 +138,9 @@ bool CQvxCurve::MakeArcEntity(const CPoint2D& centre, double radius, double star
                               int /*direction*/) {
   Reset(false, false);
   kind_ = kKindArc;
-  AddArc(centre, radius, startAngle, sweep, false);
+  // An arc is its centre, radius and angles: it keeps no source points, as
+  // when it is read from a drawing file.
+  AppendArc(centre, radius, startAngle, sweep, false, false);
   CPathSegment seg;
   if (!GetSegment(seg, 0, false) || !seg.arc) kind_ = kKindPolyline;
   return true;

@@ -501,10 +501,10 @@ bool CQvxCurve::MakeSmartShape(const CSmartShapeData& shape) {
   return curve_ != nullptr;
 }
 
-bool CQvxCurve::EnsurePolylineAt(const CPoint2D& point) {
+bool CQvxCurve::EnsurePolylineAt(const CPoint2D& point, bool recordSource) {
   if (curve_) return false;
   curve_ = ::NewPolylineWithCapacity(G(point), 10);
-  Work().sourcePoints.AddPoint(point.x, point.y);
+  if (recordSource) Work().sourcePoints.AddPoint(point.x, point.y);
   GeometryChanged();
   return true;
 }
@@ -535,6 +535,11 @@ bool CQvxCurve::AddVertexWithBulge(double x, double y, double bulge) {
 }
 
 bool CQvxCurve::AddArc(const CPoint2D& c, double radius, double startAngle, double sweep, bool reverse) {
+  return AppendArc(c, radius, startAngle, sweep, reverse, true);
+}
+
+bool CQvxCurve::AppendArc(const CPoint2D& c, double radius, double startAngle, double sweep, bool reverse,
+                          bool recordSources) {
   const double a0 = reverse ? startAngle + sweep : startAngle;
   const double sw = reverse ? -sweep : sweep;
   const CPoint2D nearEnd(c.x + radius * std::cos(a0), c.y + radius * std::sin(a0));
@@ -544,12 +549,15 @@ bool CQvxCurve::AddArc(const CPoint2D& c, double radius, double startAngle, doub
     if (!curve_) AddVertex(nearEnd);
     return AddVertex(farEnd);
   }
-  EnsurePolylineAt(nearEnd);
+  EnsurePolylineAt(nearEnd, recordSources);
   GeoPoint from{};
   if (!::GetCurveEndPoint(curve_.get(), &from)) return false;
   GeoArc arc{};
   ArcThroughPoint(from, G(mid), G(farEnd), &arc);
-  return AddVertexWithBulge(farEnd.x, farEnd.y, arc.bulge);
+  if (recordSources) return AddVertexWithBulge(farEnd.x, farEnd.y, arc.bulge);
+  if (!PolylineAppend(curve_.get(), G(farEnd), arc.bulge)) return false;
+  GeometryChanged();
+  return true;
 }
 
 bool CQvxCurve::AddArcToPoint(const CPoint2D& c, double radius, double startAngle, double sweep,

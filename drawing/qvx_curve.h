@@ -589,7 +589,10 @@ class CQvxCurve {
   void DropCaches();
   void GeometryChanged();
   bool BuildSpline(const CPointArray* points, int mode, const CPoint2D* t0, const CPoint2D* t1);
-  bool EnsurePolylineAt(const CPoint2D& point);
+  // recordSource: the point also goes into the working source points.
+  bool EnsurePolylineAt(const CPoint2D& point, bool recordSource = true);
+  bool AppendArc(const CPoint2D& centre, double radius, double startAngle, double sweep, bool reverse,
+                 bool recordSources);
 
   // The small fields first, packed without holes: a drawing holds hundreds
   // of thousands of entities.

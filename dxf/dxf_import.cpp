@@ -16,8 +16,10 @@
 #include "drawing/dimension_style.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/linetype.h"
+#include "drawing/polyline_pieces.h"
 #include "dxf/dxf_dim_variables.h"
 #include "dxf/dxf_mtext.h"
+#include "geometry/kernel/geo_curve_build.h"
 #include "platform/user_interaction.h"
 
 using drawing::CDimensionStyle;
@@ -145,16 +147,17 @@ void ImportPolyline(CQvxCurve& e, const DxfPolylineData& pl, const DxfEntityHead
   if (v.empty()) return;
   // A polyface mesh: its second to fourth vertices are no outline.
   if (pl.flags == 64 && v.size() > 4) v.erase(v.begin() + 1, v.begin() + 4);
-  e.StartPolylineReserve(CPoint2D(v[0].x, v[0].y), static_cast<int>(v.size()));
+  // The curve is built whole and handed over once: a polyline read from a
+  // file keeps no working source points, as one opened from a drawing.
+  GeoCurvePtr curve = NewPolylineWithCapacity(GeoPoint{v[0].x, v[0].y}, static_cast<int>(v.size()) + 1);
   auto append = [&](const DxfVertex& to, double bulge) {
     // Compared in double: a steep bulge would overflow an int.
-    if (!std::isfinite(bulge) || std::fabs(bulge) < 1e-4)
-      e.AddVertexReserved(to.x, to.y);
-    else
-      e.AddVertexWithBulge(to.x, to.y, bulge);
+    const bool straight = !std::isfinite(bulge) || std::fabs(bulge) < 1e-4;
+    drawing::PolylineAppend(curve.get(), GeoPoint{to.x, to.y}, straight ? 0.0 : bulge);
   };
   for (size_t i = 1; i < v.size(); ++i) append(v[i], v[i - 1].bulge);
   if (pl.flags & 1) append(v[0], v.back().bulge);
+  e.SetPolylineCurve(std::move(curve));
   e.UpdateBounds();
 }
 

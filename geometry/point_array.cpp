@@ -20,6 +20,11 @@ CPointArray& CPointArray::operator=(const CPointArray& other) {
 
 CPointArray::~CPointArray() = default;
 
+const std::deque<CPoint2D>& CPointArray::Pts() const {
+  static const std::deque<CPoint2D> noPointsHere;
+  return store_ ? *store_ : noPointsHere;
+}
+
 int CPointArray::Copy(const CPointArray& other, bool append) {
   if (&other == this) {
     // Appending to itself must not read what it is writing.
@@ -31,32 +36,32 @@ int CPointArray::Copy(const CPointArray& other, bool append) {
   }
   if (!append) RemoveAll();
   DropSplineCache();
-  points_.insert(points_.end(), other.points_.begin(), other.points_.end());
+  if (other.IsEmpty()) return 0;
+  Pts().insert(Pts().end(), other.Pts().begin(), other.Pts().end());
   return other.GetSize();
 }
 
 void CPointArray::RemoveAll() {
   DropSplineCache();
-  points_.clear();
-  points_.shrink_to_fit();
+  store_.reset();
 }
 
 void CPointArray::RemoveAt(int i) {
   DropSplineCache();
-  points_.erase(points_.begin() + i);
+  Pts().erase(Pts().begin() + i);
 }
 
 void CPointArray::DropSplineCache() { cache_.reset(); }
 
 int CPointArray::Add(const CPoint2D& point) {
   DropSplineCache();
-  points_.push_back(point);
+  Pts().push_back(point);
   return GetSize() - 1;
 }
 
 void CPointArray::InsertAt(int i, const CPoint2D& point) {
   DropSplineCache();
-  points_.insert(points_.begin() + i, point);
+  Pts().insert(Pts().begin() + i, point);
 }
 
 int CPointArray::AddPoint(double x, double y, bool pen) { return Add(CPoint2D(x, y, pen)); }
@@ -69,13 +74,13 @@ int CPointArray::AddTaggedPoint(double x, double y, int tag) {
   return Add(p);
 }
 
-CPoint2D* CPointArray::GetLast() { return points_.empty() ? nullptr : &points_.back(); }
-const CPoint2D* CPointArray::GetLast() const { return points_.empty() ? nullptr : &points_.back(); }
+CPoint2D* CPointArray::GetLast() { return Pts().empty() ? nullptr : &Pts().back(); }
+const CPoint2D* CPointArray::GetLast() const { return Pts().empty() ? nullptr : &Pts().back(); }
 
 bool CPointArray::FindNearest(const CPoint2D& target, CPoint2D& out) const {
   const CPoint2D* best = nullptr;
   double bestDist = 0;
-  for (const auto& p : points_) {
+  for (const auto& p : Pts()) {
     // Squared distances order the points as the distances do.
     const double dx = p.x - target.x, dy = p.y - target.y;
     const double d = dx * dx + dy * dy;
@@ -103,43 +108,43 @@ const CPoint2D* Extreme(const Points& points, Eligible eligible, Better better) 
 }  // namespace
 
 const CPoint2D* CPointArray::GetLowestPoint() const {
-  return Extreme(points_, [](const CPoint2D& p) { return p.y < 99999; },
+  return Extreme(Pts(), [](const CPoint2D& p) { return p.y < 99999; },
                  [](const CPoint2D& a, const CPoint2D& b) { return a.y < b.y; });
 }
 
 const CPoint2D* CPointArray::GetHighestPoint() const {
-  return Extreme(points_, [](const CPoint2D& p) { return p.y > -99999; },
+  return Extreme(Pts(), [](const CPoint2D& p) { return p.y > -99999; },
                  [](const CPoint2D& a, const CPoint2D& b) { return a.y > b.y; });
 }
 
 const CPoint2D* CPointArray::GetLeftmostPoint() const {
-  return Extreme(points_, [](const CPoint2D&) { return true; },
+  return Extreme(Pts(), [](const CPoint2D&) { return true; },
                  [](const CPoint2D& a, const CPoint2D& b) { return a.x < b.x; });
 }
 
 const CPoint2D* CPointArray::GetRightmostPoint() const {
-  return Extreme(points_, [](const CPoint2D&) { return true; },
+  return Extreme(Pts(), [](const CPoint2D&) { return true; },
                  [](const CPoint2D& a, const CPoint2D& b) { return a.x > b.x; });
 }
 
 double CPointArray::XAtHighestY() const {
-  const CPoint2D* p = Extreme(points_, [](const CPoint2D& q) { return q.y > -9999; },
+  const CPoint2D* p = Extreme(Pts(), [](const CPoint2D& q) { return q.y > -9999; },
                               [](const CPoint2D& a, const CPoint2D& b) { return a.y > b.y; });
   return p ? p->x : 0.0;
 }
 
 double CPointArray::XAtLowestY() const {
-  const CPoint2D* p = Extreme(points_, [](const CPoint2D& q) { return q.y < 9999; },
+  const CPoint2D* p = Extreme(Pts(), [](const CPoint2D& q) { return q.y < 9999; },
                               [](const CPoint2D& a, const CPoint2D& b) { return a.y < b.y; });
   return p ? p->x : 0.0;
 }
 
 double CPointArray::SignedArea() const {
-  const size_t n = points_.size();
+  const size_t n = Pts().size();
   double sum = 0;
   for (size_t i = 0; i < n; ++i) {
-    const CPoint2D& s = points_[i];
-    const CPoint2D& e = points_[(i + 1) % n];
+    const CPoint2D& s = Pts()[i];
+    const CPoint2D& e = Pts()[(i + 1) % n];
     sum += s.y * e.x - s.x * e.y;
   }
   return sum / 2;
@@ -147,8 +152,8 @@ double CPointArray::SignedArea() const {
 
 double CPointArray::Length() const {
   double len = 0;
-  for (size_t i = 1; i < points_.size(); ++i) {
-    const double dx = points_[i].x - points_[i - 1].x, dy = points_[i].y - points_[i - 1].y;
+  for (size_t i = 1; i < Pts().size(); ++i) {
+    const double dx = Pts()[i].x - Pts()[i - 1].x, dy = Pts()[i].y - Pts()[i - 1].y;
     len += std::sqrt(dx * dx + dy * dy);
   }
   return len;
@@ -157,7 +162,7 @@ double CPointArray::Length() const {
 CRectD CPointArray::BoundsWhere(int mask, bool matching) const {
   CRectD r;
   bool any = false;
-  for (const auto& p : points_) {
+  for (const auto& p : Pts()) {
     if (((p.classWord & mask) != 0) != matching) continue;
     if (!any) {
       r.left = r.right = p.x;
@@ -175,10 +180,10 @@ CRectD CPointArray::BoundsWhere(int mask, bool matching) const {
 
 CRectD CPointArray::GetBounds() const {
   CRectD r;
-  if (points_.empty()) return r;
-  r.left = r.right = points_[0].x;
-  r.top = r.bottom = points_[0].y;
-  for (const auto& p : points_) {
+  if (Pts().empty()) return r;
+  r.left = r.right = Pts()[0].x;
+  r.top = r.bottom = Pts()[0].y;
+  for (const auto& p : Pts()) {
     r.left = std::min(r.left, p.x);
     r.right = std::max(r.right, p.x);
     r.top = std::max(r.top, p.y);
@@ -192,18 +197,18 @@ CRectD CPointArray::GetBoundsMasked(int mask) const { return BoundsWhere(mask, t
 CRectD CPointArray::GetBoundsUnmasked(int mask) const { return BoundsWhere(mask, false); }
 
 double CPointArray::InterpolateYAtX(double x) const {
-  if (points_.empty()) return 0.0;
-  for (size_t i = 0; i < points_.size(); ++i) {
-    const CPoint2D& p = points_[i];
+  if (Pts().empty()) return 0.0;
+  for (size_t i = 0; i < Pts().size(); ++i) {
+    const CPoint2D& p = Pts()[i];
     if (std::fabs(p.x - x) <= 0.001) return p.y;
     if (p.x > x) {
       if (i == 0) return p.y;
-      const CPoint2D& q = points_[i - 1];
+      const CPoint2D& q = Pts()[i - 1];
       if (std::fabs(p.x - q.x) < 0.001) return q.y;
       return q.y + (x - q.x) * (p.y - q.y) / (p.x - q.x);
     }
   }
-  return points_.back().y;
+  return Pts().back().y;
 }
 
 double CPointArray::SplineYAtX(double x, bool rebuild) {
@@ -213,7 +218,7 @@ double CPointArray::SplineYAtX(double x, bool rebuild) {
 }
 
 void CPointArray::Translate(double dx, double dy) {
-  for (auto& p : points_) {
+  for (auto& p : Pts()) {
     p.x += dx;
     p.y += dy;
   }
@@ -221,16 +226,16 @@ void CPointArray::Translate(double dx, double dy) {
 
 template <typename Key>
 void CPointArray::GapSort(bool ascending, Key key) {
-  const size_t c = points_.size();
+  const size_t c = Pts().size();
   if (c < 2) return;
   size_t gap = c / 2;
   for (;;) {
     bool swapped = false;
     for (size_t i = 0; i + gap < c; ++i) {
-      const double k1 = key(points_[i]);
-      const double k2 = key(points_[i + gap]);
+      const double k1 = key(Pts()[i]);
+      const double k2 = key(Pts()[i + gap]);
       if (ascending ? k1 > k2 : k1 < k2) {
-        std::swap(points_[i], points_[i + gap]);
+        std::swap(Pts()[i], Pts()[i + gap]);
         swapped = true;
       }
     }
@@ -256,10 +261,10 @@ void CPointArray::SortByDistance(const CPoint2D& from, bool ascending) {
 }
 
 void CPointArray::RemoveCloserThan(double distance) {
-  if (points_.size() < 2) return;
+  if (Pts().size() < 2) return;
   size_t kept = 0;
-  for (size_t i = 1; i < points_.size();) {
-    if (std::hypot(points_[i].x - points_[kept].x, points_[i].y - points_[kept].y) < distance) {
+  for (size_t i = 1; i < Pts().size();) {
+    if (std::hypot(Pts()[i].x - Pts()[kept].x, Pts()[i].y - Pts()[kept].y) < distance) {
       RemoveAt(static_cast<int>(i));
     } else {
       kept = i++;
@@ -297,9 +302,9 @@ void CPointArray::BuildSplineCache(int n) {
   // Near-duplicates would give zero chords; they are skipped in a private
   // copy so the caller's points stay as they are.
   std::vector<double> px, py;
-  px.reserve(points_.size());
-  py.reserve(points_.size());
-  for (const auto& p : points_) {
+  px.reserve(Pts().size());
+  py.reserve(Pts().size());
+  for (const auto& p : Pts()) {
     if (!px.empty() && std::fabs(p.x - px.back()) < 1e-6 && std::fabs(p.y - py.back()) < 1e-6) continue;
     px.push_back(p.x);
     py.push_back(p.y);
@@ -418,9 +423,9 @@ void CSplineSystem::Free() {
 
 bool CPointArray::GetExtremeIndices(int mask, int& minX, int& maxX, int& minY, int& maxY) const {
   minX = maxX = minY = maxY = -1;
-  if (points_.empty()) return false;
+  if (Pts().empty()) return false;
   for (int i = 0; i < GetSize(); ++i) {
-    const CPoint2D& p = points_[static_cast<size_t>(i)];
+    const CPoint2D& p = Pts()[static_cast<size_t>(i)];
     if ((p.classWord & mask) == 0) continue;
     if (minX < 0 || p.x < (*this)[minX].x) minX = i;
     if (maxX < 0 || p.x > (*this)[maxX].x) maxX = i;
@@ -431,19 +436,19 @@ bool CPointArray::GetExtremeIndices(int mask, int& minX, int& maxX, int& minY, i
 }
 
 void CPointArray::SetXMasked(double value, int mask, bool add) {
-  for (auto& p : points_)
+  for (auto& p : Pts())
     if ((p.classWord & mask) != 0) p.x = add ? p.x + value : value;
 }
 
 void CPointArray::SetYMasked(double value, int mask, bool add) {
-  for (auto& p : points_)
+  for (auto& p : Pts())
     if ((p.classWord & mask) != 0) p.y = add ? p.y + value : value;
 }
 
 double CPointArray::AverageXMasked(int mask, bool firstOnly) const {
   double sum = 0;
   int count = 0;
-  for (const auto& p : points_) {
+  for (const auto& p : Pts()) {
     if ((p.classWord & mask) == 0) continue;
     if (firstOnly) return p.x;
     sum += p.x;
@@ -481,13 +486,13 @@ bool CPointArray::LoadSettings(CSettingsFile& file, std::string_view section, st
                     hasY ? platform::text::ParseDoublePrefix(sy) : 0.0);
   }
   RemoveAll();
-  points_ = std::move(loaded.points_);
+  store_ = std::move(loaded.store_);
   return true;
 }
 
 void CPointArray::Write(platform::ByteWriter& file) const {
   file.WriteI32(GetSize());
-  for (const auto& p : points_) {
+  for (const auto& p : Pts()) {
     file.WriteF64(p.x);
     file.WriteF64(p.y);
   }
@@ -507,7 +512,7 @@ bool CPointArray::Read(platform::ByteReader& file) {
     loaded.AddPoint(x, y);
   }
   RemoveAll();
-  points_ = std::move(loaded.points_);
+  store_ = std::move(loaded.store_);
   return true;
 }
 

@@ -19,13 +19,13 @@ class CPointArray {
   CPointArray& operator=(const CPointArray& other);
   ~CPointArray();
 
-  int GetSize() const { return static_cast<int>(points_.size()); }
+  int GetSize() const { return store_ ? static_cast<int>(store_->size()) : 0; }
   int GetCount() const { return GetSize(); }
-  bool IsEmpty() const { return points_.empty(); }
+  bool IsEmpty() const { return !store_ || store_->empty(); }
   // Points are held by value in blocks: a pointer to one stays valid while
   // the array grows at its end (Add), not across InsertAt or RemoveAt.
-  CPoint2D* GetAt(int i) { return &points_[static_cast<size_t>(i)]; }
-  const CPoint2D* GetAt(int i) const { return &points_[static_cast<size_t>(i)]; }
+  CPoint2D* GetAt(int i) { return &Pts()[static_cast<size_t>(i)]; }
+  const CPoint2D* GetAt(int i) const { return &Pts()[static_cast<size_t>(i)]; }
   CPoint2D& operator[](int i) { return *GetAt(i); }
   const CPoint2D& operator[](int i) const { return *GetAt(i); }
 
@@ -89,7 +89,15 @@ class CPointArray {
   void GapSort(bool ascending, Key key);
   CRectD BoundsWhere(int mask, bool matching) const;
 
-  std::deque<CPoint2D> points_;
+  // The blocks are made at the first point: an empty deque already holds
+  // them, and most of an entity's arrays stay empty.
+  std::deque<CPoint2D>& Pts() {
+    if (!store_) store_ = std::make_unique<std::deque<CPoint2D>>();
+    return *store_;
+  }
+  const std::deque<CPoint2D>& Pts() const;
+
+  std::unique_ptr<std::deque<CPoint2D>> store_;
   std::unique_ptr<CPointArray> cache_;
 };
 

@@ -96,6 +96,41 @@ TEST(PointArray, QueriesOnEmptyArray) {
   EXPECT_EQ(a.InterpolateYAtX(3), 0);
 }
 
+// Arrays that hold no points yet, or no longer, copy and refill like any other.
+TEST(PointArray, CopiesBetweenEmptyAndFilledArrays) {
+  struct Case {
+    int destPoints, sourcePoints;
+    bool append;
+    int expected;
+  };
+  const Case cases[] = {{0, 0, false, 0}, {0, 0, true, 0}, {2, 0, false, 0}, {2, 0, true, 2},
+                        {0, 3, false, 3}, {2, 3, true, 5}, {2, 3, false, 3}};
+  for (const Case& c : cases) {
+    CPointArray dest, source;
+    for (int i = 0; i < c.destPoints; ++i) dest.AddPoint(i, 0);
+    for (int i = 0; i < c.sourcePoints; ++i) source.AddPoint(10 + i, 1);
+    dest.Copy(source, c.append);
+    ASSERT_EQ(dest.GetSize(), c.expected) << c.destPoints << " " << c.sourcePoints << " " << c.append;
+    if (c.sourcePoints > 0) {
+      EXPECT_EQ(dest.GetLast()->x, 10 + c.sourcePoints - 1);
+    }
+  }
+  CPointArray self;
+  self.Copy(self, true);
+  EXPECT_TRUE(self.IsEmpty());
+  const CPointArray copied(self);
+  EXPECT_EQ(copied.GetSize(), 0);
+  // Emptied, then filled again.
+  CPointArray a;
+  a.AddPoint(1, 2);
+  a.RemoveAll();
+  EXPECT_TRUE(a.IsEmpty());
+  EXPECT_EQ(a.GetLast(), nullptr);
+  a.AddPoint(3, 4);
+  EXPECT_EQ(a.GetSize(), 1);
+  EXPECT_EQ(a[0].y, 4);
+}
+
 TEST(PointArray, ExtremesNearestAndTies) {
   CPointArray a = MakeArray({{0, 5}, {2, 1}, {4, 1}, {-1, 5}, {6, 3}});
   a[0].tag = 10;
