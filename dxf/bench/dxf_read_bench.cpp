@@ -6,10 +6,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_stream.h"
@@ -21,6 +25,25 @@ namespace fs = std::filesystem;
 
 constexpr int kEntities = 500000;
 double storeSeconds = 0;
+
+// Runs a program with its argument list (no shell), its output thrown away;
+// true when it exits with 0.
+bool RunQuietly(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return false;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // Written once per run by our writer: lines and arcs in turn on two layers.
 const std::string& BenchFile() {
@@ -84,17 +107,16 @@ BENCHMARK(BM_StreamReaderToCurves)->Unit(benchmark::kMillisecond)->Iterations(1)
 void BM_EzdxfReadfile(benchmark::State& state) {
   const std::string& file = BenchFile();
   const std::string python = VELKOR_PYTHON;
-  if (std::system((python + " -c \"import ezdxf\" >/dev/null 2>&1").c_str()) != 0) {
+  if (!RunQuietly({python, "-c", "import ezdxf"})) {
     state.SkipWithError("python3-ezdxf is not installed");
     return;
   }
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const std::string command = python + " -c \"import ezdxf, sys; d = ezdxf.readfile(sys.argv[1]); "
-                                         "sys.exit(0 if len(d.modelspace()) == " +
-                                std::to_string(kEntities) + " else 1)\" " + file;
-    if (std::system(command.c_str()) != 0) state.SkipWithError("ezdxf did not read the file");
+    const std::string script = "import ezdxf, sys; d = ezdxf.readfile(sys.argv[1]); sys.exit(0 if len(d.modelspace()) == " +
+                               std::to_string(kEntities) + " else 1)";
+    if (!RunQuietly({python, "-c", script, file})) state.SkipWithError("ezdxf did not read the file");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
   }
