@@ -2,6 +2,8 @@
 #include "foam_cutting/ui/foam_cutting_wizard_internal.h"
 
 #include <QButtonGroup>
+#include <QIcon>
+#include <QPixmap>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -59,6 +61,20 @@ using platform::qt::ToQ;
 namespace tid = platform::text_id;
 using controls::WizardMove;
 
+// Outside any namespace, as Qt's resource macro wants: the images live in a
+// static library, whose resources are not registered on their own.
+static void InitFoamCuttingTreeImages() { Q_INIT_RESOURCE(foam_cutting_icons); }
+
+namespace {
+// The tree's images: 0 a block, 1 its external surfaces, 2 to 6 the cut kinds
+// (CTaglio::GetImageIndex).
+QIcon FoamTreeImage(int image) {
+  static const bool registered = (InitFoamCuttingTreeImages(), true);
+  (void)registered;
+  return QIcon(QPixmap(QStringLiteral(":/foam_cutting/icons/tree_%1.png").arg(image)));
+}
+}  // namespace
+
 // ---- page 2 ------------------------------------------------------------------------------------------
 
 CFoamCuttingWizardPage2::CFoamCuttingWizardPage2(QWidget* parent)
@@ -71,6 +87,7 @@ void CFoamCuttingWizardPage2::OnInitDialog() {
   Trace("OnInitDialog");
   tree_ = controls::WithControlId(new QTreeWidget(this), 2160);
   tree_->setHeaderHidden(true);
+  tree_->setIconSize(QSize(16, 16));
   auto* strategy = foam_wizard_ui::Button(this, 1822, tr("Set the cutting Strategy of the selected Block"));
   entryExit_ = foam_wizard_ui::Button(this, 1823, tr("Set the cutting Strategy of the selected Internal Element"));
   brothers_ = controls::WithControlId(new QCheckBox(tr("Apply also to Brothers Blocks"), this), 1732);
@@ -201,13 +218,16 @@ void CFoamCuttingWizardPage2::FillTree() {
     const CBlocco& blockRec = *blocks.GetAt(b);
     auto* root = new QTreeWidgetItem({ToQ(foam_wizard::BlockTreeLabel(blockRec, b))});
     root->setData(0, Qt::UserRole, foam_wizard::BlockItemData(b));
+    root->setIcon(0, FoamTreeImage(0));
     tree_->addTopLevelItem(root);
     auto* external = new QTreeWidgetItem({ToQ(foam_wizard::ExternalTreeLabel(blockRec))});
     external->setData(0, Qt::UserRole, foam_wizard::ExternalItemData(b));
+    external->setIcon(0, FoamTreeImage(1));
     root->addChild(external);
     for (int c = 0; c < blockRec.Tagli.GetSize(); ++c) {
       auto* cut = new QTreeWidgetItem({ToQ(foam_wizard::CutTreeLabel(*blockRec.Tagli.GetAt(c)))});
       cut->setData(0, Qt::UserRole, foam_wizard::CutItemData(b, c));
+      cut->setIcon(0, FoamTreeImage(blockRec.Tagli.GetAt(c)->GetImageIndex()));
       root->addChild(cut);
     }
     root->setExpanded(true);

@@ -265,6 +265,21 @@ TEST_F(WizardUi, Page2TreeCarriesItsItemsAndAppliesSmartKerf) {
   QTreeWidgetItem* cut = ItemWithData(tree, 196609);
   ASSERT_NE(cut, nullptr);
   EXPECT_EQ(FromQ(cut->text(0)).rfind(third.Tagli.GetAt(3)->GetLabel(), 0), 0u);
+  // Each item shows the tree's image of its kind: the block, its surfaces, the cut's own.
+  const auto shows = [](QTreeWidgetItem* item, int image) {
+    const QImage seen = item->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shipped =
+        QImage(QStringLiteral(":/foam_cutting/icons/tree_%1.png").arg(image)).convertToFormat(QImage::Format_ARGB32);
+    return !shipped.isNull() && seen == shipped;
+  };
+  EXPECT_TRUE(shows(tree->topLevelItem(2), 0));
+  EXPECT_TRUE(shows(external, 1));
+  for (int c = 0; c < third.Tagli.GetSize(); ++c) {
+    const int image = third.Tagli.GetAt(c)->GetImageIndex();
+    EXPECT_GE(image, 2) << "cut " << c;
+    EXPECT_TRUE(shows(ItemWithData(tree, 3 * 65535 + c + 1), image)) << "cut " << c << " image " << image;
+  }
+  EXPECT_FALSE(shows(cut, 0)) << "the images differ";
 
   // The entry/exit button is for cuts only.
   tree->setCurrentItem(external);
