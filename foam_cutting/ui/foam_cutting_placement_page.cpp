@@ -284,6 +284,28 @@ WizardMove CFoamCuttingWizardPlacementPage::OnWizardNext() {
   return WizardMove::Default();
 }
 
+namespace {
+
+// Where the sides job squares the block's side s, on the main job's top view:
+// its placed side-shaping path is kept turned a quarter turn for the sides
+// job, so a quarter turn back puts its span offset along the wire again and
+// its chordwise positions across the machine, as the block's own path lies.
+// Only an unrotated planform matches that frame. Points 1, 2, 6 and 5 are the
+// two squaring lines' ends; an outline narrower than 0.1 (stations square to
+// the wire) is only a line and is left out.
+void AddSideShapingOutline(CCadDrawing& d, const CBlocco& block, int side, double dLeft, double ox) {
+  constexpr double kNarrowestSideOutline = 0.1;
+  const CPathPointArray& path = block.PlacedSideShapingXYZPath[static_cast<size_t>(side)];
+  if (path.GetSize() < 7) return;
+  CPointArray outline;
+  for (int k : {1, 2, 6, 5, 1}) outline.AddPoint(path[k].y + dLeft, -path[k].x + ox);
+  const auto box = outline.GetBounds();
+  if (box.right - box.left < kNarrowestSideOutline) return;
+  foam_wizard_ui::AddPath(d, outline, 5);
+}
+
+}  // namespace
+
 void CFoamCuttingWizardPlacementPage::BuildPreview(bool fit) {
   ClearOwnDrawing();
   CProgetto& project = Project();
@@ -308,6 +330,7 @@ void CFoamCuttingWizardPlacementPage::BuildPreview(bool fit) {
       for (int s = 0; s < 2; ++s) {
         CPointArray& view = views[s];
         if (job_ == 0) {
+          if (b->Strategy.TipoRotazioneAsseZ == 0) AddSideShapingOutline(d, *b, s, *p.dLeft, *p.ox);
           const CPathPointArray& path = b->MachineXYZPath[static_cast<size_t>(s)];
           for (int k = 0; k < path.GetSize(); ++k)
             if (path[k].kind == path_flag::kSurface) view.AddPoint(path[k].x + *p.dLeft, path[k].y);

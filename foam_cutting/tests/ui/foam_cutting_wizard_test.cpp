@@ -577,6 +577,55 @@ std::string WaitForFile(const std::string& path) {
   return {};
 }
 
+// Page 4's top view outlines, for a block whose planform is not turned, where
+// the sides job squares each of its faces: points 1, 2, 6 and 5 of the placed
+// side-shaping path turned back a quarter turn, in colour 5. A face square to
+// the wire gives only a line and no outline; here the faces are leant by
+// moving the squaring lines' upper ends along the wire.
+TEST_F(WizardUi, Page4TopViewOutlinesTheSideSquaringOfAnUnturnedBlock) {
+  Build({300.0});
+  Open();
+  AddAllAndGoTo(3);
+  CBlocco& b = *project->BlocchiToCut.GetAt(0);
+  const auto square = b.PlacedSideShapingXYZPath;
+  ASSERT_EQ(square[0].GetSize(), 8);
+  struct Case {
+    double lean;
+    int planformRotation;
+    bool outlined;
+  };
+  for (const Case c : {Case{0.0, 0, false}, Case{3.0, 0, true}, Case{0.05, 0, false}, Case{3.0, 1, false}}) {
+    SCOPED_TRACE(::testing::Message() << "lean " << c.lean << ", planform rotation " << c.planformRotation);
+    b.PlacedSideShapingXYZPath = square;
+    for (auto& side : b.PlacedSideShapingXYZPath)
+      for (int k : {2, 6}) side[k].y += c.lean;  // the quarter-turned frame: y runs along the wire
+    b.Strategy.TipoRotazioneAsseZ = c.planformRotation;
+    Click(Page(3), 1227);
+    Click(Page(3), 1226);
+    const CQvxCurves& own = *static_cast<CFoamWizardPage*>(Page(3))->OwnDrawing().GetCollection();
+    std::vector<CPointArray> outlines;
+    for (int i = 0; i < own.GetCount(); ++i) {
+      CPointArray points;
+      if (own.GetAt(i)->GetColor() == 5 && own.GetAt(i)->GetVertexPoints(points)) outlines.push_back(points);
+    }
+    if (!c.outlined) {
+      EXPECT_TRUE(outlines.empty());
+      continue;
+    }
+    ASSERT_EQ(outlines.size(), 2u);
+    const CProjectFoamValues& f = project->FoamValues;
+    for (int side = 0; side < 2; ++side) {
+      const CPathPointArray& placed = b.PlacedSideShapingXYZPath[side];
+      ASSERT_EQ(outlines[side].GetSize(), 5);
+      const int corners[5] = {1, 2, 6, 5, 1};
+      for (int k = 0; k < 5; ++k) {
+        EXPECT_NEAR(outlines[side][k].x, placed[corners[k]].y + f.DLeftMM, 1e-9) << "side " << side << " corner " << k;
+        EXPECT_NEAR(outlines[side][k].y, -placed[corners[k]].x + f.OXMM, 1e-9) << "side " << side << " corner " << k;
+      }
+    }
+  }
+}
+
 TEST_F(WizardUi, Page6WritesEveryFileAndStartsTheControllerOnItsFile) {
   Build({300.0});
   Open();
