@@ -62,7 +62,7 @@ using controls::WizardMove;
 // ---- page 1 ------------------------------------------------------------------------------------------
 
 CFoamCuttingWizardPage1::CFoamCuttingWizardPage1(QWidget* parent)
-    : CFoamWizardPage("CFoamCuttingWizardPage1", QStringLiteral("1) Blocks selection"), parent) {
+    : CFoamWizardPage("CFoamCuttingWizardPage1", foam_ui::Text(tid::kFcw1BlocksSelection), parent) {
   controls::SetControlId(this, 113);
   Options.ShowSheetings = 0;
   Options.ShowLeadingEdges = Options.ShowTrailingEdges = Options.ShowSpars = 1;
@@ -74,17 +74,17 @@ CFoamCuttingWizardPage1::CFoamCuttingWizardPage1(QWidget* parent)
 
 void CFoamCuttingWizardPage1::OnInitDialog() {
   Trace("OnInitDialog");
-  const QStringList columns{foam_wizard_ui::Text(tid::kColumnName), foam_wizard_ui::Text(tid::kBlockLengthColumn)};
+  const QStringList columns{foam_ui::Text(tid::kColumnName), foam_ui::Text(tid::kBlockLengthColumn)};
   available_ = foam_wizard_ui::ListView(this, 1800, columns, {100, 80});
   selected_ = foam_wizard_ui::ListView(this, 1801, columns, {150, 80});
-  const std::pair<int, const char*> buttons[6] = {
-      {1802, "Add the selected Block as a Right Block ->"},
-      {1803, "Add the selected Block as a Left Block ->"},
-      {1806, "Add the selected Block as a Right Block TopDown Inverted ->"},
-      {1807, "Add the selected Block as a Left Block TopDown Inverted ->"},
-      {1106, "Delete the selected Block from Foam cutting list ->"},
-      {1109, "Delete All Blocks from Foam cutting list ->"}};
-  for (int i = 0; i < 6; ++i) buttons_[i] = foam_wizard_ui::Button(this, buttons[i].first, tr(buttons[i].second));
+  const std::pair<int, int> buttons[6] = {
+      {1802, tid::kFcwAddTheSelectedBlockAsARightBlock},
+      {1803, tid::kFcwAddTheSelectedBlockAsALeftBlock},
+      {1806, tid::kFcwAddTheSelectedBlockAsARightBlockTopDownInver},
+      {1807, tid::kFcwAddTheSelectedBlockAsALeftBlockTopDownInvert},
+      {1106, tid::kFcwDeleteTheSelectedBlockFromFoamCuttingList},
+      {1109, tid::kFcwDeleteAllBlocksFromFoamCuttingList}};
+  for (int i = 0; i < 6; ++i) buttons_[i] = foam_wizard_ui::Button(this, buttons[i].first, foam_ui::Text(buttons[i].second));
   connect(buttons_[0], &QPushButton::clicked, this, [this] { Add(false, false); });
   connect(buttons_[1], &QPushButton::clicked, this, [this] { Add(true, false); });
   connect(buttons_[2], &QPushButton::clicked, this, [this] { Add(false, true); });
@@ -96,7 +96,7 @@ void CFoamCuttingWizardPage1::OnInitDialog() {
     foam_wizard::DeleteAllBlocksToCut(Project());
     FillLists();
   });
-  auto* rarely = foam_wizard_ui::Button(this, 1900, tr("Go to customize rarely used Project settings...."));
+  auto* rarely = foam_wizard_ui::Button(this, 1900, foam_ui::Text(tid::kFcwGoToCustomizeRarelyUsedProjectSettings));
   connect(rarely, &QPushButton::clicked, this, [this] {
     if (!EditRarelyUsedSettings(Project(), false, this)) return;
     // The new precision reaches the blocks only through the pages again, and
@@ -109,10 +109,10 @@ void CFoamCuttingWizardPage1::OnInitDialog() {
     FillLists();
     BuildPreview(true);
   });
-  auto* preview3d = foam_wizard_ui::Button(this, 1374, tr("3D Preview"));
+  auto* preview3d = foam_wizard_ui::Button(this, 1374, foam_ui::Text(tid::kFcw3DPreview));
   connect(preview3d, &QPushButton::clicked, this,
           [this] { Build3DPreviewHoles(Project(), Options, foam_wizard_ui::CurrentRow(available_), -1); });
-  auto* options = foam_wizard_ui::Button(this, 1611, tr("Preview pict. customization"));
+  auto* options = foam_wizard_ui::Button(this, 1611, foam_ui::Text(tid::kFcwPreviewPictCustomization));
   connect(options, &QPushButton::clicked, this, [this] {
     CDialPreviewOptions dialog(Options, this);
     if (dialog.exec() == QDialog::Accepted) BuildPreview(false);
@@ -120,7 +120,7 @@ void CFoamCuttingWizardPage1::OnInitDialog() {
   previewType_ = controls::WithControlId(new QComboBox(this), 1373);
   controls::FillOptionCombo(this, 1373, tid::kPlanformOrBlocksOptions, 2);
   connect(previewType_, &QComboBox::activated, this, [this] { BuildPreview(true); });
-  transparencyLabel_ = controls::WithControlId(new QLabel(tr("Transparency :"), this), 1011);
+  transparencyLabel_ = controls::WithControlId(new QLabel(foam_ui::Text(tid::kFcwTransparency), this), 1011);
   transparency_ = controls::WithControlId(new QSlider(Qt::Horizontal, this), 1008);
   transparency_->setRange(0, 255);
   transparency_->setValue(128);
@@ -135,10 +135,10 @@ void CFoamCuttingWizardPage1::OnInitDialog() {
   connect(selected_, &QTreeWidget::itemSelectionChanged, this, &CFoamCuttingWizardPage1::UpdateButtons);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(tr("List of the available Blocks:"), this), 0, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwListOfTheAvailableBlocks), this), 0, 0);
   grid->addWidget(available_, 1, 0, 7, 1);
   for (int i = 0; i < 6; ++i) grid->addWidget(buttons_[i], 1 + i, 1);
-  grid->addWidget(new QLabel(tr("List of the selected Blocks for Foam cutting:"), this), 0, 2);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwListOfTheSelectedBlocksForFoamCutting), this), 0, 2);
   grid->addWidget(selected_, 1, 2, 7, 1);
   auto* row = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{rarely, preview3d, options, previewType_, transparencyLabel_,

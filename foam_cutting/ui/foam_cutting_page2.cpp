@@ -78,7 +78,7 @@ QIcon FoamTreeImage(int image) {
 // ---- page 2 ------------------------------------------------------------------------------------------
 
 CFoamCuttingWizardPage2::CFoamCuttingWizardPage2(QWidget* parent)
-    : CFoamWizardPage("CFoamCuttingWizardPage2", QStringLiteral("2) Speed, Kerf and cutting strategy settings"),
+    : CFoamWizardPage("CFoamCuttingWizardPage2", foam_ui::Text(tid::kFcw2SpeedKerfAndCuttingStrategySettings),
                       parent) {
   controls::SetControlId(this, 114);
 }
@@ -88,24 +88,24 @@ void CFoamCuttingWizardPage2::OnInitDialog() {
   tree_ = controls::WithControlId(new QTreeWidget(this), 2160);
   tree_->setHeaderHidden(true);
   tree_->setIconSize(QSize(16, 16));
-  auto* strategy = foam_wizard_ui::Button(this, 1822, tr("Set the cutting Strategy of the selected Block"));
-  entryExit_ = foam_wizard_ui::Button(this, 1823, tr("Set the cutting Strategy of the selected Internal Element"));
-  brothers_ = controls::WithControlId(new QCheckBox(tr("Apply also to Brothers Blocks"), this), 1732);
-  same_ = controls::WithControlId(new QCheckBox(tr("Apply also to same Internal Elements"), this), 1733);
+  auto* strategy = foam_wizard_ui::Button(this, 1822, foam_ui::Text(tid::kFcwSetTheCuttingStrategyOfTheSelectedBlock));
+  entryExit_ = foam_wizard_ui::Button(this, 1823, foam_ui::Text(tid::kFcwSetTheCuttingStrategyOfTheSelectedInternalEl));
+  brothers_ = controls::WithControlId(new QCheckBox(foam_ui::Text(tid::kFcwApplyAlsoToBrothersBlocks), this), 1732);
+  same_ = controls::WithControlId(new QCheckBox(foam_ui::Text(tid::kFcwApplyAlsoToSameInternalElements), this), 1733);
   const int speedIds[3] = {1809, 1811, 1813};
   for (int i = 0; i < 3; ++i) speeds_[i] = new CEditDoublePos(this, speedIds[i]);
   kerf_[0] = new CEditDoubleUMPos(this, 1804);
   kerf_[1] = new CEditDoubleUMPos(this, 1805);
   controls::ApplyFieldRanges(*this, foam_wizard::SpeedKerfPageRanges());
   maxKerf_ = controls::WithControlId(new QLabel(this), 1830);
-  auto* speedSelected = foam_wizard_ui::Button(this, 1828, tr("Apply to the selected Block"));
-  auto* speedAll = foam_wizard_ui::Button(this, 1829, tr("Apply to ALL Blocks"));
-  auto* kerfSelected = foam_wizard_ui::Button(this, 1806, tr("Apply these Kerf values to the selected item of the Tree list"));
-  auto* kerfAll = foam_wizard_ui::Button(this, 1807, tr("Apply these Kerf values to ALL the items of the Tree list"));
-  auto* smart = foam_wizard_ui::Button(this, 1808, tr("Apply Smart Kerf values to ALL the items of the Tree list"));
+  auto* speedSelected = foam_wizard_ui::Button(this, 1828, foam_ui::Text(tid::kFcwApplyToTheSelectedBlock));
+  auto* speedAll = foam_wizard_ui::Button(this, 1829, foam_ui::Text(tid::kFcwApplyToALLBlocks));
+  auto* kerfSelected = foam_wizard_ui::Button(this, 1806, foam_ui::Text(tid::kFcwApplyTheseKerfValuesToTheSelectedItemOfTheTr));
+  auto* kerfAll = foam_wizard_ui::Button(this, 1807, foam_ui::Text(tid::kFcwApplyTheseKerfValuesToALLTheItemsOfTheTreeLi));
+  auto* smart = foam_wizard_ui::Button(this, 1808, foam_ui::Text(tid::kFcwApplySmartKerfValuesToALLTheItemsOfTheTreeLi));
   previewType_ = controls::WithControlId(new QComboBox(this), 1833);
   controls::FillOptionCombo(this, 1833, tid::kCutPreviewOptions, 2);
-  auto* preview3d = foam_wizard_ui::Button(this, 1020, tr("3D Preview of the selected Block"));
+  auto* preview3d = foam_wizard_ui::Button(this, 1020, foam_ui::Text(tid::kFcw3DPreviewOfTheSelectedBlock));
 
   connect(tree_, &QTreeWidget::itemSelectionChanged, this, &CFoamCuttingWizardPage2::OnSelection);
   connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] {
@@ -156,16 +156,16 @@ void CFoamCuttingWizardPage2::OnInitDialog() {
   connect(preview3d, &QPushButton::clicked, this, &CFoamCuttingWizardPage2::On3DPreview);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(tr("Tree list of the Blocks and cutting items:"), this), 0, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwTreeListOfTheBlocksAndCuttingItems), this), 0, 0);
   grid->addWidget(tree_, 1, 0, 8, 1);
   grid->addWidget(strategy, 1, 1, 1, 3);
   grid->addWidget(entryExit_, 2, 1, 1, 3);
   grid->addWidget(brothers_, 3, 1);
   grid->addWidget(same_, 3, 2);
-  const char* speedLabels[3] = {"Cutting:", "Returning:", "Out Foam:"};
+  const int speedLabels[3] = {tid::kFcwCutting, tid::kFcwReturning, tid::kFcwOutFoam};
   const QString speedUnit = ToQ(g_pUnits()->SpeedUnitAbbrev());
   for (int i = 0; i < 3; ++i) {
-    grid->addWidget(new QLabel(tr(speedLabels[i]), this), 4, 1 + i);
+    grid->addWidget(new QLabel(foam_ui::Text(speedLabels[i]), this), 4, 1 + i);
     auto* row = new QHBoxLayout;
     row->addWidget(speeds_[i]);
     row->addWidget(controls::WithControlId(new QLabel(speedUnit, this), 1810 + 2 * i));
@@ -173,16 +173,16 @@ void CFoamCuttingWizardPage2::OnInitDialog() {
   }
   grid->addWidget(speedSelected, 6, 1);
   grid->addWidget(speedAll, 6, 2);
-  grid->addWidget(new QLabel(tr("Root side:"), this), 7, 1);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwRootSide), this), 7, 1);
   grid->addWidget(kerf_[0], 7, 2);
-  grid->addWidget(new QLabel(tr("Tip side:"), this), 8, 1);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwTipSide), this), 8, 1);
   grid->addWidget(kerf_[1], 8, 2);
   grid->addWidget(controls::WithControlId(new QLabel(foam_wizard_ui::Unit(), this), 1643), 8, 3);
   grid->addWidget(maxKerf_, 7, 3);
   grid->addWidget(kerfSelected, 9, 1, 1, 3);
   grid->addWidget(kerfAll, 10, 1, 1, 3);
   grid->addWidget(smart, 11, 1, 1, 3);
-  grid->addWidget(new QLabel(tr("2D Preview type:"), this), 9, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcw2DPreviewType), this), 9, 0);
   grid->addWidget(previewType_, 10, 0);
   grid->addWidget(preview3d, 11, 0);
   grid->addWidget(Placeholder(), 12, 0, 1, 4);

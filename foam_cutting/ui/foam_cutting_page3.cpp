@@ -62,32 +62,32 @@ using controls::WizardMove;
 // ---- page 3 ------------------------------------------------------------------------------------------
 
 CFoamCuttingWizardPage3::CFoamCuttingWizardPage3(QWidget* parent)
-    : CFoamWizardPage("CFoamCuttingWizardPage3", QStringLiteral("3) Set cutting order and Foam Block size"), parent) {
+    : CFoamWizardPage("CFoamCuttingWizardPage3", foam_ui::Text(tid::kFcw3SetCuttingOrderAndFoamBlockSize), parent) {
   controls::SetControlId(this, 115);
 }
 
 void CFoamCuttingWizardPage3::OnInitDialog() {
   Trace("OnInitDialog");
-  list_ = foam_wizard_ui::ListView(this, 1188, {foam_wizard_ui::Text(tid::kColumnName), foam_wizard_ui::Text(tid::kBlockSizeColumn)}, {100, 170});
+  list_ = foam_wizard_ui::ListView(this, 1188, {foam_ui::Text(tid::kColumnName), foam_ui::Text(tid::kBlockSizeColumn)}, {100, 170});
   lower_[0] = new CEditDoubleUM(this, 1928);
   lower_[1] = new CEditDoubleUM(this, 1927);
   for (auto* e : lower_) e->setReadOnly(true);
-  up_ = foam_wizard_ui::Button(this, 1837, tr("Move Up the selected Block in the cutting list"));
-  down_ = foam_wizard_ui::Button(this, 1838, tr("Move Down the selected Block in the cutting list"));
+  up_ = foam_wizard_ui::Button(this, 1837, foam_ui::Text(tid::kFcwMoveUpTheSelectedBlockInTheCuttingList));
+  down_ = foam_wizard_ui::Button(this, 1838, foam_ui::Text(tid::kFcwMoveDownTheSelectedBlockInTheCuttingList));
   const int sizeIds[3] = {1839, 1841, 1843};
   for (int i = 0; i < 3; ++i) {
     size_[i] = new CEditDoubleUMPos(this, sizeIds[i]);
     minimum_[i] = controls::WithControlId(new QLabel(this), 1840 + 2 * i);
   }
   controls::ApplyFieldRanges(*this, foam_wizard::FoamSizeRanges());
-  auto* applyMin = foam_wizard_ui::Button(this, 1845, tr("Apply Min size"));
-  auto* applySpecified = foam_wizard_ui::Button(this, 1846, tr("Apply specified values"));
-  ignoreMinZ_ = controls::WithControlId(new QCheckBox(tr("Ignore min. Height (see Help)"), this), 1730);
+  auto* applyMin = foam_wizard_ui::Button(this, 1845, foam_ui::Text(tid::kFcwApplyMinSize));
+  auto* applySpecified = foam_wizard_ui::Button(this, 1846, foam_ui::Text(tid::kFcwApplySpecifiedValues));
+  ignoreMinZ_ = controls::WithControlId(new QCheckBox(foam_ui::Text(tid::kFcwIgnoreMinHeightSeeHelp), this), 1730);
   auto* placement =
-      foam_wizard_ui::Button(this, 1823, tr("Go to 'Block placement in the Foam Block material'\n dialog for the selected Block"));
-  auto* jobStrategy = foam_wizard_ui::Button(this, 1824, tr("Got to customize the cutting strategy and settings\n of the full Job"));
-  auto* preview3d = foam_wizard_ui::Button(this, 1020, tr("3D Preview of all the Blocks"));
-  auto* preview3dSides = foam_wizard_ui::Button(this, 1021, tr("3D Preview of the Side Shaping of the Foam "));
+      foam_wizard_ui::Button(this, 1823, foam_ui::Text(tid::kFcwGoToBlockPlacementInTheFoamBlockMaterialDial));
+  auto* jobStrategy = foam_wizard_ui::Button(this, 1824, foam_ui::Text(tid::kFcwGotToCustomizeTheCuttingStrategyAndSettingsO));
+  auto* preview3d = foam_wizard_ui::Button(this, 1020, foam_ui::Text(tid::kFcw3DPreviewOfAllTheBlocks));
+  auto* preview3dSides = foam_wizard_ui::Button(this, 1021, foam_ui::Text(tid::kFcw3DPreviewOfTheSideShapingOfTheFoam));
   previewType_ = controls::WithControlId(new QComboBox(this), 1226);
   controls::FillOptionCombo(this, 1226, tid::kCutViewOptions, 4);
 
@@ -116,13 +116,13 @@ void CFoamCuttingWizardPage3::OnInitDialog() {
   });
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(tr("Cutting ordered list of the Blocks:"), this), 0, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwCuttingOrderedListOfTheBlocks), this), 0, 0);
   grid->addWidget(list_, 1, 0, 6, 1);
   grid->addWidget(up_, 1, 1);
   grid->addWidget(down_, 2, 1);
-  grid->addWidget(new QLabel(tr("Left side Lower space of sel. Block:"), this), 3, 1);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwLeftSideLowerSpaceOfSelBlock), this), 3, 1);
   grid->addWidget(lower_[0], 3, 2);
-  grid->addWidget(new QLabel(tr("Right side Lower space of sel. Block:"), this), 4, 1);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwRightSideLowerSpaceOfSelBlock), this), 4, 1);
   grid->addWidget(lower_[1], 4, 2);
   const char* sizeLabels[3] = {"Length (L):", "Width (W):", "Height (H):"};
   for (int i = 0; i < 3; ++i) {
@@ -137,7 +137,7 @@ void CFoamCuttingWizardPage3::OnInitDialog() {
   grid->addWidget(jobStrategy, 5, 3, 1, 2);
   grid->addWidget(preview3d, 6, 1);
   grid->addWidget(preview3dSides, 6, 2);
-  grid->addWidget(new QLabel(tr("Select the 2D Preview displayed in the below picture:"), this), 6, 3);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwSelectThe2DPreviewDisplayedInTheBelowPicture), this), 6, 3);
   grid->addWidget(previewType_, 6, 4, 1, 2);
   grid->addWidget(Placeholder(), 7, 0, 1, 6);
   grid->setRowStretch(7, 1);
@@ -182,7 +182,7 @@ void CFoamCuttingWizardPage3::ShowSizes() {
   const double minimum[3] = {j.NeededLengthMM, j.NeededWidthMM, j.NeededHeightMM};
   const double value[3] = {p.FoamValues.FoamSizeXMM, p.FoamValues.FoamSizeYMM, p.FoamValues.FoamSizeZMM};
   for (int i = 0; i < 3; ++i) {
-    minimum_[i]->setText(foam_wizard_ui::Unit() + QStringLiteral(" - min: ") +
+    minimum_[i]->setText(foam_wizard_ui::Unit() + foam_ui::Text(tid::kFcwMin) +
                          ToQ(g_pUnits()->FormatLengthWithUnit(minimum[i], 2, 3)));
     size_[i]->SetValue(value[i]);
   }

@@ -62,7 +62,7 @@ using controls::WizardMove;
 // ---- page 6 ------------------------------------------------------------------------------------------
 
 CFoamCuttingWizardPage6::CFoamCuttingWizardPage6(QWidget* parent)
-    : CFoamWizardPage("CFoamCuttingWizardPage6", QStringLiteral("6) Last page - Cutting file creation"), parent) {
+    : CFoamWizardPage("CFoamCuttingWizardPage6", foam_ui::Text(tid::kFcw6LastPageCuttingFileCreation), parent) {
   controls::SetControlId(this, 600);
 }
 
@@ -75,14 +75,12 @@ int CFoamCuttingWizardPage6::RenderMode() const { return foam_wizard_ui::Checked
 
 void CFoamCuttingWizardPage6::OnInitDialog() {
   Trace("OnInitDialog");
-  auto* advanced = foam_wizard_ui::Button(this, 1259, tr("Advanced Path settings"));
+  auto* advanced = foam_wizard_ui::Button(this, 1259, foam_ui::Text(tid::kFcwAdvancedPathSettings));
   jobs_ = new QButtonGroup(this);
-  auto* mainJob = controls::WithControlId(new QRadioButton(tr("Export Main Blocks cutting (the main cutting job to cut the final wing "
-                                            "blocks)"),
+  auto* mainJob = controls::WithControlId(new QRadioButton(foam_ui::Text(tid::kFcwExportMainBlocksCuttingTheMainCuttingJobToCu),
                                          this),
                         1912);
-  auto* sidesJob = controls::WithControlId(new QRadioButton(tr("Export Sides Shaping cutting  (an optional cutting job to shape the Foam "
-                                             "block before cutting the wing blocks)"),
+  auto* sidesJob = controls::WithControlId(new QRadioButton(foam_ui::Text(tid::kFcwExportSidesShapingCuttingAnOptionalCuttingJo),
                                           this),
                          1913);
   jobs_->addButton(mainJob, 0);
@@ -91,29 +89,29 @@ void CFoamCuttingWizardPage6::OnInitDialog() {
   controller_ = controls::WithControlId(new QComboBox(this), 1916);
   for (int i = 0; i < foam_wizard::kControllerCount; ++i) controller_->addItem(foam_wizard::Controller(i).name);
   controller_->setCurrentIndex(foam_wizard::LoadControllerIndex());
-  auto* run = foam_wizard_ui::Button(this, 1917, tr("Create the right Gcode and run the selected application"));
-  auto* controllerFile = foam_wizard_ui::Button(this, 1918, tr("Create the right Gcode for the selected application"));
-  auto* gcode = foam_wizard_ui::Button(this, 1246, tr("Create a 4 Axis GCode file for both carriages"));
-  auto* strategy = foam_wizard_ui::Button(this, 1836, tr("Set GCode creation strategy"));
-  auto* gmfc = foam_wizard_ui::Button(this, 1258, tr("Create a GMFC 4 Axis .cut file for both carriages"));
-  QPushButton* sideButtons[6] = {foam_wizard_ui::Button(this, 1247, tr("Create a DXF file for Left carriage")),
-                                 foam_wizard_ui::Button(this, 1248, tr("Create a DXF file for Right carriage")),
-                                 foam_wizard_ui::Button(this, 1253, tr("Create a DAT file for Left carriage")),
-                                 foam_wizard_ui::Button(this, 1254, tr("Create a DAT file for Right carriage")),
-                                 foam_wizard_ui::Button(this, 1255, tr("Create a Hpgl/PLT file for Left carriage")),
-                                 foam_wizard_ui::Button(this, 1256, tr("Create a Hpgl/PLT file for Right carriage"))};
+  auto* run = foam_wizard_ui::Button(this, 1917, foam_ui::Text(tid::kFcwCreateTheRightGcodeAndRunTheSelectedApplicat));
+  auto* controllerFile = foam_wizard_ui::Button(this, 1918, foam_ui::Text(tid::kFcwCreateTheRightGcodeForTheSelectedApplication));
+  auto* gcode = foam_wizard_ui::Button(this, 1246, foam_ui::Text(tid::kFcwCreateA4AxisGCodeFileForBothCarriages));
+  auto* strategy = foam_wizard_ui::Button(this, 1836, foam_ui::Text(tid::kFcwSetGCodeCreationStrategy));
+  auto* gmfc = foam_wizard_ui::Button(this, 1258, foam_ui::Text(tid::kFcwCreateAGMFC4AxisCutFileForBothCarriages));
+  QPushButton* sideButtons[6] = {foam_wizard_ui::Button(this, 1247, foam_ui::Text(tid::kFcwCreateADXFFileForLeftCarriage)),
+                                 foam_wizard_ui::Button(this, 1248, foam_ui::Text(tid::kFcwCreateADXFFileForRightCarriage)),
+                                 foam_wizard_ui::Button(this, 1253, foam_ui::Text(tid::kFcwCreateADATFileForLeftCarriage)),
+                                 foam_wizard_ui::Button(this, 1254, foam_ui::Text(tid::kFcwCreateADATFileForRightCarriage)),
+                                 foam_wizard_ui::Button(this, 1255, foam_ui::Text(tid::kFcwCreateAHpglPLTFileForLeftCarriage)),
+                                 foam_wizard_ui::Button(this, 1256, foam_ui::Text(tid::kFcwCreateAHpglPLTFileForRightCarriage))};
   render_ = new QButtonGroup(this);
-  const char* renderCaptions[4] = {"Render the full Path as a single Polyline", "Render the Path as multiple Polylines",
-                                   "Render the Path using only Lines", "Render the Path using only Points"};
+  const int renderCaptions[4] = {tid::kFcwRenderTheFullPathAsASinglePolyline, tid::kFcwRenderThePathAsMultiplePolylines,
+                                   tid::kFcwRenderThePathUsingOnlyLines, tid::kFcwRenderThePathUsingOnlyPoints};
   QRadioButton* renders[4];
   for (int i = 0; i < 4; ++i) {
-    renders[i] = controls::WithControlId(new QRadioButton(tr(renderCaptions[i]), this), 1249 + i);
+    renders[i] = controls::WithControlId(new QRadioButton(foam_ui::Text(renderCaptions[i]), this), 1249 + i);
     render_->addButton(renders[i], i);
   }
   renders[0]->setChecked(true);
-  auto* simulate = foam_wizard_ui::Button(this, 1245, tr("Start 3D cutting simulation"));
-  auto* report = foam_wizard_ui::Button(this, 1383, tr("View/Print block size and placement"));
-  auto* save = foam_wizard_ui::Button(this, 2295, tr("Save as a cutting project"));
+  auto* simulate = foam_wizard_ui::Button(this, 1245, foam_ui::Text(tid::kFcwStart3DCuttingSimulation));
+  auto* report = foam_wizard_ui::Button(this, 1383, foam_ui::Text(tid::kFcwViewPrintBlockSizeAndPlacement));
+  auto* save = foam_wizard_ui::Button(this, 2295, foam_ui::Text(tid::kFcwSaveAsACuttingProject));
 
   connect(advanced, &QPushButton::clicked, this, [this] {
     CDialAdvancedPath dialog(Project().FoamJob.AdvancedPathSettings, this);
@@ -155,7 +153,7 @@ void CFoamCuttingWizardPage6::OnInitDialog() {
   grid->addWidget(gcode, 4, 0);
   grid->addWidget(strategy, 4, 1);
   grid->addWidget(gmfc, 5, 0);
-  grid->addWidget(new QLabel(tr("Note: Use then the GMFC \"Cut - Script execution\" menu to run the created .cut file"),
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwNoteUseThenTheGMFCCutScriptExecutionMenuToRu),
                              this),
                   5, 1, 1, 2);
   for (int i = 0; i < 6; ++i) grid->addWidget(sideButtons[i], 6 + i / 2, i % 2);
@@ -187,7 +185,7 @@ void CFoamCuttingWizardPage6::OnControllerFile() {
   }
   platform::FileRequest request;
   request.fileName = last;
-  request.filters = {{platform::LoadText(tid::kGCodeFileFilter), {"*.nc"}}, {"All files", {"*.*"}}};
+  request.filters = {{platform::LoadText(tid::kGCodeFileFilter), {"*.nc"}}, {platform::LoadText(tid::kFcwAllFiles), {"*.*"}}};
   const auto chosen = platform::UI().ChooseFileToSave(request);
   if (!chosen) return;
   last = *chosen;

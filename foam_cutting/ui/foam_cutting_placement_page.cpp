@@ -63,11 +63,8 @@ using controls::WizardMove;
 
 CFoamCuttingWizardPlacementPage::CFoamCuttingWizardPlacementPage(int job, QWidget* parent)
     : CFoamWizardPage(job == 0 ? "CFoamCuttingWizardPage4" : "CFoamCuttingWizardPage5",
-                      job == 0 ? QStringLiteral("4) Main Blocks cutting: Foam block placement and setting (the main "
-                                                "cutting job to cut the final wing blocks)")
-                               : QStringLiteral("5) Sides Shaping cutting: Foam block placement and setting (an "
-                                                "optional cutting job to shape the Foam block before cutting the "
-                                                "wing blocks)"),
+                      job == 0 ? foam_ui::Text(tid::kFcw4MainBlocksCuttingFoamBlockPlacementAndSet)
+                               : foam_ui::Text(tid::kFcw5SidesShapingCuttingFoamBlockPlacementAndS),
                       parent),
       job_(job) {
   controls::SetControlId(this, job == 0 ? 116 : 599);
@@ -77,28 +74,28 @@ void CFoamCuttingWizardPlacementPage::OnInitDialog() {
   Trace("OnInitDialog");
   const int machineIds[3] = {1011, 1052, 1053};
   for (int i = 0; i < 3; ++i) machine_[i] = controls::WithControlId(new QLabel(this), machineIds[i]);
-  auto* modify = foam_wizard_ui::Button(this, 1780, tr("Modify these settings"));
+  auto* modify = foam_wizard_ui::Button(this, 1780, foam_ui::Text(tid::kFcwModifyTheseSettings));
   edits_[0] = new CEditDoubleUMPos(this, 1660);
   edits_[1] = new CEditDoubleUMPos(this, 1661);
   edits_[2] = new CEditDoubleUMPos(this, 1662);
   edits_[3] = new CEditDoubleUM(this, 1663);
   controls::ApplyFieldRanges(*this, foam_wizard::PlacementRanges());
-  auto* centre = foam_wizard_ui::Button(this, 1911, tr("Center"));
-  auto* optimise = foam_wizard_ui::Button(this, 1244, tr("Optimize X and Y placement"));
+  auto* centre = foam_wizard_ui::Button(this, 1911, foam_ui::Text(tid::kFcwCenter));
+  auto* optimise = foam_wizard_ui::Button(this, 1244, foam_ui::Text(tid::kFcwOptimizeXAndYPlacement));
   auto* views = new QButtonGroup(this);
-  views_[0] = controls::WithControlId(new QRadioButton(tr("Top View of foam block placement"), this), 1226);
-  views_[1] = controls::WithControlId(new QRadioButton(tr("Side View of foam block placement"), this), 1227);
+  views_[0] = controls::WithControlId(new QRadioButton(foam_ui::Text(tid::kFcwTopViewOfFoamBlockPlacement), this), 1226);
+  views_[1] = controls::WithControlId(new QRadioButton(foam_ui::Text(tid::kFcwSideViewOfFoamBlockPlacement), this), 1227);
   views->addButton(views_[0], 0);
   views->addButton(views_[1], 1);
   views_[0]->setChecked(true);
   block_ = controls::WithControlId(new QComboBox(this), 1848);
-  const char* showCaptions[4] = {"Show Left side", "Show Right side", "Show real Left carriage Paths",
-                                 "Show real Right carriage Paths"};
-  for (int i = 0; i < 4; ++i) show_[i] = controls::WithControlId(new QCheckBox(tr(showCaptions[i]), this), 1240 + i);
+  const int showCaptions[4] = {tid::kFcwShowLeftSide, tid::kFcwShowRightSide, tid::kFcwShowRealLeftCarriagePaths,
+                                 tid::kFcwShowRealRightCarriagePaths};
+  for (int i = 0; i < 4; ++i) show_[i] = controls::WithControlId(new QCheckBox(foam_ui::Text(showCaptions[i]), this), 1240 + i);
   show_[0]->setChecked(true);
-  auto* apply = foam_wizard_ui::Button(this, 1234, tr("Apply and Update Preview"));
-  auto* test = foam_wizard_ui::Button(this, 1221, tr("Apply and Test Path limits"));
-  auto* simulate = foam_wizard_ui::Button(this, 1245, tr("Start 3D cutting simulation"));
+  auto* apply = foam_wizard_ui::Button(this, 1234, foam_ui::Text(tid::kFcwApplyAndUpdatePreview));
+  auto* test = foam_wizard_ui::Button(this, 1221, foam_ui::Text(tid::kFcwApplyAndTestPathLimits));
+  auto* simulate = foam_wizard_ui::Button(this, 1245, foam_ui::Text(tid::kFcwStart3DCuttingSimulation));
 
   connect(modify, &QPushButton::clicked, this, &CFoamCuttingWizardPlacementPage::OnModifyMachine);
   connect(edits_[0], &QLineEdit::textEdited, this, [this] { OnGapEdited(true); });
@@ -126,17 +123,17 @@ void CFoamCuttingWizardPlacementPage::OnInitDialog() {
   connect(simulate, &QPushButton::clicked, this, [this] { SimulateJob(FoamJobOf(Project()), job_); });
 
   auto* grid = new QGridLayout(this);
-  const char* machineLabels[3] = {"Right/Left carriages distance :", "Max Horizontal carriage run :",
-                                  "Max Vertical carriage run :"};
+  const int machineLabels[3] = {tid::kFcwRightLeftCarriagesDistance, tid::kFcwMaxHorizontalCarriageRun,
+                                  tid::kFcwMaxVerticalCarriageRun};
   for (int i = 0; i < 3; ++i) {
-    grid->addWidget(new QLabel(tr(machineLabels[i]), this), i, 0);
+    grid->addWidget(new QLabel(foam_ui::Text(machineLabels[i]), this), i, 0);
     grid->addWidget(machine_[i], i, 1);
   }
   grid->addWidget(modify, 3, 0);
-  if (job_ == 1) grid->addWidget(new QLabel(tr("Note: can be different from the previous page!"), this), 3, 1);
-  const char* editLabels[4] = {"Left :", "Right :", "Offset X :", "Offset Y : "};
+  if (job_ == 1) grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwNoteCanBeDifferentFromThePreviousPage), this), 3, 1);
+  const int editLabels[4] = {tid::kFcwLeft, tid::kFcwRight, tid::kFcwOffsetX, tid::kFcwOffsetY};
   for (int i = 0; i < 4; ++i) {
-    grid->addWidget(new QLabel(tr(editLabels[i]), this), i, 2);
+    grid->addWidget(new QLabel(foam_ui::Text(editLabels[i]), this), i, 2);
     grid->addWidget(edits_[i], i, 3);
     grid->addWidget(controls::WithControlId(new QLabel(foam_wizard_ui::Unit(), this), 1302 + i), i, 4);
   }

@@ -47,7 +47,7 @@ int RunFoamCuttingProjectFile(const std::string& archiveFolder, const std::strin
 // ---- sheet --------------------------------------------------------------------------------------
 
 CFoamCuttingWizardSheet::CFoamCuttingWizardSheet(QWidget* parent)
-    : CWizardSheet(foam_wizard_ui::Text(tid::kFoamCuttingWizardCaption), parent) {
+    : CWizardSheet(foam_ui::Text(tid::kFoamCuttingWizardCaption), parent) {
   controls::SetControlId(this, 112);
   AddPage(new CFoamCuttingWizardPage1);
   AddPage(new CFoamCuttingWizardPage2);

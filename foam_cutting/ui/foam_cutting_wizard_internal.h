@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "controls/color_ctrl.h"
+#include "foam_cutting/ui/ui_helpers.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -52,7 +53,6 @@ inline void SelectRow(QTreeWidget* list, int row) {
   list->scrollToItem(item);
 }
 
-inline QString Text(int id) { return platform::qt::ToQ(platform::LoadText(id)); }
 inline QString Unit() { return platform::qt::ToQ(g_pUnits()->LengthUnitAbbrev()); }
 
 inline CQvxCurves& Entities(CCadDrawing& d) { return *d.GetCollection(); }
