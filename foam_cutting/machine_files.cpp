@@ -280,7 +280,7 @@ bool SaveGCodeFile(const FoamJobRef& foamJob, int job, int variant, const GCodeF
   std::string& remembered = RememberedPath("nc", "Untitled.nc");
   platform::FileRequest request;
   request.fileName = remembered;
-  request.filters = {{platform::LoadText(tid::kFoamGCodeFileKind), {"*.nc"}}, {platform::LoadText(tid::kFoamAllFilesKind), {"*.*"}}};
+  request.filters = {{platform::LoadText(tid::kFoamGCodeFileKind), {"*.nc"}}, {platform::LoadText(tid::kFcwAllFiles), {"*.*"}}};
   const auto path = platform::UI().ChooseFileToSave(request);
   if (!path) return false;
   RememberChoice("nc", remembered, *path);
