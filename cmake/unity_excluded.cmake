@@ -84,7 +84,6 @@ set(VELKOR_UNITY_EXCLUDED
   project/tests/wire_path_test.cpp  # CPointArray {anonymous}::Rectangle(double, double, double, double)
   foam_blocks/xy_path.cpp  # const CProjectFoamValues& {anonymous}::FoamOf(const CBlockOwner*)
   foam_cutting/machine_files.cpp  # bool {anonymous}::SaveText(const std::string&, const std::string&)
-  foam_cutting/ui/foam_cutting_wizard.cpp  # QString {anonymous}::Unit()
   geometry/kernel/geo_contour_join.cpp  # GeoPoint {anonymous}::LinePointAt(const GeoLine&, double)
   geometry/kernel/geo_span_intersect.cpp  # constexpr const int {anonymous}::kMaxDepth
   geometry/kernel/tests/bulge_intersect_test.cpp  # GeoPoint {anonymous}::At(const GeoArc&, double)

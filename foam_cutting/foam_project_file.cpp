@@ -152,7 +152,7 @@ bool LoadFoamCuttingData(CProgetto& project, std::string* error) {
     FoamReader{file}(key, v);
     if constexpr (std::is_same_v<std::decay_t<decltype(v)>, double>)
       if (!std::isfinite(v) && bad.empty())
-        bad = StrFormat("[%s] %s in %s is not a number (%s)", kFCData, key, kIniName,
+        bad = StrFormat(platform::LoadText(tid::kFoamValueNotANumber).c_str(), kFCData, key, kIniName,
                         file.GetString(kFCData, key, "").c_str());
   });
   if (!bad.empty()) {
@@ -192,7 +192,7 @@ constexpr const char* kFoamProjectKind = "vrfc";
 
 bool OpenFoamCuttingProject(std::unique_ptr<CProgetto>& project) {
   platform::FileRequest request;
-  request.filters = {{"Velkor Foam Cutting Project", {"*.vrfc"}}};
+  request.filters = {{platform::LoadText(tid::kFoamCuttingProjectFilter), {"*.vrfc"}}};
   request.defaultExtension = ".vrfc";
   request.fileName = "*.vrfc";
   request.folder = platform::LastFolderFor(kFoamProjectKind);
@@ -235,7 +235,7 @@ std::unique_ptr<CProgetto> LoadUnpacked(const std::string& archiveFolder, const 
   project->Pannelli.BuildCustomizedRibs();  // fits curved plan edges as the full load does
   project->Pannelli.ValidateCentine();
   if (CreateSections(project->Pannelli) != 1) {
-    cause = "the wing's sections could not be built";
+    cause = platform::LoadText(tid::kFoamSectionsNotBuilt);
     return nullptr;
   }
   // The wing's elements are applied again, as passing the wizard's pages
@@ -244,7 +244,7 @@ std::unique_ptr<CProgetto> LoadUnpacked(const std::string& archiveFolder, const 
   project->SetAllPagesDirty();
   int stop = 0;
   if (project->ValidateAndApplyPages(kPageGen + 1, kProjectPageCount - 1, stop) != 1) {
-    cause = StrFormat("the wing does not pass its page %i", stop);
+    cause = StrFormat(platform::LoadText(tid::kFoamWingFailsPage).c_str(), stop);
     return nullptr;
   }
   if (!LoadFoamCuttingData(*project, &cause)) return nullptr;
@@ -271,7 +271,7 @@ bool OpenFoamCuttingProjectFile(std::unique_ptr<CProgetto>& project, const std::
   const std::string staging = NoSlash(work) + ".opening/";
   RemoveFolderTree(NoSlash(staging));
   if (!platform::paths::EnsureFolder(NoSlash(staging)))
-    return fail(StrFormat("the folder \"%s\" could not be created", NoSlash(staging).c_str()));
+    return fail(StrFormat(platform::LoadText(tid::kFoamFolderNotCreated).c_str(), NoSlash(staging).c_str()));
   const CWingSettings installed = CurrentWingSettings();
   std::unique_ptr<CProgetto> loaded;
   {
@@ -294,7 +294,7 @@ bool OpenFoamCuttingProjectFile(std::unique_ptr<CProgetto>& project, const std::
 
 bool SaveFoamCuttingProjectAs(CProgetto& project) {
   platform::FileRequest request;
-  request.filters = {{"Velkor Foam Cutting Project", {"*.vrfc"}}};
+  request.filters = {{platform::LoadText(tid::kFoamCuttingProjectFilter), {"*.vrfc"}}};
   request.defaultExtension = ".vrfc";
   request.fileName = project.FoamJob.FoamCuttingProjectPath.empty()
                          ? platform::InLastFolder(kFoamProjectKind, project.GetName() + ".vrfc")
@@ -319,7 +319,7 @@ bool SaveFoamCuttingProjectTo(CProgetto& project, const std::string& path) {
   }
   const auto archive = drawing::zip::CreateArchive(entries);
   if (!archive || !platform::WriteFileAtomically(path, *archive, &error)) {
-    if (!archive) error = "the archive could not be built";
+    if (!archive) error = platform::LoadText(tid::kFoamArchiveNotBuilt);
     platform::ShowError(FileExceptionText(path, FileErrorCause::Generic) + "\n" + error);
     return false;
   }

@@ -280,7 +280,7 @@ bool SaveGCodeFile(const FoamJobRef& foamJob, int job, int variant, const GCodeF
   std::string& remembered = RememberedPath("nc", "Untitled.nc");
   platform::FileRequest request;
   request.fileName = remembered;
-  request.filters = {{"G-Code file", {"*.nc"}}, {"All files", {"*.*"}}};
+  request.filters = {{platform::LoadText(tid::kFoamGCodeFileKind), {"*.nc"}}, {platform::LoadText(tid::kFcwAllFiles), {"*.*"}}};
   const auto path = platform::UI().ChooseFileToSave(request);
   if (!path) return false;
   RememberChoice("nc", remembered, *path);
@@ -296,7 +296,7 @@ bool SaveGmfcCutFile(const FoamJobRef& foamJob, int job, const GmfcCutEditor& ed
   dialog.FastSpeed = first.SpeedFastMM_Sec;
   if (edit && !edit(dialog)) return false;
   std::string& remembered = RememberedPath("cut", "Untitled.cut");
-  const auto path = AskSavePath(remembered, "GMFC cut file", {"*.cut"}, ".cut");
+  const auto path = AskSavePath(remembered, platform::LoadText(tid::kFoamGmfcFileKind), {"*.cut"}, ".cut");
   if (!path) return false;
   platform::WaitCursor wait;
   RememberChoice("cut", remembered, *path);
@@ -313,7 +313,7 @@ bool SaveDatFile(const FoamJobRef& foamJob, int side, int job) {
   if (foamJob.blocks.GetSize() == 0) return false;
   const std::string key = StrFormat("dat%i", side);
   std::string& remembered = RememberedPath(key, StrFormat("Untitled_%s.dat", SideName(side)));
-  const auto path = AskSavePath(remembered, "File DAT labeled", {"*.dat"}, ".dat");
+  const auto path = AskSavePath(remembered, platform::LoadText(tid::kFoamDatFileKind), {"*.dat"}, ".dat");
   if (!path) return false;
   platform::WaitCursor wait;
   CPointArray points;
@@ -330,7 +330,7 @@ bool SaveHpglFile(const FoamJobRef& foamJob, int side, int job) {
   std::string& remembered = RememberedPath(key, StrFormat("Untitled_%s.hgl", SideName(side)));
   platform::FileRequest request;
   request.fileName = remembered;
-  request.filters = {{"Hpgl file", {"*.hgl"}}, {"Plt file", {"*.plt"}}};
+  request.filters = {{platform::LoadText(tid::kFoamHpglFileKind), {"*.hgl"}}, {platform::LoadText(tid::kFoamPltFileKind), {"*.plt"}}};
   const auto path = platform::UI().ChooseFileToSave(request);
   if (!path) return false;
   platform::WaitCursor wait;
@@ -346,7 +346,7 @@ bool SaveDxfFile(const FoamJobRef& foamJob, DxfPathMode mode, int side, int job)
   if (foamJob.blocks.GetSize() == 0) return false;
   const std::string key = StrFormat("dxf%i", side);
   std::string& remembered = RememberedPath(key, StrFormat("Untitled_%s.dxf", SideName(side)));
-  const auto path = AskSavePath(remembered, "DXF file", {"*.dxf"}, ".dxf");
+  const auto path = AskSavePath(remembered, platform::LoadText(tid::kFoamDxfFileKind), {"*.dxf"}, ".dxf");
   if (!path) return false;
   RememberChoice(key, remembered, *path);
   platform::WaitCursor wait;

@@ -694,8 +694,8 @@ void CopyMachineToSidesJob(CProgetto& project) {
 
 namespace {
 constexpr ControllerProgram kControllers[kControllerCount] = {
-    {"Korvane", "GCodeKorvane.nc", "FoamCuttingWizard", "Korvane", "Korvane.exe", "Korvane application", false},
-    {"Korvane LE", "GCodeKorvane.nc", "FoamCuttingWizard", "KorvaneLE", "KorvaneLE.exe", "Korvane LE application",
+    {"Korvane", "GCodeKorvane.nc", "FoamCuttingWizard", "Korvane", "Korvane.exe", "Korvane", false},
+    {"Korvane LE", "GCodeKorvane.nc", "FoamCuttingWizard", "KorvaneLE", "KorvaneLE.exe", "Korvane LE",
      false},
     {"PlanetCNC", "GCodePlanetcnc.nc", "FoamCuttingWizardPage6", "PlanetcncExe", "CNCUSBController.exe",
      "CNCUSBController", true},
@@ -738,7 +738,8 @@ std::string FindControllerProgram(int controller) {
   if (path.empty() || !platform::paths::FileExists(path)) {
     platform::FileRequest request;
     request.fileName = path.empty() ? c.exeName : path;
-    request.filters = {{c.filter, {"*.exe", "*"}}};
+    request.filters = {{StrFormat(platform::LoadText(tid::kFoamControllerApplication).c_str(), c.filter),
+                        {"*.exe", "*"}}};
     const auto chosen = platform::UI().ChooseFilesToOpen(request);
     if (chosen.empty() || !platform::paths::FileExists(chosen.front())) return {};
     path = chosen.front();

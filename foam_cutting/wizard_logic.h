@@ -204,7 +204,7 @@ struct ControllerProgram {
   const char* section;
   const char* key;
   const char* exeName;
-  const char* filter;
+  const char* filter;  // the program named in the file filter
   bool cncUsbWriter;
 };
 const ControllerProgram& Controller(int index);

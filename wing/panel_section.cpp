@@ -1011,6 +1011,25 @@ int CPanelSection::BuildNoseTemplate(const CProjectOptions& options) {
   NoseTemplate.UpdateBounds();
   return 1;
 }
+void CPanelSection::AddDrawing(CQvxCurves& list) const {
+  if (ChordMM < 0.0) return;
+  constexpr int kReferenceViewTag = 2;
+  constexpr double kReferenceMarkReach = 1.2;
+  const auto tag = [](CQvxCurve* e, int colour) {
+    e->SetColor(colour);
+    SetEntityRole(*e, kReferenceViewTag);
+  };
+  CQvxCurve* chord = list.AddNew(nullptr);
+  chord->MakeSegment({0.0, WashoutPivot.y}, {ChordMM, WashoutPivot.y}, drawing::kKindLine);
+  tag(chord, 1);
+  if (MeanLine.GetKind() != 0) tag(list.GetAt(list.AddCopy(MeanLine, nullptr, 0)), 5);
+  const CRectD box = Outline.GetExtents();
+  CQvxCurve* mark = list.AddNew(nullptr);
+  mark->MakeSegment({MaxThicknessX, kReferenceMarkReach * box.top}, {MaxThicknessX, kReferenceMarkReach * box.bottom},
+                    drawing::kKindLine);
+  tag(mark, 1);
+}
+
 void CPanelSection::PlaceEntity(CQvxCurve& entity, bool shiftToLE, bool raise) const {
   if (std::fabs(WashoutAngle) > kTinyValue) drawing::RotateEntity(entity, WashoutPivot, WashoutAngle);
   const double dx = shiftToLE ? -PlanLEY : 0.0, dy = raise ? ElevationMM : 0.0;

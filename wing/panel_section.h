@@ -144,6 +144,11 @@ class CPanelSection {
   // 0, with nothing added, when no region can be made.
   static int AddRegionBetween(const CQvxCurve* outer, const CQvxCurve* inner, CQvxCurves& collection, int element,
                               bool transparent);
+  // The section's reference drawing for previews, appended to the list: the
+  // chord line at the washout pivot's height, the mean line, and a vertical
+  // mark at the thickest point 1.2 times as high and deep as the outline;
+  // every piece tagged as a view helper. Nothing before the section is built.
+  void AddDrawing(CQvxCurves& list) const;
   // Turns the entity by the washout and moves it to the planform leading
   // edge (shiftToLE) and up by the elevation (raise).
   void PlaceEntity(CQvxCurve& entity, bool shiftToLE, bool raise) const;

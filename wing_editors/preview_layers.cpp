@@ -90,7 +90,7 @@ void DrawBay(const CProgetto& project, CQvxCurves& into, CCadDrawing& drawing, c
     AddList(into, s.SlotExtras[0][side]);
     AddList(into, s.SlotExtras[1][side]);
   }
-  if (PreviewOptionFlags::On(f.ShowReferenceLines)) AddEntity(into, s.MeanLine);
+  if (PreviewOptionFlags::On(f.ShowReferenceLines)) s.AddDrawing(into);
 }
 }  // namespace
 

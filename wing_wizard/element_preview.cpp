@@ -43,15 +43,6 @@ void CopyList(CQvxCurves& into, const CQvxCurves& from, const PreviewHighlight& 
   }
 }
 
-void AddReferenceLines(CQvxCurves& into, const CPanelSection& s) {
-  const CRectD box = s.Outline.GetExtents();
-  const double h = kBayStacking * std::abs(box.top - box.bottom);
-  CQvxCurve* chord = into.AddNew(nullptr);
-  chord->MakeSegment({0.0, 0.0}, {s.ChordMM, 0.0}, drawing::kKindLine);
-  CQvxCurve* mark = into.AddNew(nullptr);
-  mark->MakeSegment({0.0, -h / 2.0}, {0.0, h / 2.0}, drawing::kKindLine);
-}
-
 // The rib of the page's stage in a bay: its regions, or none.
 void StageRib(const CPanelSection& s, PreviewStage stage, int bay, std::vector<const CQvxCurve*>& out) {
   const auto add = [&out](const CQvxCurve& e) {
@@ -152,7 +143,7 @@ CCadDrawing* DrawElementPreview(CProgetto& project, CCadDrawing& own, const Sect
         CopyList(into, s.SparPieces[bay], stage == PreviewStage::Spars ? h : none, on(o.ShowPhantomSpars),
                  on(o.ShowSpars));
       if (stage == PreviewStage::Slots && on(o.ShowSlots)) CopyList(into, s.SlotPieces[bay], h, true, true);
-      if (on(o.ShowReferenceLines)) AddReferenceLines(into, s);
+      if (on(o.ShowReferenceLines)) s.AddDrawing(into);
     }
     if (bay0 && bay1) AddRootTipLabel(&own, bay == 1);
     if (bay == 0 && bay1) {

@@ -716,7 +716,7 @@ TEST_F(AppStart, FoamCuttingWizardSaysWhenTheSimulatorIsMissingAndShowsTheReport
   });
   button(5, 1383)->click();
   EXPECT_EQ(address, report);
-  EXPECT_TRUE(shown.contains(QStringLiteral("Width (W)"))) << FromQ(shown);
+  EXPECT_TRUE(shown.contains(QStringLiteral("Larghezza (W)"))) << FromQ(shown);
 }
 
 TEST(MainFrameToolbars, ModesCombosAndDefaultLayouts) {

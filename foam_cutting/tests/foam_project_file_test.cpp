@@ -484,14 +484,22 @@ TEST(PlacementReport, FieldsOfEitherJobInTheDisplayUnit) {
   EXPECT_TRUE(env.ui.Saw("Impossibile leggere il file "));
 }
 
-// The installed template carries every field.
-TEST(PlacementReport, InstalledTemplateNamesTheTenFields) {
-  const std::string path = std::string(VELKOR_TEST_DATA_DIR) + "/../../../apps/velkorfoam/data/Report2_ita.thtm";
-  const std::string text = ReadBytes(path);
-  ASSERT_FALSE(text.empty()) << "missing " << path;
-  for (const char* field : {"FoamWidth", "FoamLength", "FoamHeight", "CarriageDist", "CNCMaxX", "CNCMaxY",
-                            "FromLeftCarriage", "FromRightCarriage", "OX", "OY"})
-    EXPECT_NE(text.find(std::string("@~@") + field + "@~@"), std::string::npos) << field;
+// The installed templates, the Italian one the report uses and the English
+// spare, carry every field; the Italian one is written in Italian.
+TEST(PlacementReport, InstalledTemplatesNameTheTenFields) {
+  for (const char* name : {"Report2_ita.thtm", "Report2_eng.thtm"}) {
+    std::string path = VELKOR_TEST_DATA_DIR;
+    path += "/../../../apps/velkorfoam/data/";
+    path += name;
+    const std::string text = ReadBytes(path);
+    ASSERT_FALSE(text.empty()) << "missing " << path;
+    for (const char* field : {"FoamWidth", "FoamLength", "FoamHeight", "CarriageDist", "CNCMaxX", "CNCMaxY",
+                              "FromLeftCarriage", "FromRightCarriage", "OX", "OY"})
+      EXPECT_NE(text.find(std::string("@~@") + field + "@~@"), std::string::npos) << name << ": " << field;
+    const bool italian = std::string(name) == "Report2_ita.thtm";
+    EXPECT_EQ(text.find("<html lang=\"it\">") != std::string::npos, italian) << name;
+    EXPECT_EQ(text.find("Distanza tra i carrelli") != std::string::npos, italian) << name;
+  }
 }
 
 }  // namespace

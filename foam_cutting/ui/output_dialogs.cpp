@@ -19,6 +19,7 @@
 
 using platform::qt::FromQ;
 using platform::qt::ToQ;
+namespace tid = platform::text_id;
 
 namespace {
 
@@ -40,12 +41,12 @@ QComboBox* NameCombo(QWidget* parent, int id, const char* const* names, size_t c
 CDialAdvancedPath::CDialAdvancedPath(const CAdvancedPathSettings& record, QWidget* parent)
     : QDialog(parent), record_(record) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle(tr("Advanced Path settings"));
-  homeIn_ = controls::WithControlId(new QCheckBox(tr("Apply Home at Path Starting"), this), kHomeIn);
-  homeOut_ = controls::WithControlId(new QCheckBox(tr("Apply Home at Path Ending"), this), kHomeOut);
+  setWindowTitle(foam_ui::Text(tid::kFcwAdvancedPathSettings));
+  homeIn_ = controls::WithControlId(new QCheckBox(foam_ui::Text(tid::kFcwApplyHomeAtPathStarting), this), kHomeIn);
+  homeOut_ = controls::WithControlId(new QCheckBox(foam_ui::Text(tid::kFcwApplyHomeAtPathEnding), this), kHomeOut);
   for (int i = 0; i < 8; ++i) homes_[i] = new CEditDoubleUM(this, kFirstEdit + i);
   for (int i = 0; i < 8; ++i) transform_[i] = new CEditDouble(this, kFirstEdit + 8 + i);
-  auto* reset = controls::WithControlId(new QPushButton(tr("Reset default values..."), this), kReset);
+  auto* reset = controls::WithControlId(new QPushButton(foam_ui::Text(tid::kFcwResetDefaultValues), this), kReset);
   connect(homeIn_, &QCheckBox::toggled, this, [this](bool on) {
     record_.APPLY_HOME_IN = on;
     UpdateEnabling();
@@ -57,26 +58,26 @@ CDialAdvancedPath::CDialAdvancedPath(const CAdvancedPathSettings& record, QWidge
   connect(reset, &QPushButton::clicked, this, &CDialAdvancedPath::OnReset);
 
   const QString unit = ToQ(g_pUnits()->LengthUnitAbbrev());
-  const char* titles[4] = {"x Left", "y Left", "x Right", "y Right"};
-  const char* kTitles[4] = {"kx Left", "ky Left", "kx Right", "ky Right"};
-  const char* oTitles[4] = {"ox Left", "oy Left", "ox Right", "oy Right"};
+  const int titles[4] = {tid::kFcwXLeft, tid::kFcwYLeft, tid::kFcwXRight, tid::kFcwYRight};
+  const int kTitles[4] = {tid::kFcwKxLeft, tid::kFcwKyLeft, tid::kFcwKxRight, tid::kFcwKyRight};
+  const int oTitles[4] = {tid::kFcwOxLeft, tid::kFcwOyLeft, tid::kFcwOxRight, tid::kFcwOyRight};
   auto* grid = new QGridLayout;
   grid->addWidget(homeIn_, 0, 0, 1, 4);
-  grid->addWidget(new QLabel(tr("Coordinates:"), this), 1, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwCoordinates), this), 1, 0);
   for (int i = 0; i < 4; ++i) {
-    grid->addWidget(new QLabel(tr(titles[i]), this), 2, i);
+    grid->addWidget(new QLabel(foam_ui::Text(titles[i]), this), 2, i);
     grid->addWidget(homes_[i], 3, i);
     grid->addWidget(homes_[4 + i], 6, i);
-    grid->addWidget(new QLabel(tr(kTitles[i]), this), 8, i);
+    grid->addWidget(new QLabel(foam_ui::Text(kTitles[i]), this), 8, i);
     grid->addWidget(transform_[i], 9, i);
-    grid->addWidget(new QLabel(tr(oTitles[i]), this), 10, i);
+    grid->addWidget(new QLabel(foam_ui::Text(oTitles[i]), this), 10, i);
     grid->addWidget(transform_[4 + i], 11, i);
   }
   grid->addWidget(homeOut_, 4, 0, 1, 4);
-  grid->addWidget(new QLabel(tr("Coordinates:"), this), 5, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwCoordinates), this), 5, 0);
   grid->addWidget(controls::WithControlId(new QLabel(unit, this), kUnitLabels), 3, 4);
   grid->addWidget(controls::WithControlId(new QLabel(unit, this), kUnitLabels + 1), 6, 4);
-  grid->addWidget(new QLabel(tr("k coefficient:"), this), 7, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwKCoefficient), this), 7, 0);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(reset);
@@ -136,28 +137,28 @@ void CDialAdvancedPath::OnReset() {
 CDialGCodeStrategy::CDialGCodeStrategy(const CGCodeStrategy& record, QWidget* parent)
     : QDialog(parent), record_(record) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle(tr("Set GCode creation strategy"));
+  setWindowTitle(foam_ui::Text(tid::kFcwSetGCodeCreationStrategy));
   feedMode_ = controls::WithControlId(new QComboBox(this), kFeedMode);
   for (const auto& text : FeedModeTexts()) feedMode_->addItem(ToQ(text));
   feedMode_->setCurrentIndex(record.TipoCalcoloF);
   const struct {
     int id;
-    const char* text;
+    int text;
     int32_t value;
   } checks[5] = {
-      {kExtrapolation, "Use the specified Speed at block sides, and not as carriages speed",
+      {kExtrapolation, tid::kFcwUseTheSpecifiedSpeedAtBlockSidesAndNotAsCarr,
        record.APPLY_SPEED_EXTRAPOLATION},
-      {kLimitCheck, "Apply to the GCcode this speed limit value: ", record.APPLY_SPEED_LIMIT},
+      {kLimitCheck, tid::kFcwApplyToTheGCcodeThisSpeedLimitValue, record.APPLY_SPEED_LIMIT},
       {kHomeStop,
-       "Add a Stop/Pause command after the hot wire Exits the Foam block at the Home side. Command text:",
+       tid::kFcwAddAStopPauseCommandAfterTheHotWireExitsTheF,
        record.AddStopCommandOnHomeXExit},
       {kMaxStop,
-       "Add a Stop/Pause command after the hot wire Exits the Foam block at the opposite to Home side. Command text:",
+       tid::kFcwAddAStopPauseCommandAfterTheHotWireExitsTheF2,
        record.AddStopCommandOnMaxXExit},
-      {kDwell, "Automatically add a Dwell command (little pause) on every sharp corner. Command text:",
+      {kDwell, tid::kFcwAutomaticallyAddADwellCommandLittlePauseOnEv,
        record.AddDwellCommandOnCorners}};
   for (int i = 0; i < 5; ++i) {
-    checks_[i] = controls::WithControlId(new QCheckBox(tr(checks[i].text), this), checks[i].id);
+    checks_[i] = controls::WithControlId(new QCheckBox(foam_ui::Text(checks[i].text), this), checks[i].id);
     checks_[i]->setChecked(checks[i].value != 0);
     connect(checks_[i], &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
   }
@@ -169,8 +170,7 @@ CDialGCodeStrategy::CDialGCodeStrategy(const CGCodeStrategy& record, QWidget* pa
   // A speed edit in the display speed unit.
   limit_->SetValue(g_pUnits()->SpeedToDisplay(record.SpeedLimitMM_Sec), 2, true);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(tr("Select the way the GCode interpreter will compute the cutting speed F (see Help), "
-                                  "that will affect the way the kerf will calculated:"),
+  layout->addWidget(new QLabel(foam_ui::Text(tid::kFcwSelectTheWayTheGCodeInterpreterWillComputeTh),
                                this));
   layout->addWidget(feedMode_);
   layout->addWidget(checks_[0]);
@@ -210,10 +210,10 @@ void CDialGCodeStrategy::accept() {
 GCodeFormatDialog::GCodeFormatDialog(CDialGCode4Assi& format, QWidget* parent)
     : QDialog(parent), target_(format), format_(format) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle(tr("G-code file creation settings for foam cutting 4 axis CNC ..."));
+  setWindowTitle(foam_ui::Text(tid::kFcwGCodeFileCreationSettingsForFoamCutting4Axis));
   header_ = controls::WithControlId(new QPlainTextEdit(ToQ(format.Header), this), kHeader);
   footer_ = controls::WithControlId(new QPlainTextEdit(ToQ(format.Footer), this), kFooter);
-  numbering_ = controls::WithControlId(new QCheckBox(tr("Apply blocks enumeration N :"), this), kNumbering);
+  numbering_ = controls::WithControlId(new QCheckBox(foam_ui::Text(tid::kFcwApplyBlocksEnumerationN), this), kNumbering);
   numbering_->setChecked(format.AbilitaNumBlocchi != 0);
   first_ = controls::WithControlId(new QLineEdit(QString::number(format.NumBloccoIniziale), this), kFirstNumber);
   step_ = controls::WithControlId(new QLineEdit(QString::number(format.NumBloccoPasso), this), kStep);
@@ -221,15 +221,15 @@ GCodeFormatDialog::GCodeFormatDialog(CDialGCode4Assi& format, QWidget* parent)
   step_->setValidator(new QIntValidator(step_));
   const struct {
     int id;
-    const char* text;
+    int text;
     int32_t value;
-  } flags[5] = {{kRelative, "Use relative coordinates", format.CoordRelative},
-                {kSpace, "Add 'blank space' between instructions", format.AddSpazio},
-                {kSpaceAfterG, "Add 'blank space' only after GXX commands", format.AddSpazioDopoG},
-                {kTwoDigits, "Force to 2 digit G command (G01)", format.UsaGXX},
-                {kComments, "Add comments to the GCode file, prefixed/suffixed by :", format.AddCommenti}};
+  } flags[5] = {{kRelative, tid::kFcwUseRelativeCoordinates, format.CoordRelative},
+                {kSpace, tid::kFcwAddBlankSpaceBetweenInstructions, format.AddSpazio},
+                {kSpaceAfterG, tid::kFcwAddBlankSpaceOnlyAfterGXXCommands, format.AddSpazioDopoG},
+                {kTwoDigits, tid::kFcwForceTo2DigitGCommandG01, format.UsaGXX},
+                {kComments, tid::kFcwAddCommentsToTheGCodeFilePrefixedSuffixedBy, format.AddCommenti}};
   for (int i = 0; i < 5; ++i) {
-    flags_[i] = controls::WithControlId(new QCheckBox(tr(flags[i].text), this), flags[i].id);
+    flags_[i] = controls::WithControlId(new QCheckBox(foam_ui::Text(flags[i].text), this), flags[i].id);
     flags_[i]->setChecked(flags[i].value != 0);
   }
   // The two blank options exclude each other.
@@ -252,16 +252,16 @@ GCodeFormatDialog::GCodeFormatDialog(CDialGCode4Assi& format, QWidget* parent)
   suffix_ = controls::WithControlId(new QLineEdit(ToQ(format.PostfissoCommento), this), kSuffix);
 
   auto* form = new QFormLayout;
-  form->addRow(tr("Header :"), header_);
-  form->addRow(tr("Footer :"), footer_);
+  form->addRow(foam_ui::Text(tid::kFcwHeader), header_);
+  form->addRow(foam_ui::Text(tid::kFcwFooter), footer_);
   form->addRow(numbering_);
-  form->addRow(tr("First value :"), first_);
-  form->addRow(tr("step :"), step_);
+  form->addRow(foam_ui::Text(tid::kFcwFirstValue), first_);
+  form->addRow(foam_ui::Text(tid::kFcwStep), step_);
   for (int i = 0; i < 4; ++i) form->addRow(flags_[i]);
-  const char* labels[6] = {"Name of horizontal-left axes :", "Name of vertical-left axes :",
-                           "Name of horizontal-right axes :", "Name of vertical-right axes :",
-                           "Command to switch ON the hot wire :", "Command to switch OFF the hot wire :"};
-  for (int i = 0; i < 6; ++i) form->addRow(tr(labels[i]), names_[i]);
+  const int labels[6] = {tid::kFcwNameOfHorizontalLeftAxes, tid::kFcwNameOfVerticalLeftAxes,
+                           tid::kFcwNameOfHorizontalRightAxes, tid::kFcwNameOfVerticalRightAxes,
+                           tid::kFcwCommandToSwitchONTheHotWire, tid::kFcwCommandToSwitchOFFTheHotWire};
+  for (int i = 0; i < 6; ++i) form->addRow(foam_ui::Text(labels[i]), names_[i]);
   auto* comments = new QHBoxLayout;
   comments->addWidget(flags_[4]);
   comments->addWidget(prefix_);
@@ -305,7 +305,7 @@ void GCodeFormatDialog::accept() {
 GmfcCutDialog::GmfcCutDialog(CDialGmfcCut& script, QWidget* parent)
     : QDialog(parent), target_(script), script_(script) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle(tr("GMFC .cut file creation"));
+  setWindowTitle(foam_ui::Text(tid::kFcwGMFCCutFileCreation));
   names_[0] = controls::WithControlId(new QLineEdit(ToQ(script.FoamName), this), kFoamName);
   names_[1] = controls::WithControlId(new QLineEdit(ToQ(script.TableName), this), kTableName);
   const int ids[3] = {kCutSpeed1, kCutSpeed2, kFastSpeed};
@@ -317,12 +317,12 @@ GmfcCutDialog::GmfcCutDialog(CDialGmfcCut& script, QWidget* parent)
   heat_ = controls::WithControlId(new QLineEdit(QString::number(script.Heat), this), kHeat);
   heat_->setValidator(new QIntValidator(heat_));
   auto* form = new QFormLayout;
-  form->addRow(tr("Foam name:"), names_[0]);
-  form->addRow(tr("Table name:"), names_[1]);
-  form->addRow(tr("Cutting speed:"), speeds_[0]);
-  form->addRow(tr("Returning speed:"), speeds_[1]);
-  form->addRow(tr("Out Foam speed:"), speeds_[2]);
-  form->addRow(tr("Heat (0-100):"), heat_);
+  form->addRow(foam_ui::Text(tid::kFoamName), names_[0]);
+  form->addRow(foam_ui::Text(tid::kFcwTableName), names_[1]);
+  form->addRow(foam_ui::Text(tid::kFcwCuttingSpeed), speeds_[0]);
+  form->addRow(foam_ui::Text(tid::kFcwReturningSpeed), speeds_[1]);
+  form->addRow(foam_ui::Text(tid::kFcwOutFoamSpeed), speeds_[2]);
+  form->addRow(foam_ui::Text(tid::kFcwHeat0100), heat_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(StandardButtons(this));

@@ -1,14 +1,20 @@
 #pragma once
-// Small pieces the foam cutting dialogs and wizard pages share: the OK and
-// Cancel buttons of a dialog.
+// Small pieces the foam cutting dialogs and wizard pages share: a text of
+// the string table, the OK and Cancel buttons of a dialog.
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QString>
 
 #include "controls/color_ctrl.h"
+#include "platform/qt/qt_user_interaction.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
 
 namespace foam_ui {
+
+inline QString Text(int id) { return platform::qt::ToQ(platform::LoadText(id)); }
 
 inline QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);

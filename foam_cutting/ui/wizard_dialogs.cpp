@@ -72,19 +72,19 @@ bool EditEntryExitStrategy(CModoInOutTaglio& mode, QWidget* parent) {
 
 CDialBlockPlacement::CDialBlockPlacement(QWidget* parent) : QDialog(parent) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle(tr("Block placement in the Foam Block material"));
+  setWindowTitle(foam_ui::Text(tid::kFcwBlockPlacementInTheFoamBlockMaterial));
   const int ids[4] = {kUpper, kLower, kOffsetY, kAlignOffset};
   for (int i = 0; i < 4; ++i) edits_[i] = LengthEdit(this, ids[i], i == 0);
   align_ = Combo(this, kAlign, tid::kBlockPlacementOptions, 3, 0);
-  height_ = controls::WithControlId(new QPushButton(tr("Set Local block Height - (Upper and Lower spaces will be computed)"), this),
+  height_ = controls::WithControlId(new QPushButton(foam_ui::Text(tid::kFcwSetLocalBlockHeightUpperAndLowerSpacesWillBe), this),
                   kLocalHeight);
   connect(height_, &QPushButton::clicked, this, &CDialBlockPlacement::OnLocalHeight);
   auto* form = new QFormLayout;
-  form->addRow(tr("Upper space over the Highest Surface point:"), edits_[0]);
-  form->addRow(tr("Lower space under the Lowest Surface point:"), edits_[1]);
-  form->addRow(tr("Offset of the Block along the Horizontal carriage run:"), edits_[2]);
-  form->addRow(tr("Block faces align/placement along the foam length: "), align_);
-  form->addRow(tr("Optional addictional offset, internal for the aligned cases :"), edits_[3]);
+  form->addRow(foam_ui::Text(tid::kFcwUpperSpaceOverTheHighestSurfacePoint), edits_[0]);
+  form->addRow(foam_ui::Text(tid::kFcwLowerSpaceUnderTheLowestSurfacePoint), edits_[1]);
+  form->addRow(foam_ui::Text(tid::kFcwOffsetOfTheBlockAlongTheHorizontalCarriageRu), edits_[2]);
+  form->addRow(foam_ui::Text(tid::kFcwBlockFacesAlignPlacementAlongTheFoamLength), align_);
+  form->addRow(foam_ui::Text(tid::kFcwOptionalAddictionalOffsetInternalForTheAlign), edits_[3]);
   form->addRow(new QLabel(Unit(), this));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
@@ -146,21 +146,21 @@ void CDialBlockPlacement::OnLocalHeight() {
 
 CDialAllungaTE::CDialAllungaTE(QWidget* parent) : QDialog(parent) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle(tr("Customize Trailing edge lengthening"));
+  setWindowTitle(foam_ui::Text(tid::kFcwCustomizeTrailingEdgeLengthening));
   const int lists[4] = {kUpper0, kLower0, kUpper1, kLower1};
   for (int i = 0; i < 4; ++i) lists_[i] = Combo(this, lists[i], tid::kTangentReferenceOptions, 3, 0);
   lengths_[0] = new CEditDoubleUMPos(this, kLength0);
   lengths_[1] = new CEditDoubleUMPos(this, kLength1);
-  correct_[0] = controls::WithControlId(new QCheckBox(tr("Correct the lines if crossing each other"), this), kCorrect0);
-  correct_[1] = controls::WithControlId(new QCheckBox(tr("Correct the lines if crossing each other"), this), kCorrect1);
+  correct_[0] = controls::WithControlId(new QCheckBox(foam_ui::Text(tid::kFcwCorrectTheLinesIfCrossingEachOther), this), kCorrect0);
+  correct_[1] = controls::WithControlId(new QCheckBox(foam_ui::Text(tid::kFcwCorrectTheLinesIfCrossingEachOther), this), kCorrect1);
   auto* grid = new QGridLayout;
   for (int s = 0; s < 2; ++s) {
-    grid->addWidget(new QLabel(s == 0 ? tr(" Root side: ") : tr(" Tip side: "), this), 0, s);
-    grid->addWidget(new QLabel(tr("Upper side:"), this), 1, s);
+    grid->addWidget(new QLabel(s == 0 ? foam_ui::Text(tid::kFcwRootSide2) : foam_ui::Text(tid::kFcwTipSide2), this), 0, s);
+    grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwUpperSide), this), 1, s);
     grid->addWidget(lists_[2 * s], 2, s);
-    grid->addWidget(new QLabel(tr("Lower side:"), this), 3, s);
+    grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwLowerSide), this), 3, s);
     grid->addWidget(lists_[2 * s + 1], 4, s);
-    grid->addWidget(new QLabel(tr("Length:") + " (" + Unit() + ")", this), 5, s);
+    grid->addWidget(new QLabel(foam_ui::Text(tid::kBlockLengthColumn) + " (" + Unit() + ")", this), 5, s);
     grid->addWidget(lengths_[s], 6, s);
     grid->addWidget(correct_[s], 7, s);
   }
@@ -198,27 +198,27 @@ void CDialAllungaTE::accept() {
 
 CDialXCut::CDialXCut(QWidget* parent) : QDialog(parent) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle(tr("Customize X cut of Leading edge"));
-  straight_ = controls::WithControlId(new QRadioButton(tr("Straight line -> "), this), kStraight);
-  smooth_ = controls::WithControlId(new QRadioButton(tr("Smooth line ->"), this), kSmooth);
-  exit_ = controls::WithControlId(new QCheckBox(tr("Exit from the Front Foam Block"), this), kExitFoam);
-  const char* captions[5] = {"Upper angle (a): ", "Lower angle (b): ", "Length (l):", "Upper height (h1):",
-                             "Lower height (h1):"};
+  setWindowTitle(foam_ui::Text(tid::kFcwCustomizeXCutOfLeadingEdge));
+  straight_ = controls::WithControlId(new QRadioButton(foam_ui::Text(tid::kFcwStraightLine), this), kStraight);
+  smooth_ = controls::WithControlId(new QRadioButton(foam_ui::Text(tid::kFcwSmoothLine), this), kSmooth);
+  exit_ = controls::WithControlId(new QCheckBox(foam_ui::Text(tid::kFcwExitFromTheFrontFoamBlock), this), kExitFoam);
+  const int captions[5] = {tid::kFcwUpperAngleA, tid::kFcwLowerAngleB, tid::kFcwLengthL, tid::kFcwUpperHeightH1,
+                             tid::kFcwLowerHeightH1};
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(tr("Root"), this), 0, 1);
-  grid->addWidget(new QLabel(tr("Tip"), this), 0, 2);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwRoot), this), 0, 1);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwTip), this), 0, 2);
   for (int v = 0; v < 5; ++v) {
-    grid->addWidget(new QLabel(tr(captions[v]), this), v + 1, 0);
+    grid->addWidget(new QLabel(foam_ui::Text(captions[v]), this), v + 1, 0);
     for (int s = 0; s < 2; ++s) {
       const int id = s == 0 ? kRootEdits[v] : kTipEdits[v];
       edits_[s][v] = v < 2 ? static_cast<QWidget*>(new CEditDouble(this, id))
                            : static_cast<QWidget*>(new CEditDoubleUMPos(this, id));
       grid->addWidget(edits_[s][v], v + 1, s + 1);
     }
-    grid->addWidget(new QLabel(v < 2 ? QStringLiteral("deg") : Unit(), this), v + 1, 3);
+    grid->addWidget(new QLabel(v < 2 ? foam_ui::Text(tid::kFcwDeg) : Unit(), this), v + 1, 3);
   }
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(tr(" General settings: "), this));
+  layout->addWidget(new QLabel(foam_ui::Text(tid::kFcwGeneralSettings), this));
   layout->addWidget(straight_);
   layout->addWidget(smooth_);
   layout->addWidget(exit_);
@@ -261,26 +261,26 @@ void CDialXCut::accept() {
 
 CDialShapingCut::CDialShapingCut(QWidget* parent) : QDialog(parent) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle(tr("Shaping cut settings"));
+  setWindowTitle(foam_ui::Text(tid::kFcwShapingCutSettings));
   type_ = Combo(this, kType, tid::kCuttingStrategyOptions, 5, 0);
   const int ids[6] = {kLE0, kLE1, kTE0, kTE1, kRoot, kTip};
   for (int i = 0; i < 6; ++i) edits_[i] = new CEditDoubleUM(this, ids[i]);
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(tr(" Leading and Trailing edges shaping: "), this), 0, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwLeadingAndTrailingEdgesShaping), this), 0, 0);
   grid->addWidget(type_, 0, 1, 1, 2);
-  grid->addWidget(new QLabel(tr("Root"), this), 1, 1);
-  grid->addWidget(new QLabel(tr("Tip"), this), 1, 2);
-  grid->addWidget(new QLabel(tr("Distance from the Leading edge:"), this), 2, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwRoot), this), 1, 1);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwTip), this), 1, 2);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwDistanceFromTheLeadingEdge), this), 2, 0);
   grid->addWidget(edits_[0], 2, 1);
   grid->addWidget(edits_[1], 2, 2);
-  grid->addWidget(new QLabel(tr("Distance from the Trailing edge:"), this), 3, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwDistanceFromTheTrailingEdge), this), 3, 0);
   grid->addWidget(edits_[2], 3, 1);
   grid->addWidget(edits_[3], 3, 2);
-  grid->addWidget(new QLabel(tr("Root side optional offset:"), this), 4, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwRootSideOptionalOffset), this), 4, 0);
   grid->addWidget(edits_[4], 4, 1);
-  grid->addWidget(new QLabel(tr("Tip side optional offest:"), this), 5, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwTipSideOptionalOffest), this), 5, 0);
   grid->addWidget(edits_[5], 5, 1);
-  grid->addWidget(new QLabel(Unit() + tr("  Note: positive value = outward"), this), 6, 0, 1, 3);
+  grid->addWidget(new QLabel(Unit() + foam_ui::Text(tid::kFcwNotePositiveValueOutward), this), 6, 0, 1, 3);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   AddButtons(this, layout);
@@ -313,7 +313,7 @@ void CDialShapingCut::accept() {
 
 CDialBlockCuttingStrategy::CDialBlockCuttingStrategy(QWidget* parent) : QDialog(parent) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle(tr("Set the Block cutting strategy"));
+  setWindowTitle(foam_ui::Text(tid::kFcwSetTheBlockCuttingStrategy));
   combos_[0] = Combo(this, kMode, tid::kBlockCutModeOptions, 5, 0);
   combos_[1] = Combo(this, kDirection, tid::kHomeSideOptions, 2, 0);
   combos_[2] = Combo(this, kCutWhat, tid::kSurfaceCutOptions, 3, 0);
@@ -321,22 +321,19 @@ CDialBlockCuttingStrategy::CDialBlockCuttingStrategy(QWidget* parent) : QDialog(
   combos_[4] = Combo(this, kResynchLower, tid::kInlineOutlineOptions, 3, 0);
   combos_[5] = Combo(this, kRotationY, tid::kDihedralAlignmentOptions, 4, 0);
   combos_[6] = Combo(this, kRotationZ, tid::kRotationAlignmentOptions, 4, 0);
-  const std::pair<int, const char*> checks[6] = {
-      {kFrontExit, "2) Add also a cut to split the foam shell in 2 pieces (on the opposite side of the Entry point) - "
-                   "required for cut optimization"},
-      {kLengthenTE, "3) Lengthen the Trailing edge"},
-      {kXCut, "4) Apply X cut to Leading edge"},
-      {kShellHor, "6) Apply an addictional horizontal cut over this Block to create separate external shells"},
-      {kShellMode, "7) Cut the Shells! (the kerf will be adjusted for shells and no other internal component will be "
-                   "applied)"},
-      {kOptimise, "12) Optimize cuttings to have the minor possible number of come  back paths at the Safe quote over "
-                  "the Foam block"}};
-  for (int i = 0; i < 6; ++i) checks_[i] = controls::WithControlId(new QCheckBox(tr(checks[i].second), this), checks[i].first);
-  auto* lengthen = controls::WithControlId(new QPushButton(tr("<- Customize Trailing edge lengthening"), this), kLengthenButton);
-  auto* xcut = controls::WithControlId(new QPushButton(tr("<- Customize X cut of Leading edge"), this), kXCutButton);
-  auto* shaping = controls::WithControlId(new QPushButton(tr("<- Customize Shaping cuts"), this), kShapingButton);
+  const std::pair<int, int> checks[6] = {
+      {kFrontExit, tid::kFcw2AddAlsoACutToSplitTheFoamShellIn2PiecesOn},
+      {kLengthenTE, tid::kFcw3LengthenTheTrailingEdge},
+      {kXCut, tid::kFcw4ApplyXCutToLeadingEdge},
+      {kShellHor, tid::kFcw6ApplyAnAddictionalHorizontalCutOverThisBl},
+      {kShellMode, tid::kFcw7CutTheShellsTheKerfWillBeAdjustedForShell},
+      {kOptimise, tid::kFcw12OptimizeCuttingsToHaveTheMinorPossibleNu}};
+  for (int i = 0; i < 6; ++i) checks_[i] = controls::WithControlId(new QCheckBox(foam_ui::Text(checks[i].second), this), checks[i].first);
+  auto* lengthen = controls::WithControlId(new QPushButton(foam_ui::Text(tid::kFcwCustomizeTrailingEdgeLengthening2), this), kLengthenButton);
+  auto* xcut = controls::WithControlId(new QPushButton(foam_ui::Text(tid::kFcwCustomizeXCutOfLeadingEdge2), this), kXCutButton);
+  auto* shaping = controls::WithControlId(new QPushButton(foam_ui::Text(tid::kFcwCustomizeShapingCuts), this), kShapingButton);
   auto* placement =
-      controls::WithControlId(new QPushButton(tr("Go to 'Block placement in the Foam Block material' dialog"), this), kPlacementButton);
+      controls::WithControlId(new QPushButton(foam_ui::Text(tid::kFcwGoToBlockPlacementInTheFoamBlockMaterialDial2), this), kPlacementButton);
   connect(lengthen, &QPushButton::clicked, this, [this] { RunSub<CDialAllungaTE>(); });
   connect(xcut, &QPushButton::clicked, this, [this] { RunSub<CDialXCut>(); });
   connect(shaping, &QPushButton::clicked, this, [this] { RunSub<CDialShapingCut>(); });
@@ -351,22 +348,22 @@ CDialBlockCuttingStrategy::CDialBlockCuttingStrategy(QWidget* parent) : QDialog(
   grid->addWidget(lengthen, row++, 1);
   grid->addWidget(checks_[2], row, 0);
   grid->addWidget(xcut, row++, 1);
-  grid->addWidget(new QLabel(tr("5) Cutting direction:"), this), row, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcw5CuttingDirection), this), row, 0);
   grid->addWidget(combos_[1], row++, 1);
   grid->addWidget(checks_[3], row++, 0, 1, 2);
   grid->addWidget(checks_[4], row++, 0, 1, 2);
-  grid->addWidget(new QLabel(tr("8) Select the surfaces to cut:"), this), row, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcw8SelectTheSurfacesToCut), this), row, 0);
   grid->addWidget(combos_[2], row++, 1);
-  grid->addWidget(new QLabel(tr("9) Foam shaping cuts for Leading/Trailing edges and sides"), this), row, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcw9FoamShapingCutsForLeadingTrailingEdgesAnd), this), row, 0);
   grid->addWidget(shaping, row++, 1);
-  grid->addWidget(new QLabel(tr("10) For elements cut during Upper surface  cutting"), this), row, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcw10ForElementsCutDuringUpperSurfaceCutting), this), row, 0);
   grid->addWidget(combos_[3], row++, 1);
-  grid->addWidget(new QLabel(tr("11) For elements cut during Lower surface  cutting"), this), row, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcw11ForElementsCutDuringLowerSurfaceCutting), this), row, 0);
   grid->addWidget(combos_[4], row++, 1);
   grid->addWidget(checks_[5], row++, 0, 1, 2);
-  grid->addWidget(new QLabel(tr("Rotation of the Block along Y axes (dihedral angle):"), this), row, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwRotationOfTheBlockAlongYAxesDihedralAngle), this), row, 0);
   grid->addWidget(combos_[5], row++, 1);
-  grid->addWidget(new QLabel(tr("Rotation of the Block along Z axes (planform rotation):"), this), row, 0);
+  grid->addWidget(new QLabel(foam_ui::Text(tid::kFcwRotationOfTheBlockAlongZAxesPlanformRotation), this), row, 0);
   grid->addWidget(combos_[6], row++, 1);
   grid->addWidget(placement, row++, 0, 1, 2);
   auto* layout = new QVBoxLayout(this);
@@ -418,37 +415,31 @@ void CDialBlockCuttingStrategy::accept() {
 
 CDialModoInOutTaglio::CDialModoInOutTaglio(QWidget* parent) : QDialog(parent) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle(tr("Entry/Exit strategy"));
+  setWindowTitle(foam_ui::Text(tid::kFcwEntryExitStrategy));
   Modo.LoadDefaults();
-  const char* captions[10] = {
-      "a) Select automatically a good strategy",
-      "b) Cut the component from the UPPER side BEFORE cutting the wing surface (approaching performed along an "
-      "upper straight line)",
-      "c) Cut the component from the UPPER side AFTER cutting the surface (approaching performed along an upper "
-      "straight line)",
-      "d) Cut the component from the LOWER side BEFORE cutting the wing surface (approaching performed along a lower "
-      "straight line)",
-      "e) Cut the component from the LOWER side AFTER cutting the surface (approaching performed along a lower "
-      "straight line)",
-      "f) Cut the component WHILE cutting the DORSAL wingsurface",
-      "g) Cut the component WHILE cutting the VENTRAL wingsurface",
-      "h) Cut the component with an entry path starting from the LEADING Edge along the mean line (or during a  "
-      "Chord or Mean line split cut, if applied)",
-      "i) Cut the component with an entry path starting from the TRAILING Edge along the mean line (or during a  "
-      "Chord or Mean line split cut, if applied)",
-      "l) DON'T cut this component!"};
+  const int captions[10] = {
+      tid::kFcwASelectAutomaticallyAGoodStrategy,
+      tid::kFcwBCutTheComponentFromTheUPPERSideBEFORECuttin,
+      tid::kFcwCCutTheComponentFromTheUPPERSideAFTERCutting,
+      tid::kFcwDCutTheComponentFromTheLOWERSideBEFORECuttin,
+      tid::kFcwECutTheComponentFromTheLOWERSideAFTERCutting,
+      tid::kFcwFCutTheComponentWHILECuttingTheDORSALWingsur,
+      tid::kFcwGCutTheComponentWHILECuttingTheVENTRALWingsu,
+      tid::kFcwHCutTheComponentWithAnEntryPathStartingFromT,
+      tid::kFcwICutTheComponentWithAnEntryPathStartingFromT,
+      tid::kFcwLDONTCutThisComponent};
   auto* layout = new QVBoxLayout(this);
   auto* modes = new QButtonGroup(this);
   for (int i = 0; i < 10; ++i) {
-    modes_[i] = controls::WithControlId(new QRadioButton(tr(captions[i]), this), kModeRadios[i]);
+    modes_[i] = controls::WithControlId(new QRadioButton(foam_ui::Text(captions[i]), this), kModeRadios[i]);
     modes->addButton(modes_[i], i);
     layout->addWidget(modes_[i]);
     connect(modes_[i], &QRadioButton::clicked, this, &CDialModoInOutTaglio::UpdateEnabling);
   }
   auto* resynch = new QButtonGroup(this);
-  inline_ = controls::WithControlId(new QRadioButton(tr("For cases f) and g) cut the element  INLINE"), this), kInline);
+  inline_ = controls::WithControlId(new QRadioButton(foam_ui::Text(tid::kFcwForCasesFAndGCutTheElementINLINE), this), kInline);
   outline_ = controls::WithControlId(
-      new QRadioButton(tr("For cases f) and g) cut the element  OUTLINE using a vertical resynch outer path, length ="),
+      new QRadioButton(foam_ui::Text(tid::kFcwForCasesFAndGCutTheElementOUTLINEUsingAVerti),
                        this),
       kOutline);
   resynch->addButton(inline_, 0);
@@ -503,7 +494,7 @@ void CDialModoInOutTaglio::accept() {
 
 CDialSmartKerf::CDialSmartKerf(QWidget* parent) : QDialog(parent) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle(tr("Apply Smart Kerf values to ALL the elements of the Tree list"));
+  setWindowTitle(foam_ui::Text(tid::kFcwApplySmartKerfValuesToALLTheElementsOfTheTre));
   Settings.SpeedReference = Settings.Progression = -1;
   Settings.Load();
   lengths_[0] = new CEditDoubleUMPos(this, kMeanKerf);
@@ -513,10 +504,10 @@ CDialSmartKerf::CDialSmartKerf(QWidget* parent) : QDialog(parent) {
   reference_ = Combo(this, kReference, tid::kSpeedReferenceOptions, 7, 0);
   progression_ = Combo(this, kProgression, tid::kKerfProgressionOptions, 5, 0);
   auto* form = new QFormLayout;
-  form->addRow(tr("Mean kerf:") + " (" + Unit() + ")", lengths_[0]);
-  form->addRow(tr("Hot wire diameter:") + " (" + Unit() + ")", lengths_[1]);
-  form->addRow(tr("Cutting speed:") + " (" + SpeedUnit() + ")", speeds_[0]);
-  form->addRow(tr("Returning speed:") + " (" + SpeedUnit() + ")", speeds_[1]);
+  form->addRow(foam_ui::Text(tid::kFcwMeanKerf) + " (" + Unit() + ")", lengths_[0]);
+  form->addRow(foam_ui::Text(tid::kFcwHotWireDiameter) + " (" + Unit() + ")", lengths_[1]);
+  form->addRow(foam_ui::Text(tid::kFcwCuttingSpeed) + " (" + SpeedUnit() + ")", speeds_[0]);
+  form->addRow(foam_ui::Text(tid::kFcwReturningSpeed) + " (" + SpeedUnit() + ")", speeds_[1]);
   form->addRow(reference_);
   form->addRow(progression_);
   auto* layout = new QVBoxLayout(this);
@@ -557,18 +548,18 @@ void CDialSmartKerf::accept() {
 CDial3DPreviewSetting::CDial3DPreviewSetting(bool sideShaping, QWidget* parent)
     : QDialog(parent), sideShaping_(sideShaping) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle(tr("3D Preview & 4 Axis CNC dimension settings"));
+  setWindowTitle(foam_ui::Text(tid::kFcw3DPreview4AxisCNCDimensionSettings));
   Values = foam_wizard::LoadMachineDimensions(sideShaping);
   const int ids[4] = {kLength, kDistance, kMaxX, kMaxY};
-  const char* labels[4] = {"Foam block Length (T):", "Right - Left carriages distance (L) :",
-                           "Max Horizontal carriage run (X axis) :", "Max Vertical carriage run (Y axis) :"};
+  const int labels[4] = {tid::kFoamBlockLengthT, tid::kFcwRightLeftCarriagesDistanceL,
+                           tid::kFcwMaxHorizontalCarriageRunXAxis, tid::kFcwMaxVerticalCarriageRunYAxis};
   auto* form = new QFormLayout;
   for (int i = 0; i < 4; ++i) {
     edits_[i] = new CEditDoubleUMPos(this, ids[i]);
     auto* row = new QHBoxLayout;
     row->addWidget(edits_[i]);
     row->addWidget(new QLabel(Unit(), this));
-    form->addRow(tr(labels[i]), row);
+    form->addRow(foam_ui::Text(labels[i]), row);
   }
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
@@ -610,7 +601,7 @@ void CDial3DPreviewSetting::accept() {
 CDialCuttingStrategyJob::CDialCuttingStrategyJob(CProgetto& project, QWidget* parent)
     : QDialog(parent), project_(project) {
   controls::SetControlId(this, kDialogId);
-  setWindowTitle(tr("Customize the cutting strategy and settings of the full Job"));
+  setWindowTitle(foam_ui::Text(tid::kFcwCustomizeTheCuttingStrategyAndSettingsOfTheF));
   const foam_wizard::JobStrategyValues v = foam_wizard::JobStrategyOf(project);
   lengths_[0] = new CEditDoubleUMPos(this, kSafeX);
   lengths_[1] = new CEditDoubleUMPos(this, kSafeZ);
@@ -619,10 +610,9 @@ CDialCuttingStrategyJob::CDialCuttingStrategyJob(CProgetto& project, QWidget* pa
   speeds_[1] = new CEditDoublePos(this, kSpeedFast);
   shaping_ = Combo(this, kShaping, tid::kSquaringCutOptions, 3, v.TipoLE_TE_Shaping);
   checks_[0] = controls::WithControlId(
-      new QCheckBox(tr("Force the Hot wire to come back at the x Home Side when the cutting job finished"), this),
+      new QCheckBox(foam_ui::Text(tid::kFcwForceTheHotWireToComeBackAtTheXHomeSideWhenT), this),
       kForceHome);
-  checks_[1] = controls::WithControlId(new QCheckBox(tr("Apply Fast Speed to the UPPER AFTER upper wing surface cut (requires manual "
-                                      "removal of the upper shell!)"),
+  checks_[1] = controls::WithControlId(new QCheckBox(foam_ui::Text(tid::kFcwApplyFastSpeedToTheUPPERAFTERUpperWingSurfac),
                                    this),
                      kFastUpper);
   lengths_[0]->SetValue(v.SafeXMM);
@@ -633,12 +623,12 @@ CDialCuttingStrategyJob::CDialCuttingStrategyJob(CProgetto& project, QWidget* pa
   checks_[0]->setChecked(v.FORCE_TO_HOME_SIDE != 0);
   checks_[1]->setChecked(v.FORCE_UPPER_AFTER_SPEED_TO_FAST != 0);
   auto* form = new QFormLayout;
-  form->addRow(tr("Safe offset at Home opposite side of the Foam block:") + " (" + Unit() + ")", lengths_[0]);
-  form->addRow(tr("Safe offset over the Foam block:") + " (" + Unit() + ")", lengths_[1]);
-  form->addRow(tr("Foam Block shaping cuts: "), shaping_);
-  form->addRow(tr("Kerf value:") + " (" + Unit() + ")", lengths_[2]);
-  form->addRow(tr("Cutting speed:") + " (" + SpeedUnit() + ")", speeds_[0]);
-  form->addRow(tr("Fast out of Foam speed:") + " (" + SpeedUnit() + ")", speeds_[1]);
+  form->addRow(foam_ui::Text(tid::kFcwSafeOffsetAtHomeOppositeSideOfTheFoamBlock) + " (" + Unit() + ")", lengths_[0]);
+  form->addRow(foam_ui::Text(tid::kFcwSafeOffsetOverTheFoamBlock) + " (" + Unit() + ")", lengths_[1]);
+  form->addRow(foam_ui::Text(tid::kFoamBlockShapingCuts), shaping_);
+  form->addRow(foam_ui::Text(tid::kFcwKerfValue) + " (" + Unit() + ")", lengths_[2]);
+  form->addRow(foam_ui::Text(tid::kFcwCuttingSpeed) + " (" + SpeedUnit() + ")", speeds_[0]);
+  form->addRow(foam_ui::Text(tid::kFcwFastOutOfFoamSpeed) + " (" + SpeedUnit() + ")", speeds_[1]);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(checks_[0]);

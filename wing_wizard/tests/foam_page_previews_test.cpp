@@ -18,9 +18,11 @@
 #include "foam_cutting/tests/ui/wizard_road.h"
 #include "foam_cutting/tests/wizard_fixture.h"
 #include "foam_cutting/ui/foam_cutting_wizard.h"
+#include "wing/entity_geometry.h"
 #include "wing/panel_section.h"
 #include "project/progetto.h"
 #include "project/tests/wing_test_env.h"
+#include "wing_editors/ui/preview_options_dialog.h"
 #include "wing_wizard/editor_preview_layers.h"
 
 namespace {
@@ -41,18 +43,23 @@ std::vector<std::string> Texts(const CQvxCurves& all) {
   return texts;
 }
 
-TEST(FoamPagePreviews, Page1ShowsTheOptionsLayersTheBlockAndItsTwoFaces) {
-  WingTestEnv env;
-  wing_wizard::InstallEditorPreviewLayers();
-  CProgetto project(env.Archive(), "", 1);
+// A two-panel wing with its elements, the rib stages as the project sheet's
+// pages leave them.
+void BuildStagedWing(CProgetto& project) {
   ASSERT_NO_FATAL_FAILURE(wizard_test::BuildWing(project, {300.0, 250.0}, true));
-  // The rib stages as the project sheet's pages leave them.
   for (const auto& panel : project.Pannelli.items)
     for (const auto& station : panel->Centine.items) {
       CPanelSection& s = station->Section;
       ASSERT_TRUE(s.ApplySheetings() && s.ApplyLE() && s.ApplyTE() && s.ApplySpars() && s.ApplySlots());
     }
   ASSERT_TRUE(project.Blocchi.ApplyLighteningHoles(false));
+}
+
+TEST(FoamPagePreviews, Page1ShowsTheOptionsLayersTheBlockAndItsTwoFaces) {
+  WingTestEnv env;
+  wing_wizard::InstallEditorPreviewLayers();
+  CProgetto project(env.Archive(), "", 1);
+  ASSERT_NO_FATAL_FAILURE(BuildStagedWing(project));
   project.NewMainDrawing();
   CFoamCuttingWizardSheet sheet;
   sheet.project = &project;
@@ -92,6 +99,61 @@ TEST(FoamPagePreviews, Page1ShowsTheOptionsLayersTheBlockAndItsTwoFaces) {
   // The root face stands one and a half airfoil heights above the tip face.
   const CRectD rootBox = project.Blocchi.GetAt(1)->GetSection(0)->Section.Outline.GetExtents();
   EXPECT_GT(highest - lowest, 1.5 * (rootBox.top - rootBox.bottom));
+}
+
+// Page 1's block faces with the reference lines switched on in the options
+// dialog: each face's section adds its chord line at the washout pivot's
+// height, its mean line and a vertical mark through the thickest point, 1.2
+// times the section's height and depth, each tagged as a view helper.
+TEST(FoamPagePreviews, Page1FacesShowEachSectionsReferenceLines) {
+  WingTestEnv env;
+  wing_wizard::InstallEditorPreviewLayers();
+  CProgetto project(env.Archive(), "", 1);
+  ASSERT_NO_FATAL_FAILURE(BuildStagedWing(project));
+  CFoamCuttingWizardSheet sheet;
+  sheet.project = &project;
+  sheet.show();
+  sheet.SetActivePage(0);
+  auto* page = dynamic_cast<CFoamCuttingWizardPage1*>(sheet.GetPage(0));
+  ASSERT_NE(page, nullptr);
+  foam_road::SelectRow(foam_road::Find<QTreeWidget>(page, 1800), 0);
+  auto* type = foam_road::Find<QComboBox>(page, 1373);
+  QTest::keyClick(type, Qt::Key_Down);
+  ASSERT_EQ(type->currentIndex(), 1);
+  foam_road::OnModal<CDialPreviewOptions>([](CDialPreviewOptions* d) {
+    ASSERT_NE(d->Box(1611), nullptr);
+    d->Box(1611)->setChecked(true);
+    d->accept();
+  });
+  foam_road::Click(page, 1611);
+
+  const CQvxCurves& own = *page->OwnDrawing().GetCollection();
+  std::vector<const CQvxCurve*> helpers;
+  for (int i = 0; i < own.GetCount(); ++i)
+    if (EntityRole(*own.GetAt(i)) == 2) helpers.push_back(own.GetAt(i));
+  ASSERT_EQ(helpers.size(), 6u) << "chord, mean line and mark of both faces";
+  const CBlocco& block = *project.Blocchi.GetAt(0);
+  for (int face = 0; face < 2; ++face) {
+    SCOPED_TRACE(face);
+    const CPanelSection& s = block.GetSection(face)->Section;
+    const CQvxCurve* const* three = &helpers[static_cast<size_t>(face) * 3];
+    CPoint2D chord[2], mark[2];
+    for (int end = 0; end < 2; ++end) {
+      ASSERT_TRUE(three[0]->GetEndPoint(end, chord[end]));
+      ASSERT_TRUE(three[2]->GetEndPoint(end, mark[end]));
+    }
+    EXPECT_EQ(three[0]->GetColor(), 1);
+    EXPECT_EQ(three[1]->GetColor(), 5);
+    EXPECT_EQ(three[2]->GetColor(), 1);
+    EXPECT_NEAR(chord[1].x - chord[0].x, s.ChordMM, 1e-9);
+    EXPECT_NEAR(chord[1].y, chord[0].y, 1e-9);
+    // Wherever the face's picture stands, the mark keeps its place on the chord.
+    EXPECT_NEAR(mark[0].x - chord[0].x, s.MaxThicknessX, 1e-9);
+    EXPECT_NEAR(mark[0].x, mark[1].x, 1e-9);
+    const CRectD box = s.Outline.GetExtents();
+    EXPECT_NEAR(mark[0].y - mark[1].y, 1.2 * (box.top - box.bottom), 1e-9);
+    EXPECT_NEAR(mark[0].y - chord[0].y, 1.2 * box.top - s.WashoutPivot.y, 1e-9);
+  }
 }
 
 // Page 2's simplified preview: each face's rib with the red kerf curves of

@@ -265,6 +265,21 @@ TEST_F(WizardUi, Page2TreeCarriesItsItemsAndAppliesSmartKerf) {
   QTreeWidgetItem* cut = ItemWithData(tree, 196609);
   ASSERT_NE(cut, nullptr);
   EXPECT_EQ(FromQ(cut->text(0)).rfind(third.Tagli.GetAt(3)->GetLabel(), 0), 0u);
+  // Each item shows the tree's image of its kind: the block, its surfaces, the cut's own.
+  const auto shows = [](QTreeWidgetItem* item, int image) {
+    const QImage seen = item->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shipped =
+        QImage(QStringLiteral(":/foam_cutting/icons/tree_%1.png").arg(image)).convertToFormat(QImage::Format_ARGB32);
+    return !shipped.isNull() && seen == shipped;
+  };
+  EXPECT_TRUE(shows(tree->topLevelItem(2), 0));
+  EXPECT_TRUE(shows(external, 1));
+  for (int c = 0; c < third.Tagli.GetSize(); ++c) {
+    const int image = third.Tagli.GetAt(c)->GetImageIndex();
+    EXPECT_GE(image, 2) << "cut " << c;
+    EXPECT_TRUE(shows(ItemWithData(tree, 3 * 65535 + c + 1), image)) << "cut " << c << " image " << image;
+  }
+  EXPECT_FALSE(shows(cut, 0)) << "the images differ";
 
   // The entry/exit button is for cuts only.
   tree->setCurrentItem(external);
@@ -560,6 +575,55 @@ std::string WaitForFile(const std::string& path) {
     QTest::qWait(20);
   }
   return {};
+}
+
+// Page 4's top view outlines, for a block whose planform is not turned, where
+// the sides job squares each of its faces: points 1, 2, 6 and 5 of the placed
+// side-shaping path turned back a quarter turn, in colour 5. A face square to
+// the wire gives only a line and no outline; here the faces are leant by
+// moving the squaring lines' upper ends along the wire.
+TEST_F(WizardUi, Page4TopViewOutlinesTheSideSquaringOfAnUnturnedBlock) {
+  Build({300.0});
+  Open();
+  AddAllAndGoTo(3);
+  CBlocco& b = *project->BlocchiToCut.GetAt(0);
+  const auto square = b.PlacedSideShapingXYZPath;
+  ASSERT_EQ(square[0].GetSize(), 8);
+  struct Case {
+    double lean;
+    int planformRotation;
+    bool outlined;
+  };
+  for (const Case c : {Case{0.0, 0, false}, Case{3.0, 0, true}, Case{0.05, 0, false}, Case{3.0, 1, false}}) {
+    SCOPED_TRACE(::testing::Message() << "lean " << c.lean << ", planform rotation " << c.planformRotation);
+    b.PlacedSideShapingXYZPath = square;
+    for (auto& side : b.PlacedSideShapingXYZPath)
+      for (int k : {2, 6}) side[k].y += c.lean;  // the quarter-turned frame: y runs along the wire
+    b.Strategy.TipoRotazioneAsseZ = c.planformRotation;
+    Click(Page(3), 1227);
+    Click(Page(3), 1226);
+    const CQvxCurves& own = *static_cast<CFoamWizardPage*>(Page(3))->OwnDrawing().GetCollection();
+    std::vector<CPointArray> outlines;
+    for (int i = 0; i < own.GetCount(); ++i) {
+      CPointArray points;
+      if (own.GetAt(i)->GetColor() == 5 && own.GetAt(i)->GetVertexPoints(points)) outlines.push_back(points);
+    }
+    if (!c.outlined) {
+      EXPECT_TRUE(outlines.empty());
+      continue;
+    }
+    ASSERT_EQ(outlines.size(), 2u);
+    const CProjectFoamValues& f = project->FoamValues;
+    for (int side = 0; side < 2; ++side) {
+      const CPathPointArray& placed = b.PlacedSideShapingXYZPath[side];
+      ASSERT_EQ(outlines[side].GetSize(), 5);
+      const int corners[5] = {1, 2, 6, 5, 1};
+      for (int k = 0; k < 5; ++k) {
+        EXPECT_NEAR(outlines[side][k].x, placed[corners[k]].y + f.DLeftMM, 1e-9) << "side " << side << " corner " << k;
+        EXPECT_NEAR(outlines[side][k].y, -placed[corners[k]].x + f.OXMM, 1e-9) << "side " << side << " corner " << k;
+      }
+    }
+  }
 }
 
 TEST_F(WizardUi, Page6WritesEveryFileAndStartsTheControllerOnItsFile) {
