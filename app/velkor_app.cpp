@@ -509,8 +509,7 @@ void CVelkorFoamApp::SwitchLanguage(int code) {
   const startup::Language* language = startup::FindLanguage(code);
   if (language && code != startup::kLanguageEnglish &&
       !platform::paths::FileExists(startup::CatalogueFile(ProgramFolder, code))) {
-    platform::ShowWarning("The texts of " + std::string(language->name) +
-                          " are not installed: the program stays in English.");
+    platform::ShowWarning(platform::FormatText(platform::text_id::kLanguageTextsMissing, language->name));
     return;
   }
   // The documents ask about their changes before the new copy starts; Cancel
@@ -520,7 +519,15 @@ void CVelkorFoamApp::SwitchLanguage(int code) {
   if (platform::Profile()) startup::WriteLanguageCode(*platform::Profile(), code);
   if (server_) server_->close();
   instanceLock_.Release();
-  QProcess::startDetached(ToQ(ProgramFile()), {});
+  QStringList arguments;
+  for (const auto& a : env_.restartArguments) arguments << ToQ(a);
+  if (!QProcess::startDetached(ToQ(ProgramFile()), arguments)) {
+    // Closing now would leave the user with no program at all.
+    platform::ShowError(platform::FormatText(platform::text_id::kRestartFailed, ProgramFile()));
+    // This copy goes on as the one instance.
+    if (instanceLock_.Acquire() && server_) server_->listen(ToQ(instanceLock_.SocketPath()));
+    return;
+  }
   if (frame_) frame_->close();
 }
 

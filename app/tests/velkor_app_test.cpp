@@ -743,12 +743,44 @@ TEST_F(AppStart, TheAirfoilLibraryOpensFromTheMainWindowsFileMenu) {
 
 TEST_F(AppStart, ALanguageSwitchStoresTheCodeAndFreesTheInstanceLock) {
   dir.Write("install/Languages/VelkorFoam_fr.tsv", "63921\tRelancer Velkor Foam ?\n");
+  env.programFile = VELKOR_TEST_RECEIVER;  // a program that starts
   Start();
   Frame().Command(cid::kLanguageFrench)->trigger();  // Francais
   EXPECT_EQ(app->LanguageCode(), 3);
   EXPECT_EQ(platform::Profile()->GetInt("Impostazioni", "CodLingua", -1), 3);
   SingleInstanceLock next(dir.File("run"));
   EXPECT_TRUE(next.Acquire());
+}
+
+TEST_F(AppStart, ALanguageSwitchStartsTheProgramAgainWithItsArgumentsAndCloses) {
+  dir.Write("install/Languages/VelkorFoam_de.tsv", "63921\tVelkor Foam neu starten?\n");
+  env.programFile = VELKOR_TEST_RECEIVER;
+  env.restartArguments = {"record-args", dir.File("restart.txt"), dir.File("run"), "a b", "$HOME;x"};
+  Start();
+  Frame().show();
+  Frame().Command(cid::kLanguageGerman)->trigger();
+  EXPECT_EQ(platform::Profile()->GetInt("Impostazioni", "CodLingua", -1), 2);
+  // The stand-in writes what it was given once it has started.
+  for (int i = 0; i < 500 && !fs::exists(dir.File("restart.txt")); ++i) QTest::qWait(10);
+  std::ifstream in(dir.File("restart.txt"));
+  std::string recorded((std::istreambuf_iterator<char>(in)), {});
+  // The new copy may take the instance lock; the arguments came as a list, untouched by a shell.
+  EXPECT_EQ(recorded, "lock=1\na b\n$HOME;x\n");
+  EXPECT_FALSE(Frame().isVisible());
+}
+
+TEST_F(AppStart, ARestartThatCannotStartKeepsThisCopyRunning) {
+  dir.Write("install/Languages/VelkorFoam_de.tsv", "63921\tVelkor Foam neu starten?\n");
+  env.programFile = dir.File("no-such-program");
+  Start();
+  Frame().show();
+  ui.messages.clear();
+  Frame().Command(cid::kLanguageGerman)->trigger();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("no-such-program"), std::string::npos) << ui.messages[0].text;
+  EXPECT_TRUE(Frame().isVisible());
+  SingleInstanceLock next(dir.File("run"));
+  EXPECT_FALSE(next.Acquire());
 }
 
 TEST_F(AppStart, ALanguageWithoutItsTextsIsReportedAndNothingRestarts) {
