@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/string_id_name.h"
 #include "platform/text.h"
 #include "platform/trace_log.h"
@@ -162,6 +163,13 @@ bool LoadCatalogue(const std::string& path, std::string* error) {
   std::lock_guard lock(t.mutex);
   t.catalogue = std::move(entries);
   return true;
+}
+
+std::string CatalogueFileName(const std::string& programFolder, std::string_view suffix) {
+  std::string name = "VelkorFoam";
+  name += suffix;
+  name += ".tsv";
+  return paths::Join(paths::Join(programFolder, "Languages"), name);
 }
 
 void ClearCatalogue() {

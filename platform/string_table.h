@@ -37,6 +37,9 @@ std::string FormatText(std::string_view format, std::string_view arg);
 // the English text's is refused alone (the trace log names it): that text
 // stays English.
 bool LoadCatalogue(const std::string& path, std::string* error = nullptr);
+// Where the programs keep a language's catalogue: programFolder +
+// "Languages/VelkorFoam" + suffix + ".tsv" (suffix "_it", "_de", ...).
+std::string CatalogueFileName(const std::string& programFolder, std::string_view suffix);
 void ClearCatalogue();
 
 // The placeholders of a text in their order: printf directives ("%s", "%.1f",
