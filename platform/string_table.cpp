@@ -50,14 +50,8 @@ const std::string kEmpty;
 bool IsPrintfConversion(char c) { return std::string_view("diouxXeEfFgGaAcspn").find(c) != std::string_view::npos; }
 
 void RefuseCatalogueLine(const std::string& path, size_t lineNumber, std::string_view why) {
-  std::string line = "Catalogue ";
-  line += path;
-  line += ", line ";
-  line += std::to_string(lineNumber);
-  line += ": ";
-  line += why;
-  line += "; the English text stays";
-  LogTrace(line);
+  LogTrace("Catalogue " + path + ", line " + std::to_string(lineNumber) + ": " + std::string(why) +
+           "; the English text stays");
 }
 
 }  // namespace

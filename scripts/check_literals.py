@@ -57,7 +57,10 @@ EXEMPT = [
     ("app/app_startup.cpp", "Espanol", "each language is named in itself in every language"),
     ("app/app_startup.cpp", "Português", "each language is named in itself in every language"),
     ("app/velkor_app.cpp", "Recovered", "a folder name on disk"),
-]
+    ("platform/units_of_measure.cpp", "sq in", "unit of measure, the same in every language"),
+] + [("platform/file_utilities.cpp", month, "the English month names the date reader accepts")
+     for month in ("January", "February", "March", "April", "May", "June", "July", "August",
+                   "September", "October", "November", "December")]
 
 # Tests, benchmarks, test support and the build-time generators.
 SKIP_DIRS = {"tests", "bench", "fuzz", "testing", "tools", "testdata"}
@@ -93,7 +96,7 @@ IGNORED = {
     "WriteDouble", "WriteBinary", "RemoveKey", "RemoveSection", "HasSection", "FindSection",
     "LookUp", "ReadProfileString", "WriteProfileString", "GetProfileInt", "GetProfileString",
     "WriteProfileInt", "GetPrivateProfileString", "GetPrivateProfileInt",
-    "WritePrivateProfileString", "LogTrace", "AppendTraceLine", "InsertTraceLineAtFront",
+    "WritePrivateProfileString", "LogTrace", "RefuseCatalogueLine", "AppendTraceLine", "InsertTraceLineAtFront",
     "LastFolderFor", "RememberFolderOf", "InLastFolder",
     "QRegularExpression", "QRegExp", "regex", "startsWith", "endsWith", "compare",
     "indexOf", "lastIndexOf", "split", "replace", "QFile", "QDir", "QFileInfo", "QIcon",
