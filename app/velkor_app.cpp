@@ -362,8 +362,10 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   recentFiles_.Load(profile);
   // 8. The two document kinds, CAD first.
   templates_.clear();
-  templates_.emplace_back(kCadTemplateResource, kCadDocumentStrings, DocumentFactory(1));
-  templates_.emplace_back(kCamTemplateResource, kCamDocumentStrings, DocumentFactory(2));
+  templates_.emplace_back(kCadTemplateResource, platform::LoadText(platform::text_id::kCadDocumentStrings),
+                          DocumentFactory(1));
+  templates_.emplace_back(kCamTemplateResource, platform::LoadText(platform::text_id::kCamDocumentStrings),
+                          DocumentFactory(2));
 
   // 11. The user's folders come before the frame here, so that the frame
   // reads its toolbar switches from the program INI file of the user.
@@ -559,13 +561,13 @@ bool CVelkorFoamApp::OnCommand(int id) {
       return true;
     case cid::kFileOpen: {
       platform::FileRequest request;
-      request.caption = "Open";
-      request.filters = {{"Velkor Foam files (*.kv1 *.kv2 *.dxf *.bck1)", {"*.kv1", "*.kv2", "*.dxf", "*.bck1"}},
+      request.caption = platform::LoadText(platform::text_id::kAppOpen);
+      request.filters = {{platform::LoadText(platform::text_id::kAppVelkorFoamFilesKv1Kv2Dxf), {"*.kv1", "*.kv2", "*.dxf", "*.bck1"}},
                          {templates_[0].FilterName(), {"*.kv1"}},
                          {templates_[1].FilterName(), {"*.kv2"}},
-                         {"DXF file (*.dxf)", {"*.dxf"}},
-                         {"Backup file (*.bck1)", {"*.bck1"}},
-                         {"All files (*.*)", {"*"}}};
+                         {platform::LoadText(platform::text_id::kAppDXFFileDxf), {"*.dxf"}},
+                         {platform::LoadText(platform::text_id::kAppBackupFileBck1), {"*.bck1"}},
+                         {platform::LoadText(platform::text_id::kAppAllFiles), {"*"}}};
       for (const auto& f : platform::UI().ChooseFilesToOpen(request)) OpenDocumentFile(f);
       return true;
     }
@@ -692,10 +694,10 @@ void CVelkorFoamApp::OnHelpManual() {
 void CVelkorFoamApp::ShowAboutBox() {
   QDialog about(frame_);
   about.setObjectName(QStringLiteral("id100"));
-  about.setWindowTitle(QStringLiteral("About Velkor Foam"));
+  about.setWindowTitle(QString::fromStdString(platform::LoadText(platform::text_id::kAppAboutVelkorFoam)));
   auto* text = new QLabel(ToQ(platform::LoadText(platform::text_id::kAbout) + kProgramVersion), &about);
   text->setObjectName(QStringLiteral("id1215"));
-  auto* ok = new QPushButton(QStringLiteral("OK"), &about);
+  auto* ok = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kAppOK)), &about);
   ok->setObjectName(QStringLiteral("id1"));
   connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
   auto* layout = new QVBoxLayout(&about);
@@ -721,7 +723,7 @@ bool CVelkorFoamApp::SelectPrinter(const std::array<uint8_t, CPrintAreaData::kPr
 bool CVelkorFoamApp::ShowPrintSetup() {
   QPrintDialog dialog(&Printer(), frame_);
   dialog.setObjectName(QStringLiteral("printSetup"));
-  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  dialog.setWindowTitle(QString::fromStdString(platform::LoadText(platform::text_id::kAppPrintSetup)));
   // The PDF file is one of the printers offered (Qt lists it under "print to
   // file"): on a machine without printers it is the only choice.
   dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);

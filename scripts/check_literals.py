@@ -58,6 +58,9 @@ EXEMPT = [
     ("app/app_startup.cpp", "Português", "each language is named in itself in every language"),
     ("app/velkor_app.cpp", "Recovered", "a folder name on disk"),
     ("platform/units_of_measure.cpp", "sq in", "unit of measure, the same in every language"),
+    ("app/mdi_background.cpp", "Velkor Foam ", "the program's name before its version"),
+    ("app/crash_handler.cpp", "*", "the crash report's body, read by the developers"),
+    ("app/crash_report.cpp", "*", "the crash report's body, read by the developers"),
 ] + [("platform/file_utilities.cpp", month, "the English month names the date reader accepts")
      for month in ("January", "February", "March", "April", "May", "June", "July", "August",
                    "September", "October", "November", "December")]
@@ -111,9 +114,9 @@ IGNORED = {
     "hasFormat", "data", "setData", "mimeData", "QKeySequence", "fromString", "setShortcut",
     "arguments", "setArguments", "start", "startDetached", "execute", "setProgram",
     "addOption", "QCommandLineOption", "setenv", "getAttribute", "attribute",
-    "writeAttribute", "writeStartElement", "writeTextElement", "name", "setName",
+    "writeAttribute", "writeStartElement", "writeTextElement",
     "Join", "MakeFolder", "ProgramTempFolder", "ProgramFolderFile",
-    "command_word", "RegisterCommand", "Register", "AddCommand", "Word", "Alias",
+    "command_word", "RegisterCommand", "Word", "Alias",
 }
 # A literal right after "name =": names of these kinds hold keys.
 KEY_NAME = re.compile(r"(key|section|sect|file|folder|dir|ext|extension|filter|format|fmt|"
@@ -168,8 +171,10 @@ def reads_as_words(text):
         return True
     if re.search(r"[A-Za-z]{2,}[ ]+[A-Za-z]{2,}", t) and not is_key_like(text):
         return True
-    # One capitalised word, maybe with its colon: "Move", "Name:".
-    return re.fullmatch(r"[A-Z][a-z]{2,}\s*[:.?!]?", t) is not None
+    if is_key_like(text):
+        return False
+    # One capitalised word, maybe with signs: "Move", "Name:", "Zoom +".
+    return re.fullmatch(r"[A-Z][a-z]{2,}[^A-Za-z]*", t) is not None
 
 
 def scan_literals(src):
@@ -319,7 +324,7 @@ def offending(text, context, assigned):
 
 
 def exempt(rel, text):
-    return any((f == "*" or f == rel) and lit == text for f, lit, _ in EXEMPT)
+    return any((f == "*" or f == rel) and lit in (text, "*") for f, lit, _ in EXEMPT)
 
 
 def scan_file(path, rel):
