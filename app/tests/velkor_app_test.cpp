@@ -741,6 +741,90 @@ TEST_F(AppStart, TheAirfoilLibraryOpensFromTheMainWindowsFileMenu) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// Every built-in text marked with the language, so that a text shown without
+// the mark did not come from the catalogue.
+std::string MarkedCatalogue(const std::string& mark) {
+  std::string out;
+  for (const auto* e = platform::detail::kBuiltinStrings; e->id >= 0; ++e) {
+    if (!*e->text) continue;
+    out += std::to_string(e->id) + "\t" + mark;
+    for (const char* c = e->text; *c; ++c) {
+      switch (*c) {
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        case '\\': out += "\\\\"; break;
+        default: out += *c;
+      }
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// The texts of the menu bar and of every item below it that are not the
+// language names (each named in itself) or file names of the recent list.
+std::vector<std::string> MenuTexts(QMenuBar* bar) {
+  std::vector<int> ownNames;
+  for (const auto& l : startup::Languages()) ownNames.push_back(l.menuCommand);
+  std::vector<std::string> texts;
+  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible() || a->text().isEmpty()) continue;
+      bool own = false;
+      for (int id : ownNames) own = own || a->objectName() == QStringLiteral("id%1").arg(id);
+      if (own) continue;
+      texts.push_back(FromQ(a->text()));
+      if (a->menu()) walk(a->menu());
+    }
+  };
+  for (QAction* top : bar->actions()) {
+    texts.push_back(FromQ(top->text()));
+    if (top->menu()) walk(top->menu());
+  }
+  return texts;
+}
+
+TEST_F(AppStart, TheStoredLanguageShowsTheMenusInItsTextsWithItsDateFormatAndHelp) {
+  struct Case {
+    int code;
+    const char* file;
+    const char* mark;
+    const char* dateFormat;
+    const char* contextHelp;
+  };
+  const Case cases[] = {
+      {2, "install/Languages/VelkorFoam_de.tsv", "[de] ", "%d %B %Y", "cshelp_de.txt"},
+      {0, "install/Languages/VelkorFoam_it.tsv", "[it] ", "%d %B %Y", "cshelp_it.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    dir.Write(c.file, MarkedCatalogue(c.mark));
+    platform::SetProfile(std::make_unique<platform::ProfileStore>(env.profilePath));
+    platform::Profile()->WriteInt("Impostazioni", "CodLingua", c.code);
+    Start();
+    EXPECT_EQ(app->LanguageCode(), c.code);
+    const auto texts = MenuTexts(Frame().menuBar());
+    ASSERT_GT(texts.size(), 10u);
+    for (const std::string& t : texts) EXPECT_EQ(t.rfind(c.mark, 0), 0u) << "not translated: " << t;
+    EXPECT_EQ(DateFormat, c.dateFormat);
+    EXPECT_EQ(ContextHelpTopicsFile, c.contextHelp);
+    Stop();
+  }
+  EXPECT_EQ(languageQuestions, 0);
+}
+
+TEST_F(AppStart, AStoredLanguageWithoutItsCatalogueStartsInEnglishWithNoMessage) {
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(env.profilePath));
+  platform::Profile()->WriteInt("Impostazioni", "CodLingua", 4);  // Espanol, not installed
+  Start();
+  EXPECT_TRUE(ui.messages.empty());
+  const auto texts = MenuTexts(Frame().menuBar());
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "&File");
+  EXPECT_EQ(platform::LoadText(platform::text_id::kFrameLanguage), "Language");
+}
+
 TEST_F(AppStart, ALanguageSwitchStoresTheCodeAndFreesTheInstanceLock) {
   dir.Write("install/Languages/VelkorFoam_fr.tsv", "63921\tRelancer Velkor Foam ?\n");
   env.programFile = VELKOR_TEST_RECEIVER;  // a program that starts
