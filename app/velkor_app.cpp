@@ -36,6 +36,7 @@
 #include "app/splash_window.h"
 #include "app/units_table.h"
 #include "cam/toolpath.h"
+#include "controls/text_fitting.h"
 #include "dimensions/dimension_kinds.h"
 #include "display/drawing_context.h"
 #include "display/grip_dragging.h"
@@ -293,6 +294,9 @@ void CVelkorFoamApp::ReportAfterCrash(const std::string& logPath) {
 }
 
 bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
+  // Translated texts longer than the English ones widen their controls.
+  if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    controls::InstallTextFitting(*application);
   const crash::AfterCrashStart start = crash::ParseAfterCrashArguments(arguments);
   std::vector<std::string> commandLineFiles;
   for (const auto& f : start.otherArguments) commandLineFiles.push_back(FromQ(QFileInfo(ToQ(f)).absoluteFilePath()));

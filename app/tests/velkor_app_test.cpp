@@ -30,14 +30,18 @@
 #include "app/crash_report.h"
 #include "app/file_handover.h"
 #include "app/html_dialog.h"
+#include "app/language_dialog.h"
 #include "app/main_frame.h"
+#include "app/progress_dialogs.h"
 #include "app/program_globals.h"
 #include "app/sibling_cad_link.h"
 #include "app/splash_window.h"
 #include "app/tests/placeholder_documents.h"
 #include "app/tests/test_installation.h"
+#include "app/units_dialog.h"
 #include "app/units_table.h"
 #include "controls/combo_box_super.h"
+#include "controls/text_fitting.h"
 #include "display/snap_markers.h"
 #include "drawing/dimension_style.h"
 #include "drawing/hatch_style.h"
@@ -59,6 +63,7 @@
 #include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/units_of_measure.h"
 #include "platform/trace_log.h"
 #include "styles/text_style.h"
 #include "wing/progetto.h"
@@ -812,6 +817,27 @@ TEST_F(AppStart, TheStoredLanguageShowsTheMenusInItsTextsWithItsDateFormatAndHel
     Stop();
   }
   EXPECT_EQ(languageQuestions, 0);
+}
+
+TEST_F(AppStart, TheShellsDialogsShowTheirLongerTranslatedTextsWhole) {
+  // Every text longer by a German word, as translations often are.
+  dir.Write("install/Languages/VelkorFoam_de.tsv", MarkedCatalogue("Schaumstoffblockabmessungen "));
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(env.profilePath));
+  platform::Profile()->WriteInt("Impostazioni", "CodLingua", 2);
+  Start();
+  CUnitsOfMeasure units;
+  int stop = 0;
+  std::vector<std::unique_ptr<QWidget>> dialogs;
+  dialogs.push_back(std::make_unique<CLanguageDialog>());
+  dialogs.push_back(std::make_unique<CUnitsOfMeasureDialog>(units));
+  dialogs.push_back(std::make_unique<WorkingDialog>(&stop, nullptr, platform::text_id::kLoadingInProgress,
+                                                    platform::text_id::kLoadingInProgress));
+  for (auto& d : dialogs) {
+    d->show();
+    QApplication::processEvents();
+    EXPECT_EQ(controls::ClippedTexts(*d), std::vector<std::string>{}) << FromQ(d->objectName());
+    d->hide();
+  }
 }
 
 TEST_F(AppStart, AStoredLanguageWithoutItsCatalogueStartsInEnglishWithNoMessage) {

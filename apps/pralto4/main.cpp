@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "controls/text_fitting.h"
 #include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "simulators/shell/sim_language.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::qt::InitApplication(app);
+  controls::InstallTextFitting(app);
   // The user is reachable before the window is made: a failed OpenGL check warns while it is built.
   std::unique_ptr<CPralto4App> made;
   platform::qt::QtUserInteraction ui([&made]() -> QWidget* { return made ? &made->Window() : nullptr; });
