@@ -97,7 +97,7 @@ void WriteLanguageCode(platform::ProfileStore& profile, int code) {
 std::string CatalogueFile(const std::string& programFolder, int code) {
   const Language* l = FindLanguage(code);
   if (!l || !*l->suffix) return {};
-  return Join(Join(programFolder, "Languages"), std::string("VelkorFoam") + l->suffix + ".tsv");
+  return platform::CatalogueFileName(programFolder, l->suffix);
 }
 
 std::string ApplyLanguage(int code, const std::string& programFolder) {

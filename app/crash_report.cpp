@@ -254,7 +254,7 @@ void AppendSystemInfo() {
 
 bool AskToSendErrorReport() {
   std::string question = platform::LoadText(platform::text_id::kSendReportQuestion);
-  question += "\n\nThe report holds the trace of your last actions and the paths of your open documents.";
+  question += "\n\n" + platform::LoadText(platform::text_id::kReportContentNote);
   return platform::Ask(question, platform::Buttons::YesNo, platform::Answer::Yes) == platform::Answer::Yes;
 }
 
@@ -264,8 +264,8 @@ void HandOverErrorReport(const std::string& logPath) {
     platform::ShowInfo(platform::LoadText(platform::text_id::kReportThanks));
     return;
   }
-  platform::ShowInfo("The error report was written to\n" + logPath + "\nPlease send it to " + kErrorReportAddress +
-                     ".");
+  platform::ShowInfo(platform::FormatText(platform::FormatText(platform::text_id::kReportWrittenTo, logPath),
+                                          kErrorReportAddress));
 }
 
 void SendErrorReport() {

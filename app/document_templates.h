@@ -58,10 +58,8 @@ class CDocTemplate {
 
 inline constexpr int kCadTemplateResource = 278;
 inline constexpr int kCamTemplateResource = 469;
-inline constexpr const char* kCadDocumentStrings =
-    "\nKV1\nKV1\nOrmalt Cad file KV1 (*.kv1)\n.kv1\nOrmalt_Cad-File\nOrmalt Cad File";
-inline constexpr const char* kCamDocumentStrings =
-    "\nKV2\nKV2\nOrmalt Cam file KV2 (*.kv2)\n.kv2\nOrmalt_Cam-File\nOrmalt Cam File";
+// The two templates' document strings are texts of the table (their filter
+// names are shown): platform::text_id::kCadDocumentStrings and kCamDocumentStrings.
 
 // The factory of document kind n (1 CAD, 2 CAM) that start-up registers;
 // empty (nothing opens) until one is set.

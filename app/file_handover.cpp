@@ -5,6 +5,7 @@
 
 #include "platform/paths.h"
 #include "platform/profile_store.h"
+#include "platform/string_table.h"
 
 namespace {
 std::string& BlockName() {
@@ -32,7 +33,7 @@ std::optional<std::string> ReadHandOverPath(std::string* error) {
   if (!ReadSharedMemoryBlock(HandOverBlockName(), data, error)) return std::nullopt;
   for (size_t i = 0; i < data.size(); ++i)
     if (data[i] == 0) return std::string(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(i));
-  if (error) *error = "the hand-over block holds no ended text";
+  if (error) *error = platform::LoadText(platform::text_id::kAppTheHandOverBlockHoldsNo);
   return std::nullopt;
 }
 

@@ -125,7 +125,7 @@ QIcon ToolbarIcon(const std::string& name, const std::string& text) {
 
 struct ButtonEntry {
   int command;
-  const char* text;
+  std::string text;
   const char* icon;  // a name of the desktop's icon theme, or one of ours
 };
 
@@ -168,103 +168,103 @@ std::vector<ToolBarButton> WithIcons(std::initializer_list<ButtonEntry> entries)
 std::vector<ToolBarButton> ButtonsOf(int id) {
   switch (id) {
     case 128:
-      return WithIcons({{cid::kNewCadDocument, "New Cad document", "document-new"},
-                        {cid::kNewCamProject, "New Cam Project", "velkor-cam-project"},
-                        {cid::kFileOpen, "Open", "document-open"},
-                        {cid::kProjects, "Projects", "velkor-projects"}});
+      return WithIcons({{cid::kNewCadDocument, platform::LoadText(platform::text_id::kFrameNewCadDocument), "document-new"},
+                        {cid::kNewCamProject, platform::LoadText(platform::text_id::kFrameNewCamProject), "velkor-cam-project"},
+                        {cid::kFileOpen, platform::LoadText(platform::text_id::kFrameOpen), "document-open"},
+                        {cid::kProjects, platform::LoadText(platform::text_id::kFrameProjects), "velkor-projects"}});
     case 278:
-      return WithIcons({{cid::kSave, "Save", "document-save"},
-                        {cid::kSaveAs, "Save As", "document-save-as"},
+      return WithIcons({{cid::kSave, platform::LoadText(platform::text_id::kFrameSave), "document-save"},
+                        {cid::kSaveAs, platform::LoadText(platform::text_id::kFrameSaveAs), "document-save-as"},
                         {0, "", ""},
-                        {cid::kPrint, "Print", "document-print"},
-                        {cid::kPrintPreview, "Print Preview", "document-print-preview"},
+                        {cid::kPrint, platform::LoadText(platform::text_id::kFramePrint), "document-print"},
+                        {cid::kPrintPreview, platform::LoadText(platform::text_id::kFramePrintPreview), "document-print-preview"},
                         {0, "", ""},
-                        {cid::kUndo, "Undo", "edit-undo"},
-                        {cid::kRedo, "Redo", "edit-redo"},
-                        {cid::kCutClip, "Cut", "edit-cut"},
-                        {cid::kCopyClip, "Copy", "edit-copy"},
-                        {cid::kPasteClip, "Paste", "edit-paste"},
+                        {cid::kUndo, platform::LoadText(platform::text_id::kFrameUndo), "edit-undo"},
+                        {cid::kRedo, platform::LoadText(platform::text_id::kFrameRedo), "edit-redo"},
+                        {cid::kCutClip, platform::LoadText(platform::text_id::kFrameCut), "edit-cut"},
+                        {cid::kCopyClip, platform::LoadText(platform::text_id::kFrameCopy), "edit-copy"},
+                        {cid::kPasteClip, platform::LoadText(platform::text_id::kFramePaste), "edit-paste"},
                         {0, "", ""},
-                        {cid::kZoomIn, "Zoom +", "zoom-in"},
-                        {cid::kZoomOut, "Zoom -", "zoom-out"},
-                        {cid::kZoomWindow, "Zoom Window", "velkor-zoom-window"},
-                        {cid::kZoomExtents, "Extents", "zoom-fit-best"},
-                        {cid::kZoomPrevious, "Previous", "go-previous"},
-                        {cid::kRedraw, "Redraw", "view-refresh"},
+                        {cid::kZoomIn, platform::LoadText(platform::text_id::kFrameZoomIn), "zoom-in"},
+                        {cid::kZoomOut, platform::LoadText(platform::text_id::kFrameZoomOut), "zoom-out"},
+                        {cid::kZoomWindow, platform::LoadText(platform::text_id::kFrameZoomWindow), "velkor-zoom-window"},
+                        {cid::kZoomExtents, platform::LoadText(platform::text_id::kFrameExtents), "zoom-fit-best"},
+                        {cid::kZoomPrevious, platform::LoadText(platform::text_id::kFramePrevious), "go-previous"},
+                        {cid::kRedraw, platform::LoadText(platform::text_id::kFrameRedraw), "view-refresh"},
                         {0, "", ""},
-                        {cid::kLayersManager, "Layers", "velkor-layers"},
-                        {cid::kProperties, "Properties", "document-properties"}});
+                        {cid::kLayersManager, platform::LoadText(platform::text_id::kFrameLayers), "velkor-layers"},
+                        {cid::kProperties, platform::LoadText(platform::text_id::kFrameProperties), "document-properties"}});
     case 294:
-      return WithIcons({{cid::kMove, "Move", "velkor-move"},
-                        {cid::kCopy, "Copy", "velkor-copy-objects"},
-                        {cid::kRotate, "Rotate", "object-rotate-left"},
-                        {cid::kScale, "Scale", "velkor-scale"},
-                        {cid::kMirror, "Mirror", "object-flip-horizontal"},
-                        {cid::kErase, "Erase", "edit-delete"}});
+      return WithIcons({{cid::kMove, platform::LoadText(platform::text_id::kFrameMove), "velkor-move"},
+                        {cid::kCopy, platform::LoadText(platform::text_id::kFrameCopy), "velkor-copy-objects"},
+                        {cid::kRotate, platform::LoadText(platform::text_id::kFrameRotate), "object-rotate-left"},
+                        {cid::kScale, platform::LoadText(platform::text_id::kFrameScale), "velkor-scale"},
+                        {cid::kMirror, platform::LoadText(platform::text_id::kFrameMirror), "object-flip-horizontal"},
+                        {cid::kErase, platform::LoadText(platform::text_id::kFrameErase), "edit-delete"}});
     case 295:
-      return WithIcons({{cid::kGridSnap, "Grid Snap", "velkor-grid-snap"},
-                        {cid::kPolarSnap, "Polar Snap", "velkor-polar-snap"},
-                        {cid::kSmartPolarSnap, "Smart Polar Snap", "velkor-smart-polar"},
-                        {cid::kOrthoSnap, "Ortho Snap", "velkor-ortho"},
+      return WithIcons({{cid::kGridSnap, platform::LoadText(platform::text_id::kFrameGridSnap), "velkor-grid-snap"},
+                        {cid::kPolarSnap, platform::LoadText(platform::text_id::kFramePolarSnap), "velkor-polar-snap"},
+                        {cid::kSmartPolarSnap, platform::LoadText(platform::text_id::kFrameSmartPolarSnap), "velkor-smart-polar"},
+                        {cid::kOrthoSnap, platform::LoadText(platform::text_id::kFrameOrthoSnap), "velkor-ortho"},
                         {0, "", ""},
-                        {cid::kObjectSnap, "Enable Object snap", "velkor-object-snap"},
-                        {cid::kSnapEndPoint, "End Point", "velkor-snap-end"},
-                        {cid::kSnapMidPoint, "Mid Point", "velkor-snap-mid"},
-                        {cid::kSnapVertex, "Vertex", "velkor-snap-vertex"},
-                        {cid::kSnapNode, "Node", "velkor-snap-node"},
-                        {cid::kSnapNearest, "Nearest", "velkor-snap-nearest"},
-                        {cid::kSnapNone, "None", "velkor-snap-none"}});
+                        {cid::kObjectSnap, platform::LoadText(platform::text_id::kFrameEnableObjectSnap), "velkor-object-snap"},
+                        {cid::kSnapEndPoint, platform::LoadText(platform::text_id::kFrameEndPoint), "velkor-snap-end"},
+                        {cid::kSnapMidPoint, platform::LoadText(platform::text_id::kFrameMidPoint), "velkor-snap-mid"},
+                        {cid::kSnapVertex, platform::LoadText(platform::text_id::kFrameVertex), "velkor-snap-vertex"},
+                        {cid::kSnapNode, platform::LoadText(platform::text_id::kFrameNode), "velkor-snap-node"},
+                        {cid::kSnapNearest, platform::LoadText(platform::text_id::kFrameNearest), "velkor-snap-nearest"},
+                        {cid::kSnapNone, platform::LoadText(platform::text_id::kFrameNone), "velkor-snap-none"}});
     case 325:
-      return {{controls::kLayerPickerSlot, "Layers", {}},
-              {controls::kLineColorSlot, "Lines Color", {}},
-              {controls::kHatchColorSlot, "Hatch Flood fill color", {}},
-              {controls::kHatchTransparencySlot, "Hatch Flood fill Transparency", {}}};
+      return {{controls::kLayerPickerSlot, platform::LoadText(platform::text_id::kFrameLayers), {}},
+              {controls::kLineColorSlot, platform::LoadText(platform::text_id::kFrameLinesColor), {}},
+              {controls::kHatchColorSlot, platform::LoadText(platform::text_id::kFrameHatchFloodFillColor), {}},
+              {controls::kHatchTransparencySlot, platform::LoadText(platform::text_id::kFrameHatchFloodFillTransparency), {}}};
     case 134:
-      return {{controls::kLayerPickerSlot, "Layers", {}}, {controls::kLineColorSlot, "Lines Color", {}}};
+      return {{controls::kLayerPickerSlot, platform::LoadText(platform::text_id::kFrameLayers), {}}, {controls::kLineColorSlot, platform::LoadText(platform::text_id::kFrameLinesColor), {}}};
     // The CAM window's bars: main, modify, snap (its five snap kinds) and the CAM features.
     case 469:
-      return WithIcons({{57603, "Save", "document-save"},
-                        {57604, "Save As", "document-save-as"},
+      return WithIcons({{57603, platform::LoadText(platform::text_id::kFrameSave), "document-save"},
+                        {57604, platform::LoadText(platform::text_id::kFrameSaveAs), "document-save-as"},
                         {0, "", ""},
-                        {57607, "Print", "document-print"},
-                        {57609, "Print Preview", "document-print-preview"},
+                        {57607, platform::LoadText(platform::text_id::kFramePrint), "document-print"},
+                        {57609, platform::LoadText(platform::text_id::kFramePrintPreview), "document-print-preview"},
                         {0, "", ""},
-                        {33152, "Undo", "edit-undo"},
-                        {33227, "Redo", "edit-redo"},
-                        {33235, "Cut", "edit-cut"},
-                        {33233, "Copy", "edit-copy"},
-                        {33234, "Paste", "edit-paste"},
+                        {33152, platform::LoadText(platform::text_id::kFrameUndo), "edit-undo"},
+                        {33227, platform::LoadText(platform::text_id::kFrameRedo), "edit-redo"},
+                        {33235, platform::LoadText(platform::text_id::kFrameCut), "edit-cut"},
+                        {33233, platform::LoadText(platform::text_id::kFrameCopy), "edit-copy"},
+                        {33234, platform::LoadText(platform::text_id::kFramePaste), "edit-paste"},
                         {0, "", ""},
-                        {32807, "Zoom +", "zoom-in"},
-                        {32808, "Zoom -", "zoom-out"},
-                        {33142, "Zoom Window", "velkor-zoom-window"},
-                        {32817, "Extents", "zoom-fit-best"},
-                        {33682, "Previous", "go-previous"},
-                        {32810, "Redraw", "view-refresh"},
+                        {32807, platform::LoadText(platform::text_id::kFrameZoomIn), "zoom-in"},
+                        {32808, platform::LoadText(platform::text_id::kFrameZoomOut), "zoom-out"},
+                        {33142, platform::LoadText(platform::text_id::kFrameZoomWindow), "velkor-zoom-window"},
+                        {32817, platform::LoadText(platform::text_id::kFrameExtents), "zoom-fit-best"},
+                        {33682, platform::LoadText(platform::text_id::kFramePrevious), "go-previous"},
+                        {32810, platform::LoadText(platform::text_id::kFrameRedraw), "view-refresh"},
                         {0, "", ""},
-                        {33749, "Layers", "velkor-layers"},
-                        {34071, "Properties", "document-properties"},
-                        {33828, "Selectable objects manager", "velkor-selection-filter"}});
+                        {33749, platform::LoadText(platform::text_id::kFrameLayers), "velkor-layers"},
+                        {34071, platform::LoadText(platform::text_id::kFrameProperties), "document-properties"},
+                        {33828, platform::LoadText(platform::text_id::kFrameSelectableObjectsManager), "velkor-selection-filter"}});
     case 131:
-      return WithIcons({{33848, "Move", "velkor-move"},
-                        {33238, "Copy", "velkor-copy-objects"},
-                        {33857, "Rotate", "object-rotate-left"},
-                        {33862, "Scale", "velkor-scale"},
-                        {33239, "Mirror", "object-flip-horizontal"},
-                        {33150, "Erase", "edit-delete"}});
+      return WithIcons({{33848, platform::LoadText(platform::text_id::kFrameMove), "velkor-move"},
+                        {33238, platform::LoadText(platform::text_id::kFrameCopy), "velkor-copy-objects"},
+                        {33857, platform::LoadText(platform::text_id::kFrameRotate), "object-rotate-left"},
+                        {33862, platform::LoadText(platform::text_id::kFrameScale), "velkor-scale"},
+                        {33239, platform::LoadText(platform::text_id::kFrameMirror), "object-flip-horizontal"},
+                        {33150, platform::LoadText(platform::text_id::kFrameErase), "edit-delete"}});
     case 130:
-      return WithIcons({{33210, "Grid Snap", "velkor-grid-snap"},
-                        {33211, "Polar Snap", "velkor-polar-snap"},
-                        {33882, "Smart Polar Snap", "velkor-smart-polar"},
-                        {33756, "Ortho Snap", "velkor-ortho"},
+      return WithIcons({{33210, platform::LoadText(platform::text_id::kFrameGridSnap), "velkor-grid-snap"},
+                        {33211, platform::LoadText(platform::text_id::kFramePolarSnap), "velkor-polar-snap"},
+                        {33882, platform::LoadText(platform::text_id::kFrameSmartPolarSnap), "velkor-smart-polar"},
+                        {33756, platform::LoadText(platform::text_id::kFrameOrthoSnap), "velkor-ortho"},
                         {0, "", ""},
-                        {33757, "Enable Object snap", "velkor-object-snap"},
-                        {33788, "End Point", "velkor-snap-end"},
-                        {33159, "Mid Point", "velkor-snap-mid"},
-                        {33158, "Vertex", "velkor-snap-vertex"},
-                        {33758, "Node", "velkor-snap-node"},
-                        {33165, "Nearest", "velkor-snap-nearest"},
-                        {33166, "None", "velkor-snap-none"}});
+                        {33757, platform::LoadText(platform::text_id::kFrameEnableObjectSnap), "velkor-object-snap"},
+                        {33788, platform::LoadText(platform::text_id::kFrameEndPoint), "velkor-snap-end"},
+                        {33159, platform::LoadText(platform::text_id::kFrameMidPoint), "velkor-snap-mid"},
+                        {33158, platform::LoadText(platform::text_id::kFrameVertex), "velkor-snap-vertex"},
+                        {33758, platform::LoadText(platform::text_id::kFrameNode), "velkor-snap-node"},
+                        {33165, platform::LoadText(platform::text_id::kFrameNearest), "velkor-snap-nearest"},
+                        {33166, platform::LoadText(platform::text_id::kFrameNone), "velkor-snap-none"}});
     case 135:
       return WithTextIds({{34113, platform::text_id::kCamMaterialSetupMenu, "velkor-cam-material"},
                           {34114, platform::text_id::kCamToolDatabaseMenu, "velkor-cam-tools"},
@@ -409,17 +409,17 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int id, const QString& text, bool c
 }
 
 void CMainFrame::CreateMenus() {
-  QMenu* file = menuBar()->addMenu(tr("&File"));
+  QMenu* file = menuBar()->addMenu(QString::fromStdString(platform::LoadText(platform::text_id::kFrameFile)));
   AddCommand(file, cid::kNewCadDocument, ToQ(platform::LoadText(platform::text_id::kFileNewCadDocumentCommand)));
   AddCommand(file, cid::kNewCamProject, ToQ(platform::LoadText(platform::text_id::kFileNewCamProjectCommand)));
-  AddCommand(file, cid::kFileOpen, QStringLiteral("Open"));
-  AddCommand(file, cid::kSave, QStringLiteral("Save"))->setShortcut(QKeySequence::Save);
+  AddCommand(file, cid::kFileOpen, QString::fromStdString(platform::LoadText(platform::text_id::kFrameOpen)));
+  AddCommand(file, cid::kSave, QString::fromStdString(platform::LoadText(platform::text_id::kFrameSave)))->setShortcut(QKeySequence::Save);
   AddCommand(file, cid::kSaveAs, ToQ(platform::LoadText(platform::text_id::kFileSaveAsCommand)));
   // The drawing or CAM project in front prints; Print Setup is the program's.
   AddCommand(file, cid::kPrint, ToQ(platform::LoadText(platform::text_id::kFilePrintCommand)))
       ->setShortcut(QKeySequence::Print);
   AddCommand(file, cid::kPrintPreview, ToQ(platform::LoadText(platform::text_id::kFilePrintPreviewCommand)));
-  AddCommand(file, cid::kProjects, QStringLiteral("Projects"));
+  AddCommand(file, cid::kProjects, QString::fromStdString(platform::LoadText(platform::text_id::kFrameProjects)));
   AddCommand(file, kAirfoilLibraryCommand, ToQ(platform::LoadText(platform::text_id::kAirfoilLibraryCommand)));
   AddCommand(file, cid::kCrashRecovery, ToQ(platform::LoadText(platform::text_id::kFileCrashRecoveryCommand)));
   AddCommand(file, cid::kPrintSetup, ToQ(platform::LoadText(platform::text_id::kFilePrintSetupCommand)));
@@ -427,7 +427,7 @@ void CMainFrame::CreateMenus() {
   for (int i = 0; i < kRecentFileCommands; ++i)
     recentFileActions_.push_back(AddCommand(file, CVelkorFoamApp::kFirstRecentFileCommand + i, {}));
   recentFilesEnd_ = file->addSeparator();
-  AddCommand(file, cid::kExit, QStringLiteral("Exit"));
+  AddCommand(file, cid::kExit, QString::fromStdString(platform::LoadText(platform::text_id::kFrameExit)));
   connect(file, &QMenu::aboutToShow, this, [this] {
     UpdateRecentFileMenu();
     UpdateDocumentCommands();
@@ -436,25 +436,25 @@ void CMainFrame::CreateMenus() {
   UpdateDocumentCommands();
   UpdateRecentFileMenu();
 
-  QMenu* settings = menuBar()->addMenu(tr("&Settings"));
+  QMenu* settings = menuBar()->addMenu(QString::fromStdString(platform::LoadText(platform::text_id::kFrameSettings)));
   AddCommand(settings, cid::kUnitOfMeasurement,
              ToQ(platform::LoadText(platform::text_id::kSettingsUnitOfMeasurementCommand)));
-  QMenu* resolution = settings->addMenu(QStringLiteral("3D resolution"));
-  AddCommand(resolution, cid::kResolution3dLow, QStringLiteral("Low"), true);
-  AddCommand(resolution, cid::kResolution3dNormal, QStringLiteral("Normal"), true);
-  AddCommand(resolution, cid::kResolution3dHigh, QStringLiteral("High"), true);
-  AddCommand(settings, cid::kDisable3d, QStringLiteral("Disable 3D (DirectX9 not available)"), true);
-  AddCommand(settings, cid::kLimitDialogSize, QStringLiteral("Limit Dialog size to Main Window dimension"), true);
-  QMenu* languages = settings->addMenu(QStringLiteral("Language"));
+  QMenu* resolution = settings->addMenu(QString::fromStdString(platform::LoadText(platform::text_id::kFrame3DResolution)));
+  AddCommand(resolution, cid::kResolution3dLow, QString::fromStdString(platform::LoadText(platform::text_id::kFrameLow)), true);
+  AddCommand(resolution, cid::kResolution3dNormal, QString::fromStdString(platform::LoadText(platform::text_id::kFrameNormal)), true);
+  AddCommand(resolution, cid::kResolution3dHigh, QString::fromStdString(platform::LoadText(platform::text_id::kFrameHigh)), true);
+  AddCommand(settings, cid::kDisable3d, QString::fromStdString(platform::LoadText(platform::text_id::kFrameDisable3DDirectX9NotAvailable)), true);
+  AddCommand(settings, cid::kLimitDialogSize, QString::fromStdString(platform::LoadText(platform::text_id::kFrameLimitDialogSizeToMainWindow)), true);
+  QMenu* languages = settings->addMenu(QString::fromStdString(platform::LoadText(platform::text_id::kFrameLanguage)));
   for (const auto& l : startup::Languages()) AddCommand(languages, l.menuCommand, ToQ(l.name), true);
 
-  QMenu* help = menuBar()->addMenu(tr("&Help"));
-  AddCommand(help, cid::kHelpManual, QStringLiteral("Manual"));
-  AddCommand(help, cid::kHelpTopics, QStringLiteral("Help Topics"));
-  AddCommand(help, cid::kHelp, QStringLiteral("Help"))->setShortcut(QKeySequence::HelpContents);
-  AddCommand(help, cid::kWhatsThis, QStringLiteral("What's This?"))->setShortcut(QKeySequence::WhatsThis);
-  AddCommand(help, cid::kDefaultHelp, QStringLiteral("Default Help"));
-  AddCommand(help, cid::kAbout, QStringLiteral("&About Velkor Foam..."));
+  QMenu* help = menuBar()->addMenu(QString::fromStdString(platform::LoadText(platform::text_id::kFrameHelp)));
+  AddCommand(help, cid::kHelpManual, QString::fromStdString(platform::LoadText(platform::text_id::kFrameManual)));
+  AddCommand(help, cid::kHelpTopics, QString::fromStdString(platform::LoadText(platform::text_id::kFrameHelpTopics)));
+  AddCommand(help, cid::kHelp, QString::fromStdString(platform::LoadText(platform::text_id::kFrameHelpCommand)))->setShortcut(QKeySequence::HelpContents);
+  AddCommand(help, cid::kWhatsThis, QString::fromStdString(platform::LoadText(platform::text_id::kFrameWhatsThis)))->setShortcut(QKeySequence::WhatsThis);
+  AddCommand(help, cid::kDefaultHelp, QString::fromStdString(platform::LoadText(platform::text_id::kFrameDefaultHelp)));
+  AddCommand(help, cid::kAbout, QString::fromStdString(platform::LoadText(platform::text_id::kFrameAboutVelkorFoam)));
 
   for (QMenu* menu : {settings, resolution, languages})
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCheckMarks(); });

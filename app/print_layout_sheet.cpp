@@ -38,7 +38,7 @@ W* Named(W* w, int id) {
   return w;
 }
 
-QCheckBox* Check(int id, const char* text) { return Named(new QCheckBox(QString::fromLatin1(text)), id); }
+QCheckBox* Check(int id, const std::string& text) { return Named(new QCheckBox(QString::fromStdString(text)), id); }
 
 void SetChecked(QCheckBox* box, uint8_t flag) { box->setChecked(flag != 0); }
 uint8_t Flag(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
@@ -75,15 +75,15 @@ CStampaPage1::CStampaPage1(const StampaContext& c, CStampaSheet* sheet) : CStamp
   auto* description = Named(new QLineEdit(Q(Data().description)), 1342);
   name->setEnabled(false);
   description->setEnabled(false);
-  form->addRow(QStringLiteral("Name : "), name);
-  form->addRow(QStringLiteral("Description : "), description);
+  form->addRow(QString::fromStdString(platform::LoadText(platform::text_id::kSheetName)), name);
+  form->addRow(QString::fromStdString(platform::LoadText(platform::text_id::kSheetDescription)), description);
   scale_ = new CEditDoublePos(this, 1707);
-  form->addRow(QStringLiteral("Scale :  1 : "), scale_);
-  full_ = Check(1141, "Print full drawing ");
-  raster_ = Check(1143, "Print on raster file");
-  centred_ = Check(1142, "Print centered");
-  black_ = Check(1144, "Force line color to Black");
-  fullPage_ = Named(new QPushButton(QStringLiteral("Scale to full page")), 2230);
+  form->addRow(QString::fromStdString(platform::LoadText(platform::text_id::kSheetScale1)), scale_);
+  full_ = Check(1141, platform::LoadText(platform::text_id::kSheetPrintFullDrawing));
+  raster_ = Check(1143, platform::LoadText(platform::text_id::kSheetPrintOnRasterFile));
+  centred_ = Check(1142, platform::LoadText(platform::text_id::kSheetPrintCentered));
+  black_ = Check(1144, platform::LoadText(platform::text_id::kSheetForceLineColorToBlack));
+  fullPage_ = Named(new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kSheetScaleToFullPage))), 2230);
   for (QWidget* w : std::initializer_list<QWidget*>{full_, raster_, centred_, black_, fullPage_}) form->addRow(w);
   connect(full_, &QCheckBox::clicked, this, [this] {
     Store();
@@ -152,29 +152,29 @@ void CStampaPage1::ScaleToFullPage() {
 CStampaPage2::CStampaPage2(const StampaContext& c, CStampaSheet* sheet)
     : CStampaPage(StampaPage::PrintingArea, 0, c, sheet) {
   auto* grid = new QGridLayout(this);
-  standard_ = Named(new QRadioButton(QStringLiteral("Select a standard format :")), 2096);
-  custom_ = Named(new QRadioButton(QStringLiteral("Specify a custom format :")), 2098);
+  standard_ = Named(new QRadioButton(QString::fromStdString(platform::LoadText(platform::text_id::kSheetSelectAStandardFormat))), 2096);
+  custom_ = Named(new QRadioButton(QString::fromStdString(platform::LoadText(platform::text_id::kSheetSpecifyACustomFormat))), 2098);
   formats_ = Named(new QComboBox, 2097);
-  common_ = Check(1141, "Show most  commonly used");
+  common_ = Check(1141, platform::LoadText(platform::text_id::kSheetShowMostCommonlyUsed));
   width_ = new CEditDoublePos(this, 1753);
   height_ = new CEditDoublePos(this, 1754);
   cx_ = new CEditDouble(this, 1924);
   cy_ = new CEditDouble(this, 1925);
   angle_ = new CEditDouble(this, 1755);
-  clipping_ = Check(1143, "Apply Clipping - Draw only inside printing area");
-  pick_ = Check(1142, "Pick graphically the printing area");
+  clipping_ = Check(1143, platform::LoadText(platform::text_id::kSheetApplyClippingDrawOnlyInsidePrinting));
+  pick_ = Check(1142, platform::LoadText(platform::text_id::kSheetPickGraphicallyThePrintingArea));
   int row = 0;
   grid->addWidget(standard_, row++, 0, 1, 2);
   grid->addWidget(formats_, row, 0);
   grid->addWidget(common_, row++, 1);
   grid->addWidget(custom_, row++, 0, 1, 2);
-  const std::pair<const char*, QWidget*> edits[] = {{"width :", width_},
-                                                    {"height : ", height_},
-                                                    {"X central point :", cx_},
-                                                    {"Y central point :", cy_},
-                                                    {"Rotation angle :", angle_}};
+  const std::pair<std::string, QWidget*> edits[] = {{platform::LoadText(platform::text_id::kSheetWidth), width_},
+                                                    {platform::LoadText(platform::text_id::kSheetHeight), height_},
+                                                    {platform::LoadText(platform::text_id::kSheetXCentralPoint), cx_},
+                                                    {platform::LoadText(platform::text_id::kSheetYCentralPoint), cy_},
+                                                    {platform::LoadText(platform::text_id::kSheetRotationAngle), angle_}};
   for (const auto& [label, edit] : edits) {
-    grid->addWidget(new QLabel(QString::fromLatin1(label)), row, 0);
+    grid->addWidget(new QLabel(QString::fromStdString(label)), row, 0);
     grid->addWidget(edit, row++, 1);
   }
   grid->addWidget(clipping_, row++, 0, 1, 2);
@@ -288,24 +288,24 @@ CStampaPage3::CStampaPage3(const StampaContext& c, CStampaSheet* sheet) : CStamp
   name_ = Named(new QLabel, 2086);
   format_ = Named(new QLabel, 2087);
   resolution_ = Named(new QLabel, 2088);
-  form->addRow(QStringLiteral("Name :"), name_);
-  form->addRow(QStringLiteral("Format :"), format_);
-  form->addRow(QStringLiteral("Resolution :"), resolution_);
+  form->addRow(QString::fromStdString(platform::LoadText(platform::text_id::kSheetName2)), name_);
+  form->addRow(QString::fromStdString(platform::LoadText(platform::text_id::kSheetFormat)), format_);
+  form->addRow(QString::fromStdString(platform::LoadText(platform::text_id::kSheetResolution)), resolution_);
   auto* icons = new QHBoxLayout;
-  portrait_ = Named(new QLabel(QStringLiteral("Portrait")), 2090);
-  landscape_ = Named(new QLabel(QStringLiteral("Landscape")), 2091);
-  mono_ = Named(new QLabel(QStringLiteral("Monochrome")), 2093);
-  colour_ = Named(new QLabel(QStringLiteral("Colour")), 2092);
+  portrait_ = Named(new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kSheetPortrait))), 2090);
+  landscape_ = Named(new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kSheetLandscape))), 2091);
+  mono_ = Named(new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kSheetMonochrome))), 2093);
+  colour_ = Named(new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kSheetColour))), 2092);
   for (QLabel* l : {portrait_, landscape_, mono_, colour_}) icons->addWidget(l);
   form->addRow(icons);
-  auto* setting = Named(new QPushButton(QStringLiteral("Printer setting.....")), 2089);
+  auto* setting = Named(new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kSheetPrinterSetting))), 2089);
   form->addRow(setting);
-  centred_ = Check(1142, "Print centered");
+  centred_ = Check(1142, platform::LoadText(platform::text_id::kSheetPrintCentered));
   form->addRow(centred_);
   left_ = new CEditDoublePos(this, 2095);
   bottom_ = new CEditDoublePos(this, 2096);
-  form->addRow(QStringLiteral("Left margin : "), left_);
-  form->addRow(QStringLiteral("Bottom margin : "), bottom_);
+  form->addRow(QString::fromStdString(platform::LoadText(platform::text_id::kSheetLeftMargin)), left_);
+  form->addRow(QString::fromStdString(platform::LoadText(platform::text_id::kSheetBottomMargin)), bottom_);
   connect(setting, &QPushButton::clicked, this, [this] { OnPrinterSetting(); });
   connect(centred_, &QCheckBox::clicked, this, [this] {
     Data().centred = Flag(centred_);
@@ -364,15 +364,14 @@ void CStampaPage3::Leave() {
 
 CStampaPage4::CStampaPage4(const StampaContext& c, CStampaSheet* sheet) : CStampaPage(StampaPage::Tiling, 0, c, sheet) {
   auto* form = new QFormLayout(this);
-  form->addRow(new QLabel(QStringLiteral("Tiling applies automatically when the printing area is larger than the "
-                                         "paper format.")));
+  form->addRow(new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kTilingAppliesNote))));
   overlapX_ = new CEditDoublePos(this, 2094);
   overlapY_ = new CEditDoublePos(this, 2095);
   form->addRow(QStringLiteral("X = "), overlapX_);
   form->addRow(QStringLiteral("Y = "), overlapY_);
-  fanfold_ = Check(1141, "Optimize for fanfold printer");
-  markers_ = Check(1142, "Draw markers to help the Grid Foils patchwork");
-  firstCell_ = Check(1143, "First tiling grid cell at Top/Left");
+  fanfold_ = Check(1141, platform::LoadText(platform::text_id::kSheetOptimizeForFanfoldPrinter));
+  markers_ = Check(1142, platform::LoadText(platform::text_id::kSheetDrawMarkersToHelpTheGrid));
+  firstCell_ = Check(1143, platform::LoadText(platform::text_id::kSheetFirstTilingGridCellAtTop));
   topLeft_ = Named(new QLabel(QStringLiteral("1 2 3 / 4 5 6")), 2101);
   bottomLeft_ = Named(new QLabel(QStringLiteral("4 5 6 / 1 2 3")), 2102);
   for (QWidget* w : std::initializer_list<QWidget*>{fanfold_, markers_, firstCell_, topLeft_, bottomLeft_})
@@ -411,23 +410,23 @@ CStampaPage5::CStampaPage5(const StampaContext& c, CStampaSheet* sheet)
   types_ = Named(new QComboBox, 1751);
   colours_ = Named(new QComboBox, 2092);
   file_ = Named(new QLineEdit, 2104);
-  auto* browse = Named(new QPushButton(QStringLiteral("<- Browse")), 1200);
+  auto* browse = Named(new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kSheetBrowse))), 1200);
   marginX_ = new CEditDoublePos(this, 2105);
   marginY_ = new CEditDoublePos(this, 2107);
   estimate_ = Named(new QLabel, 1196);
-  auto* test = Named(new QPushButton(QStringLiteral("Test Raster file creation")), 2106);
-  form->addRow(QStringLiteral("Resolution : (DPI)"), resolution_);
-  form->addRow(QStringLiteral("File type : "), types_);
-  form->addRow(QStringLiteral("Colors : "), colours_);
+  auto* test = Named(new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kSheetTestRasterFileCreation))), 2106);
+  form->addRow(QString::fromStdString(platform::LoadText(platform::text_id::kSheetResolutionDPI)), resolution_);
+  form->addRow(QString::fromStdString(platform::LoadText(platform::text_id::kSheetFileType)), types_);
+  form->addRow(QString::fromStdString(platform::LoadText(platform::text_id::kSheetColors)), colours_);
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(file_);
   fileRow->addWidget(browse);
-  form->addRow(QStringLiteral("File name : "), fileRow);
+  form->addRow(QString::fromStdString(platform::LoadText(platform::text_id::kSheetFileName)), fileRow);
   auto* margins = new QHBoxLayout;
   margins->addWidget(marginX_);
   margins->addWidget(marginY_);
-  form->addRow(QStringLiteral("Margins  (X x Y) : "), margins);
-  form->addRow(QStringLiteral("File size :"), estimate_);
+  form->addRow(QString::fromStdString(platform::LoadText(platform::text_id::kSheetMarginsXXY)), margins);
+  form->addRow(QString::fromStdString(platform::LoadText(platform::text_id::kSheetFileSize)), estimate_);
   form->addRow(test);
   const CRasterFileTypes types;
   ComboEntries entries;
@@ -516,14 +515,14 @@ CStampaSheet::CStampaSheet(StampaContext context, QWidget* parent)
   page4_ = data ? new CStampaPage4(context_, this) : nullptr;
   page5_ = data ? new CStampaPage5(context_, this) : nullptr;
   QPushButton* ok = AddButton(1, QStringLiteral("OK"));
-  QPushButton* cancel = AddButton(2, QStringLiteral("Cancel"));
-  QPushButton* apply = AddButton(kApply, QStringLiteral("Apply"));
+  QPushButton* cancel = AddButton(2, QString::fromStdString(platform::LoadText(platform::text_id::kSheetCancel)));
+  QPushButton* apply = AddButton(kApply, QString::fromStdString(platform::LoadText(platform::text_id::kSheetApply)));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &CStampaSheet::accept);
   connect(cancel, &QPushButton::clicked, this, &CStampaSheet::reject);
   if (data) apply->hide();
   if (!data) return;
-  AddPage(page1_, QStringLiteral("General"));
+  AddPage(page1_, QString::fromStdString(platform::LoadText(platform::text_id::kSheetGeneral)));
   UpdatePages();
   connect(Tabs(), &QTabWidget::currentChanged, this, &CStampaSheet::OnCurrentChanged);
   current_ = page1_;
@@ -557,11 +556,12 @@ void CStampaSheet::UpdatePages() {
   if (!data) return;
   const QSignalBlocker quiet(Tabs());
   while (Tabs()->count() > 1) Tabs()->removeTab(1);
-  static const char* const kTitles[] = {"General", "Printing area", "Printer and Paper format", "Tiling",
-                                        "Print on Raster file"};
+  namespace tid = platform::text_id;
+  static constexpr int kTitles[] = {tid::kSheetGeneral, tid::kSheetPrintingArea, tid::kSheetPrinterAndPaperFormat,
+                                    tid::kSheetTiling, tid::kSheetPrintOnRasterFile2};
   for (StampaPage kind : StampaPageList(*data)) {
     if (kind == StampaPage::General) continue;
-    Tabs()->addTab(Page(kind), QString::fromLatin1(kTitles[static_cast<int>(kind) - static_cast<int>(StampaPage::General)]));
+    Tabs()->addTab(Page(kind), QString::fromStdString(platform::LoadText(kTitles[static_cast<int>(kind) - static_cast<int>(StampaPage::General)])));
   }
   if (data->fullDrawing == 0) page2_->pickGraphically = 1;
   Tabs()->setCurrentWidget(page1_);
@@ -586,30 +586,30 @@ constexpr const char* kTilingSection = "TilingSetting";
 }
 
 CTilingSettingsDialog::CTilingSettingsDialog(QWidget* parent) : ContextDialog(280, parent) {
-  setWindowTitle(QStringLiteral("Advanced settings for printing :"));
+  setWindowTitle(QString::fromStdString(platform::LoadText(platform::text_id::kSheetAdvancedSettingsForPrinting)));
   CSettingsFile settings;
   overlapX = settings.GetDouble(kTilingSection, "SovrappX", 10.0);
   overlapY = settings.GetDouble(kTilingSection, "SovrappY", 10.0);
   fanfold = settings.GetInt(kTilingSection, "FoglioContinuo", 0);
   if (const CUnitsOfMeasure* units = g_pUnits()) unitName = units->LengthUnitName();
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(QStringLiteral(
-                      "This settings apply to Raster file printing, when a single Sheet is tiled to many pages")),
+  grid->addWidget(new QLabel(QString::fromStdString(
+                      platform::LoadText(platform::text_id::kSheetThisSettingsApplyToRasterFile))),
                   0, 0, 1, 3);
   x_ = new CEditDoubleUMPos(this, 1714);
   y_ = new CEditDoubleUMPos(this, 1715);
   unitX_ = Named(new QLabel, 1643);
   unitY_ = Named(new QLabel, 1300);
-  fanfold_ = Check(1716, "Use fanfold (dot matrix printers)");
-  grid->addWidget(new QLabel(QStringLiteral("Horizontal overlapping :")), 1, 0);
+  fanfold_ = Check(1716, platform::LoadText(platform::text_id::kSheetUseFanfoldDotMatrixPrinters));
+  grid->addWidget(new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kSheetHorizontalOverlapping))), 1, 0);
   grid->addWidget(x_, 1, 1);
   grid->addWidget(unitX_, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Vertical overlapping :")), 2, 0);
+  grid->addWidget(new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kSheetVerticalOverlapping))), 2, 0);
   grid->addWidget(y_, 2, 1);
   grid->addWidget(unitY_, 2, 2);
   grid->addWidget(fanfold_, 3, 0, 1, 3);
-  auto* ok = Named(new QPushButton(QStringLiteral("OK")), 1);
-  auto* cancel = Named(new QPushButton(QStringLiteral("Cancel")), 2);
+  auto* ok = Named(new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kSheetOK))), 1);
+  auto* cancel = Named(new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kSheetCancel))), 2);
   grid->addWidget(ok, 4, 1);
   grid->addWidget(cancel, 4, 2);
   connect(ok, &QPushButton::clicked, this, &CTilingSettingsDialog::accept);

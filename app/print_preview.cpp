@@ -122,17 +122,17 @@ CMultiPagePreviewView::CMultiPagePreviewView(PreviewSource source, QWidget* pare
   auto* bar = new QWidget(this);
   bar->setObjectName(QStringLiteral("id236"));
   auto* row = new QHBoxLayout(bar);
-  QPushButton* print = Button(58116, QStringLiteral("Print"));
+  QPushButton* print = Button(58116, QString::fromStdString(platform::LoadText(platform::text_id::kAppPrint)));
   first_ = Button(58121, QStringLiteral("|<"));
   previous_ = Button(58115, QStringLiteral("<"));
   next_ = Button(58114, QStringLiteral(">"));
   last_ = Button(58120, QStringLiteral(">|"));
-  pages_ = Button(58119, QStringLiteral("Pages number"));
+  pages_ = Button(58119, QString::fromStdString(platform::LoadText(platform::text_id::kAppPagesNumber)));
   zoomIn_ = Button(58117, QStringLiteral("+"));
   zoomOut_ = Button(58118, QStringLiteral("-"));
   oneToOne_ = Button(2100, QStringLiteral("1 : 1"));
-  QPushButton* close = Button(58112, QStringLiteral("&Close"));
-  auto* landscape = new QCheckBox(QStringLiteral("Landscape print"));
+  QPushButton* close = Button(58112, QString::fromStdString(platform::LoadText(platform::text_id::kAppClose)));
+  auto* landscape = new QCheckBox(QString::fromStdString(platform::LoadText(platform::text_id::kAppLandscapePrint)));
   landscape->setObjectName(QStringLiteral("id1000"));
   landscape->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{print, first_, previous_, next_, last_, pages_, zoomIn_, zoomOut_,

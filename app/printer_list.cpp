@@ -1,5 +1,6 @@
 #include "app/printer_list.h"
 
+#include "platform/string_table.h"
 #include "platform/text.h"
 
 namespace {
@@ -24,11 +25,11 @@ void CPrinterList::Enumerate() {
 }
 
 std::string CPrinterList::GetName(int i) const {
-  return i >= 0 && i < GetCount() ? printers_[static_cast<size_t>(i)].name : "Error";
+  return i >= 0 && i < GetCount() ? printers_[static_cast<size_t>(i)].name : platform::LoadText(platform::text_id::kAppError);
 }
 
 std::string CPrinterList::GetPort(int i) const {
-  return i >= 0 && i < GetCount() ? printers_[static_cast<size_t>(i)].port : "Error";
+  return i >= 0 && i < GetCount() ? printers_[static_cast<size_t>(i)].port : platform::LoadText(platform::text_id::kAppError);
 }
 
 int CPrinterList::FindByName(std::string_view name) const {

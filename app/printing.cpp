@@ -277,28 +277,28 @@ int PageCount(const QPrinter& printer, const CPrintAreaData& area) {
 int PrintArea(QPrinter& printer, const CQvxCurve& entity, const PageDrawer& draw, std::string* error) {
   const CPrintAreaData* area = entity.GetPrintAreaData();
   if (!area || !(area->scale > 0) || !(area->unitFactor > 0)) {
-    if (error) *error = "no print area";
+    if (error) *error = platform::LoadText(platform::text_id::kPrintNoArea);
     return -1;
   }
   const PrintTiling tiling = TilingOn(printer, *area);
   const int pages = drawing::PrintPageCount(tiling.PagesAcross(), tiling.PagesDown());
   QPainter qp;
   if (!qp.begin(&printer)) {
-    if (error) *error = "the printer '" + printer.printerName().toStdString() + "' cannot start the job";
+    if (error) *error = platform::FormatText(platform::text_id::kPrintCannotStart, printer.printerName().toStdString());
     return -1;
   }
   const double dotsPerMm = printer.resolution() / kMillimetresPerInch;
   for (int p = 1; p <= pages; ++p) {
     if (p > 1 && !printer.newPage()) {
       qp.end();
-      if (error) *error = "the printer refused page " + std::to_string(p);
+      if (error) *error = platform::FormatText(platform::text_id::kPrintPageRefused, std::to_string(p));
       return -1;
     }
     const PrintPageInfo info = PageInfo(*area, tiling, p, dotsPerMm);
     DrawSheet(qp, *area, PrintSheetMapping(*area, tiling, info.column, info.row, dotsPerMm), info, draw, true);
   }
   if (!qp.end()) {
-    if (error) *error = "the print job could not be finished";
+    if (error) *error = platform::LoadText(platform::text_id::kPrintNotFinished);
     return -1;
   }
   return pages;

@@ -94,13 +94,13 @@ void WorkingDialog::Build(int* stopFlag) {
   stopFlag_ = stopFlag;
   if (stopFlag_) *stopFlag_ = 0;
   setObjectName(QStringLiteral("id%1").arg(kResourceId));
-  setWindowTitle(QStringLiteral("Working..."));
+  setWindowTitle(QString::fromStdString(platform::LoadText(platform::text_id::kAppWorking)));
   setModal(false);
   TakeMainWindow(parent_, mainWindow_, disabledMain_, foreground_);
-  text_ = new QLabel(QStringLiteral("Progress status :"), this);
+  text_ = new QLabel(QString::fromStdString(platform::LoadText(platform::text_id::kAppProgressStatus)), this);
   text_->setObjectName(QStringLiteral("id1021"));
   bar_ = MakeBar(this, 1173);
-  stop_ = new QPushButton(QStringLiteral("STOP"), this);
+  stop_ = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kAppSTOP)), this);
   stop_->setObjectName(QStringLiteral("id1"));
   stop_->setEnabled(stopFlag_ != nullptr);
   connect(stop_, &QPushButton::clicked, this, [this] {
@@ -190,7 +190,7 @@ bool PercentDialog::Create(QWidget* parent) {
   bar_ = MakeBar(this, 1003);
   text_ = new QLabel(QStringLiteral(" 0 %"), this);
   text_->setObjectName(QStringLiteral("id1004"));
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_ = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kAppCancel)), this);
   cancel_->setObjectName(QStringLiteral("id2"));
   connect(cancel_, &QPushButton::clicked, this, [this] { cancelled_ = true; });
   auto* layout = new QVBoxLayout(this);

@@ -17,13 +17,14 @@ namespace {
 
 struct RasterType {
   const char* extension;
-  const char* comboText;
+  int comboText;
   int colours;
 };
 constexpr RasterType kTypes[] = {
-    {"tif", "File TIF (*.tif)", 15}, {"gif", "File GIF (*.gif)", 7},  {"bmp", "File Bitmap (*.bmp)", 15},
-    {"pcx", "File PCX (*.pcx)", 15}, {"png", "File PNG (*.png)", 15}, {"tga", "File TGA (*.tga)", 15},
-    {"jpg", "File JPEG (*.jpg)", 11},
+    {"tif", platform::text_id::kRasterTypeTif, 15}, {"gif", platform::text_id::kRasterTypeGif, 7},
+    {"bmp", platform::text_id::kRasterTypeBmp, 15}, {"pcx", platform::text_id::kRasterTypePcx, 15},
+    {"png", platform::text_id::kRasterTypePng, 15}, {"tga", platform::text_id::kRasterTypeTga, 15},
+    {"jpg", platform::text_id::kRasterTypeJpg, 11},
 };
 constexpr int kTypeCount = static_cast<int>(std::size(kTypes));
 constexpr int kModeCount = 4;
@@ -34,11 +35,11 @@ constexpr double kKbytesFrom = 9999.0, kMbytesFrom = 9999999.0;
 std::string SizeText(double bytes) {
   char buffer[64];
   if (bytes < kKbytesFrom) {
-    std::snprintf(buffer, sizeof buffer, "%.0f bytes", bytes);
+    std::snprintf(buffer, sizeof buffer, platform::LoadText(platform::text_id::kRasterSizeBytes).c_str(), bytes);
   } else if (bytes < kMbytesFrom) {
-    std::snprintf(buffer, sizeof buffer, "%.0f Kbytes", bytes / 1024);
+    std::snprintf(buffer, sizeof buffer, platform::LoadText(platform::text_id::kRasterSizeKbytes).c_str(), bytes / 1024);
   } else {
-    std::snprintf(buffer, sizeof buffer, "%.0f Mbytes", bytes / 1048576);
+    std::snprintf(buffer, sizeof buffer, platform::LoadText(platform::text_id::kRasterSizeMbytes).c_str(), bytes / 1048576);
   }
   return buffer;
 }
@@ -51,8 +52,8 @@ std::string_view CRasterFileTypes::Extension(int i) const {
   return i >= 0 && i < kTypeCount ? kTypes[i].extension : kTypes[0].extension;
 }
 
-std::string_view CRasterFileTypes::ComboText(int i) const {
-  return i >= 0 && i < kTypeCount ? kTypes[i].comboText : kTypes[0].comboText;
+std::string CRasterFileTypes::ComboText(int i) const {
+  return platform::LoadText(i >= 0 && i < kTypeCount ? kTypes[i].comboText : kTypes[0].comboText);
 }
 
 std::string CRasterFileTypes::Filter(int i) const {
@@ -62,7 +63,7 @@ std::string CRasterFileTypes::Filter(int i) const {
 void CRasterFileTypes::FillTypeCombo(ComboEntries& combo) const {
   combo.items.clear();
   combo.selected = -1;
-  for (int i = 0; i < kTypeCount; ++i) combo.items.push_back({kTypes[i].comboText, i});
+  for (int i = 0; i < kTypeCount; ++i) combo.items.push_back({platform::LoadText(kTypes[i].comboText), i});
 }
 
 void CRasterFileTypes::FillColorCombo(ComboEntries& combo, int typeIndex) const {
@@ -113,7 +114,7 @@ bool CRasterFileTypes::Browse(bool existingFile, std::string& path, int typeInde
   platform::FileRequest request;
   request.fileName = path;
   request.defaultExtension = std::string(".") + kTypes[typeIndex].extension;
-  request.filters.push_back({kTypes[typeIndex].comboText, {std::string("*.") + kTypes[typeIndex].extension}});
+  request.filters.push_back({platform::LoadText(kTypes[typeIndex].comboText), {std::string("*.") + kTypes[typeIndex].extension}});
   (void)existingFile;  // the save dialog asks before replacing a file either way
   const std::optional<std::string> chosen = platform::UI().ChooseFileToSave(request);
   if (!chosen) return false;
@@ -204,13 +205,13 @@ bool WriteTiffFile(const std::string& path, int width, int height, int bits, std
     if (error) *error = path + ": " + why;
     return false;
   };
-  if (width <= 0 || height <= 0 || (bits != 1 && bits != 8 && bits != 24)) return fail("invalid image size");
+  if (width <= 0 || height <= 0 || (bits != 1 && bits != 8 && bits != 24)) return fail(platform::LoadText(platform::text_id::kRasterInvalidSize));
   const size_t needed = (static_cast<size_t>(width) * static_cast<size_t>(bits) + 7) / 8;
-  if (rowBytes < needed || pixels.size() < rowBytes * static_cast<size_t>(height)) return fail("short pixel data");
+  if (rowBytes < needed || pixels.size() < rowBytes * static_cast<size_t>(height)) return fail(platform::LoadText(platform::text_id::kRasterShortPixels));
   // The image goes to a temporary file renamed over the target.
   const std::string temporary = path + ".temp";
   TIFF* tiff = TIFFOpen(temporary.c_str(), "w");
-  if (!tiff) return fail("cannot be created");
+  if (!tiff) return fail(platform::LoadText(platform::text_id::kRasterCannotCreate));
   const uint16_t samples = bits == 24 ? 3 : 1;
   const bool indexed = bits == 8 && !palette.empty();
   constexpr size_t kPaletteSize = 256;
@@ -246,12 +247,12 @@ bool WriteTiffFile(const std::string& path, int width, int height, int bits, std
   std::error_code ec;
   if (!ok) {
     std::filesystem::remove(temporary, ec);
-    return fail("write failed");
+    return fail(platform::LoadText(platform::text_id::kRasterWriteFailed));
   }
   std::filesystem::rename(temporary, path, ec);
   if (ec) {
     std::filesystem::remove(temporary, ec);
-    return fail("cannot replace the file: " + ec.message());
+    return fail(platform::FormatText(platform::text_id::kRasterCannotReplace, ec.message()));
   }
   return true;
 }

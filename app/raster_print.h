@@ -20,7 +20,7 @@ class CRasterFileTypes {
  public:
   int GetCount() const;
   std::string_view Extension(int index) const;
-  std::string_view ComboText(int index) const;
+  std::string ComboText(int index) const;
   // "File TIF (*.tif)|*.tif||"
   std::string Filter(int index) const;
 

@@ -9,6 +9,7 @@
 #include <QTimerEvent>
 
 #include "app/program_globals.h"
+#include "platform/string_table.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ QPixmap CSplashWindow::SplashBitmap() {
   p.setFont(small);
   p.setPen(Qt::white);
   p.drawText(QRect(20, 200, 440, 70), Qt::AlignRight | Qt::AlignVCenter,
-             QStringLiteral("version %1").arg(QString::fromLatin1(kProgramVersion)));
+             QString::fromStdString(platform::LoadText(platform::text_id::kAppVersion)).arg(QString::fromLatin1(kProgramVersion)));
   return pixmap;
 }
 

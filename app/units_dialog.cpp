@@ -5,14 +5,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/string_table.h"
 #include "platform/units_of_measure.h"
 
 CUnitsOfMeasureDialog::CUnitsOfMeasureDialog(CUnitsOfMeasure& units, QWidget* parent)
     : ContextDialog(kDialogId, parent), units_(units) {
-  setWindowTitle(tr("Select the unit of measurement for Raster"));
-  millimetres_ = new QRadioButton(tr("millimeters"), this);
+  setWindowTitle(QString::fromStdString(platform::LoadText(platform::text_id::kAppSelectTheUnitOfMeasurementFor)));
+  millimetres_ = new QRadioButton(QString::fromStdString(platform::LoadText(platform::text_id::kAppMillimeters)), this);
   millimetres_->setObjectName(QStringLiteral("id%1").arg(kMillimetresId));
-  inches_ = new QRadioButton(tr("inches"), this);
+  inches_ = new QRadioButton(QString::fromStdString(platform::LoadText(platform::text_id::kAppInches)), this);
   inches_->setObjectName(QStringLiteral("id%1").arg(kInchesId));
   (units_.IsInch() ? inches_ : millimetres_)->setChecked(true);
 

@@ -39,6 +39,7 @@
 #include "app/splash_window.h"
 #include "app/units_table.h"
 #include "cam/toolpath.h"
+#include "controls/text_fitting.h"
 #include "dimensions/dimension_kinds.h"
 #include "display/drawing_context.h"
 #include "display/grip_dragging.h"
@@ -296,6 +297,9 @@ void CVelkorFoamApp::ReportAfterCrash(const std::string& logPath) {
 }
 
 bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
+  // Translated texts longer than the English ones widen their controls.
+  if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    controls::InstallTextFitting(*application);
   const crash::AfterCrashStart start = crash::ParseAfterCrashArguments(arguments);
   std::vector<std::string> commandLineFiles;
   for (const auto& f : start.otherArguments) commandLineFiles.push_back(FromQ(QFileInfo(ToQ(f)).absoluteFilePath()));
@@ -365,8 +369,10 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   recentFiles_.Load(profile);
   // 8. The two document kinds, CAD first.
   templates_.clear();
-  templates_.emplace_back(kCadTemplateResource, kCadDocumentStrings, DocumentFactory(1));
-  templates_.emplace_back(kCamTemplateResource, kCamDocumentStrings, DocumentFactory(2));
+  templates_.emplace_back(kCadTemplateResource, platform::LoadText(platform::text_id::kCadDocumentStrings),
+                          DocumentFactory(1));
+  templates_.emplace_back(kCamTemplateResource, platform::LoadText(platform::text_id::kCamDocumentStrings),
+                          DocumentFactory(2));
 
   // 11. The user's folders come before the frame here, so that the frame
   // reads its toolbar switches from the program INI file of the user.
@@ -512,8 +518,7 @@ void CVelkorFoamApp::SwitchLanguage(int code) {
   const startup::Language* language = startup::FindLanguage(code);
   if (language && code != startup::kLanguageEnglish &&
       !platform::paths::FileExists(startup::CatalogueFile(ProgramFolder, code))) {
-    platform::ShowWarning("The texts of " + std::string(language->name) +
-                          " are not installed: the program stays in English.");
+    platform::ShowWarning(platform::FormatText(platform::text_id::kLanguageTextsMissing, language->name));
     return;
   }
   // The documents ask about their changes before the new copy starts; Cancel
@@ -523,7 +528,15 @@ void CVelkorFoamApp::SwitchLanguage(int code) {
   if (platform::Profile()) startup::WriteLanguageCode(*platform::Profile(), code);
   if (server_) server_->close();
   instanceLock_.Release();
-  QProcess::startDetached(ToQ(ProgramFile()), {});
+  QStringList arguments;
+  for (const auto& a : env_.restartArguments) arguments << ToQ(a);
+  if (!QProcess::startDetached(ToQ(ProgramFile()), arguments)) {
+    // Closing now would leave the user with no program at all.
+    platform::ShowError(platform::FormatText(platform::text_id::kRestartFailed, ProgramFile()));
+    // This copy goes on as the one instance.
+    if (instanceLock_.Acquire() && server_) server_->listen(ToQ(instanceLock_.SocketPath()));
+    return;
+  }
   if (frame_) frame_->close();
 }
 
@@ -555,13 +568,13 @@ bool CVelkorFoamApp::OnCommand(int id) {
       return true;
     case cid::kFileOpen: {
       platform::FileRequest request;
-      request.caption = "Open";
-      request.filters = {{"Velkor Foam files (*.kv1 *.kv2 *.dxf *.bck1)", {"*.kv1", "*.kv2", "*.dxf", "*.bck1"}},
+      request.caption = platform::LoadText(platform::text_id::kAppOpen);
+      request.filters = {{platform::LoadText(platform::text_id::kAppVelkorFoamFilesKv1Kv2Dxf), {"*.kv1", "*.kv2", "*.dxf", "*.bck1"}},
                          {templates_[0].FilterName(), {"*.kv1"}},
                          {templates_[1].FilterName(), {"*.kv2"}},
-                         {"DXF file (*.dxf)", {"*.dxf"}},
-                         {"Backup file (*.bck1)", {"*.bck1"}},
-                         {"All files (*.*)", {"*"}}};
+                         {platform::LoadText(platform::text_id::kAppDXFFileDxf), {"*.dxf"}},
+                         {platform::LoadText(platform::text_id::kAppBackupFileBck1), {"*.bck1"}},
+                         {platform::LoadText(platform::text_id::kAppAllFiles), {"*"}}};
       for (const auto& f : platform::UI().ChooseFilesToOpen(request)) OpenDocumentFile(f);
       return true;
     }
@@ -694,10 +707,10 @@ std::string CVelkorFoamApp::HelpFile() const {
 void CVelkorFoamApp::ShowAboutBox() {
   QDialog about(frame_);
   about.setObjectName(QStringLiteral("id100"));
-  about.setWindowTitle(QStringLiteral("About Velkor Foam"));
+  about.setWindowTitle(QString::fromStdString(platform::LoadText(platform::text_id::kAppAboutVelkorFoam)));
   auto* text = new QLabel(ToQ(platform::LoadText(platform::text_id::kAbout) + kProgramVersion), &about);
   text->setObjectName(QStringLiteral("id1215"));
-  auto* ok = new QPushButton(QStringLiteral("OK"), &about);
+  auto* ok = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kAppOK)), &about);
   ok->setObjectName(QStringLiteral("id1"));
   connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
   auto* layout = new QVBoxLayout(&about);
@@ -723,7 +736,7 @@ bool CVelkorFoamApp::SelectPrinter(const std::array<uint8_t, CPrintAreaData::kPr
 bool CVelkorFoamApp::ShowPrintSetup() {
   QPrintDialog dialog(&Printer(), frame_);
   dialog.setObjectName(QStringLiteral("printSetup"));
-  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  dialog.setWindowTitle(QString::fromStdString(platform::LoadText(platform::text_id::kAppPrintSetup)));
   // The PDF file is one of the printers offered (Qt lists it under "print to
   // file"): on a machine without printers it is the only choice.
   dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);

@@ -49,6 +49,8 @@ struct AppEnvironment {
   std::string instanceFolder;  // default: the per-user runtime folder
   std::string profilePath;     // default: the profile store of the program
   std::string programFile;     // default: the running executable
+  // What the program restarted by a language switch is given (default: nothing).
+  std::vector<std::string> restartArguments;
   // Asks the language once (default: the language dialog); returns the code.
   std::function<int()> chooseLanguage;
   // The projects archive shown as start screen and by the Projects command.

@@ -12,15 +12,16 @@
 #include "controls/decimal_edits.h"
 #include "controls/dialog_help.h"
 #include "platform/qt/qt_user_interaction.h"
+#include "platform/string_table.h"
 
 namespace controls {
 
 using platform::qt::ToQ;
 
-InputPromptBase::InputPromptBase(QWidget* parent, int templateId, const char* title, QWidget* edit)
+InputPromptBase::InputPromptBase(QWidget* parent, int templateId, int titleTextId, QWidget* edit)
     : QDialog(parent), answer_(edit) {
   SetControlId(this, templateId);
-  setWindowTitle(QString::fromUtf8(title));
+  setWindowTitle(ToQ(platform::LoadText(titleTextId)));
   auto* layout = new QVBoxLayout(this);
   question_ = new QLabel(this);
   SetControlId(question_, kQuestionId);
@@ -40,12 +41,12 @@ InputPromptBase::InputPromptBase(QWidget* parent, int templateId, const char* ti
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+  auto* ok = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kOkButton)), this);
   SetControlId(ok, 1);
   ok->setDefault(true);
-  cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+  cancel_ = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kCancelButtonMnemonic)), this);
   SetControlId(cancel_, 2);
-  auto* help = new QPushButton(QStringLiteral("&Help"), this);
+  auto* help = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kHelpButton)), this);
   SetControlId(help, 9);
   for (QPushButton* b : {ok, cancel_, help}) buttons->addWidget(b);
   layout->addLayout(buttons);
@@ -88,7 +89,7 @@ void InputPromptBase::closeEvent(QCloseEvent* e) {
 }  // namespace controls
 
 CDialInputValue::CDialInputValue(QWidget* parent)
-    : InputPromptBase(parent, kTemplateId, "Input requested value....", new CEditDouble(nullptr)),
+    : InputPromptBase(parent, kTemplateId, platform::text_id::kInputValueTitle, new CEditDouble(nullptr)),
       edit_(static_cast<CEditDouble*>(AnswerWidget())) {
   edit_->setFixedWidth(90);
 }
@@ -105,7 +106,7 @@ void CDialInputValue::accept() {
 }
 
 CDialInputName::CDialInputName(QWidget* parent)
-    : InputPromptBase(parent, kTemplateId, "Input requested name....", new QLineEdit(nullptr)),
+    : InputPromptBase(parent, kTemplateId, platform::text_id::kInputNameTitle, new QLineEdit(nullptr)),
       edit_(static_cast<QLineEdit*>(AnswerWidget())) {
   edit_->setMinimumWidth(200);
 }

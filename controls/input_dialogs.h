@@ -36,7 +36,7 @@ class InputPromptBase : public QDialog {
   void reject() override;
 
  protected:
-  InputPromptBase(QWidget* parent, int templateId, const char* title, QWidget* edit);
+  InputPromptBase(QWidget* parent, int templateId, int titleTextId, QWidget* edit);
   virtual void ShowAnswer() = 0;
   QWidget* AnswerWidget() const { return answer_; }
   void closeEvent(QCloseEvent* e) override;

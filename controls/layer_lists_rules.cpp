@@ -11,7 +11,7 @@ namespace controls {
 
 namespace {
 
-std::string OnOff(int v) { return v != 0 ? "On" : "Off"; }
+std::string OnOff(int v) { return platform::LoadText(v != 0 ? platform::text_id::kStateOn : platform::text_id::kStateOff); }
 }  // namespace
 
 // ---- layer filter list --------------------------------------------------------
@@ -19,8 +19,8 @@ std::string OnOff(int v) { return v != 0 ? "On" : "Off"; }
 std::string FilterIdText(int id) { return id > 0 ? std::to_string(id) : std::string(); }
 
 std::string WantedStateText(int state) {
-  if (state == 0) return "Off";
-  if (state == 1) return "On";
+  if (state == 0) return platform::LoadText(platform::text_id::kStateOff);
+  if (state == 1) return platform::LoadText(platform::text_id::kStateOn);
   return {};
 }
 

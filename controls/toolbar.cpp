@@ -396,7 +396,7 @@ void CToolBarEx::contextMenuEvent(QContextMenuEvent* e) {
 
 CCustomizeDialog::CCustomizeDialog(CToolBarEx& bar, QWidget* parent)
     : QDialog(parent), bar_(bar), textOption_(bar.GetTextOption()), iconOption_(bar.GetIconOption()) {
-  QString title = QStringLiteral("Customize Toolbar");
+  QString title = QString::fromStdString(platform::LoadText(platform::text_id::kCustomizeToolbarTitle));
   if (!bar.windowTitle().isEmpty()) title += QStringLiteral(" - ") + bar.windowTitle();
   setWindowTitle(title);
   auto* top = new QVBoxLayout(this);
@@ -404,10 +404,10 @@ CCustomizeDialog::CCustomizeDialog(CToolBarEx& bar, QWidget* parent)
   list_ = new QListWidget(this);
   row->addWidget(list_);
   auto* side = new QVBoxLayout();
-  auto* up = new QPushButton(QStringLiteral("Move &Up"), this);
-  auto* down = new QPushButton(QStringLiteral("Move &Down"), this);
-  auto* reset = new QPushButton(QStringLiteral("&Reset"), this);
-  auto* close = new QPushButton(QStringLiteral("&Close"), this);
+  auto* up = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kMoveUpButton)), this);
+  auto* down = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kMoveDownButton)), this);
+  auto* reset = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kResetButton)), this);
+  auto* close = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kCloseButton)), this);
   for (QPushButton* b : {up, down, reset, close}) side->addWidget(b);
   side->addStretch();
   row->addLayout(side);

@@ -9,6 +9,7 @@
 
 #include "controls/color_ctrl.h"
 #include "controls/dialog_help.h"
+#include "platform/string_table.h"
 
 CWizardPage::CWizardPage(QString caption, QWidget* parent) : QWidget(parent), caption_(std::move(caption)) {}
 
@@ -33,11 +34,11 @@ CWizardSheet::CWizardSheet(QString caption, QWidget* parent) : QDialog(parent), 
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(6, 0, 6, 0);
   buttons->addStretch(1);
-  back_ = new QPushButton(QStringLiteral("< &Back"), this);
-  next_ = new QPushButton(QStringLiteral("&Next >"), this);
-  finish_ = new QPushButton(QStringLiteral("&Finish"), this);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  auto* help = new QPushButton(QStringLiteral("&Help"), this);
+  back_ = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kBackButton)), this);
+  next_ = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kNextButton)), this);
+  finish_ = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kFinishButton)), this);
+  auto* cancel = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kCancelButton)), this);
+  auto* help = new QPushButton(QString::fromStdString(platform::LoadText(platform::text_id::kHelpButton)), this);
   const std::pair<QPushButton*, int> ids[] = {
       {back_, kBackId}, {next_, kNextId}, {finish_, kIdWizFinish}, {cancel, kCancelId}, {help, kHelpId}};
   for (const auto& [b, id] : ids) {

@@ -9,13 +9,15 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/string_table.h"
+
 namespace platform {
 namespace fs = std::filesystem;
 
 AtomicFileWriter::~AtomicFileWriter() { Abort(); }
 
-bool AtomicFileWriter::Failure(const std::string& what) {
-  if (!failed_) error_ = what + " '" + target_ + "': " + std::strerror(errno);
+bool AtomicFileWriter::Failure(int textId) {
+  if (!failed_) error_ = FormatText(textId, target_) + ": " + std::strerror(errno);
   failed_ = true;
   return false;
 }
@@ -37,33 +39,33 @@ bool AtomicFileWriter::Open(const std::string& targetPath) {
         ::close(fd);
         ::unlink(tempPath_.c_str());
         tempPath_.clear();
-        return Failure("Cannot write");
+        return Failure(text_id::kCannotWriteFile);
       }
       return true;
     }
     if (errno != EEXIST) break;
   }
   tempPath_.clear();
-  return Failure("Cannot create");
+  return Failure(text_id::kCannotCreateFile);
 }
 
 bool AtomicFileWriter::Write(const void* data, size_t size) {
   if (failed_ || !file_) return false;
-  if (size && std::fwrite(data, 1, size, file_) != size) return Failure("Cannot write");
+  if (size && std::fwrite(data, 1, size, file_) != size) return Failure(text_id::kCannotWriteFile);
   return true;
 }
 
 bool AtomicFileWriter::Commit() {
   if (failed_ || !file_) return false;
-  if (std::fflush(file_) != 0) return Failure("Cannot write");
-  if (::fsync(::fileno(file_)) != 0 && errno != EINVAL) return Failure("Cannot write");
+  if (std::fflush(file_) != 0) return Failure(text_id::kCannotWriteFile);
+  if (::fsync(::fileno(file_)) != 0 && errno != EINVAL) return Failure(text_id::kCannotWriteFile);
   // Keep the old file's permissions when there is one.
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0) ::fchmod(::fileno(file_), st.st_mode & 07777);
   const int rc = std::fclose(file_);
   file_ = nullptr;
-  if (rc != 0) return Failure("Cannot write");
-  if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return Failure("Cannot replace");
+  if (rc != 0) return Failure(text_id::kCannotWriteFile);
+  if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return Failure(text_id::kCannotReplaceFile);
   tempPath_.clear();
   return true;
 }
@@ -93,7 +95,7 @@ bool WriteTextFileAtomically(const std::string& path, std::string_view text, std
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    if (error) *error = "Cannot open '" + path + "': " + std::strerror(errno);
+    if (error) *error = FormatText(text_id::kCannotOpenFile, path) + ": " + std::strerror(errno);
     return false;
   }
   std::vector<uint8_t> bytes;
@@ -110,7 +112,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
   const bool bad = std::ferror(f) != 0;
   std::fclose(f);
   if (bad) {
-    if (error) *error = "Cannot read '" + path + "'";
+    if (error) *error = FormatText(text_id::kCannotReadFile, path);
     return false;
   }
   out = std::move(bytes);

@@ -32,7 +32,7 @@ class AtomicFileWriter {
   const std::string& TempPath() const { return tempPath_; }
 
  private:
-  bool Failure(const std::string& what);
+  bool Failure(int textId);  // the text names the file with "%s"
 
   std::string target_;
   std::string tempPath_;

@@ -9,9 +9,6 @@
 #include "platform/user_interaction.h"
 
 namespace {
-constexpr const char* kNoDelimiter = "Alphanumeric field without delimiter";
-constexpr const char* kNoSeparator = "Record without field separator";
-constexpr const char* kEmpty = "Record empty";
 // A damaged file can fail on every line; the message lists the first ones.
 constexpr size_t kMaxListedLines = 12;
 }  // namespace
@@ -24,7 +21,7 @@ std::vector<std::string> CCsvRecord::TakeFailures() {
   return out;
 }
 
-void CCsvRecord::Fail(const char* message) {
+void CCsvRecord::Fail(const std::string& message) {
   if (collect_) {
     failures_.emplace_back(message);
     return;
@@ -50,7 +47,7 @@ int CCsvRecord::NextString(std::string& record, std::string& out) {
   if (quote_ != 0 && record.front() == quote_) {
     const size_t close = record.find(quote_, 1);
     if (close == std::string::npos) {
-      Fail(kNoDelimiter);
+      Fail(platform::LoadText(platform::text_id::kCsvNoDelimiter));
       return 0;
     }
     out = record.substr(1, close - 1);
@@ -65,7 +62,7 @@ int CCsvRecord::NextString(std::string& record, std::string& out) {
     // An unquoted field where text is expected is skipped.
     const size_t cut = AfterFieldEnd(record, 0);
     if (cut == std::string::npos) {
-      Fail(kNoSeparator);
+      Fail(platform::LoadText(platform::text_id::kCsvNoSeparator));
       return 0;
     }
     record.erase(0, cut);
@@ -86,13 +83,13 @@ template <class T, class Parse>
 int CCsvRecord::NextNumber(std::string& record, T& out, Parse parse) {
   out = T(-1);
   if (record.empty()) {
-    Fail(kEmpty);
+    Fail(platform::LoadText(platform::text_id::kCsvEmptyRecord));
     return 0;
   }
   out = parse(record);
   const size_t cut = AfterFieldEnd(record, 0);
   if (cut == std::string::npos) {
-    Fail(kNoSeparator);
+    Fail(platform::LoadText(platform::text_id::kCsvNoSeparator));
     return 0;
   }
   record.erase(0, cut);
@@ -127,12 +124,12 @@ void CCsvRecord::EndRecord(std::string& line) const {
 
 void CsvFileFailures::TakeFrom(CCsvRecord& parser, int lineNumber) {
   for (auto& message : parser.TakeFailures())
-    lines_.push_back(platform::text::StrFormat("line %i: %s", lineNumber, message.c_str()));
+    lines_.push_back(platform::text::StrFormat(platform::LoadText(platform::text_id::kCsvDamagedLine).c_str(), lineNumber, message.c_str()));
 }
 
 std::string CsvFileFailures::MessageText() const {
   if (lines_.empty()) return {};
-  std::string text = platform::FormatText("The file '%s' has damaged records; they were read as far as possible:", fileName_);
+  std::string text = platform::FormatText(platform::text_id::kCsvDamagedFile, fileName_);
   for (size_t i = 0; i < lines_.size() && i < kMaxListedLines; ++i) text += "\n" + lines_[i];
   if (lines_.size() > kMaxListedLines)
     text += platform::text::StrFormat("\n(%zu more)", lines_.size() - kMaxListedLines);

@@ -34,7 +34,7 @@ class CCsvRecord {
   std::vector<std::string> TakeFailures();
 
  private:
-  void Fail(const char* message);
+  void Fail(const std::string& message);
   // Position just after the next separator, line feed or carriage return
   // at or after from; npos when there is none.
   size_t AfterFieldEnd(const std::string& record, size_t from) const;

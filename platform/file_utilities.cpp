@@ -11,6 +11,7 @@
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
@@ -249,7 +250,7 @@ bool ReplaceFolder(const std::string& staged, const std::string& target, std::st
   }
   if (!ec) fs::rename(from, to, ec);
   if (ec) {
-    if (error) *error = "the folder \"" + to + "\" could not be replaced (" + ec.message() + ")";
+    if (error) *error = platform::FormatText(platform::text_id::kFolderNotReplaced, to) + " (" + ec.message() + ")";
     std::error_code back, gone;
     if (replacing && !fs::exists(fs::symlink_status(to, gone))) fs::rename(previous, to, back);
     return false;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/atomic_file.h"
+#include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 
@@ -57,7 +58,7 @@ bool CHtmlTemplate::FillLine(std::string& line) const {
 int CHtmlTemplate::Fill() {
   std::string text, reason;
   if (!platform::ReadTextFile(templatePath_, text, &reason)) {
-    platform::ShowError("Impossibile leggere il file " + templatePath_ + (reason.empty() ? "" : "\n" + reason));
+    platform::ShowError(platform::FormatText(platform::text_id::kHtmlTemplateUnreadable, templatePath_) + (reason.empty() ? "" : "\n" + reason));
     return 0;
   }
   std::string output;
@@ -79,7 +80,7 @@ int CHtmlTemplate::Fill() {
   const auto first = std::chrono::steady_clock::now();
   while (!platform::WriteTextFileAtomically(outputPath_, output, &reason)) {
     if (std::chrono::steady_clock::now() - first > std::chrono::milliseconds(kCreateRetryMs)) {
-      platform::ShowError("Impossibile creare il file " + outputPath_ + (reason.empty() ? "" : "\n" + reason));
+      platform::ShowError(platform::FormatText(platform::text_id::kHtmlTemplateUncreatable, outputPath_) + (reason.empty() ? "" : "\n" + reason));
       return 0;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/string_table.h"
+
 std::string SharedBlockSystemName(const std::string& name) {
   std::string safe;
   for (char c : name) safe += (c == '/' ? '_' : c);
@@ -68,26 +70,26 @@ void SharedMemoryBlock::Release() {
 }
 
 bool ReadSharedMemoryBlock(const std::string& name, std::vector<uint8_t>& data, std::string* error) {
-  auto failure = [&](const char* what) {
-    if (error) *error = what;
+  auto failure = [&](int what) {
+    if (error) *error = platform::LoadText(what);
     return false;
   };
   const int fd = ::shm_open(SharedBlockSystemName(name).c_str(), O_RDONLY | O_CLOEXEC, 0);
-  if (fd < 0) return failure("no such block");
+  if (fd < 0) return failure(platform::text_id::kNoSharedBlock);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || st.st_size < 4) {
     ::close(fd);
-    return failure("block too small");
+    return failure(platform::text_id::kSharedBlockTooSmall);
   }
   const size_t size = static_cast<size_t>(st.st_size);
   void* view = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
   ::close(fd);
-  if (view == MAP_FAILED) return failure("cannot map the block");
+  if (view == MAP_FAILED) return failure(platform::text_id::kSharedBlockUnmapped);
   const auto* bytes = static_cast<const uint8_t*>(view);
   uint32_t length = 0;
   for (int i = 0; i < 4; ++i) length |= static_cast<uint32_t>(bytes[i]) << (8 * i);
   bool ok = length >= 4 && length <= size;
   if (ok) data.assign(bytes + 4, bytes + length);
   ::munmap(view, size);
-  return ok || failure("length prefix does not match the block");
+  return ok || failure(platform::text_id::kSharedBlockBadLength);
 }

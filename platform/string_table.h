@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/string_ids.h"
 
@@ -31,8 +32,18 @@ std::string FormatText(std::string_view format, std::string_view arg);
 // Catalogue: lines "number<TAB>text" or "number<TAB>Name<TAB>text" (the layout
 // of strings_en.tsv; the name is not part of the text), "#" comments; texts
 // keep the \n, \t and \\ escapes.
-// Returns false (and the reason) when the file cannot be read; bad lines are skipped.
+// Returns false (and the reason) when the file cannot be read. A line without
+// a tab, with a number the English table lacks or with placeholders unlike
+// the English text's is refused alone (the trace log names it): that text
+// stays English.
 bool LoadCatalogue(const std::string& path, std::string* error = nullptr);
+// Where the programs keep a language's catalogue: programFolder +
+// "Languages/VelkorFoam" + suffix + ".tsv" (suffix "_it", "_de", ...).
+std::string CatalogueFileName(const std::string& programFolder, std::string_view suffix);
 void ClearCatalogue();
+
+// The placeholders of a text in their order: printf directives ("%s", "%.1f",
+// "%lld"; "%%" is none) and numbered arguments ("%1"). A translation keeps them.
+std::vector<std::string> TextPlaceholders(std::string_view text);
 
 }  // namespace platform

@@ -32,16 +32,20 @@
 #include "app/crash_report.h"
 #include "app/file_handover.h"
 #include "app/html_dialog.h"
+#include "app/language_dialog.h"
 #include "app/main_frame.h"
+#include "app/progress_dialogs.h"
 #include "app/program_globals.h"
 #include "app/sibling_cad_link.h"
 #include "app/splash_window.h"
 #include "app/tests/placeholder_documents.h"
 #include "app/tests/test_installation.h"
+#include "app/units_dialog.h"
 #include "app/units_table.h"
 #include "controls/combo_box_super.h"
 #include "controls/help_viewer.h"
 #include "controls/input_dialogs.h"
+#include "controls/text_fitting.h"
 #include "display/snap_markers.h"
 #include "drawing/dimension_style.h"
 #include "drawing/hatch_style.h"
@@ -63,6 +67,7 @@
 #include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/units_of_measure.h"
 #include "platform/trace_log.h"
 #include "styles/text_style.h"
 #include "project/progetto.h"
@@ -814,14 +819,151 @@ TEST_F(AppStart, TheAirfoilLibraryOpensFromTheMainWindowsFileMenu) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// Every built-in text marked with the language, so that a text shown without
+// the mark did not come from the catalogue.
+std::string MarkedCatalogue(const std::string& mark) {
+  std::string out;
+  for (const auto* e = platform::detail::kBuiltinStrings; e->id >= 0; ++e) {
+    if (!*e->text) continue;
+    out += std::to_string(e->id) + "\t" + mark;
+    for (const char* c = e->text; *c; ++c) {
+      switch (*c) {
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        case '\\': out += "\\\\"; break;
+        default: out += *c;
+      }
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// The texts of the menu bar and of every item below it that are not the
+// language names (each named in itself) or file names of the recent list.
+std::vector<std::string> MenuTexts(QMenuBar* bar) {
+  std::vector<int> ownNames;
+  for (const auto& l : startup::Languages()) ownNames.push_back(l.menuCommand);
+  std::vector<std::string> texts;
+  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible() || a->text().isEmpty()) continue;
+      bool own = false;
+      for (int id : ownNames) own = own || a->objectName() == QStringLiteral("id%1").arg(id);
+      if (own) continue;
+      texts.push_back(FromQ(a->text()));
+      if (a->menu()) walk(a->menu());
+    }
+  };
+  for (QAction* top : bar->actions()) {
+    texts.push_back(FromQ(top->text()));
+    if (top->menu()) walk(top->menu());
+  }
+  return texts;
+}
+
+TEST_F(AppStart, TheStoredLanguageShowsTheMenusInItsTextsWithItsDateFormatAndHelp) {
+  struct Case {
+    int code;
+    const char* file;
+    const char* mark;
+    const char* dateFormat;
+    const char* contextHelp;
+  };
+  const Case cases[] = {
+      {2, "install/Languages/VelkorFoam_de.tsv", "[de] ", "%d %B %Y", "cshelp_de.txt"},
+      {0, "install/Languages/VelkorFoam_it.tsv", "[it] ", "%d %B %Y", "cshelp_it.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    dir.Write(c.file, MarkedCatalogue(c.mark));
+    platform::SetProfile(std::make_unique<platform::ProfileStore>(env.profilePath));
+    platform::Profile()->WriteInt("Impostazioni", "CodLingua", c.code);
+    Start();
+    EXPECT_EQ(app->LanguageCode(), c.code);
+    const auto texts = MenuTexts(Frame().menuBar());
+    ASSERT_GT(texts.size(), 10u);
+    for (const std::string& t : texts) EXPECT_EQ(t.rfind(c.mark, 0), 0u) << "not translated: " << t;
+    EXPECT_EQ(DateFormat, c.dateFormat);
+    EXPECT_EQ(ContextHelpTopicsFile, c.contextHelp);
+    Stop();
+  }
+  EXPECT_EQ(languageQuestions, 0);
+}
+
+TEST_F(AppStart, TheShellsDialogsShowTheirLongerTranslatedTextsWhole) {
+  // Every text longer by a German word, as translations often are.
+  dir.Write("install/Languages/VelkorFoam_de.tsv", MarkedCatalogue("Schaumstoffblockabmessungen "));
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(env.profilePath));
+  platform::Profile()->WriteInt("Impostazioni", "CodLingua", 2);
+  Start();
+  CUnitsOfMeasure units;
+  int stop = 0;
+  std::vector<std::unique_ptr<QWidget>> dialogs;
+  dialogs.push_back(std::make_unique<CLanguageDialog>());
+  dialogs.push_back(std::make_unique<CUnitsOfMeasureDialog>(units));
+  dialogs.push_back(std::make_unique<WorkingDialog>(&stop, nullptr, platform::text_id::kLoadingInProgress,
+                                                    platform::text_id::kLoadingInProgress));
+  for (auto& d : dialogs) {
+    d->show();
+    QApplication::processEvents();
+    EXPECT_EQ(controls::ClippedTexts(*d), std::vector<std::string>{}) << FromQ(d->objectName());
+    d->hide();
+  }
+}
+
+TEST_F(AppStart, AStoredLanguageWithoutItsCatalogueStartsInEnglishWithNoMessage) {
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(env.profilePath));
+  platform::Profile()->WriteInt("Impostazioni", "CodLingua", 4);  // Espanol, not installed
+  Start();
+  EXPECT_TRUE(ui.messages.empty());
+  const auto texts = MenuTexts(Frame().menuBar());
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "&File");
+  EXPECT_EQ(platform::LoadText(platform::text_id::kFrameLanguage), "Language");
+}
+
 TEST_F(AppStart, ALanguageSwitchStoresTheCodeAndFreesTheInstanceLock) {
   dir.Write("install/Languages/VelkorFoam_fr.tsv", "63921\tRelancer Velkor Foam ?\n");
+  env.programFile = VELKOR_TEST_RECEIVER;  // a program that starts
   Start();
   Frame().Command(cid::kLanguageFrench)->trigger();  // Francais
   EXPECT_EQ(app->LanguageCode(), 3);
   EXPECT_EQ(platform::Profile()->GetInt("Impostazioni", "CodLingua", -1), 3);
   SingleInstanceLock next(dir.File("run"));
   EXPECT_TRUE(next.Acquire());
+}
+
+TEST_F(AppStart, ALanguageSwitchStartsTheProgramAgainWithItsArgumentsAndCloses) {
+  dir.Write("install/Languages/VelkorFoam_de.tsv", "63921\tVelkor Foam neu starten?\n");
+  env.programFile = VELKOR_TEST_RECEIVER;
+  env.restartArguments = {"record-args", dir.File("restart.txt"), dir.File("run"), "a b", "$HOME;x"};
+  Start();
+  Frame().show();
+  Frame().Command(cid::kLanguageGerman)->trigger();
+  EXPECT_EQ(platform::Profile()->GetInt("Impostazioni", "CodLingua", -1), 2);
+  // The stand-in writes what it was given once it has started.
+  for (int i = 0; i < 500 && !fs::exists(dir.File("restart.txt")); ++i) QTest::qWait(10);
+  std::ifstream in(dir.File("restart.txt"));
+  std::string recorded((std::istreambuf_iterator<char>(in)), {});
+  // The new copy may take the instance lock; the arguments came as a list, untouched by a shell.
+  EXPECT_EQ(recorded, "lock=1\na b\n$HOME;x\n");
+  EXPECT_FALSE(Frame().isVisible());
+}
+
+TEST_F(AppStart, ARestartThatCannotStartKeepsThisCopyRunning) {
+  dir.Write("install/Languages/VelkorFoam_de.tsv", "63921\tVelkor Foam neu starten?\n");
+  env.programFile = dir.File("no-such-program");
+  Start();
+  Frame().show();
+  ui.messages.clear();
+  Frame().Command(cid::kLanguageGerman)->trigger();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("no-such-program"), std::string::npos) << ui.messages[0].text;
+  EXPECT_TRUE(Frame().isVisible());
+  SingleInstanceLock next(dir.File("run"));
+  EXPECT_FALSE(next.Acquire());
 }
 
 TEST_F(AppStart, ALanguageWithoutItsTextsIsReportedAndNothingRestarts) {

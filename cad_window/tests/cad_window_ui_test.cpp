@@ -301,6 +301,7 @@ class ProgramEndPrompts : public CadWindowStart {
 
 TEST_F(ProgramEndPrompts, AChangedDrawingAsksBeforeEveryEndAndCancelKeepsTheProgram) {
   dir.Write("install/Languages/VelkorFoam_fr.tsv", "63921\tRelancer Velkor Foam ?\n");
+  env.programFile = "/bin/true";  // the language switch starts a program that starts
   const struct {
     ProgramEnd how;
     const char* name;

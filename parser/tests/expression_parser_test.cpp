@@ -314,16 +314,16 @@ TEST(CVCalcParserErrors, LeavesCarryNumberMessageAndFamily) {
 }
 
 TEST(CVCalcParserErrors, TranslatedTextsAreFilledInLiterally) {
-  // A catalogue may reorder the fields; anything else that looks like a
-  // printf directive must come out as written.
+  // A catalogue keeps the English placeholders (a line that does not is
+  // refused when it loads); the parser fills them in as text.
   platform::testing::TempDir dir;
   ASSERT_TRUE(platform::LoadCatalogue(
-      dir.Write("xx.tsv", "2100001\t%s (errore di sintassi %d) %n%x\n2101001\tCarattere inatteso: %s\n")));
+      dir.Write("xx.tsv", "2100001\tErrore di sintassi %d : %s\n2101001\tCarattere inatteso: %s\n")));
   CVCalcParser parser;
   double value = 0;
   const std::string error = parser.Evaluate(std::string("2#"), value);
   platform::ClearCatalogue();
-  EXPECT_EQ(error, "Carattere inatteso: # (errore di sintassi 1001) %n%x");
+  EXPECT_EQ(error, "Errore di sintassi 1001 : Carattere inatteso: #");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <clocale>
 
+#include "platform/string_table.h"
+
 namespace platform::qt {
 
 QString ToQ(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
@@ -49,7 +51,7 @@ QString FilterText(const std::vector<FileFilter>& filters) {
 class QtProgress final : public Progress {
  public:
   QtProgress(QWidget* parent, std::string_view caption, bool cancellable)
-      : dialog_(ToQ(caption), cancellable ? QObject::tr("Cancel") : QString(), 0, 100, parent) {
+      : dialog_(ToQ(caption), cancellable ? ToQ(LoadText(text_id::kCancelButton)) : QString(), 0, 100, parent) {
     dialog_.setWindowModality(Qt::WindowModal);
     dialog_.setMinimumDuration(300);
     if (!cancellable) dialog_.setCancelButton(nullptr);

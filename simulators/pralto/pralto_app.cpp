@@ -1,5 +1,7 @@
 #include "simulators/pralto/pralto_app.h"
 
+#include "platform/string_table.h"
+
 
 int PraltoScene::PlaybackCount() const { return static_cast<int>(doc_.data.stops.size()); }
 
@@ -23,15 +25,15 @@ CPraltoApp::CPraltoApp(std::string iniPath, std::string blockName) {
   if (iniPath.empty()) iniPath = sim::SimulatorSettingsPath("Pralto");
   sim::SimProgram program;
   program.title = QStringLiteral("Pralto");
-  program.fileDescription = QStringLiteral("Pralto file");
+  program.fileDescription = QString::fromStdString(platform::LoadText(platform::text_id::kSim3FileDescription));
   program.extension = ".prl";
-  program.aboutCaption = QStringLiteral("About Pralto");
-  program.aboutText = QStringLiteral("Pralto Version 1.1");
+  program.aboutCaption = QString::fromStdString(platform::LoadText(platform::text_id::kSim3AboutCaption));
+  program.aboutText = QString::fromStdString(platform::LoadText(platform::text_id::kSim3AboutText));
   program.helpFile = "tarsel_help.chm";
-  program.switches = {{kMolded, QStringLiteral("Material Block - Molded"), true},
-                      {kWireframe, QStringLiteral("Material Block - Wireframe"), false},
-                      {kPaths, QStringLiteral("Paths"), true},
-                      {kAxis, QStringLiteral("Axis"), true}};
+  program.switches = {{kMolded, QString::fromStdString(platform::LoadText(platform::text_id::kSim3Molded)), true},
+                      {kWireframe, QString::fromStdString(platform::LoadText(platform::text_id::kSim3Wireframe)), false},
+                      {kPaths, QString::fromStdString(platform::LoadText(platform::text_id::kSim3Paths)), true},
+                      {kAxis, QString::fromStdString(platform::LoadText(platform::text_id::kSimAxis)), true}};
   program.pathsSwitch = kPaths;
   program.newDocument = [this] { doc_.OnNewDocument(); };
   // The position stays where it was; the view brings it back within the new stops.

@@ -27,16 +27,16 @@ CPralto4App::CPralto4App(std::string iniPath) {
   if (iniPath.empty()) iniPath = sim::SimulatorSettingsPath("Pralto4");
   sim::SimProgram program;
   program.title = QStringLiteral("VelkorSim4");
-  program.fileDescription = QStringLiteral("VelkorSim4 file");
+  program.fileDescription = QString::fromStdString(platform::LoadText(platform::text_id::kSim4FileDescription));
   program.extension = ".vrs4";
-  program.aboutCaption = QStringLiteral("About VelkorSim4");
-  program.aboutText = QStringLiteral("VelkorSim4 Version 1.00");
+  program.aboutCaption = QString::fromStdString(platform::LoadText(platform::text_id::kSim4AboutCaption));
+  program.aboutText = QString::fromStdString(platform::LoadText(platform::text_id::kSim4AboutText));
   program.helpFile = "brundelfoam_help.chm";
-  program.switches = {{kMaterialBlock, QStringLiteral("Material Block"), true},
-                      {kCuttingPaths, QStringLiteral("Cutting Paths"), true},
-                      {kCuttingSurface, QStringLiteral("Cutting Surface"), true},
-                      {kAxis, QStringLiteral("Axis"), true},
-                      {kCncAreas, QStringLiteral("Available CNC Path Areas"), true}};
+  program.switches = {{kMaterialBlock, QString::fromStdString(platform::LoadText(platform::text_id::kSim4MaterialBlock)), true},
+                      {kCuttingPaths, QString::fromStdString(platform::LoadText(platform::text_id::kSim4CuttingPaths)), true},
+                      {kCuttingSurface, QString::fromStdString(platform::LoadText(platform::text_id::kSim4CuttingSurface)), true},
+                      {kAxis, QString::fromStdString(platform::LoadText(platform::text_id::kSimAxis)), true},
+                      {kCncAreas, QString::fromStdString(platform::LoadText(platform::text_id::kSim4CncAreas)), true}};
   program.pathsSwitch = kCuttingPaths;
   program.newDocument = [this] { doc_.OnNewDocument(); };
   program.openDocument = [this](const std::string& path) {
@@ -59,14 +59,14 @@ void CPralto4App::Start(const std::vector<std::string>& arguments) { window_->St
 
 QStringList CPralto4App::BlockInfo() const {
   const CSimData4& d = doc_.data;
-  const char* unit = d.units == 0 ? "mm" : "inches";
+  const std::string unit = d.units == 0 ? std::string("mm") : platform::LoadText(tid::kSimInches);
   QStringList lines;
   for (auto [id, value] : {std::pair{tid::kFoamBlockLength, d.blockLength}, {tid::kFoamBlockWidth, d.blockWidth},
                            {tid::kFoamBlockHeight, d.blockHeight}, {tid::kFoamBlockOffsetX, d.offsetX},
                            {tid::kFoamBlockOffsetY, d.offsetY}, {tid::kFoamBlockLeftDistance, d.leftDistance},
                            {tid::kFoamBlockRightDistance, d.rightDistance}}) {
     lines << QString::fromStdString(
-        platform::text::StrFormat(platform::LoadText(id).c_str(), static_cast<double>(value), unit));
+        platform::text::StrFormat(platform::LoadText(id).c_str(), static_cast<double>(value), unit.c_str()));
   }
   return lines;
 }

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "platform/string_table.h"
+
 namespace sim {
 
 namespace {
@@ -18,8 +20,8 @@ CMainFrame::CMainFrame(const QString& applicationTitle, QWidget* parent) : QMain
   setObjectName(QStringLiteral("id%1").arg(kResourceId));
   setWindowTitle(applicationTitle);
   setCentralWidget(new QWidget(this));
-  devicePane_ = MakePane(this, kDevicePaneId, 428, QStringLiteral("Initializing..."));
-  framePane_ = MakePane(this, kFramePaneId, 50, QStringLiteral("0.0 fps"));
+  devicePane_ = MakePane(this, kDevicePaneId, 428, QString::fromStdString(platform::LoadText(platform::text_id::kSimInitializing)));
+  framePane_ = MakePane(this, kFramePaneId, 50, QString::fromStdString(platform::LoadText(platform::text_id::kSimNoFrameRate)));
   statusBar()->addPermanentWidget(devicePane_);
   statusBar()->addPermanentWidget(framePane_);
 }

@@ -1,5 +1,7 @@
 #include "simulators/shell/sim_scene_view.h"
 
+#include "platform/string_table.h"
+
 #include <QMouseEvent>
 
 #include <cmath>
@@ -34,7 +36,7 @@ void CSimSceneView::InitScene() {
     const auto* s = reinterpret_cast<const char*>(glGetString(name));
     return QString::fromLatin1(s ? s : "");
   };
-  emit DeviceStatistics(QStringLiteral("OpenGL %1, %2").arg(text(GL_VERSION), text(GL_RENDERER)));
+  emit DeviceStatistics(QString::fromStdString(platform::LoadText(platform::text_id::kSimDeviceStatistics)).arg(text(GL_VERSION), text(GL_RENDERER)));
   clock_.start();
   frames_ = 0;
 }
@@ -175,7 +177,7 @@ void CSimSceneView::DrawScene() {
   ++frames_;
   const qint64 ms = clock_.isValid() ? clock_.elapsed() : 0;
   if (ms >= 1000) {
-    emit FrameStatistics(QStringLiteral("%1 fps (%2x%3)")
+    emit FrameStatistics(QString::fromStdString(platform::LoadText(platform::text_id::kSimFrameStatistics))
                              .arg(frames_ * 1000.0 / static_cast<double>(ms), 0, 'f', 2)
                              .arg(width())
                              .arg(height()));

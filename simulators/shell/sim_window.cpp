@@ -11,10 +11,12 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QToolBar>
 
 #include "controls/help_viewer.h"
 #include "platform/paths.h"
+#include "platform/profile_store.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/window_placement.h"
 #include "platform/string_ids.h"
@@ -27,17 +29,20 @@ namespace {
 
 struct PlaybackItem {
   PlaybackCommand command;
-  const char* text;
+  int text;
   bool separatorBefore;
 };
 
+namespace stid = platform::text_id;
 constexpr PlaybackItem kPlaybackMenu[] = {
-    {PlaybackCommand::Start, "Start", false},          {PlaybackCommand::Stop, "Stop", false},
-    {PlaybackCommand::RunBack, "Run Back", false},     {PlaybackCommand::Slow, "Slow", true},
-    {PlaybackCommand::Fast, "Fast", false},            {PlaybackCommand::ToBegin, "To Begin", true},
-    {PlaybackCommand::ToEnd, "To End", false},         {PlaybackCommand::StepBack, "Step Back", true},
-    {PlaybackCommand::StepForward, "Step Forward", false},
+    {PlaybackCommand::Start, stid::kSimStart, false},         {PlaybackCommand::Stop, stid::kSimStop, false},
+    {PlaybackCommand::RunBack, stid::kSimRunBack, false},     {PlaybackCommand::Slow, stid::kSimSlow, true},
+    {PlaybackCommand::Fast, stid::kSimFast, false},           {PlaybackCommand::ToBegin, stid::kSimToBegin, true},
+    {PlaybackCommand::ToEnd, stid::kSimToEnd, false},         {PlaybackCommand::StepBack, stid::kSimStepBack, true},
+    {PlaybackCommand::StepForward, stid::kSimStepForward, false},
 };
+
+QString SimText(int id) { return QString::fromStdString(platform::LoadText(id)); }
 
 // The toolbar's playback buttons, in their order.
 constexpr PlaybackCommand kPlaybackButtons[] = {
@@ -66,23 +71,23 @@ CSimWindow::CSimWindow(SimProgram program, SimScene& scene, std::string iniPath,
   view_ = new CSimView(scene, program_.switches, program_.pathsSwitch, std::move(iniPath), this);
   setCentralWidget(view_);
 
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  AddAction(file, kOpen, QStringLiteral("&Open..."), [this] { ChooseAndOpen(); })->setShortcut(QKeySequence::Open);
-  AddAction(file, kSave, QStringLiteral("&Save"), [this] { Save(); })->setShortcut(QKeySequence::Save);
-  AddAction(file, kSaveAs, QStringLiteral("Save &As..."), [this] { SaveAs(); });
+  QMenu* file = menuBar()->addMenu(SimText(stid::kSimFileMenu));
+  AddAction(file, kOpen, SimText(stid::kSimOpenCommand), [this] { ChooseAndOpen(); })->setShortcut(QKeySequence::Open);
+  AddAction(file, kSave, SimText(stid::kSimSaveCommand), [this] { Save(); })->setShortcut(QKeySequence::Save);
+  AddAction(file, kSaveAs, SimText(stid::kSimSaveAsCommand), [this] { SaveAs(); });
   file->addSeparator();
-  AddAction(file, kPrint, QStringLiteral("&Print..."), [this] { Print(); })->setShortcut(QKeySequence::Print);
-  AddAction(file, kPrintPreview, QStringLiteral("Print Pre&view"), [this] {
+  AddAction(file, kPrint, SimText(stid::kSimPrintCommand), [this] { Print(); })->setShortcut(QKeySequence::Print);
+  AddAction(file, kPrintPreview, SimText(stid::kSimPrintPreviewCommand), [this] {
     QPrintPreviewDialog preview(&Printer(), this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(*p); });
     preview.exec();
   });
-  AddAction(file, kPrintSetup, QStringLiteral("P&rint Setup..."), [this] {
+  AddAction(file, kPrintSetup, SimText(stid::kSimPrintSetupCommand), [this] {
     QPageSetupDialog setup(&Printer(), this);
     setup.exec();
   });
   file->addSeparator();
-  AddAction(file, kExit, QStringLiteral("E&xit"), [this] { close(); });
+  AddAction(file, kExit, SimText(stid::kSimExitCommand), [this] { close(); });
   // Ctrl+N has no menu item: it asks for a new document, which takes the block again.
   auto* fresh = new QAction(this);
   fresh->setObjectName(QStringLiteral("id%1").arg(kNew));
@@ -91,18 +96,23 @@ CSimWindow::CSimWindow(SimProgram program, SimScene& scene, std::string iniPath,
   addAction(fresh);
   actions_[kNew] = fresh;
 
-  QMenu* simulate = menuBar()->addMenu(QStringLiteral("Simulate"));
+  QMenu* simulate = menuBar()->addMenu(SimText(stid::kSimSimulateMenu));
   for (const PlaybackItem& item : kPlaybackMenu) {
     if (item.separatorBefore) simulate->addSeparator();
     const PlaybackCommand command = item.command;
-    AddAction(simulate, static_cast<int>(command), QString::fromLatin1(item.text), [this, command] { view_->Run(command); });
+    AddAction(simulate, static_cast<int>(command), SimText(item.text), [this, command] { view_->Run(command); });
   }
 
-  QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
-  AddAction(options, kBlockColour, QStringLiteral("Set Material Block color"), [this] { ChooseColour(true); });
-  AddAction(options, kBackgroundColour, QStringLiteral("Set Background color"), [this] { ChooseColour(false); });
+  QMenu* options = menuBar()->addMenu(SimText(stid::kSimOptionsMenu));
+  AddAction(options, kBlockColour, SimText(stid::kSimBlockColourCommand), [this] { ChooseColour(true); });
+  AddAction(options, kBackgroundColour, SimText(stid::kSimBackgroundColourCommand), [this] { ChooseColour(false); });
+  QMenu* language = options->addMenu(SimText(stid::kSimLanguageMenu));
+  AddAction(language, kLanguageEnglish, SimText(stid::kSimEnglish), [this] { SwitchLanguage(SimLanguage::English); })
+      ->setCheckable(true);
+  AddAction(language, kLanguageItalian, SimText(stid::kSimItalian), [this] { SwitchLanguage(SimLanguage::Italian); })
+      ->setCheckable(true);
 
-  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+  QMenu* viewMenu = menuBar()->addMenu(SimText(stid::kSimViewMenu));
   for (const ViewSwitch& s : program_.switches) {
     const int id = s.id;
     QAction* a = AddAction(viewMenu, id, s.text, [this, id] { view_->Toggle(id); });
@@ -110,14 +120,14 @@ CSimWindow::CSimWindow(SimProgram program, SimScene& scene, std::string iniPath,
   }
   if (program_.blockInfo) {
     viewMenu->addSeparator();
-    AddAction(viewMenu, kBlockInfo, QStringLiteral("Foam block size and placement"), [this] {
-      QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Foam bock size and placement"), BlockInfo().join('\n'),
+    AddAction(viewMenu, kBlockInfo, SimText(stid::kSimBlockInfoCommand), [this] {
+      QMessageBox box(QMessageBox::NoIcon, SimText(stid::kSimBlockInfoCaption), BlockInfo().join('\n'),
                       QMessageBox::Close, this);
       box.exec();
     });
   }
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  QMenu* help = menuBar()->addMenu(SimText(stid::kSimHelpMenu));
   AddAction(help, kHelpContents, QString::fromStdString(platform::LoadText(platform::text_id::kSimHelpContents)),
             [this] { OpenHelpContents(); })
       ->setShortcut(QKeySequence(Qt::Key_F1));
@@ -125,7 +135,7 @@ CSimWindow::CSimWindow(SimProgram program, SimScene& scene, std::string iniPath,
     QMessageBox::about(this, program_.aboutCaption, program_.aboutText);
   });
 
-  QToolBar* bar = addToolBar(QStringLiteral("Toolbar"));
+  QToolBar* bar = addToolBar(SimText(stid::kSimToolbar));
   bar->setObjectName(QStringLiteral("id%1").arg(kResourceId));
   for (int id : {kExit, kOpen, kSave}) bar->addAction(actions_[id]);
   bar->addSeparator();
@@ -166,6 +176,34 @@ void CSimWindow::UpdateStates() {
   for (const PlaybackItem& item : kPlaybackMenu) actions_[static_cast<int>(item.command)]->setEnabled(view_->IsEnabled(item.command));
   for (const ViewSwitch& s : program_.switches) actions_[s.id]->setChecked(view_->SwitchOn(s.id));
   if (QAction* info = Action(kBlockInfo)) info->setEnabled(program_.blockInfoEnabled && program_.blockInfoEnabled());
+  // The language in force is checked and cannot be chosen again.
+  for (auto [id, language] : {std::pair{kLanguageEnglish, SimLanguage::English}, {kLanguageItalian, SimLanguage::Italian}}) {
+    actions_[id]->setChecked(program_.language == language);
+    actions_[id]->setEnabled(program_.language != language);
+  }
+}
+
+void CSimWindow::SetLanguageInForce(SimLanguage language) {
+  program_.language = language;
+  UpdateStates();
+}
+
+void CSimWindow::SetRestartProgram(std::string programFile, std::vector<std::string> arguments) {
+  program_.programFile = std::move(programFile);
+  program_.restartArguments = std::move(arguments);
+}
+
+void CSimWindow::SwitchLanguage(SimLanguage language) {
+  if (language == program_.language) return;
+  if (platform::Profile()) WriteSimLanguage(*platform::Profile(), language);
+  const std::string program = program_.programFile.empty() ? platform::paths::ExecutablePath() : program_.programFile;
+  QStringList arguments;
+  for (const auto& a : program_.restartArguments) arguments << QString::fromStdString(a);
+  if (!QProcess::startDetached(QString::fromStdString(program), arguments)) {
+    platform::ShowError(platform::FormatText(stid::kRestartFailed, program));
+    return;
+  }
+  close();
 }
 
 bool CSimWindow::OpenDocument(const std::string& path) {
@@ -185,9 +223,9 @@ void CSimWindow::Start(const std::vector<std::string>& arguments) {
 
 void CSimWindow::ChooseAndOpen() {
   platform::FileRequest request;
-  request.caption = "Open";
+  request.caption = platform::LoadText(stid::kSimOpenCaption);
   request.folder = platform::paths::DocumentsFolder();
-  request.filters = {{program_.fileDescription.toStdString(), {"*" + program_.extension}}, {"All files", {"*"}}};
+  request.filters = {{program_.fileDescription.toStdString(), {"*" + program_.extension}}, {platform::LoadText(stid::kSimAllFiles), {"*"}}};
   request.defaultExtension = program_.extension;
   const auto chosen = platform::UI().ChooseFilesToOpen(request);
   if (!chosen.empty()) OpenDocument(chosen.front());
@@ -201,7 +239,7 @@ bool CSimWindow::Save() {
 
 bool CSimWindow::SaveAs() {
   platform::FileRequest request;
-  request.caption = "Save As";
+  request.caption = platform::LoadText(stid::kSimSaveAsCaption);
   request.folder = platform::paths::DocumentsFolder();
   request.filters = {{program_.fileDescription.toStdString(), {"*" + program_.extension}}};
   request.defaultExtension = program_.extension;
@@ -247,8 +285,8 @@ void CSimWindow::PaintPrintPage(QPainter& painter, const QRect& page) {
 bool CSimWindow::PrintTo(QPrinter& printer) {
   QPainter painter;
   if (!painter.begin(&printer)) {
-    platform::ShowError("Impossible to start printing on '" + printer.printerName().toStdString() +
-                        printer.outputFileName().toStdString() + "'.");
+    platform::ShowError(platform::FormatText(
+        stid::kSimPrintFailed, printer.printerName().toStdString() + printer.outputFileName().toStdString()));
     return false;
   }
   PaintPrintPage(painter, painter.viewport());
@@ -259,9 +297,9 @@ bool CSimWindow::Print() {
   QPrinter& printer = Printer();
   if (QPrinterInfo::availablePrinters().isEmpty()) {
     platform::FileRequest request;
-    request.caption = "Print to PDF file";
+    request.caption = platform::LoadText(stid::kSimPrintToPdfCaption);
     request.folder = platform::paths::DocumentsFolder();
-    request.filters = {{"PDF files", {"*.pdf"}}};
+    request.filters = {{platform::LoadText(stid::kSimPdfFiles), {"*.pdf"}}};
     request.defaultExtension = ".pdf";
     const auto chosen = platform::UI().ChooseFileToSave(request);
     if (!chosen) return false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/command_ids.h"
+#include "simulators/shell/sim_language.h"
 #include "simulators/shell/sim_main_frame.h"
 #include "simulators/shell/sim_view.h"
 
@@ -39,6 +40,11 @@ struct SimProgram {
   // whether there is data to show.
   std::function<QStringList()> blockInfo;
   std::function<bool()> blockInfoEnabled;
+  // The language in force, and the program a language change starts again
+  // (empty: the running executable) with its arguments (none in the program).
+  SimLanguage language = SimLanguage::English;
+  std::string programFile;
+  std::vector<std::string> restartArguments;
 };
 
 // The simulator's settings file: "<program>.INI" in its own data folder,
@@ -61,6 +67,8 @@ class CSimWindow : public CMainFrame {
   static constexpr int kPrint = platform::command_id::kPrint;
   static constexpr int kPrintPreview = platform::command_id::kPrintPreview;
   static constexpr int kPrintSetup = platform::command_id::kPrintSetup;
+  static constexpr int kLanguageEnglish = platform::command_id::kSimLanguageEnglish;
+  static constexpr int kLanguageItalian = platform::command_id::kSimLanguageItalian;
   // The window's placement in the simulator's profile.
   static constexpr const char* kPlacementSection = "MainWindow";
   static constexpr QSize kWindowMinimum{800, 600};
@@ -81,6 +89,12 @@ class CSimWindow : public CMainFrame {
   void OpenHelpContents();
   bool Save();
   bool SaveAs();
+  // Stores the language in the profile, starts the program again and closes
+  // this window; a program that does not start is reported and nothing closes.
+  void SwitchLanguage(SimLanguage language);
+  // The language the program started in (its texts are loaded before the window is made).
+  void SetLanguageInForce(SimLanguage language);
+  void SetRestartProgram(std::string programFile, std::vector<std::string> arguments);
   // Lines the block dialog shows (empty when the command is disabled).
   QStringList BlockInfo() const;
 

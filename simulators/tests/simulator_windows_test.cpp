@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QTextBrowser>
@@ -18,6 +19,7 @@
 #include "platform/profile_store.h"
 #include "platform/qt/window_placement.h"
 #include "platform/shared_memory.h"
+#include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "simulators/pralto/pralto_app.h"
@@ -208,6 +210,90 @@ TEST(SimulatorWindows, OpenAtAUsableSizeWithRoomForTheSceneAndThenWhereTheUserLe
     ExpectUsableThenRememberedPlacement<CPraltoApp>(
         [&] { return std::make_unique<CPraltoApp>(dir.File("Pralto.INI"), "PraltoPlacementTest"); });
   }
+  platform::SetProfile(nullptr);
+}
+
+// The menu bar's titles, mnemonics and all.
+QStringList MenuTitles(sim::CSimWindow& w) {
+  QStringList titles;
+  for (QAction* a : w.menuBar()->actions()) titles << a->text();
+  return titles;
+}
+
+TEST(SimulatorWindows, SwitchBetweenEnglishAndItalianThroughTheOptionsMenu) {
+  platform::testing::TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  dir.Write("install/Languages/VelkorFoam_it.tsv",
+            "2194100\tSimFileMenu\t&File\n2194108\tSimSimulateMenu\tSimula\n"
+            "2194118\tSimOptionsMenu\tOpzioni\n2194124\tSimViewMenu\t&Visualizza\n"
+            "2194127\tSimHelpMenu\t&Aiuto\n2194122\tSimEnglish\tInglese\n2194123\tSimItalian\tItaliano\n");
+  struct Program {
+    const char* name;
+    std::function<std::shared_ptr<void>(sim::CSimWindow*&)> make;
+  };
+  const Program programs[] = {
+      {"Pralto4",
+       [&](sim::CSimWindow*& w) {
+         auto app = std::make_shared<CPralto4App>(dir.File("Pralto4.INI"));
+         w = &app->Window();
+         return std::shared_ptr<void>(app);
+       }},
+      {"Pralto",
+       [&](sim::CSimWindow*& w) {
+         auto app = std::make_shared<CPraltoApp>(dir.File("Pralto.INI"), "NoSuchBlock");
+         w = &app->Window();
+         return std::shared_ptr<void>(app);
+       }},
+  };
+  for (const Program& program : programs) {
+    SCOPED_TRACE(program.name);
+    platform::SetProfile(std::make_unique<platform::ProfileStore>(dir.File(std::string(program.name) + ".ini")));
+    // First start on an Italian system: Italian, from the catalogue beside the program.
+    const sim::SimLanguage first = sim::ReadSimLanguage(*platform::Profile(), "it_IT");
+    ASSERT_EQ(first, sim::SimLanguage::Italian);
+    sim::ApplySimLanguage(first, dir.File("install"));
+    sim::CSimWindow* w = nullptr;
+    auto app = program.make(w);
+    w->SetLanguageInForce(first);
+    w->show();
+    EXPECT_EQ(MenuTitles(*w), (QStringList{"&File", "Simula", "Opzioni", "&Visualizza", "&Aiuto"}));
+    QAction* italian = w->Action(sim::CSimWindow::kLanguageItalian);
+    QAction* english = w->Action(sim::CSimWindow::kLanguageEnglish);
+    EXPECT_EQ(english->text(), "Inglese");
+    EXPECT_TRUE(italian->isChecked());
+    EXPECT_FALSE(italian->isEnabled());
+
+    // "English": stored, the program starts again (a stand-in here), this window closes.
+    w->SetRestartProgram("/bin/true", {});
+    Trigger(*w, sim::CSimWindow::kLanguageEnglish);
+    EXPECT_EQ(platform::Profile()->GetInt("Impostazioni", "CodiceLingua", -1), 1);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(platform::Profile()->GetInt("Impostazioni", "CodLingua", -1), -1);  // the main program's value stays
+
+    // The new instance reads English; the menus are the built-in texts.
+    const sim::SimLanguage second = sim::ReadSimLanguage(*platform::Profile(), "it_IT");
+    ASSERT_EQ(second, sim::SimLanguage::English);
+    sim::ApplySimLanguage(second, dir.File("install"));
+    app = program.make(w);
+    w->SetLanguageInForce(second);
+    EXPECT_EQ(MenuTitles(*w), (QStringList{"&File", "Simulate", "Options", "&View", "&Help"}));
+    EXPECT_TRUE(w->Action(sim::CSimWindow::kLanguageEnglish)->isChecked());
+
+    // Back to Italian with a program that cannot start: reported, the window stays.
+    w->show();
+    w->SetRestartProgram(dir.File("no-such-program"), {});
+    ui.messages.clear();
+    Trigger(*w, sim::CSimWindow::kLanguageItalian);
+    EXPECT_TRUE(ui.Saw("no-such-program"));
+    EXPECT_TRUE(w->isVisible());
+    app.reset();
+    platform::ClearCatalogue();
+  }
+  // Without the catalogue Italian leaves the English texts, with no message.
+  ui.messages.clear();
+  sim::ApplySimLanguage(sim::SimLanguage::Italian, dir.File("nowhere"));
+  EXPECT_EQ(platform::LoadText(platform::text_id::kSimOptionsMenu), "Options");
+  EXPECT_TRUE(ui.messages.empty());
   platform::SetProfile(nullptr);
 }
 

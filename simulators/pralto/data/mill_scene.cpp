@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
 
@@ -231,7 +232,7 @@ void CMillScene::BuildSolidSurface() {
   columnStep_ = a;
   rowStep_ = b;
   if (a > 1 || b > 1) {
-    platform::ShowInfo(platform::text::StrFormat(kResolutionLoweredText, std::sqrt(static_cast<double>(a) * b)));
+    platform::ShowInfo(platform::text::StrFormat(platform::LoadText(platform::text_id::kSimResolutionLowered).c_str(), std::sqrt(static_cast<double>(a) * b)));
   }
 
   auto corner = [&](int c, int r) {

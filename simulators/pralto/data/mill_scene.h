@@ -14,11 +14,6 @@
 #include "simulators/pralto/data/sim_data3.h"
 #include "simulators/shell/data/sim_scene.h"
 
-// Text 61449 of the simulator (its number is another program's text here).
-inline constexpr const char* kResolutionLoweredText =
-    "The selected resolution is too high for this Graphic Card.\nActual resolution has been decreased by a %.2lf "
-    "factor.\nUse a lower resolution next time.";
-
 class CMillScene {
  public:
   enum BufferId : sim::SceneBufferId {

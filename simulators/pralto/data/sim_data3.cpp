@@ -1,6 +1,7 @@
 #include "simulators/pralto/data/sim_data3.h"
 
 #include "platform/byte_stream.h"
+#include "platform/string_table.h"
 #include "simulators/shell/data/sim_file.h"
 
 bool CSimData3::Read(platform::ByteReader& file, const std::string& filePath) {
@@ -8,17 +9,17 @@ bool CSimData3::Read(platform::ByteReader& file, const std::string& filePath) {
   switch (CSimulationPacket::Read(file)) {
     case Failure::None: loaded_ = true; return true;
     case Failure::NewerVersion: sim::ReportNewerVersion(filePath); return false;
-    case Failure::NoVersion: sim::ReportDamaged(filePath, "a version text is missing"); return false;
-    case Failure::StockEnds: sim::ReportDamaged(filePath, "the stock record ends early"); return false;
+    case Failure::NoVersion: sim::ReportDamaged(filePath, platform::LoadText(platform::text_id::kSim3NoVersion)); return false;
+    case Failure::StockEnds: sim::ReportDamaged(filePath, platform::LoadText(platform::text_id::kSim3StockEnds)); return false;
     case Failure::PathPastEnd:
-      sim::ReportDamaged(filePath, "the tool path holds more points than the file");
+      sim::ReportDamaged(filePath, platform::LoadText(platform::text_id::kSim3PathPastEnd));
       return false;
     case Failure::StopsPastEnd:
-      sim::ReportDamaged(filePath, "the playback stops run past the end of the file");
+      sim::ReportDamaged(filePath, platform::LoadText(platform::text_id::kSim3StopsPastEnd));
       return false;
-    case Failure::StopPastPath: sim::ReportDamaged(filePath, "a playback stop lies past the tool path"); return false;
+    case Failure::StopPastPath: sim::ReportDamaged(filePath, platform::LoadText(platform::text_id::kSim3StopPastPath)); return false;
     case Failure::GridDamaged:
-      sim::ReportDamaged(filePath, "the height grid is damaged or larger than the file");
+      sim::ReportDamaged(filePath, platform::LoadText(platform::text_id::kSim3GridDamaged));
       return false;
   }
   return false;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/byte_stream.h"
+#include "platform/string_table.h"
 #include "simulators/shell/data/sim_file.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool CSimPathArray::Read(platform::ByteReader& file) {
 bool CSimData4::Read(platform::ByteReader& file, const std::string& path) {
   switch (sim::ReadVersion(file)) {
     case sim::VersionCheck::Newer: sim::ReportNewerVersion(path); return false;
-    case sim::VersionCheck::Damaged: sim::ReportDamaged(path, "no version text"); return false;
+    case sim::VersionCheck::Damaged: sim::ReportDamaged(path, platform::LoadText(platform::text_id::kSim4NoVersion)); return false;
     case sim::VersionCheck::Readable: break;
   }
   CSimData4 read;
@@ -49,16 +50,16 @@ bool CSimData4::Read(platform::ByteReader& file, const std::string& path) {
   ok = ok && file.ReadI32(read.densifyFlag) && file.ReadF32(read.densifyStep) && file.ReadI32(read.wireDisplay) &&
        file.ReadF32(read.tubeRadius) && file.ReadI32(read.tubeSides);
   if (!ok) {
-    sim::ReportDamaged(path, "the settings end early");
+    sim::ReportDamaged(path, platform::LoadText(platform::text_id::kSim4SettingsEnd));
     return false;
   }
   if (!read.left.Read(file) || !read.right.Read(file)) {
-    sim::ReportDamaged(path, "a carriage path holds more points than the file");
+    sim::ReportDamaged(path, platform::LoadText(platform::text_id::kSim4PathTooLong));
     return false;
   }
   if (read.placementFlag != 0) read.ComputePlacement();
   if (read.densifyFlag != 0 && !read.DensifyPaths()) {
-    sim::ReportDamaged(path, "the densified paths would hold too many points");
+    sim::ReportDamaged(path, platform::LoadText(platform::text_id::kSim4TooManyPoints));
     return false;
   }
   read.loaded_ = true;

@@ -1,0 +1,21 @@
+#pragma once
+// Labels and buttons grow with their texts: a translated text longer than
+// the English one must not be cut where a dialog fixed a control's width.
+
+#include <string>
+#include <vector>
+
+class QApplication;
+class QWidget;
+
+namespace controls {
+
+// The visible one-line labels and the buttons under root whose text is wider
+// than the control ("objectName: text"), for the layout tests.
+std::vector<std::string> ClippedTexts(const QWidget& root);
+// Widens each such control past its fixed or maximum width, and its window with it.
+void GrowToTexts(QWidget& root);
+// Every window the program shows is fitted once, before it first appears.
+void InstallTextFitting(QApplication& app);
+
+}  // namespace controls
