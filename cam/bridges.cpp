@@ -88,7 +88,7 @@ bool AttachBridge(CBridge& bridge, CQvxCurve& entity, double maxDistance, int32_
   bridge.attached = 0;
   CQvxCurveCamData* cam = entity.GetCamData(false);
   if (!cam) return false;
-  const CQvxCurves& contours = *cam->paths[kPaths];
+  const CQvxCurves& contours = cam->Paths(kPaths);
   double best = (maxDistance + 1) * 10;
   const CQvxCurve* nearest = nullptr;
   CPoint2D nearestFoot;
@@ -139,8 +139,8 @@ void MakeBridgedPieces(CQvxCurve& entity, const CToolpath& toolpath, double cutt
   AttachBridges(entity, MmToUnits(toolpath.allowance, inchDrawing) + r + 2 * t, id);
 
   std::vector<const CQvxCurve*> contours;
-  for (int i = 0; i < cam->paths[kPaths]->GetCount(); ++i) {
-    const CQvxCurve* c = cam->paths[kPaths]->GetAt(i);
+  for (int i = 0; i < cam->Paths(kPaths).GetCount(); ++i) {
+    const CQvxCurve* c = cam->Paths(kPaths).GetAt(i);
     if (!c->IsErased() && c->GetLayer() == -id && c->GetCurve()) contours.push_back(c);
   }
   for (const CQvxCurve* contour : contours) {

@@ -18,7 +18,7 @@ bool Matches(const CQvxCurve& e, int32_t key) { return !e.IsErased() && (key < 0
 
 CQvxCurves* List(const CQvxCurve& entity, PathList list) {
   CQvxCurveCamData* cam = const_cast<CQvxCurve&>(entity).GetCamData(false);
-  return cam ? cam->paths[list].get() : nullptr;
+  return cam ? cam->FindPaths(list) : nullptr;
 }
 }  // namespace
 
@@ -52,12 +52,7 @@ bool GetCamPathPoint(const CQvxCurve& entity, int end, int32_t key, CPoint2D& po
 void CopyUnitsToCamData(CQvxCurve& entity, const CQvxCurves& drawing) {
   CQvxCurveCamData* cam = entity.GetCamData(false);
   if (!cam) return;
-  for (auto& p : cam->paths) {
-    p->unitName = drawing.unitName;
-    p->unitAbbreviation = drawing.unitAbbreviation;
-    p->unitFactor = drawing.unitFactor;
-    p->unitScale = drawing.unitScale;
-  }
+  cam->SetPathUnits(drawing);
 }
 
 void SetMoveInfo(CQvxCurve& entity, double startHeight, double endHeight, bool fast, bool home) {
@@ -80,7 +75,7 @@ bool GetMoveInfo(const CQvxCurve& entity, double& startHeight, double& endHeight
 }
 
 CQvxCurve* AddGenerated(CQvxCurve& entity, PathList list, int32_t toolpathId) {
-  CQvxCurves& c = *entity.GetCamData(true)->paths[list];
+  CQvxCurves& c = entity.GetCamData(true)->Paths(list);
   CQvxCurve* e = c.GetAt(c.AddNew());
   e->SetLayer(static_cast<int16_t>(-toolpathId));
   e->SetLinetype(-3);

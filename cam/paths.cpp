@@ -673,8 +673,8 @@ void MakePreDrillPoints(CQvxCurve& entity, const CToolpath& toolpath, const CQvx
   if (!cam || !toolpath.preDrilling) return;
   CopyUnitsToCamData(entity, drawing);
   const bool inch = drawing.IsInch();
-  const CQvxCurves& paths = *cam->paths[kPaths];
-  const CQvxCurves& pieces = *cam->paths[kBridgedPieces];
+  const CQvxCurves& paths = cam->Paths(kPaths);
+  const CQvxCurves& pieces = cam->Paths(kBridgedPieces);
   const bool bridged = toolpath.kind == CToolpath::kProfile && HasCamGeometry(entity, kBridgedPieces, toolpath.id);
   const double depth = MmToUnits(toolpath.finalDepth, inch), height = MmToUnits(cam->bridges.value, inch);
   for (int i = 0; i < paths.GetCount(); ++i) {

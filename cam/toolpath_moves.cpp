@@ -108,7 +108,7 @@ struct Depths {
 
 const CQvxCurves* GeneratedList(const CQvxCurve& entity, int list) {
   const CQvxCurveCamData* cam = entity.GetCamData();
-  return cam ? cam->paths[list].get() : nullptr;
+  return cam ? cam->FindPaths(list) : nullptr;
 }
 
 void PathPasses(MoveRun& run, const Depths& d, const CQvxCurves& paths, int16_t key) {

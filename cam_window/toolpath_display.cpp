@@ -47,7 +47,7 @@ bool TpCutsAboveBridges(const CToolpath& t, const CQvxCurve& e) {
 void TpCollectPaths(const CToolpath& t, const CQvxCurve& e, bool preDrill, std::vector<const CQvxCurve*>& out) {
   const CQvxCurveCamData& cam = *e.GetCamData();
   const auto take = [&](int list) {
-    if (const CQvxCurves* paths = cam.paths[list].get())
+    if (const CQvxCurves* paths = cam.FindPaths(list))
       for (int i = 0; i < paths->GetCount(); ++i)
         if (const CQvxCurve* p = paths->GetAt(i); p && !p->IsErased() && p->GetLayer() == -t.id) out.push_back(p);
   };
@@ -101,7 +101,7 @@ void TpLinkPaths(display::CDrawingContext& dc, const std::vector<const CQvxCurve
 void TpCollectPlunges(const CToolpath& t, const CQvxCurve& e, bool preDrill, std::vector<const CQvxCurve*>& out) {
   TpCollectPaths(t, e, preDrill, out);
   if (preDrill || !cam::HasCamGeometry(e, cam::kBridgedPieces, t.id) || TpCutsAboveBridges(t, e)) return;
-  if (const CQvxCurves* loops = e.GetCamData()->paths[cam::kPaths].get())
+  if (const CQvxCurves* loops = e.GetCamData()->FindPaths(cam::kPaths))
     for (int i = 0; i < loops->GetCount(); ++i)
       if (const CQvxCurve* p = loops->GetAt(i); p && !p->IsErased() && p->GetLayer() == -t.id) out.push_back(p);
 }
@@ -223,13 +223,13 @@ void DrawPaths(const CToolpath& toolpath, CQvxCurve& entity, display::CDrawingCo
   };
   TpPass layers[2] = {{nullptr, 0}, {nullptr, 0}};
   if (preDrill) {
-    layers[0] = {cam->paths[cam::kPreDrillPoints].get(), wide};
+    layers[0] = {cam->FindPaths(cam::kPreDrillPoints), wide};
   } else if (cam::HasCamGeometry(entity, cam::kBridgedPieces, toolpath.id) && TpCutsAboveBridges(toolpath, entity)) {
     // Narrow spans over the bridges between the wide pieces.
-    layers[0] = {cam->paths[cam::kPaths].get(), wide / 2};
-    layers[1] = {cam->paths[cam::kBridgedPieces].get(), wide};
+    layers[0] = {cam->FindPaths(cam::kPaths), wide / 2};
+    layers[1] = {cam->FindPaths(cam::kBridgedPieces), wide};
   } else {
-    layers[0] = {cam->paths[cam::kPaths].get(), wide};
+    layers[0] = {cam->FindPaths(cam::kPaths), wide};
   }
   const bool centreLine = wide >= kTpCentreLineFrom;
   dc.overrideColour = static_cast<int64_t>(selected ? s.camWorkingToolpathSelColour : s.camWorkingToolpathColour);
@@ -296,8 +296,7 @@ void DrawEntityFastMoves(const CToolpath& toolpath, const CQvxCurve& entity, dis
   if (!dc.painter || !dc.mapping || !TpIsLive(&entity)) return;
   const TpSavedContext keep(dc);
   TpSelectRapidPen(dc, selected);
-  const CQvxCurves* units = entity.GetCamData()->paths[cam::kPaths].get();
-  const double tolerance = cam::MmToUnits(toolpath.tolerance, units && units->IsInch());
+  const double tolerance = cam::MmToUnits(toolpath.tolerance, entity.GetCamData()->PathsInInches(cam::kPaths));
   std::vector<const CQvxCurve*> paths;
   TpCollectPaths(toolpath, entity, preDrill, paths);
   CPoint2D current;

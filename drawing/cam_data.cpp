@@ -151,8 +151,45 @@ bool CBridgeList::Read(platform::ByteReader& in, std::string_view sourcePath, bo
   return in.ReadF64(value);
 }
 
-CQvxCurveCamData::CQvxCurveCamData() {
-  for (auto& p : paths) p = std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{});
+CQvxCurveCamData::CQvxCurveCamData() = default;
+
+void CQvxCurveCamData::GiveUnits(CQvxCurves& to, const PathUnits& units) {
+  to.unitName = units.name;
+  to.unitAbbreviation = units.abbreviation;
+  to.unitFactor = units.factor;
+  to.unitScale = units.scale;
+}
+
+CQvxCurves& CQvxCurveCamData::Paths(int list) {
+  std::unique_ptr<CQvxCurves>& p = paths_[list];
+  if (!p) {
+    p = std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{});
+    GiveUnits(*p, pendingUnits_[list]);
+  }
+  return *p;
+}
+
+CQvxCurveCamData::PathUnits CQvxCurveCamData::UnitsOf(int list) const {
+  const CQvxCurves* p = paths_[list].get();
+  return p ? PathUnits{p->unitName, p->unitAbbreviation, p->unitFactor, p->unitScale} : pendingUnits_[list];
+}
+
+void CQvxCurveCamData::SetUnitsOf(int list, const PathUnits& units) {
+  if (CQvxCurves* p = paths_[list].get())
+    GiveUnits(*p, units);
+  else
+    pendingUnits_[list] = units;
+}
+
+void CQvxCurveCamData::SetPathUnits(const CQvxCurves& from) {
+  for (int i = 0; i < 3; ++i) SetUnitsOf(i, {from.unitName, from.unitAbbreviation, from.unitFactor, from.unitScale});
+}
+
+bool CQvxCurveCamData::PathsInInches(int list) const {
+  if (const CQvxCurves* p = paths_[list].get()) return p->IsInch();
+  CQvxCurves probe{CQvxCurves::ChildTag{}};
+  probe.unitFactor = pendingUnits_[list].factor;
+  return probe.IsInch();
 }
 
 CQvxCurveCamData::~CQvxCurveCamData() = default;
@@ -178,11 +215,8 @@ void CQvxCurveCamData::CopyFrom(const CQvxCurveCamData& o) {
   home = o.home;
   moveInfoValid = o.moveInfoValid;
   for (int i = 0; i < 3; ++i) {
-    paths[i]->RemoveAll();
-    paths[i]->unitName = o.paths[i]->unitName;
-    paths[i]->unitAbbreviation = o.paths[i]->unitAbbreviation;
-    paths[i]->unitFactor = o.paths[i]->unitFactor;
-    paths[i]->unitScale = o.paths[i]->unitScale;
+    if (paths_[i]) paths_[i]->RemoveAll();
+    SetUnitsOf(i, o.UnitsOf(i));
   }
 }
 
@@ -207,7 +241,16 @@ void CQvxCurveCamData::Write(platform::ByteWriter& out, bool snapshot) const {
   out.WriteF64(savedDisplay[1]);
   out.WriteI32(arcFitted);
   out.WriteF64(arcFitTolerance);
-  for (const auto& p : paths) p->Write(out, false, snapshot);
+  for (int i = 0; i < 3; ++i) {
+    if (paths_[i]) {
+      paths_[i]->Write(out, false, snapshot);
+      continue;
+    }
+    // A list never made is written as the empty list it stands for.
+    CQvxCurves empty{CQvxCurves::ChildTag{}};
+    GiveUnits(empty, pendingUnits_[i]);
+    empty.Write(out, false, snapshot);
+  }
   bridges.Write(out);
   out.WriteF64(moveStartHeight);
   out.WriteF64(moveEndHeight);
@@ -228,8 +271,8 @@ bool CQvxCurveCamData::Read(platform::ByteReader& in, bool snapshot, std::string
   CQvxCurves::ReadOptions options;
   options.snapshot = snapshot;
   options.sourcePath = std::string(sourcePath);
-  for (auto& p : paths)
-    if (!p->Read(in, options)) return false;
+  for (int i = 0; i < 3; ++i)
+    if (!Paths(i).Read(in, options)) return false;
   return bridges.Read(in, sourcePath) && in.ReadF64(moveStartHeight) && in.ReadF64(moveEndHeight) &&
          in.ReadU8(fast) && in.ReadU8(home) && in.ReadU8(moveInfoValid);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -101,8 +102,30 @@ class CQvxCurveCamData {
   double savedDisplay[2] = {1.0, 0.0};
   int32_t arcFitted = 0;
   double arcFitTolerance = 0.0;
-  std::unique_ptr<CQvxCurves> paths[3];
   CBridgeList bridges;
   double moveStartHeight = 0.0, moveEndHeight = 0.0;
   uint8_t fast = 0, home = 0, moveInfoValid = 0;
+
+  // The three path lists are made when first asked for: most entities with
+  // machining data (the scratch moves of an export) never hold a path.
+  CQvxCurves& Paths(int list);
+  // Null while the list was never made (it is then empty).
+  CQvxCurves* FindPaths(int list) { return paths_[list].get(); }
+  const CQvxCurves* FindPaths(int list) const { return paths_[list].get(); }
+  // The units of every list, made or not.
+  void SetPathUnits(const CQvxCurves& from);
+  bool PathsInInches(int list) const;
+
+ private:
+  struct PathUnits {
+    std::string name, abbreviation;
+    double factor = 1.0, scale = 1.0;
+  };
+  static void GiveUnits(CQvxCurves& to, const PathUnits& units);
+  PathUnits UnitsOf(int list) const;
+  void SetUnitsOf(int list, const PathUnits& units);
+
+  std::unique_ptr<CQvxCurves> paths_[3];
+  // The units of a list not made yet, given to it when it is made.
+  PathUnits pendingUnits_[3];
 };

@@ -141,8 +141,8 @@ void Close(CQvxCurve& e, const std::function<void(CQvxCurves&)>& camMap,
            const std::function<CPoint2D(const CPoint2D&)>& bridgeMap) {
   if (CQvxCurveCamData* cam = e.GetCamData(false)) {
     if (camMap)
-      for (auto& path : cam->paths)
-        if (path) camMap(*path);
+      for (int list = 0; list < 3; ++list)
+        if (CQvxCurves* path = cam->FindPaths(list)) camMap(*path);
     if (bridgeMap) cam->bridges.MapPositions(bridgeMap);
   }
   e.InvalidateCaches();

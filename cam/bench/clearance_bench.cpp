@@ -107,7 +107,7 @@ void WholeClearance(benchmark::State& state) {
   int paths = 0;
   for (auto _ : state) {
     cam::GeneratePaths(t, c, true);
-    paths = pocket.GetCamData(false)->paths[0]->GetCount();
+    paths = pocket.GetCamData(false)->Paths(0).GetCount();
   }
   state.counters["paths"] = paths;
 }

@@ -31,7 +31,7 @@ class BridgesTest : public CamTest {
   }
   std::vector<std::pair<double, double>> Pieces(const CQvxCurve& e) {
     std::vector<std::pair<double, double>> out;
-    const CQvxCurves& pieces = *const_cast<CQvxCurve&>(e).GetCamData(false)->paths[kBridgedPieces];
+    const CQvxCurves& pieces = const_cast<CQvxCurve&>(e).GetCamData(false)->Paths(kBridgedPieces);
     for (int i = 0; i < pieces.GetCount(); ++i) {
       CPoint2D a, b;
       pieces.GetAt(i)->GetEndPoint(0, a);

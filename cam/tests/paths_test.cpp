@@ -15,7 +15,7 @@ namespace {
 using namespace cam;
 using namespace cam::testing;
 
-const CQvxCurves& Paths(CQvxCurve& e, PathList list = kPaths) { return *e.GetCamData(false)->paths[list]; }
+const CQvxCurves& Paths(CQvxCurve& e, PathList list = kPaths) { return e.GetCamData(false)->Paths(list); }
 
 int CountSegments(const CQvxCurve& e) { return e.GetSegmentCount(); }
 

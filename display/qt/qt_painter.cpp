@@ -477,7 +477,7 @@ const QImage& QtBitmap::Image() {
 
 const QImage& QtBitmap::Keyed(ColorRef keyColour) {
   if (!keyed_.isNull() && keyedColour_ == keyColour) return keyed_;
-  keyed_ = Image().convertToFormat(QImage::Format_ARGB32);
+  keyed_ = Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   keyedColour_ = keyColour;
   const QRgb key = ToQColor(keyColour).rgb() & 0xFFFFFF;
   for (int py = 0; py < keyed_.height(); ++py) {

@@ -274,7 +274,7 @@ TEST(EntityRecordTest, CamDataRoundTripsAndANewerOneIsRefused) {
   cam->savedFillFlag = 1;
   cam->arcFitTolerance = 0.01;
   cam->moveInfoValid = 1;
-  cam->paths[1]->GetAt(cam->paths[1]->AddNew())->MakeCircle(CPoint2D(0, 0), 6);
+  cam->Paths(1).GetAt(cam->Paths(1).AddNew())->MakeCircle(CPoint2D(0, 0), 6);
 
   CQvxCurves read;
   const std::vector<uint8_t> bytes = WriteImage(c, false);
@@ -285,7 +285,7 @@ TEST(EntityRecordTest, CamDataRoundTripsAndANewerOneIsRefused) {
   EXPECT_EQ(back->savedTransparency, 75);
   EXPECT_EQ(back->savedFillFlag, 1);
   EXPECT_EQ(back->moveInfoValid, 1);
-  EXPECT_EQ(back->paths[1]->GetCount(), 1);
+  EXPECT_EQ(back->FindPaths(1)->GetCount(), 1);
 
   // The CAM record follows the first header: presence byte, then its version text.
   std::vector<uint8_t> newer = bytes;
@@ -299,6 +299,35 @@ TEST(EntityRecordTest, CamDataRoundTripsAndANewerOneIsRefused) {
 }
 
 }  // namespace
+
+// Path lists are made only when asked for: one never made writes, copies
+// and reports its units as the empty list it stands for.
+TEST(EntityRecordTest, CamPathListsNeverMadeWriteAsEmptyOnes) {
+  CQvxCurves inch;
+  inch.SetUnits("inch", "in", 25.4);
+  const auto recordOf = [](const CQvxCurveCamData& cam) {
+    platform::ByteWriter out;
+    cam.Write(out, false);
+    return out.Buffer();
+  };
+  CQvxCurveCamData lazy, made;
+  lazy.SetPathUnits(inch);
+  for (int i = 0; i < 3; ++i) made.Paths(i);
+  made.SetPathUnits(inch);
+  made.Paths(2).GetAt(made.Paths(2).AddNew())->MakeCircle(CPoint2D(0, 0), 1);
+  made.Paths(2).RemoveAll();
+  EXPECT_EQ(lazy.FindPaths(0), nullptr);
+  EXPECT_EQ(recordOf(lazy), recordOf(made));
+  EXPECT_TRUE(lazy.PathsInInches(0));
+
+  CQvxCurveCamData copy, copyOfMade;
+  copy.CopyFrom(lazy);
+  copyOfMade.CopyFrom(made);
+  EXPECT_EQ(recordOf(copy), recordOf(made));
+  EXPECT_EQ(recordOf(copyOfMade), recordOf(made));
+  EXPECT_EQ(copy.Paths(1).unitAbbreviation, "in");
+  EXPECT_TRUE(copy.Paths(1).IsInch());
+}
 
 namespace {
 

@@ -170,7 +170,7 @@ TEST(EntityTransformTest, CamGeometryMovesIsDroppedOrStays) {
     CQvxCurve e;
     e.SetKind(kKindLine);
     e.SetAsLine(CPoint2D(0, 0), CPoint2D(10, 0));
-    CQvxCurves& path = *e.GetCamData(true)->paths[0];
+    CQvxCurves& path = e.GetCamData(true)->Paths(0);
     CQvxCurve& cut = *path.GetAt(path.AddNew());
     cut.SetKind(kKindLine);
     cut.SetAsLine(CPoint2D(0, 0), CPoint2D(0, 1));
@@ -185,7 +185,7 @@ TEST(EntityTransformTest, CamGeometryMovesIsDroppedOrStays) {
 TEST(EntityTransformTest, TranslatingWithoutCurveTouchesNothing) {
   CQvxCurve e;
   e.SetKind(kKindLine);
-  CQvxCurves& path = *e.GetCamData(true)->paths[0];
+  CQvxCurves& path = e.GetCamData(true)->Paths(0);
   CQvxCurve& cut = *path.GetAt(path.AddNew());
   cut.SetKind(kKindLine);
   cut.SetAsLine(CPoint2D(0, 0), CPoint2D(0, 1));
@@ -241,7 +241,7 @@ TEST(EntityTransformTest, RegionLoopsFollowTheirRegion) {
     if (c.GetAt(i)->GetKind() == kKindRegion) region = c.GetAt(i);
   ASSERT_NE(region, nullptr);
   CQvxCurve& loop = *region->GetRegionLoop(0);
-  CQvxCurves& cut = *loop.GetCamData(true)->paths[0];
+  CQvxCurves& cut = loop.GetCamData(true)->Paths(0);
   CQvxCurve& line = *cut.GetAt(cut.AddNew());
   line.SetKind(kKindLine);
   line.SetAsLine(CPoint2D(5, 5), CPoint2D(6, 5));
