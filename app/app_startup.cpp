@@ -103,6 +103,7 @@ std::string CatalogueFile(const std::string& programFolder, int code) {
 std::string ApplyLanguage(int code, const std::string& programFolder) {
   const Language* l = FindLanguage(code);
   platform::ClearCatalogue();
+  platform::SetInterfaceLanguage(code);
   if (!l) {
     ContextHelpFile.clear();
     ContextHelpTopicsFile.clear();

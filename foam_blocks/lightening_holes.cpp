@@ -109,7 +109,7 @@ bool CBlocco::BuildHoleCuts(const CShapes& rootHoles, const CShapes& tipHoles) {
     CTaglio* cut = Tagli.AddNew();
     cut->Kind = CutKind::LighteningHole;
     cut->ElementId = -1;
-    cut->Name = platform::text::StrFormat("Hole #%i", i + 1);
+    cut->Name = platform::text::StrFormat(platform::LoadText(platform::text_id::kLighteningHoleCutName).c_str(), i + 1);
     cut->ElementIndex = i;
     cut->project = project;
     cut->SourcePoints[0] = root;

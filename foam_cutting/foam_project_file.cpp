@@ -348,11 +348,17 @@ bool FillPlacementReport(const CProgetto& project, int job, const std::string& t
   return report.Fill() == 1;
 }
 
+std::string PlacementReportTemplate(const std::string& programFolder) {
+  // Italian for an Italian interface, English for every other language.
+  constexpr int kItalian = 0;
+  return platform::paths::Join(programFolder,
+                               platform::InterfaceLanguage() == kItalian ? "Report2_ita.thtm" : "Report2_eng.thtm");
+}
+
 bool ShowPlacementReport(const CProgetto& project, int job) {
   platform::WaitCursor wait;
   const std::string output = platform::paths::Join(CCadDrawing::GetTempFolder(), "Report2.htm");
-  const std::string templatePath = platform::paths::Join(platform::paths::ExecutableFolder(), "Report2_ita.thtm");
-  FillPlacementReport(project, job, templatePath, output);
+  FillPlacementReport(project, job, PlacementReportTemplate(platform::paths::ExecutableFolder()), output);
   // An earlier report may be shown when this one could not be written.
   return platform::ShowHtmlPage(output);
 }

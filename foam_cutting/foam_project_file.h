@@ -26,4 +26,6 @@ bool SaveFoamCuttingProjectTo(CProgetto& project, const std::string& path);
 // or in the program's own page viewer where the desktop has none.
 bool FillPlacementReport(const CProgetto& project, int job, const std::string& templatePath,
                          const std::string& outputPath);
+// The placement report's template in the program folder for the interface's language.
+std::string PlacementReportTemplate(const std::string& programFolder);
 bool ShowPlacementReport(const CProgetto& project, int job);

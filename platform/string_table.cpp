@@ -1,6 +1,7 @@
 #include "platform/string_table.h"
 
 #include <cctype>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -165,6 +166,13 @@ std::string CatalogueFileName(const std::string& programFolder, std::string_view
   name += ".tsv";
   return paths::Join(paths::Join(programFolder, "Languages"), name);
 }
+
+namespace {
+std::atomic<int> g_interfaceLanguage{-1};
+}  // namespace
+
+void SetInterfaceLanguage(int code) { g_interfaceLanguage = code; }
+int InterfaceLanguage() { return g_interfaceLanguage; }
 
 void ClearCatalogue() {
   auto& t = Get();

@@ -42,6 +42,12 @@ bool LoadCatalogue(const std::string& path, std::string* error = nullptr);
 std::string CatalogueFileName(const std::string& programFolder, std::string_view suffix);
 void ClearCatalogue();
 
+// The language of the interface: the stored language code (0 Italian,
+// 1 English, 2 German, 3 French, 4 Spanish, 5 Portuguese), -1 until the
+// program has chosen one. Files that come in two languages follow it.
+void SetInterfaceLanguage(int code);
+int InterfaceLanguage();
+
 // The placeholders of a text in their order: printf directives ("%s", "%.1f",
 // "%lld"; "%%" is none) and numbered arguments ("%1"). A translation keeps them.
 std::vector<std::string> TextPlaceholders(std::string_view text);

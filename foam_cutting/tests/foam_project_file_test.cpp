@@ -17,6 +17,7 @@
 #include "foam_cutting/foam_project_file.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/units_of_measure.h"
 #include "wing/wing_settings.h"
 #include "wing_geometry/spar.h"
@@ -500,6 +501,17 @@ TEST(PlacementReport, InstalledTemplatesNameTheTenFields) {
     EXPECT_EQ(text.find("<html lang=\"it\">") != std::string::npos, italian) << name;
     EXPECT_EQ(text.find("Distanza tra i carrelli") != std::string::npos, italian) << name;
   }
+}
+
+// Italian users read the Italian report; every other language the English one.
+TEST(PlacementReport, TheTemplateFollowsTheInterfaceLanguage) {
+  const int before = platform::InterfaceLanguage();
+  for (const auto& [code, name] : {std::pair{0, "Report2_ita.thtm"}, {1, "Report2_eng.thtm"}, {2, "Report2_eng.thtm"},
+                                   {5, "Report2_eng.thtm"}}) {
+    platform::SetInterfaceLanguage(code);
+    EXPECT_EQ(PlacementReportTemplate("/prog"), std::string("/prog/") + name) << code;
+  }
+  platform::SetInterfaceLanguage(before);
 }
 
 }  // namespace
