@@ -39,7 +39,7 @@ bool AtomicFileWriter::Open(const std::string& targetPath) {
         ::close(fd);
         ::unlink(tempPath_.c_str());
         tempPath_.clear();
-        return Failure(text_id::kCannotWriteFile);
+        return Failure(text_id::kCannotWriteFileNamed);
       }
       return true;
     }
@@ -51,20 +51,20 @@ bool AtomicFileWriter::Open(const std::string& targetPath) {
 
 bool AtomicFileWriter::Write(const void* data, size_t size) {
   if (failed_ || !file_) return false;
-  if (size && std::fwrite(data, 1, size, file_) != size) return Failure(text_id::kCannotWriteFile);
+  if (size && std::fwrite(data, 1, size, file_) != size) return Failure(text_id::kCannotWriteFileNamed);
   return true;
 }
 
 bool AtomicFileWriter::Commit() {
   if (failed_ || !file_) return false;
-  if (std::fflush(file_) != 0) return Failure(text_id::kCannotWriteFile);
-  if (::fsync(::fileno(file_)) != 0 && errno != EINVAL) return Failure(text_id::kCannotWriteFile);
+  if (std::fflush(file_) != 0) return Failure(text_id::kCannotWriteFileNamed);
+  if (::fsync(::fileno(file_)) != 0 && errno != EINVAL) return Failure(text_id::kCannotWriteFileNamed);
   // Keep the old file's permissions when there is one.
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0) ::fchmod(::fileno(file_), st.st_mode & 07777);
   const int rc = std::fclose(file_);
   file_ = nullptr;
-  if (rc != 0) return Failure(text_id::kCannotWriteFile);
+  if (rc != 0) return Failure(text_id::kCannotWriteFileNamed);
   if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return Failure(text_id::kCannotReplaceFile);
   tempPath_.clear();
   return true;
@@ -95,7 +95,7 @@ bool WriteTextFileAtomically(const std::string& path, std::string_view text, std
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    if (error) *error = FormatText(text_id::kCannotOpenFile, path) + ": " + std::strerror(errno);
+    if (error) *error = FormatText(text_id::kCannotOpenFileNamed, path) + ": " + std::strerror(errno);
     return false;
   }
   std::vector<uint8_t> bytes;

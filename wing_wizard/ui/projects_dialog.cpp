@@ -138,7 +138,7 @@ CDialProjects::CDialProjects(ProjectsArchiveSetup setup, QWidget* parent)
     buttons_.push_back(button);
     ++row;
   }
-  for (const auto& [id, text] : {std::pair{kClose, tid::kCloseButton}, std::pair{kHelp, tid::kHelpButton}}) {
+  for (const auto& [id, text] : {std::pair{kClose, tid::kArchiveCloseButton}, std::pair{kHelp, tid::kHelpButton}}) {
     auto* button = new QPushButton(ToQ(Text(text)), this);
     button->setObjectName(QStringLiteral("id%1").arg(id));
     grid->addWidget(button, row / 2, row % 2);
