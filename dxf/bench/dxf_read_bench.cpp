@@ -115,8 +115,9 @@ void BM_EzdxfReadfile(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const std::string script = "import ezdxf, sys; d = ezdxf.readfile(sys.argv[1]); sys.exit(0 if len(d.modelspace()) == " +
-                               std::to_string(kEntities) + " else 1)";
+    std::string script = "import ezdxf, sys; d = ezdxf.readfile(sys.argv[1]); sys.exit(0 if len(d.modelspace()) == ";
+    script += std::to_string(kEntities);
+    script += " else 1)";
     if (!RunQuietly({python, "-c", script, file})) state.SkipWithError("ezdxf did not read the file");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
