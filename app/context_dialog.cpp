@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
+#include "controls/dialog_help.h"
 #include "app/app_commands.h"
 #include "app/dialog_helpers.h"
 #include "app/program_globals.h"
@@ -59,18 +60,7 @@ void OpenGeneralTopic(int templateId) {
 
 // Handles the "?" mode's questions and clicks for a help handler.
 bool HandleHelpEvent(QEvent* e, const std::function<bool(const QPoint&)>& onHelp) {
-  if (e->type() == QEvent::QueryWhatsThis) {
-    e->accept();
-    return true;
-  }
-  if (e->type() == QEvent::WhatsThis) {
-    const QPoint pos = static_cast<QHelpEvent*>(e)->globalPos();
-    QWhatsThis::leaveWhatsThisMode();
-    onHelp(pos);
-    e->accept();
-    return true;
-  }
-  return false;
+  return controls::help::HandleWhatsThisEvent(e, [&](const QPoint& pos) { onHelp(pos); });
 }
 
 }  // namespace

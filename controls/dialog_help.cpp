@@ -30,18 +30,7 @@ class HelpEventCatcher : public QObject {
       OpenGeneralHelpTopic(templateId_());
       return true;
     }
-    if (e->type() == QEvent::QueryWhatsThis) {
-      e->accept();
-      return true;
-    }
-    if (e->type() == QEvent::WhatsThis) {
-      const QPoint pos = static_cast<QHelpEvent*>(e)->globalPos();
-      QWhatsThis::leaveWhatsThisMode();
-      RequestHelpAt(window_, templateId_(), pos);
-      e->accept();
-      return true;
-    }
-    return false;
+    return HandleWhatsThisEvent(e, [this](const QPoint& pos) { RequestHelpAt(window_, templateId_(), pos); });
   }
 
  private:
@@ -81,6 +70,21 @@ QWidget* HitControl(QWidget* container, const QPoint& globalPos) {
     if (rect.contains(globalPos)) return w;
   }
   return nullptr;
+}
+
+bool HandleWhatsThisEvent(QEvent* e, const std::function<void(const QPoint&)>& onHelp) {
+  if (e->type() == QEvent::QueryWhatsThis) {
+    e->accept();
+    return true;
+  }
+  if (e->type() == QEvent::WhatsThis) {
+    const QPoint pos = static_cast<QHelpEvent*>(e)->globalPos();
+    QWhatsThis::leaveWhatsThisMode();
+    onHelp(pos);
+    e->accept();
+    return true;
+  }
+  return false;
 }
 
 void RequestHelpAt(QWidget* window, int templateId, const QPoint& globalPos) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QEvent;
 class QWidget;
 
 namespace controls::help {
@@ -42,6 +43,9 @@ void InstallDialogHelp(QWidget* window);
 // What a help request at a screen position does in a window: the popup of the
 // control hit when it has a text, else the general topic.
 void RequestHelpAt(QWidget* window, int templateId, const QPoint& globalPos);
+// The caption's "?" mode: accepts its question and hands a click's point on.
+// True when the event was one of those.
+bool HandleWhatsThisEvent(QEvent* e, const std::function<void(const QPoint&)>& onHelp);
 
 // Every window class that installed its help in this run, with its template
 // id and caption, in the order they first did.
