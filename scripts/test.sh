@@ -14,7 +14,7 @@ jobs="$(nproc)"
 # runs the user-interface tests. Every test runs once.
 model_tests=(velkor_platform_tests velkor_geometry_tests velkor_geometry_kernel_tests velkor_parser_tests
   velkor_drawing_tests velkor_styles_tests velkor_imaging_tests velkor_display_tests velkor_dimensions_tests velkor_dxf_tests
-  velkor_wing_tests velkor_wing_geometry_tests velkor_foam_blocks_tests velkor_foam_cutting_tests velkor_preview3d_tests velkor_airfoils_tests
+  velkor_wing_tests velkor_wing_geometry_tests velkor_project_tests velkor_foam_cutting_tests velkor_preview3d_tests velkor_airfoils_tests
   velkor_cam_tests velkor_sim_shell_data_tests velkor_sim4_data_tests velkor_sim3_data_tests velkor_drawing_view_tests
   velkor_fuzz_corpus_tests)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKOR_CHECKED=ON \

@@ -20,6 +20,7 @@
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/job_paths.h"
 #include "foam_cutting/machine_files.h"
+#include "platform/string_table.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "platform/units_of_measure.h"
@@ -406,6 +407,29 @@ TEST_F(JobFiles, GCodeInTheUsersFormsAndThePresetsMatchTheGoldenFiles) {
   EXPECT_NE(controller.find("\r\nG93\r\n"), std::string::npos);
   EXPECT_NE(controller.find("\r\nG94\r\n"), std::string::npos);
   EXPECT_NE(controller.find("\r\nM30\r\n"), std::string::npos);
+}
+
+// A machine file is the same bytes whatever language the program speaks.
+TEST_F(JobFiles, MachineFilesAreTheSameBytesInEveryLanguage) {
+  auto writeBoth = [&](const std::string& tag) {
+    CDialGCode4Assi f;
+    return WriteGCodeFile(FoamJobOf(*project), 0, 0, Path(tag + ".nc"), f) &&
+           WriteControllerGCode(FoamJobOf(*project), 0, Path(tag + "_controller.nc"));
+  };
+  ASSERT_TRUE(writeBoth("english"));
+  for (const char* language : {"it", "de", "fr", "es", "pt"}) {
+    std::string catalogue = VELKOR_LANGUAGES_DIR;
+    catalogue += "/VelkorFoam_";
+    catalogue += language;
+    catalogue += ".tsv";
+    ASSERT_TRUE(platform::LoadCatalogue(catalogue)) << "missing catalogue " << catalogue;
+    const bool written = writeBoth(language);
+    platform::ClearCatalogue();
+    ASSERT_TRUE(written) << language;
+    EXPECT_EQ(ReadBytes(Path(std::string(language) + ".nc")), ReadBytes(Path("english.nc"))) << language;
+    EXPECT_EQ(ReadBytes(Path(std::string(language) + "_controller.nc")), ReadBytes(Path("english_controller.nc")))
+        << language;
+  }
 }
 
 TEST_F(JobFiles, CommentsOffLeaveNoParametersNorSectionNames) {

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
+#include "platform/string_table.h"
 #include "wing/main_drawing.h"
 #include "project/progetto.h"
 #include "project/tests/wing_test_env.h"
@@ -170,6 +174,31 @@ TEST_F(WingPlanLayer, ReferenceMarksSkipTinyLinesAndShiftOnlyWhatTheyAdd) {
   ASSERT_EQ(bare.GetCollection()->GetCount(), 2);
   EXPECT_EQ(bare.GetCollection()->GetAt(0)->GetTextData()->text, "Tip:");
   EXPECT_EQ(bare.GetCollection()->GetAt(1)->GetTextData()->alignCode, 2);
+}
+
+// The labels the wizard writes into its drawings speak the program's language.
+TEST(WingLayerLabels, AnItalianProgramWritesItalianLabels) {
+  std::string catalogue = VELKOR_LANGUAGES_DIR;
+  catalogue += "/VelkorFoam_it.tsv";
+  ASSERT_TRUE(platform::LoadCatalogue(catalogue)) << "missing catalogue " << catalogue;
+  CCadDrawing drawing;
+  drawing.Initialize({}, std::make_unique<CQvxCurves>());
+  wing_wizard::AddRootTipLabel(&drawing, false);
+  wing_wizard::AddRootTipLabel(&drawing, true);
+  wing_wizard::AddRibUnavailableLabel(&drawing);
+  std::vector<std::string> italian;
+  for (int id : {platform::text_id::kRootSideLabel, platform::text_id::kTipSideLabel, platform::text_id::kRibUnavailable})
+    italian.push_back(platform::LoadText(id));
+  platform::ClearCatalogue();
+  ASSERT_EQ(drawing.GetCollection()->GetCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const std::string& text = drawing.GetCollection()->GetAt(i)->GetTextData()->text;
+    EXPECT_EQ(text, italian[static_cast<size_t>(i)]);
+    EXPECT_NE(text, platform::BuiltinText(i == 0 ? platform::text_id::kRootSideLabel
+                                          : i == 1 ? platform::text_id::kTipSideLabel
+                                                   : platform::text_id::kRibUnavailable))
+        << "the Italian text is not the English one";
+  }
 }
 
 }  // namespace
