@@ -1,5 +1,6 @@
 #include "platform/html_template.h"
 
+#include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -97,7 +98,11 @@ bool OpenWithDesktop(const std::string& pathOrUrl) {
   pid_t pid = 0;
   if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
   int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  pid_t waited = 0;
+  do {
+    waited = waitpid(pid, &status, 0);
+  } while (waited == -1 && errno == EINTR);  // a signal is no failure of the opener
+  return waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // deep, in a 140 x 140 x 20 stock whose Z origin is its top) and LinuxCNC's
 // rs274 run on the G-code written for it.
 
+#include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -67,7 +68,12 @@ inline int RunRs274(const std::string& program, const std::string& canon, const 
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return -1;
+  pid_t waited = 0;
+  // A signal may interrupt the wait; the child is still ours to reap.
+  do {
+    waited = ::waitpid(pid, &status, 0);
+  } while (waited == -1 && errno == EINTR);
+  if (waited != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -2,6 +2,7 @@
 // Runs a script of the system's python (the one python3-ezdxf is installed
 // for) with an argument list, its output going to a file.
 
+#include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -31,7 +32,11 @@ inline int RunPython(const std::vector<std::string>& args, const std::string& ou
   posix_spawn_file_actions_destroy(&actions);
   if (started != 0) return -1;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  pid_t waited = 0;
+  do {
+    waited = waitpid(pid, &status, 0);
+  } while (waited == -1 && errno == EINTR);
+  if (waited != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
 
