@@ -515,8 +515,10 @@ std::unique_ptr<CLinearDimData> ReadLinearDimRecord(platform::ByteReader& in, st
   auto d = std::make_unique<CLinearDimData>();
   bool ok = record::ReadPoint(in, d->first, nullptr) && record::ReadPoint(in, d->second, nullptr);
   for (int32_t& r : d->reserved) ok = ok && in.ReadI32(r);
-  for (CPoint2D* p : {&d->end1, &d->end2, &d->break1, &d->break2, &d->leaderStart, &d->leaderEnd})
-    ok = ok && record::ReadPoint(in, *p, nullptr);
+  // Field by field: a loop over their addresses misleads the optimiser's bounds warnings.
+  ok = ok && record::ReadPoint(in, d->end1, nullptr) && record::ReadPoint(in, d->end2, nullptr) &&
+       record::ReadPoint(in, d->break1, nullptr) && record::ReadPoint(in, d->break2, nullptr) &&
+       record::ReadPoint(in, d->leaderStart, nullptr) && record::ReadPoint(in, d->leaderEnd, nullptr);
   ok = ok && record::ReadFinite(in, d->dimLineAngle, nullptr) && in.ReadI16(d->orientation) && record::ReadFinite(in, d->obliqueAngle, nullptr) &&
        in.ReadU8(d->oblique) && in.ReadU8(d->textAngleFixed) && record::ReadFinite(in, d->textAngle, nullptr) &&
        in.ReadU8(d->userTextPosition) && record::ReadPoint(in, d->textPosition, nullptr) && in.ReadString(d->textOverride);
