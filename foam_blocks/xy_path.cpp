@@ -314,7 +314,7 @@ double PositionAtX(const CPointArray& line, double x) {
 
 }  // namespace
 
-bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m) const {
+bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m, int partSide) const {
   m = LineMeeting{};
   if (KerfPoints[0].GetSize() != KerfPoints[1].GetSize() || KerfPoints[0].GetSize() < 3) return false;
   if (line[0].GetSize() < 2 || line[1].GetSize() < 2) return false;
@@ -368,7 +368,40 @@ bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m) const {
   const double x = KerfPoints[0][highest].x;
   const bool lineAbove = PointAlong(line[0], PositionAtX(line[0], x)).y > KerfPoints[0][highest].y;
   m.fallback = lineAbove ? lowest : highest;
+  // On a side where the line does cross, the cut opens onto it: that side
+  // comes along the line to the first crossing, follows the outline inside
+  // the part and leaves at the last, so the loop starts beyond the line
+  // there (the other side is entered straight below or above that start).
+  bool anyOpen = false;
+  for (int s = 0; s < 2 && partSide != 0; ++s) {
+    const CPointArray& k = KerfPoints[static_cast<size_t>(s)];
+    const auto open = Crossings(line[s], k);
+    if (open.size() < 2) continue;
+    const double N = k.GetSize() - 1;
+    const double c1 = open.front().second, c2 = open.back().second;
+    const auto middle = [&](double a, double b) {
+      if (b < a) b += N;
+      return std::fmod((a + b) / 2.0, N);
+    };
+    const auto beyond = [&](double t) {
+      const CPoint2D p = PointAlong(k, t);
+      return partSide * (p.y - PointAlong(line[s], PositionAtX(line[s], p.x)).y) < 0.0;
+    };
+    const double one = middle(c1, c2), other = middle(c2, c1);
+    const double start = beyond(one) ? one : other;
+    if (!beyond(start)) continue;
+    m.opened[s] = true;
+    m.lineIn[s] = open.front().first;
+    m.outlineIn[s] = c1;
+    m.lineOut[s] = open.back().first;
+    m.outlineOut[s] = c2;
+    m.in[s] = PointAlong(line[s], m.lineIn[s]);
+    m.out[s] = PointAlong(line[s], m.lineOut[s]);
+    if (!anyOpen) m.fallback = static_cast<int>(std::lround(start)) % static_cast<int>(N);
+    anyOpen = true;
+  }
   for (int s = 0; s < 2; ++s) {
+    if (m.opened[s]) continue;
     const double t = PositionAtX(line[s], KerfPoints[static_cast<size_t>(s)][m.fallback].x);
     m.lineIn[s] = m.lineOut[s] = t;
     m.outlineIn[s] = m.outlineOut[s] = m.fallback;
@@ -386,7 +419,30 @@ bool CTaglio::CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeetin
   AddCutLabels(block, blockIndex, start, end);
   std::vector<std::array<CPoint2D, 2>> walk;
   walk.push_back({m.in[0], m.in[1]});
-  if (!m.crossed) {
+  if (!m.crossed && (m.opened[0] || m.opened[1])) {
+    // Once round from the start beyond the line, in the way that meets an
+    // open side's first crossing first; an open side waits at its crossings
+    // while the loop runs outside the part.
+    const int N = n - 1;
+    if (m.fallback < 0 || m.fallback >= N) return false;
+    const int o = m.opened[0] ? 0 : 1;
+    const auto rel = [&](double t, int dir) { return std::fmod(std::fmod(dir * (t - m.fallback), N) + 2.0 * N, N); };
+    const int dir = rel(m.outlineIn[o], 1) <= rel(m.outlineOut[o], 1) ? 1 : -1;
+    for (int j = 0; j <= N; ++j) {
+      const int index = ((m.fallback + dir * j) % N + N) % N;
+      std::array<CPoint2D, 2> step;
+      for (int s = 0; s < 2; ++s) {
+        const size_t z = static_cast<size_t>(s);
+        if (!m.opened[s]) {
+          step[z] = (*k[s])[index];
+          continue;
+        }
+        const double a = rel(m.outlineIn[s], dir), b = rel(m.outlineOut[s], dir);
+        step[z] = j <= a ? m.in[s] : (j >= b ? m.out[s] : (*k[s])[index]);
+      }
+      walk.push_back(step);
+    }
+  } else if (!m.crossed) {
     const int before = block.XYPath[0].GetSize();
     if (!AppendLoop(block, m.fallback, -1, -1, splitSide)) return false;
     for (int i = before; i < block.XYPath[0].GetSize(); ++i) walk.push_back({block.XYPath[0][i], block.XYPath[1][i]});
@@ -929,7 +985,7 @@ bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLab
         stop.held[s] = stop.left[s] = surface[s][static_cast<int>(walkAt(m))];
       }
     } else {
-      if (!cut.MeetLine(surface.data(), stop.meeting)) {
+      if (!cut.MeetLine(surface.data(), stop.meeting, upper ? -1 : 1)) {
         ok = false;
         continue;
       }
