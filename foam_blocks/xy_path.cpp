@@ -412,9 +412,11 @@ bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m, int partSide) 
 
 namespace {
 
-// The same depth and tolerance as at a mouth onto the walked surface.
-constexpr double kMouthChordDepthMMFar = 0.75e-3;
-constexpr double kMouthSameMMFar = 1e-6;
+// How far inside the arc a chord between two of its points may come.
+constexpr double kMouthChordDepthMM = 0.75e-3;
+// Two distances this close are one radius; a meeting this much farther out
+// than the radius is a pointed turn round the corner.
+constexpr double kMouthSameMM = 1e-6;
 
 // Where a closed side's loop, walked from start in dir, goes out beyond a
 // far surface: the two corners of that opening, the loop's positions
@@ -432,7 +434,8 @@ struct FarMouth {
   }
 };
 
-double FarMouthNearestAt(const CPointArray& line, const CPoint2D& p, CPoint2D* point) {
+// The position (index plus fraction) of the polyline's point nearest p.
+double NearestPositionOnPolyline(const CPointArray& line, const CPoint2D& p, CPoint2D* point) {
   double best = 1e300, at = 0.0;
   for (int i = 0; i + 1 < line.GetSize(); ++i) {
     const CPoint2D &a = line[i], &z = line[i + 1];
@@ -473,10 +476,10 @@ FarMouth FindFarMouth(const CPointArray& surface, const CPointArray& kerfSurface
     const CPoint2D other = PointAlong(surface, corners[1].first);
     if (std::hypot(other.x - meeting.x, other.y - meeting.y) < std::hypot(c.x - meeting.x, c.y - meeting.y)) c = other;
     CPoint2D onLoop, onSurface;
-    const double at = FarMouthNearestAt(loop, c, &onLoop);
-    FarMouthNearestAt(kerfSurface, c, &onSurface);
+    const double at = NearestPositionOnPolyline(loop, c, &onLoop);
+    NearestPositionOnPolyline(kerfSurface, c, &onSurface);
     const double rl = std::hypot(onLoop.x - c.x, onLoop.y - c.y), rs = std::hypot(onSurface.x - c.x, onSurface.y - c.y);
-    if (std::abs(rl - rs) > kMouthSameMMFar || rl < CElementGeometry::kNoOffsetMM) return mouth;
+    if (std::abs(rl - rs) > kMouthSameMM || rl < CElementGeometry::kNoOffsetMM) return mouth;
     mouth.foot[e] = rel(at);
     mouth.centre[e] = c;
     radius[e] = rl;
@@ -485,10 +488,10 @@ FarMouth FindFarMouth(const CPointArray& surface, const CPointArray& kerfSurface
     mouth.sweep[e] = std::remainder(std::atan2(onSurface.y - c.y, onSurface.x - c.x) - mouth.start[e], 2.0 * std::numbers::pi);
     const double mid = mouth.start[e] + mouth.sweep[e] / 2.0;
     if (std::cos(mid) * (meeting.x - c.x) + std::sin(mid) * (meeting.y - c.y) <= 0.0) return mouth;
-    const double half = std::acos(1.0 - std::min(1.0, kMouthChordDepthMMFar / rl));
+    const double half = std::acos(1.0 - std::min(1.0, kMouthChordDepthMM / rl));
     mouth.pieces[e] = std::max(1, static_cast<int>(std::ceil(std::abs(mouth.sweep[e]) / (2.0 * half))));
   }
-  if (std::abs(radius[0] - radius[1]) > kMouthSameMMFar || !(mouth.foot[0] < out[0] && out[1] < mouth.foot[1]))
+  if (std::abs(radius[0] - radius[1]) > kMouthSameMM || !(mouth.foot[0] < out[0] && out[1] < mouth.foot[1]))
     return mouth;
   mouth.radius = radius[0];
   mouth.found = true;
@@ -899,11 +902,6 @@ struct SurfaceStop {
 
 // ---- rounding where a cut opens onto a surface ----------------------------------
 
-// How far inside the arc a chord between two of its points may come.
-constexpr double kMouthChordDepthMM = 0.75e-3;
-// Two distances this close are one radius; a meeting this much farther out
-// than the radius is a pointed turn round the corner.
-constexpr double kMouthSameMM = 1e-6;
 // A point this close to the straight way from a turn's end to the crossing
 // lies on it (the kerfed lines bend a little between the two).
 constexpr double kMouthOnWayMM = 1e-2;
@@ -913,15 +911,7 @@ constexpr double kMouthReach = 10.0;
 
 CPoint2D NearestOnPolyline(const CPointArray& line, const CPoint2D& p) {
   CPoint2D best = line[0];
-  double bestDist = std::hypot(p.x - best.x, p.y - best.y);
-  for (int i = 0; i + 1 < line.GetSize(); ++i) {
-    const CPoint2D &a = line[i], &z = line[i + 1];
-    const double dx = z.x - a.x, dy = z.y - a.y, l2 = dx * dx + dy * dy;
-    const double t = l2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
-    const CPoint2D q(a.x + t * dx, a.y + t * dy);
-    const double d = std::hypot(p.x - q.x, p.y - q.y);
-    if (d < bestDist) best = q, bestDist = d;
-  }
+  NearestPositionOnPolyline(line, p, &best);
   return best;
 }
 
