@@ -100,8 +100,13 @@ class CTaglio {
     int fallback = -1;
     double lineIn[2]{}, lineOut[2]{}, outlineIn[2]{}, outlineOut[2]{};
     CPoint2D in[2], out[2];
+    // A side whose line does cross the outline when the other's misses: the
+    // cut opens there, and that side leaves the line only between in and out.
+    bool opened[2]{};
   };
-  bool MeetLine(const CPointArray line[2], LineMeeting& meeting) const;
+  // partSide: +1 the part lies above the line, -1 below, 0 unknown (then a
+  // side that crosses alone is entered as one that misses).
+  bool MeetLine(const CPointArray line[2], LineMeeting& meeting, int partSide = 0) const;
   // The outline between the two meeting points, over its lower (upper) half,
   // in step on both sides; reversed walks it from the line's far end.
   bool CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeeting& meeting, bool lowerHalf, int splitSide,

@@ -314,7 +314,7 @@ double PositionAtX(const CPointArray& line, double x) {
 
 }  // namespace
 
-bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m) const {
+bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m, int partSide) const {
   m = LineMeeting{};
   if (KerfPoints[0].GetSize() != KerfPoints[1].GetSize() || KerfPoints[0].GetSize() < 3) return false;
   if (line[0].GetSize() < 2 || line[1].GetSize() < 2) return false;
@@ -368,7 +368,40 @@ bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m) const {
   const double x = KerfPoints[0][highest].x;
   const bool lineAbove = PointAlong(line[0], PositionAtX(line[0], x)).y > KerfPoints[0][highest].y;
   m.fallback = lineAbove ? lowest : highest;
+  // On a side where the line does cross, the cut opens onto it: that side
+  // comes along the line to the first crossing, follows the outline inside
+  // the part and leaves at the last, so the loop starts beyond the line
+  // there (the other side is entered straight below or above that start).
+  bool anyOpen = false;
+  for (int s = 0; s < 2 && partSide != 0; ++s) {
+    const CPointArray& k = KerfPoints[static_cast<size_t>(s)];
+    const auto open = Crossings(line[s], k);
+    if (open.size() < 2) continue;
+    const double N = k.GetSize() - 1;
+    const double c1 = open.front().second, c2 = open.back().second;
+    const auto middle = [&](double a, double b) {
+      if (b < a) b += N;
+      return std::fmod((a + b) / 2.0, N);
+    };
+    const auto beyond = [&](double t) {
+      const CPoint2D p = PointAlong(k, t);
+      return partSide * (p.y - PointAlong(line[s], PositionAtX(line[s], p.x)).y) < 0.0;
+    };
+    const double one = middle(c1, c2), other = middle(c2, c1);
+    const double start = beyond(one) ? one : other;
+    if (!beyond(start)) continue;
+    m.opened[s] = true;
+    m.lineIn[s] = open.front().first;
+    m.outlineIn[s] = c1;
+    m.lineOut[s] = open.back().first;
+    m.outlineOut[s] = c2;
+    m.in[s] = PointAlong(line[s], m.lineIn[s]);
+    m.out[s] = PointAlong(line[s], m.lineOut[s]);
+    if (!anyOpen) m.fallback = static_cast<int>(std::lround(start)) % static_cast<int>(N);
+    anyOpen = true;
+  }
   for (int s = 0; s < 2; ++s) {
+    if (m.opened[s]) continue;
     const double t = PositionAtX(line[s], KerfPoints[static_cast<size_t>(s)][m.fallback].x);
     m.lineIn[s] = m.lineOut[s] = t;
     m.outlineIn[s] = m.outlineOut[s] = m.fallback;
@@ -376,6 +409,96 @@ bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m) const {
   }
   return true;
 }
+
+namespace {
+
+// How far inside the arc a chord between two of its points may come.
+constexpr double kMouthChordDepthMM = 0.75e-3;
+// Two distances this close are one radius; a meeting this much farther out
+// than the radius is a pointed turn round the corner.
+constexpr double kMouthSameMM = 1e-6;
+
+// Where a closed side's loop, walked from start in dir, goes out beyond a
+// far surface: the two corners of that opening, the loop's positions
+// (counted from start) nearest each, and the arcs of half a kerf round them
+// from the loop to the kerfed surface.
+struct FarMouth {
+  bool found = false;
+  double foot[2]{};
+  CPoint2D centre[2];
+  double radius = 0.0, start[2]{}, sweep[2]{};
+  int pieces[2]{};
+  CPoint2D Arc(int corner, int i) const {
+    const double angle = start[corner] + sweep[corner] * i / pieces[corner];
+    return {centre[corner].x + radius * std::cos(angle), centre[corner].y + radius * std::sin(angle)};
+  }
+};
+
+// The position (index plus fraction) of the polyline's point nearest p.
+double NearestPositionOnPolyline(const CPointArray& line, const CPoint2D& p, CPoint2D* point) {
+  double best = 1e300, at = 0.0;
+  for (int i = 0; i + 1 < line.GetSize(); ++i) {
+    const CPoint2D &a = line[i], &z = line[i + 1];
+    const double dx = z.x - a.x, dy = z.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+    const double d = std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+    if (d < best) best = d, at = i + t, *point = CPoint2D(a.x + t * dx, a.y + t * dy);
+  }
+  return at;
+}
+
+FarMouth FindFarMouth(const CPointArray& surface, const CPointArray& kerfSurface, const CPointArray& outline,
+                      const CPointArray& loop, int start, int dir, int partSide) {
+  FarMouth mouth;
+  const int N = loop.GetSize() - 1;
+  if (surface.GetSize() < 2 || kerfSurface.GetSize() < 2 || outline.GetSize() < 3 || N < 2) return mouth;
+  const auto rel = [&](double t) { return std::fmod(std::fmod(dir * (t - start), N) + 2.0 * N, N); };
+  std::vector<double> out;
+  for (const auto& [along, around] : Crossings(kerfSurface, loop)) {
+    (void)along;
+    out.push_back(rel(around));
+  }
+  if (out.size() != 2) return mouth;
+  std::sort(out.begin(), out.end());
+  // Only a loop that goes out beyond the surface between the two crossings.
+  const double w = std::fmod(std::fmod(start + dir * (out[0] + out[1]) / 2.0, N) + N, N);
+  const CPoint2D middle = PointAlong(loop, w);
+  if (partSide * (middle.y - kerfSurface.InterpolateYAtX(middle.x)) >= 0.0) return mouth;
+  CPointArray ring = outline;
+  if (ring[0].x != ring[ring.GetSize() - 1].x || ring[0].y != ring[ring.GetSize() - 1].y) ring.Add(outline[0]);
+  const auto corners = Crossings(surface, ring);
+  if (corners.size() != 2) return mouth;
+  double radius[2]{};
+  for (int e = 0; e < 2; ++e) {
+    const CPoint2D meeting = PointAlong(loop, std::fmod(std::fmod(start + dir * out[static_cast<size_t>(e)], N) + N, N));
+    // The corner nearer this crossing.
+    CPoint2D c = PointAlong(surface, corners[0].first);
+    const CPoint2D other = PointAlong(surface, corners[1].first);
+    if (std::hypot(other.x - meeting.x, other.y - meeting.y) < std::hypot(c.x - meeting.x, c.y - meeting.y)) c = other;
+    CPoint2D onLoop, onSurface;
+    const double at = NearestPositionOnPolyline(loop, c, &onLoop);
+    NearestPositionOnPolyline(kerfSurface, c, &onSurface);
+    const double rl = std::hypot(onLoop.x - c.x, onLoop.y - c.y), rs = std::hypot(onSurface.x - c.x, onSurface.y - c.y);
+    if (std::abs(rl - rs) > kMouthSameMM || rl < CElementGeometry::kNoOffsetMM) return mouth;
+    mouth.foot[e] = rel(at);
+    mouth.centre[e] = c;
+    radius[e] = rl;
+    // Out of the loop round the corner to the surface, on the crossing's side.
+    mouth.start[e] = std::atan2(onLoop.y - c.y, onLoop.x - c.x);
+    mouth.sweep[e] = std::remainder(std::atan2(onSurface.y - c.y, onSurface.x - c.x) - mouth.start[e], 2.0 * std::numbers::pi);
+    const double mid = mouth.start[e] + mouth.sweep[e] / 2.0;
+    if (std::cos(mid) * (meeting.x - c.x) + std::sin(mid) * (meeting.y - c.y) <= 0.0) return mouth;
+    const double half = std::acos(1.0 - std::min(1.0, kMouthChordDepthMM / rl));
+    mouth.pieces[e] = std::max(1, static_cast<int>(std::ceil(std::abs(mouth.sweep[e]) / (2.0 * half))));
+  }
+  if (std::abs(radius[0] - radius[1]) > kMouthSameMM || !(mouth.foot[0] < out[0] && out[1] < mouth.foot[1]))
+    return mouth;
+  mouth.radius = radius[0];
+  mouth.found = true;
+  return mouth;
+}
+
+}  // namespace
 
 bool CTaglio::CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeeting& m, bool lowerHalf, int splitSide,
                                 bool reversed) const {
@@ -386,7 +509,56 @@ bool CTaglio::CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeetin
   AddCutLabels(block, blockIndex, start, end);
   std::vector<std::array<CPoint2D, 2>> walk;
   walk.push_back({m.in[0], m.in[1]});
-  if (!m.crossed) {
+  if (!m.crossed && (m.opened[0] || m.opened[1])) {
+    // Once round from the start beyond the line, in the way that meets an
+    // open side's first crossing first; an open side waits at its crossings
+    // while the loop runs outside the part.
+    const int N = n - 1;
+    if (m.fallback < 0 || m.fallback >= N) return false;
+    const int o = m.opened[0] ? 0 : 1;
+    const auto rel = [&](double t, int dir) { return std::fmod(std::fmod(dir * (t - m.fallback), N) + 2.0 * N, N); };
+    const int dir = rel(m.outlineIn[o], 1) <= rel(m.outlineOut[o], 1) ? 1 : -1;
+    const auto at = [&](int s, double t) {
+      if (m.opened[s]) {
+        if (t <= rel(m.outlineIn[s], dir)) return m.in[s];
+        if (t >= rel(m.outlineOut[s], dir)) return m.out[s];
+      }
+      const double w = std::fmod(std::fmod(m.fallback + dir * t, N) + N, N);
+      return t == std::floor(t) ? (*k[s])[static_cast<int>(w)] : PointAlong(*k[s], w);
+    };
+    // A closed side whose loop opens onto the far surface goes round each
+    // corner there and back, never across the mouth.
+    const std::array<CPointArray, 2>& farKerf = lowerHalf ? block.KerfLowerPoints : block.KerfUpperPoints;
+    const std::array<CPointArray, 2>& farSurface = lowerHalf ? block.LowerPoints : block.UpperPoints;
+    const int c = m.opened[0] ? 1 : 0;
+    FarMouth mouth;
+    if (!m.opened[c])
+      mouth = FindFarMouth(farSurface[static_cast<size_t>(c)], farKerf[static_cast<size_t>(c)],
+                           OutlinePoints[static_cast<size_t>(c)], *k[c], m.fallback, dir, lowerHalf ? 1 : -1);
+    const auto both = [&](double t) { walk.push_back({at(0, t), at(1, t)}); };
+    const auto closedOn = [&](const CPoint2D& p, double t) {
+      std::array<CPoint2D, 2> step{at(0, t), at(1, t)};
+      step[static_cast<size_t>(c)] = p;
+      walk.push_back(step);
+    };
+    if (!mouth.found) {
+      for (int j = 0; j <= N; ++j) both(j);
+    } else {
+      const double A = mouth.foot[0], B = mouth.foot[1];
+      for (int j = 0; j < A; ++j) both(j);
+      both(A);
+      for (int i = 1; i <= mouth.pieces[0]; ++i) closedOn(mouth.Arc(0, i), A);
+      const CPoint2D first = mouth.Arc(0, mouth.pieces[0]);
+      for (int j = static_cast<int>(std::floor(A)) + 1; j < B; ++j) closedOn(first, j);
+      for (int i = mouth.pieces[0]; i >= 0; --i) closedOn(mouth.Arc(0, i), B);
+      // Back down the cut side and up the other, while the open side waits.
+      for (int j = static_cast<int>(std::ceil(A)) - 1; j >= 0; --j) closedOn(at(c, j), B);
+      for (int j = N - 1; j > B; --j) closedOn(at(c, j), B);
+      for (int i = 0; i <= mouth.pieces[1]; ++i) closedOn(mouth.Arc(1, i), B);
+      for (int i = mouth.pieces[1] - 1; i >= 0; --i) closedOn(mouth.Arc(1, i), B);
+      for (int j = static_cast<int>(std::floor(B)) + 1; j <= N; ++j) both(j);
+    }
+  } else if (!m.crossed) {
     const int before = block.XYPath[0].GetSize();
     if (!AppendLoop(block, m.fallback, -1, -1, splitSide)) return false;
     for (int i = before; i < block.XYPath[0].GetSize(); ++i) walk.push_back({block.XYPath[0][i], block.XYPath[1][i]});
@@ -730,11 +902,6 @@ struct SurfaceStop {
 
 // ---- rounding where a cut opens onto a surface ----------------------------------
 
-// How far inside the arc a chord between two of its points may come.
-constexpr double kMouthChordDepthMM = 0.75e-3;
-// Two distances this close are one radius; a meeting this much farther out
-// than the radius is a pointed turn round the corner.
-constexpr double kMouthSameMM = 1e-6;
 // A point this close to the straight way from a turn's end to the crossing
 // lies on it (the kerfed lines bend a little between the two).
 constexpr double kMouthOnWayMM = 1e-2;
@@ -744,15 +911,7 @@ constexpr double kMouthReach = 10.0;
 
 CPoint2D NearestOnPolyline(const CPointArray& line, const CPoint2D& p) {
   CPoint2D best = line[0];
-  double bestDist = std::hypot(p.x - best.x, p.y - best.y);
-  for (int i = 0; i + 1 < line.GetSize(); ++i) {
-    const CPoint2D &a = line[i], &z = line[i + 1];
-    const double dx = z.x - a.x, dy = z.y - a.y, l2 = dx * dx + dy * dy;
-    const double t = l2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
-    const CPoint2D q(a.x + t * dx, a.y + t * dy);
-    const double d = std::hypot(p.x - q.x, p.y - q.y);
-    if (d < bestDist) best = q, bestDist = d;
-  }
+  NearestPositionOnPolyline(line, p, &best);
   return best;
 }
 
@@ -898,6 +1057,91 @@ void RoundMouth(CBlocco& b, const std::array<CPointArray, 2>& surface, const std
   }
 }
 
+
+// Where a cut not made on this walk opens onto the walked surface on one
+// side, that side leaves the surface round the mouth's first corner, goes
+// down into the (already cut) slot, across it, and up round the other
+// corner, instead of passing the corners pointed; the other side waits.
+void DetourOverMouths(CBlocco& b, bool upper, int from) {
+  const std::array<CPointArray, 2>& surface = upper ? b.UpperPoints : b.LowerPoints;
+  const std::array<CPointArray, 2>& kerfSurface = upper ? b.KerfUpperPoints : b.KerfLowerPoints;
+  const int32_t mode = upper ? kDuringUpper : kDuringLower;
+  std::vector<int> madeHere;
+  if (b.CountCutsWithMode(mode) > 0) madeHere = b.Tagli.SelectByMode(mode, upper ? 3 : 4, false);
+  for (int i = 0; i < b.Tagli.GetSize(); ++i) {
+    if (std::find(madeHere.begin(), madeHere.end(), i) != madeHere.end()) continue;
+    const CTaglio& cut = *b.Tagli.GetAt(i);
+    for (int s = 0; s < 2; ++s) {
+      const size_t z = static_cast<size_t>(s);
+      const CPointArray& loop = cut.KerfPoints[z];
+      const int N = loop.GetSize() - 1;
+      if (N < 3 || cut.OutlinePoints[z].GetSize() < 3) continue;
+      const int start = upper ? CTaglio::FindLowest(loop) : CTaglio::FindHighest(loop);
+      const FarMouth mouth = FindFarMouth(surface[z], kerfSurface[z], cut.OutlinePoints[z], loop, start, 1, upper ? -1 : 1);
+      if (!mouth.found) continue;
+      CPointArray& path = b.XYPath[s];
+      CPointArray& other = b.XYPath[1 - s];
+      // The walk's points over the mouth, between the corners' feet on the
+      // kerfed surface.
+      const CPoint2D a0 = mouth.Arc(0, mouth.pieces[0]), a1 = mouth.Arc(1, mouth.pieces[1]);
+      const double lo = std::min(a0.x, a1.x), hi = std::max(a0.x, a1.x);
+      int k1 = -1, k2 = -1;
+      for (int k = std::max(from, 1); k < path.GetSize(); ++k) {
+        const bool in = path[k].x > lo && path[k].x < hi &&
+                        std::abs(path[k].y - kerfSurface[z].InterpolateYAtX(path[k].x)) < kMouthOnWayMM;
+        if (in && k1 < 0) k1 = k;
+        if (k1 >= 0 && !in) break;
+        if (in) k2 = k;
+      }
+      if (k1 < 0) continue;
+      const auto loopAt = [&](double t) { return PointAlong(loop, std::fmod(std::fmod(start + t, N) + N, N)); };
+      const double deep = 1.5 * mouth.radius;
+      // From a corner's loop foot down the cut side until deep away.
+      const auto down = [&](int e, int step) {
+        std::vector<CPoint2D> run;
+        const CPoint2D foot = loopAt(mouth.foot[e]);
+        for (double t = step < 0 ? std::ceil(mouth.foot[e]) - 1.0 : std::floor(mouth.foot[e]) + 1.0;
+             t > mouth.foot[0] - N && t < mouth.foot[1] + N; t += step) {
+          run.push_back(loopAt(t));
+          if (std::hypot(run.back().x - foot.x, run.back().y - foot.y) >= deep) break;
+        }
+        return run;
+      };
+      std::vector<CPoint2D> detour;
+      for (int j = mouth.pieces[0]; j >= 0; --j) detour.push_back(mouth.Arc(0, j));
+      for (const CPoint2D& p : down(0, -1)) detour.push_back(p);
+      const std::vector<CPoint2D> up = down(1, 1);
+      for (auto it = up.rbegin(); it != up.rend(); ++it) detour.push_back(*it);
+      for (int j = 0; j <= mouth.pieces[1]; ++j) detour.push_back(mouth.Arc(1, j));
+      // Walked from the corner the path meets first.
+      const CPoint2D& came = path[k1 - 1];
+      if (std::hypot(came.x - a1.x, came.y - a1.y) < std::hypot(came.x - a0.x, came.y - a0.y))
+        std::reverse(detour.begin(), detour.end());
+      const int R = k2 - k1 + 1, M = static_cast<int>(detour.size()), count = std::max(R, M);
+      std::vector<CPoint2D> mine, theirs;
+      for (int j = 0; j < count; ++j) {
+        CPoint2D p = path[k1 + std::min(j, R - 1)];
+        const CPoint2D& q = detour[static_cast<size_t>(std::min(j, M - 1))];
+        p.x = q.x;
+        p.y = q.y;
+        if (j >= R) p.reference = -1;
+        mine.push_back(p);
+        CPoint2D o = other[k1 + std::min(j, R - 1)];
+        if (j >= R) o.reference = -1;
+        theirs.push_back(o);
+      }
+      for (int j = 0; j < R; ++j) {
+        path.RemoveAt(k1);
+        other.RemoveAt(k1);
+      }
+      for (int j = count - 1; j >= 0; --j) {
+        path.InsertAt(k1, mine[static_cast<size_t>(j)]);
+        other.InsertAt(k1, theirs[static_cast<size_t>(j)]);
+      }
+    }
+  }
+}
+
 // The surface points from the start end, with the cuts of the surface's
 // mode made where the wire meets them; both sides always in step.
 bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLabel, int endLabel) {
@@ -929,7 +1173,7 @@ bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLab
         stop.held[s] = stop.left[s] = surface[s][static_cast<int>(walkAt(m))];
       }
     } else {
-      if (!cut.MeetLine(surface.data(), stop.meeting)) {
+      if (!cut.MeetLine(surface.data(), stop.meeting, upper ? -1 : 1)) {
         ok = false;
         continue;
       }
@@ -1056,7 +1300,9 @@ bool RunSurfacePass(CBlocco& b, int blockIndex, bool upper) {
   }
   const bool firstSurface = upper != (b.TOP_DOWN != 0);
   const int split = upper != (b.TOP_DOWN != 0) ? kAbove : kBelow;
+  const int walkFrom = b.XYPath[0].GetSize();
   if (!WalkSurface(b, blockIndex, upper, split, start, end)) return false;
+  DetourOverMouths(b, upper, walkFrom);
   std::array<CPoint2D, 2> last{*b.XYPath[0].GetLast(), *b.XYPath[1].GetLast()};
   for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], last[s], kSpeed1, last[s].classWord, kNoSplit, -1);
   if (shaping) {

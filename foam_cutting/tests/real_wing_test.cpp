@@ -439,39 +439,11 @@ struct DesignedFace {
 TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart) {
   ASSERT_TRUE(RunJob()) << ::testing::PrintToString(env.ui.Texts());
   constexpr double kMicron = 1e-3;
-  // The spar cuts that open onto the skin, per face: the wire meets those
-  // open onto the same surface on both faces where it crosses their outlines.
-  const auto openSpars = [](const CBlocco& b, int side, const DesignedFace& face) {
-    std::set<std::pair<int, bool>> open;  // the cut, and whether onto the upper surface
-    const auto nearest = [](const CPointArray& line, const CPoint2D& p) {
-      double d = 1e300;
-      for (int k = 0; k + 1 < line.GetSize(); ++k) d = std::min(d, SegmentDistance(p, line[k], line[k + 1]));
-      return d;
-    };
-    for (const CPoint2D& m : face.mouths) {
-      bool skin = false;
-      int spar = -1;
-      for (size_t i = 0; i < face.boundary.size(); ++i) {
-        const auto& [p, q] = face.boundary[i];
-        if (std::hypot(p.x - m.x, p.y - m.y) > 1e-7 && std::hypot(q.x - m.x, q.y - m.y) > 1e-7) continue;
-        skin = skin || face.owner[i] < 0;
-        if (face.owner[i] >= 0 && b.Tagli.GetAt(face.owner[i])->Kind == CutKind::Spar) spar = face.owner[i];
-      }
-      if (skin && spar >= 0)
-        open.emplace(spar, nearest(b.UpperPoints[side], m) < nearest(b.LowerPoints[side], m));
-    }
-    return open;
-  };
   int turns = 0;
   for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i) {
     const CBlocco& b = *project->BlocchiToCut.GetAt(i);
-    std::set<int> openOnBoth;
-    {
-      DesignedFace root(b, 0), tip(b, 1);
-      const auto a = openSpars(b, 0, root), z = openSpars(b, 1, tip);
-      for (const auto& open : a)
-        if (z.count(open)) openOnBoth.insert(open.first);
-    }
+    // Both faces are cut by one wire: point for point in step.
+    ASSERT_EQ(b.XYPathKerf[0].GetSize(), b.XYPathKerf[1].GetSize()) << b.FormatLabel(i);
     for (int s = 0; s < 2; ++s) {
       SCOPED_TRACE(b.FormatLabel(i) + (s == 0 ? " root face" : " tip face"));
       DesignedFace face(b, s);
@@ -545,17 +517,15 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
       }
       EXPECT_GT(checked, 100) << "the wire follows the outline";
       // Where a spar's slot opens onto the skin the wire turns round the
-      // corner as round every other: on a circle of half the kerf about it.
-      // (A slot open on one face only, or onto the upper surface on one and
-      // the lower on the other, is entered from one point of the surface;
-      // there the wire still passes the opening's corners pointed.)
+      // corner as round every other: on a circle of half the kerf about it,
+      // also where it opens on one face only or onto different surfaces.
       for (const CPoint2D& m : face.mouths) {
         bool skin = false, spar = false;
         for (size_t j = 0; j < face.boundary.size(); ++j) {
           const auto& [p, q] = face.boundary[j];
           if (std::hypot(p.x - m.x, p.y - m.y) > 1e-7 && std::hypot(q.x - m.x, q.y - m.y) > 1e-7) continue;
           skin = skin || face.owner[j] < 0;
-          spar = spar || (face.owner[j] >= 0 && openOnBoth.count(face.owner[j]) > 0);
+          spar = spar || (face.owner[j] >= 0 && b.Tagli.GetAt(face.owner[j])->Kind == CutKind::Spar);
         }
         if (!skin || !spar) continue;
         ++turns;
