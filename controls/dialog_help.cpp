@@ -88,8 +88,11 @@ bool HandleWhatsThisEvent(QEvent* e, const std::function<void(const QPoint&)>& o
 }
 
 void RequestHelpAt(QWidget* window, int templateId, const QPoint& globalPos) {
+  // A control every page of a sheet shares (its buttons, its navigation) has
+  // its popup under its bare id.
   if (QWidget* hit = HitControl(window, globalPos); hit && Hooks().showPopup &&
-                                                    Hooks().showPopup(ControlTopic(templateId, ControlId(hit)), globalPos, window))
+                                                    (Hooks().showPopup(ControlTopic(templateId, ControlId(hit)), globalPos, window) ||
+                                                     Hooks().showPopup(static_cast<uint32_t>(ControlId(hit)), globalPos, window)))
     return;
   OpenGeneralHelpTopic(templateId);
 }

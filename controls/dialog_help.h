@@ -41,7 +41,8 @@ void InstallDialogHelp(QWidget* window, std::function<int()> templateId);
 // The same with the window's own id as template id (its object name "id104").
 void InstallDialogHelp(QWidget* window);
 // What a help request at a screen position does in a window: the popup of the
-// control hit when it has a text, else the general topic.
+// control hit when it has a text (its own under the template id, else the one
+// under its bare id that a sheet's shared controls have), else the general topic.
 void RequestHelpAt(QWidget* window, int templateId, const QPoint& globalPos);
 // The caption's "?" mode: accepts its question and hands a click's point on.
 // True when the event was one of those.

@@ -250,4 +250,7 @@ TEST(SelectionDialogsHelp, HelpOpensAShippedPageWithTheCaption) {
         << d->windowTitle().toStdString();
   }
   context_help::SetGeneralTopicOpener({});
+  for (QDialog* d : std::initializer_list<QDialog*>{&filter, &single})
+    EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d, controls::help::ControlId(d)), std::vector<int>{})
+        << d->windowTitle().toStdString();
 }

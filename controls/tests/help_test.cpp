@@ -16,6 +16,7 @@
 #include "controls/help_files.h"
 #include "controls/help_viewer.h"
 #include "controls/input_dialogs.h"
+#include "controls/testing/shipped_help.h"
 #include "controls/wizard_sheet.h"
 #include "platform/paths.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -193,6 +194,28 @@ TEST_F(HelpRequests, AWizardsHelpIsThePageShown) {
   sheet.reject();
 }
 
+// A sheet's own buttons have one popup for every page, under their bare id.
+TEST_F(HelpRequests, ASheetsSharedButtonsShowTheirBarePopupOnEveryPage) {
+  help::Hooks().showPopup = [this](uint32_t topic, const QPoint&, QWidget*) {
+    popups.push_back(topic);
+    return topic == static_cast<uint32_t>(CWizardSheet::kBackId);
+  };
+  CWizardSheet sheet(QStringLiteral("Wizard"));
+  auto* page = new CWizardPage(QStringLiteral("One"));
+  page->setObjectName(QStringLiteral("id541"));
+  sheet.AddPage(page);
+  sheet.SetActivePage(0);
+  sheet.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+  QWidget* back = sheet.findChild<QWidget*>(QStringLiteral("id%1").arg(CWizardSheet::kBackId));
+  ASSERT_NE(back, nullptr);
+  QHelpEvent onBack(QEvent::WhatsThis, QPoint(), back->mapToGlobal(back->rect().center()));
+  QApplication::sendEvent(&sheet, &onBack);
+  EXPECT_EQ(popups, (std::vector<uint32_t>{help::ControlTopic(541, CWizardSheet::kBackId), 12323u}));
+  EXPECT_TRUE(topics.empty()) << "the popup was shown, no general topic";
+  sheet.reject();
+}
+
 // Every dialog these controls make opens an existing page of the shipped
 // help that carries the dialog's own caption.
 TEST_F(HelpRequests, ThePromptsTopicsAreShippedPagesWithTheirCaptions) {
@@ -211,6 +234,7 @@ TEST_F(HelpRequests, ThePromptsTopicsAreShippedPagesWithTheirCaptions) {
     ASSERT_FALSE(t.file.empty()) << t.missing;
     EXPECT_NE(ReadWhole(t.file).find(EscapedForHtml(d->windowTitle().trimmed().toStdString())), std::string::npos)
         << t.file;
+    EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << d->windowTitle().toStdString();
   }
 }
 

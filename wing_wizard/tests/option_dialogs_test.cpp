@@ -196,9 +196,11 @@ TEST(OptionDialogsHelp, HelpOpensAShippedPageWithTheCaption) {
   CDialNewProjectName name(dir.Path());
   CDialNewSplits splits;
   CDialApplyPanelSettings apply;
-  for (QDialog* d : std::initializer_list<QDialog*>{&name, &splits, &apply})
+  for (QDialog* d : std::initializer_list<QDialog*>{&name, &splits, &apply}) {
     EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(d->windowTitle().toStdString()), std::string::npos)
         << d->windowTitle().toStdString();
+    EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << d->windowTitle().toStdString();
+  }
 }
 
 }  // namespace

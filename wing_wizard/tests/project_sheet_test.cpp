@@ -164,6 +164,7 @@ TEST_F(SheetFixture, EachPagesHelpOpensItsOwnPage) {
     ++reached;
     const std::string caption = sheet.GetActivePage()->Caption().toStdString();
     EXPECT_NE(controls::testing::PageOfHelpButton(sheet).find(caption), std::string::npos) << i << " " << caption;
+    EXPECT_EQ(controls::testing::ControlsWithoutPopup(sheet), std::vector<int>{}) << i << " " << caption;
   }
   EXPECT_EQ(reached, kProjectPageCount);
 }

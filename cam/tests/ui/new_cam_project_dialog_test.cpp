@@ -3,6 +3,7 @@
 // locked material setup.
 
 #include "cam/ui/new_cam_project_dialog.h"
+#include "controls/testing/shipped_help.h"
 #include "controls/dialog_help.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,13 @@ TEST(NewCamProjectDialogWrite, AnUnwritableFileIsReportedAndTheValuesStillServe)
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find(path), std::string::npos) << ui.messages[0].text;
   EXPECT_DOUBLE_EQ(d.values.width, 300);
+}
+
+TEST_F(NewCamProjectDialogTest, HelpOpensAShippedPageAndEveryControlHasAPopup) {
+  CDialNewCamProject d(file, kNewCamOfferedUnits);
+  d.show();
+  EXPECT_NE(controls::testing::PageOfHelpButton(d).find(d.windowTitle().toStdString()), std::string::npos);
+  EXPECT_EQ(controls::testing::ControlsWithoutPopup(d), std::vector<int>{});
 }
 
 }  // namespace

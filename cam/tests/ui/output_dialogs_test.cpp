@@ -256,6 +256,7 @@ TEST_F(CamOutputDialogTest, EveryDialogsHelpOpensAPageWithItsCaption) {
     std::unique_ptr<QDialog> d = make();
     EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(d->windowTitle().trimmed().toStdString()), std::string::npos)
         << d->windowTitle().toStdString() << " has no page with its caption";
+    EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << d->windowTitle().toStdString();
   }
 }
 

@@ -1,6 +1,7 @@
 // The tool database dialogs, driven through their controls.
 
 #include "cam/ui/tool_database_dialogs.h"
+#include "controls/testing/shipped_help.h"
 #include "controls/dialog_help.h"
 
 #include <gtest/gtest.h>
@@ -342,6 +343,19 @@ TEST_F(ToolDialogsTest, PickingOffersOnlyToolsAndReturnsTheDoubleClickedOne) {
   EXPECT_EQ(picked.description, "Slot Drill 6 mm");
   EXPECT_NEAR(picked.D, 6, 1e-9);
   EXPECT_EQ(picked.type, CCamTool::kSlotDrill);
+}
+
+TEST_F(ToolDialogsTest, EachDialogsHelpOpensAShippedPageAndEveryControlHasAPopup) {
+  SeedDefault();
+  CDialToolDatabase database;
+  CDialEditTool tool(SlotDrill("Cutter", 3));
+  CDialToolGroup group({}, {});
+  for (QDialog* d : std::initializer_list<QDialog*>{&database, &tool, &group}) {
+    d->show();
+    EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(d->windowTitle().toStdString()), std::string::npos)
+        << d->windowTitle().toStdString();
+    EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << d->windowTitle().toStdString();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // clicks on their buttons, the tool picked through the tool hook.
 
 #include "cam/ui/toolpath_dialogs.h"
+#include "controls/testing/shipped_help.h"
 #include "controls/dialog_help.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,26 @@ TEST_F(ToolpathDialogs, PreDrillingNeedsItsToolAndCancellingItClearsTheCheck) {
   EXPECT_NEAR(pre.toolpath.plungeClearance, 2.54, 1e-9);
   EXPECT_EQ(pre.toolpath.preDrillPeck, 1);
   EXPECT_EQ(pre.toolpath.preDrillTool.description, "Slot 3 mm");
+}
+
+TEST_F(ToolpathDialogs, EachDialogsHelpOpensAShippedPageAndEveryControlHasAPopup) {
+  CToolpath t;
+  t.preDrilling = 1;
+  CDialPreDrilling pre(t, true, false, nullptr);
+  CDialToolpathContour contour;
+  contour.drawing = &drawing;
+  contour.SetNewToolpathDefaults();
+  contour.OnInitDialog();
+  CDialToolpathAlongVector vector;
+  vector.drawing = &drawing;
+  vector.SetNewToolpathDefaults();
+  vector.OnInitDialog();
+  for (QDialog* d : std::initializer_list<QDialog*>{&pre, &contour, &vector}) {
+    d->show();
+    EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(d->windowTitle().toStdString()), std::string::npos)
+        << d->windowTitle().toStdString();
+    EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << d->windowTitle().toStdString();
+  }
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ TEST_F(DxfOptionsDialogTest, HelpOpensAShippedPageWithTheCaption) {
   CSettingsFile file(path_);
   DxfOptionsDialog dialog(file);
   EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
+  EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{});
 }
 
 TEST_F(DxfOptionsDialogTest, ALanguageCatalogueGivesTheTitleModesAndButtons) {

@@ -165,9 +165,11 @@ TEST(MaterialDialogs, HelpOpensAShippedPageWithTheCaption) {
   ScopedProgramUnits units(CUnitsOfMeasure::WithCode(1));
   CDialMaterials library;
   CDialMaterialProperties properties(CMaterial(), {});
-  for (QDialog* d : std::initializer_list<QDialog*>{&library, &properties})
+  for (QDialog* d : std::initializer_list<QDialog*>{&library, &properties}) {
     EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(d->windowTitle().toStdString()), std::string::npos)
         << d->windowTitle().toStdString();
+    EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << d->windowTitle().toStdString();
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "controls/testing/shipped_help.h"
 #include "platform/settings_file.h"
 #include "project/tests/wing_test_env.h"
 
@@ -49,6 +50,14 @@ TEST(PanelImportDialog, ListsThePanelsAndEnablesImportOnSelection) {
   dialog.reject();
   CSettingsFile reread;
   EXPECT_EQ(reread.GetInt("DialImportPan", "IndAmperlaApp", 0), 2);
+}
+
+TEST(PanelImportDialog, HelpOpensAShippedPageAndEveryControlHasAPopup) {
+  WingTestEnv env;
+  CDialImportPanWindow dialog(env.Archive());
+  dialog.show();
+  EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
+  EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{});
 }
 
 }  // namespace

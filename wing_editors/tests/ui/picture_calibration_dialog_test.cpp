@@ -176,6 +176,7 @@ TEST(PictureCalibrationDialog, HelpOpensAShippedPageWithEitherCaption) {
     CDialPictureCalibration dialog(side, dir.File("absent.png"), dir.File("out.png"));
     EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos)
         << dialog.windowTitle().toStdString();
+    EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{}) << dialog.windowTitle().toStdString();
   }
 }
 

@@ -95,6 +95,7 @@ TEST(PreviewOptionsDialog, HelpOpensAShippedPageWithTheCaption) {
   PreviewOptionFlags flags = SlotsPage();
   CDialPreviewOptions dialog(flags);
   EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
+  EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{});
 }
 
 TEST(PreviewOptionsDialog, TitleAndBoxesShowTheLoadedCataloguesTexts) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "controls/testing/shipped_help.h"
 #include "controls/decimal_edits.h"
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
@@ -128,6 +129,14 @@ TEST(RarelyUsedSettings, CancelKeepsTheProjectAndResetTakesEveryDefaultAtOnce) {
   CWingSettings defaults;
   defaults.Normalize();
   EXPECT_TRUE(project.WingSettings == defaults);  // the hidden chord too
+}
+
+TEST(RarelyUsedSettings, HelpOpensAShippedPageAndEveryControlHasAPopup) {
+  ScopedProgramUnits mm(CUnitsOfMeasure::WithCode(0));
+  CDialRarelyUsedSettings dialog;
+  dialog.ShowSettings();
+  EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
+  EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "controls/testing/shipped_help.h"
 #include "controls/decimal_edits.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -131,6 +132,13 @@ TEST_F(SweepWizardTest, ARefusedTipWarnsAndTheFieldsShowTheRealAngles) {
   EXPECT_DOUBLE_EQ(project.Pannelli.items[0]->yLEFineMM, beforeLE);
   EXPECT_EQ(page.changes, 0);
   EXPECT_EQ(page.refreshes, 2);
+}
+
+TEST_F(SweepWizardTest, HelpOpensAShippedPageAndEveryControlHasAPopup) {
+  PageStandIn page(project);
+  CDialSweepWizard dialog(page, 0, QPoint(0, 0));
+  EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
+  EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{});
 }
 
 }  // namespace

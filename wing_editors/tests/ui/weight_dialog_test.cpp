@@ -7,6 +7,7 @@
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
+#include "controls/testing/shipped_help.h"
 #include "controls/check_trees.h"
 #include "platform/string_ids.h"
 #include "platform/units_of_measure.h"
@@ -112,6 +113,12 @@ TEST_F(WeightTest, TheDefaultEntryHandsAPartBackToItsGroupMaterial) {
   wing_editors::ComputeWeights(parts);
   EXPECT_NEAR(sparPart.item->weight, 500.0 * sparPart.item->volume, 1e-9);
   EXPECT_FALSE(wing_editors::ApplyPartMaterial(sparPart, 12345, empty));  // not in the library: nothing
+}
+
+TEST_F(WeightTest, HelpOpensAShippedPageAndEveryControlHasAPopup) {
+  CDialWeight dialog(*project, [](CProgetto&, const PreviewOptionFlags&) {});
+  EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
+  EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{});
 }
 
 }  // namespace
