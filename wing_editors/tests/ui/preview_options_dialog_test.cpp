@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 
+#include "controls/testing/clipped_texts.h"
 #include "controls/testing/shipped_help.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -95,6 +96,14 @@ TEST(PreviewOptionsDialog, HelpOpensAShippedPageWithTheCaption) {
   PreviewOptionFlags flags = SlotsPage();
   CDialPreviewOptions dialog(flags);
   EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
+}
+
+TEST(PreviewOptionsDialog, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  PreviewOptionFlags flags = SlotsPage();
+  CDialPreviewOptions dialog(flags);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "preview options"), std::vector<std::string>{});
 }
 
 TEST(PreviewOptionsDialog, TitleAndBoxesShowTheLoadedCataloguesTexts) {
