@@ -3,6 +3,7 @@
 
 #include "cam/ui/toolpath_dialogs.h"
 #include "controls/dialog_help.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,22 @@ TEST_F(ToolpathDialogs, PreDrillingNeedsItsToolAndCancellingItClearsTheCheck) {
   EXPECT_NEAR(pre.toolpath.plungeClearance, 2.54, 1e-9);
   EXPECT_EQ(pre.toolpath.preDrillPeck, 1);
   EXPECT_EQ(pre.toolpath.preDrillTool.description, "Slot 3 mm");
+}
+
+TEST_F(ToolpathDialogs, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  CDialToolpathContour contour;
+  contour.drawing = &drawing;
+  contour.OnInitDialog();
+  CDialToolpathAlongVector along;
+  along.drawing = &drawing;
+  along.OnInitDialog();
+  CToolpath t;
+  t.preDrilling = 1;
+  CDialPreDrilling pre(t, false, true, nullptr);
+  for (QDialog* d : std::initializer_list<QDialog*>{&contour, &along, &pre})
+    EXPECT_EQ(controls::testing::ClippedTextsShown(*d, d->windowTitle().toStdString()), std::vector<std::string>{});
 }
 
 }  // namespace
