@@ -1,4 +1,5 @@
 #include "wing/ui/panel_import_dialog.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -49,6 +50,15 @@ TEST(PanelImportDialog, ListsThePanelsAndEnablesImportOnSelection) {
   dialog.reject();
   CSettingsFile reread;
   EXPECT_EQ(reread.GetInt("DialImportPan", "IndAmperlaApp", 0), 2);
+}
+
+TEST(PanelImportDialog, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  WingTestEnv env;
+  platform::ScopedUserInteraction scoped(env.ui);
+  CDialImportPanWindow dialog(env.Archive());
+  EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "panel import"), std::vector<std::string>{});
 }
 
 }  // namespace
