@@ -130,9 +130,9 @@ std::vector<std::string> ClippedTexts(const QWidget& root) {
   for (const QWidget* w : root.findChildren<QWidget*>()) {
     if (!w->isVisibleTo(&root)) continue;
     const FittingNeed need = FittingNeedOf(*w);
-    if (need.text > need.room)
-      clipped.push_back((w->objectName().isEmpty() ? std::string("(no id)") : w->objectName().toStdString()) + ": " +
-                        FittingText(*w).toStdString());
+    if (need.text <= need.room) continue;
+    std::string name = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
+    clipped.push_back(name + ": " + FittingText(*w).toStdString());
   }
   return clipped;
 }
