@@ -49,6 +49,10 @@ function(velkor_add_tests target)
     set(test_main GTest::gtest_main)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} velkor_test_support GTest::gmock GTest::gtest ${test_main})
+  if(ARG_QT OR ARG_XVFB)
+    # Widget tests may show their windows in a shipped language.
+    add_dependencies(${target} velkor_catalogues)
+  endif()
   _velkor_test_code_options(${target})
   target_compile_definitions(${target} PRIVATE
     VELKOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"

@@ -2,10 +2,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 
 #include <algorithm>
 
@@ -13,20 +20,90 @@ namespace controls {
 
 namespace {
 
-// The width a control needs to show its whole text on one line; 0 when it
-// wraps or shows no text.
-int TextNeed(const QWidget& w) {
+// A mnemonic's "&" is not drawn ("&&" is one "&").
+QString FittingShownText(const QString& text) {
+  QString shown = text;
+  shown.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+  return shown;
+}
+
+// The width of the widest line.
+int FittingTextAdvance(const QFontMetrics& metrics, const QString& shown) {
+  int widest = 0;
+  for (const QString& line : shown.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+
+struct FittingNeed {
+  int text = 0;   // the widest line of the text as drawn
+  int room = 0;   // the width the control gives it now
+  int grown = 0;  // the control's width that shows it whole with its usual padding
+};
+
+// What a control with a one-line (or broken into fixed lines) text needs;
+// text 0 when it wraps, shows no text or draws rich text.
+FittingNeed FittingNeedOf(const QWidget& w) {
+  FittingNeed need;
   if (const auto* label = qobject_cast<const QLabel*>(&w)) {
-    if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText) return 0;
-    QString shown = label->text();
-    if (label->buddy()) shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    const QMargins m = label->contentsMargins();
-    return label->fontMetrics().horizontalAdvance(shown) + m.left() + m.right() + 2 * label->margin() +
-           std::max(0, label->indent());
+    if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+      return need;
+    const QString shown = label->buddy() ? FittingShownText(label->text()) : label->text();
+    need.text = FittingTextAdvance(label->fontMetrics(), shown);
+    need.room = label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
+    need.grown = need.text + label->width() - need.room;
+    return need;
   }
-  if (const auto* button = qobject_cast<const QAbstractButton*>(&w))
-    return button->text().isEmpty() ? 0 : button->sizeHint().width();
-  return 0;
+  if (const auto* box = qobject_cast<const QGroupBox*>(&w)) {
+    if (box->title().isEmpty()) return need;
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    need.text = FittingTextAdvance(box->fontMetrics(), FittingShownText(box->title()));
+    need.room = box->width() - label.left();
+    need.grown = label.left() + need.text + label.left();
+    return need;
+  }
+  const auto* button = qobject_cast<const QAbstractButton*>(&w);
+  if (!button || button->text().isEmpty()) return need;
+  need.text = FittingTextAdvance(button->fontMetrics(), FittingShownText(button->text()));
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  option.icon = button->icon();
+  option.iconSize = button->iconSize();
+  QStyle* style = button->style();
+  if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {
+    const bool check = qobject_cast<const QCheckBox*>(button) != nullptr;
+    const QRect contents =
+        style->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
+    const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    need.room = contents.width() - icon;
+    need.grown = need.text + button->width() - need.room;
+    return need;
+  }
+  if (const auto* push = qobject_cast<const QPushButton*>(button)) {
+    const QRect contents = style->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+    const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    need.room = contents.width() - icon;
+    const int padding = 2 * style->pixelMetric(QStyle::PM_ButtonMargin, &option, push);
+    need.grown = need.text + padding + button->width() - contents.width() + icon;
+    return need;
+  }
+  need.room = button->contentsRect().width();
+  need.grown = std::max(need.text + button->width() - need.room, button->sizeHint().width());
+  return need;
+}
+
+QString FittingText(const QWidget& w) {
+  if (const auto* label = qobject_cast<const QLabel*>(&w)) return label->text();
+  if (const auto* box = qobject_cast<const QGroupBox*>(&w)) return box->title();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&w)) return button->text();
+  return {};
 }
 
 class TextFittingFilter final : public QObject {
@@ -52,12 +129,10 @@ std::vector<std::string> ClippedTexts(const QWidget& root) {
   std::vector<std::string> clipped;
   for (const QWidget* w : root.findChildren<QWidget*>()) {
     if (!w->isVisibleTo(&root)) continue;
-    const int need = TextNeed(*w);
-    if (need > w->width())
-      clipped.push_back(w->objectName().toStdString() + ": " +
-                        (qobject_cast<const QLabel*>(w) ? static_cast<const QLabel*>(w)->text()
-                                                        : static_cast<const QAbstractButton*>(w)->text())
-                            .toStdString());
+    const FittingNeed need = FittingNeedOf(*w);
+    if (need.text <= need.room) continue;
+    std::string name = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
+    clipped.push_back(name + ": " + FittingText(*w).toStdString());
   }
   return clipped;
 }
@@ -65,8 +140,9 @@ std::vector<std::string> ClippedTexts(const QWidget& root) {
 void GrowToTexts(QWidget& root) {
   bool grew = false;
   for (QWidget* w : root.findChildren<QWidget*>()) {
-    const int need = TextNeed(*w);
-    if (need == 0 || need <= w->width()) continue;
+    const FittingNeed fit = FittingNeedOf(*w);
+    if (fit.text == 0 || fit.text <= fit.room) continue;
+    const int need = std::max(fit.grown, w->width() + fit.text - fit.room);
     if (w->maximumWidth() < need) w->setMaximumWidth(QWIDGETSIZE_MAX);
     // A fixed width is a minimum as well.
     if (w->minimumWidth() > 0 && w->minimumWidth() < need) w->setMinimumWidth(need);

@@ -10,8 +10,10 @@ class QWidget;
 
 namespace controls {
 
-// The visible one-line labels and the buttons under root whose text is wider
-// than the control ("objectName: text"), for the layout tests.
+// The visible labels (not word-wrapped, each line apart), buttons and group
+// box titles under root whose text is wider than the room the control gives
+// it ("objectName: text", the class name for a control without one), for
+// the layout tests.
 std::vector<std::string> ClippedTexts(const QWidget& root);
 // Widens each such control past its fixed or maximum width, and its window with it.
 void GrowToTexts(QWidget& root);

@@ -1,6 +1,7 @@
 // The print layout sheet on a print area and the advanced printing settings.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "app/print_layout_sheet.h"
 #include "app/program_globals.h"
 #include "controls/decimal_edits.h"
+#include "controls/testing/clipped_texts.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "platform/settings_file.h"
@@ -136,6 +138,30 @@ TEST_F(StampaSheetTest, RasterPageStoresTheResolutionAndShowsTheEstimate) {
   EXPECT_EQ(colours->currentText(), "Black/White");
   EXPECT_EQ(p.rasterExtension, "gif");
   EXPECT_EQ(p.rasterColourMode, 0);
+}
+
+// Every page of the sheet (the printing area's too) and the tiling dialog in
+// German show their texts whole.
+TEST_F(StampaSheetTest, EveryPageAndTheTilingDialogShowTheirGermanTextsWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  CSettingsFile::SetDefaultFileName(dir_.File("VelkorFoam.INI"));
+  area_->GetPrintAreaData()->fullDrawing = 0;
+  CStampaSheet sheet(Context());
+  sheet.show();
+  controls::GrowToTexts(sheet);
+  ASSERT_GT(sheet.Tabs()->count(), 3);
+  for (int i = 0; i < sheet.Tabs()->count(); ++i) {
+    sheet.Tabs()->setCurrentIndex(i);
+    QApplication::processEvents();
+    EXPECT_EQ(controls::ClippedTexts(sheet), std::vector<std::string>{}) << sheet.Tabs()->tabText(i).toStdString();
+  }
+  sheet.hide();
+  {
+    CTilingSettingsDialog tiling;
+    EXPECT_EQ(controls::testing::ClippedTextsShown(tiling, "tiling"), std::vector<std::string>{});
+  }
+  CSettingsFile::SetDefaultFileName({});
 }
 
 TEST_F(StampaSheetTest, TilingDialogWritesItsKeys) {

@@ -1,6 +1,7 @@
 // The attribute values asked for when a block is inserted.
 
 #include "cad_window/block_attributes_dialog.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,17 @@ TEST(AttributeValues, DialogShowsRowsByTypeAndWritesThemOnOk) {
   EXPECT_EQ(At(list, 2).value, "3/4/2025");
   EXPECT_EQ(At(list, 3).value, "ABC");
   EXPECT_EQ(At(list, 3).instance, 1);
+}
+
+TEST(AttributeValues, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  CQvxCurves list;
+  AddAttribute(list, "Count", kAttributeInteger);
+  AddAttribute(list, "When", kAttributeDate, 0, "3/4/2025");
+  AttributeValuesModel m("Door", list, kToday, '.');
+  CDialAttributeValues dialog(m);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "attribute values"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The aliases manager over the fixture tables of tests/data/startup_tables.
 
 #include "cad_window/command_aliases_dialog.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,14 @@ TEST(CommandAliasesDialog, FiltersByCategoryEditsInPlaceAndRemovesAll) {
   EXPECT_EQ(filter->currentIndex(), 0);
   EXPECT_EQ(list->GetItemCount(), 5);
   EXPECT_TRUE(t.ui.messages.empty());
+}
+
+TEST(CommandAliasesDialog, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  Tables t;
+  CommandAliasesDialog dialog(t.aliases, t.table, t.scripts);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "command aliases"), std::vector<std::string>{});
 }
 
 }  // namespace

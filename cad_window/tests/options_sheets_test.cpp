@@ -13,6 +13,7 @@
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_options_sheet.h"
+#include "controls/testing/clipped_texts.h"
 #include "cad_window/cad_pane.h"
 #include "drawing_view/ui/command_line_pane.h"
 #include "cad_window/tests/cad_test_support.h"
@@ -123,6 +124,21 @@ TEST_F(OptionsSheetTest, CancelRestoresAColourAndApplyMakesItTheStateCancelRetur
   }
   EXPECT_EQ(TheCadCamSettings().cadBackgroundColour, 0x123456u);
   EXPECT_EQ(TheCadCamSettings().lenLineeCursor, CadCamSettings().lenLineeCursor);
+}
+
+// Every page of the options in German shows its texts whole.
+TEST_F(OptionsSheetTest, EveryPageShowsItsGermanTextsWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  COpzioniSheet sheet(nullptr);
+  sheet.show();
+  controls::GrowToTexts(sheet);
+  ASSERT_GT(sheet.Tabs()->count(), 1);
+  for (int i = 0; i < sheet.Tabs()->count(); ++i) {
+    sheet.Tabs()->setCurrentIndex(i);
+    QApplication::processEvents();
+    EXPECT_EQ(controls::ClippedTexts(sheet), std::vector<std::string>{}) << sheet.Tabs()->tabText(i).toStdString();
+  }
 }
 
 TEST_F(OptionsSheetTest, ACancelledColourDialogLeavesTheColour) {

@@ -15,6 +15,7 @@
 #include "cad_window/cad_pane.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "cad_window/tests/dialog_test_support.h"
+#include "controls/testing/clipped_texts.h"
 #include "controls/testing/shipped_help.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
@@ -253,4 +254,13 @@ TEST(SelectionDialogsHelp, HelpOpensAShippedPageWithTheCaption) {
   for (QDialog* d : std::initializer_list<QDialog*>{&filter, &single})
     EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d, controls::help::ControlId(d)), std::vector<int>{})
         << d->windowTitle().toStdString();
+}
+
+TEST(SelectionDialogsHelp, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  CDialSelectableFilter filter(0x2000);
+  CDialSelectSingle single;
+  for (QDialog* d : std::initializer_list<QDialog*>{&filter, &single})
+    EXPECT_EQ(controls::testing::ClippedTextsShown(*d, d->windowTitle().toStdString()), std::vector<std::string>{});
 }

@@ -1,6 +1,8 @@
 // The pages of the export-to-CAM wizard driven by clicks and typed values.
 
 #include "cam_export/ui/export_cam_wizard.h"
+#include "controls/testing/clipped_texts.h"
+#include "platform/string_table.h"
 #include "controls/dialog_help.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +152,23 @@ TEST_F(CamWizardPages, HelpOpensTheTopicOfThePageShown) {
   Click(sheet_.get(), CWizardSheet::kHelpId);
   controls::help::Hooks().openTopic = saved;
   EXPECT_EQ(asked, (std::vector<int>{541, 542}));
+}
+
+// Every page of the wizard in German shows its texts whole.
+TEST_F(CamWizardPages, EveryPageShowsItsGermanTextsWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  Start();
+  controls::GrowToTexts(*sheet_);
+  // The rib's leaf as the German list names it.
+  const std::string rib = platform::FormatText(platform::LoadText(platform::text_id::kCamRibLeaf), "R-1-R");
+  CheckLeaf(rib.substr(0, rib.find("R-1-R") + 5).c_str());
+  for (int page = 0; page < sheet_->GetPageCount(); ++page) {
+    if (page > 0) ClickNext();
+    ASSERT_EQ(sheet_->GetActiveIndex(), page) << ::testing::PrintToString(env_.ui.Texts());
+    QApplication::processEvents();
+    EXPECT_EQ(controls::ClippedTexts(*sheet_), std::vector<std::string>{}) << "page " << page + 1;
+  }
 }
 
 TEST_F(CamWizardPages, PartsPageChecksByThicknessAndSplitsAndUnsplitsAPart) {

@@ -1,4 +1,5 @@
 #include "controls/input_dialogs.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +94,15 @@ TEST(InputNameDialog, AnEmptyNameComesBackEmpty) {
   });
   EXPECT_EQ(d.exec(), QDialog::Accepted);
   EXPECT_EQ(d.Name, "");
+}
+
+TEST(InputPrompts, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  CDialInputValue value;
+  CDialInputName name;
+  for (QDialog* d : std::initializer_list<QDialog*>{&value, &name})
+    EXPECT_EQ(controls::testing::ClippedTextsShown(*d, d->metaObject()->className()), std::vector<std::string>{});
 }
 
 }  // namespace

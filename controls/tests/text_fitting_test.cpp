@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -62,6 +65,81 @@ TEST(TextFitting, LongerTextsWidenTheirControlsAndTheDialogWhenShown) {
   QApplication::processEvents();
   EXPECT_EQ(shortOnes.label->width(), 40);
   EXPECT_EQ(shortOnes.placed->width(), 40);
+}
+
+// What counts as cut: each line of a label apart, no mnemonic "&", the room
+// a check box's indicator takes, a group box's title; wrapped labels never.
+TEST(TextFitting, TheCheckMeasuresTheTextAsDrawn) {
+  const QString word = QStringLiteral("Beplankungsdicke");
+  QWidget window;
+  const int advance = window.fontMetrics().horizontalAdvance(word);
+  struct Case {
+    const char* what;
+    std::function<QWidget*(QWidget*)> make;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"second line as long as the width",
+       [&](QWidget* p) {
+         auto* l = new QLabel(word + QLatin1Char('\n') + word, p);
+         l->setFixedWidth(advance + 1);
+         return l;
+       },
+       false},
+      {"mnemonic of a label with a buddy",
+       [&](QWidget* p) {
+         auto* l = new QLabel(QLatin1Char('&') + word, p);
+         l->setBuddy(p);
+         l->setFixedWidth(advance + 1);
+         return l;
+       },
+       false},
+      {"label one pixel short",
+       [&](QWidget* p) {
+         auto* l = new QLabel(word, p);
+         l->setFixedWidth(advance - 1);
+         return l;
+       },
+       true},
+      {"check box as wide as its text",
+       [&](QWidget* p) {
+         auto* c = new QCheckBox(QLatin1Char('&') + word, p);
+         c->setFixedWidth(advance + 1);
+         return c;
+       },
+       true},
+      {"group box narrower than its title",
+       [&](QWidget* p) {
+         auto* g = new QGroupBox(word, p);
+         g->setFixedWidth(advance / 2);
+         return g;
+       },
+       true},
+      {"wrapped label",
+       [&](QWidget* p) {
+         auto* l = new QLabel(word + QLatin1Char(' ') + word, p);
+         l->setWordWrap(true);
+         l->setFixedWidth(advance / 2);
+         return l;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget root;
+    QWidget* control = c.make(&root);
+    control->setObjectName(QStringLiteral("id1500"));
+    root.resize(4 * advance, 200);
+    // Not shown: the fitting another test installed would grow it first.
+    root.ensurePolished();
+    control->ensurePolished();
+    const auto clipped = controls::ClippedTexts(root);
+    ASSERT_EQ(clipped.size(), c.cut ? 1u : 0u) << ::testing::PrintToString(clipped);
+    if (!c.cut) continue;
+    EXPECT_EQ(clipped[0].rfind("id1500: ", 0), 0u) << clipped[0];
+    controls::GrowToTexts(root);
+    EXPECT_EQ(controls::ClippedTexts(root), std::vector<std::string>{}) << "grown to its text";
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "controls/toolbar.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -209,6 +210,25 @@ TEST_F(ToolBarTest, CustomiseDialogAppliesAtOnceAndSavesOnClose) {
   EXPECT_EQ(bar->ButtonLayout(), (std::vector<int>{101, 102, 0, 103, 104}));
   EXPECT_EQ(bar->GetTextOption(), NoTextLabels);
   EXPECT_EQ(bar->GetIconOption(), SmallIcons);
+}
+
+TEST_F(ToolBarTest, TheCustomiseDialogShowsItsGermanTextsWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  QMainWindow window;
+  CToolBarEx::ResetNumbering();
+  auto* bar = new ScriptedCustomizeBar(&window);
+  bar->SetProfile(&profile);
+  bar->LoadToolBarResource(kMainBar, Buttons(101, 4));
+  bar->InitCustomization(true);
+  window.addToolBar(bar);
+  int seen = 0;
+  bar->script = [&seen](CCustomizeDialog& dialog) {
+    ++seen;
+    EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "customize"), std::vector<std::string>{});
+  };
+  bar->Customize();
+  EXPECT_EQ(seen, 1);
 }
 
 TEST_F(ToolBarTest, ToolbarsKeepOptionsLayoutAndDockingAcrossRestarts) {

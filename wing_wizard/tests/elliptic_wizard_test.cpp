@@ -1,4 +1,5 @@
 #include "wing_wizard/elliptic_wizard_logic.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -219,6 +220,18 @@ TEST(EllipticWizard, SettingsKeepTheirSectionAndRefuseStrayValues) {
   const EllipticWizardSettings back = EllipticWizardSettings::Read(again);
   EXPECT_DOUBLE_EQ(back.SweptBackMM, 12.5);
   EXPECT_EQ(back.BordiScelti, EllipticEdges::TrailingOnly);
+}
+
+TEST(EllipticWizard, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  EllipticWing w;
+  wing_editors::EllipticWizardRequest request;
+  request.project = &w.project;
+  request.preview = [](const CQvxCurve&, const CQvxCurve&) {};
+  request.redraw = [] {};
+  CDialEllipticWizard wizard(request);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(wizard, "elliptic wizard"), std::vector<std::string>{});
 }
 
 // Through the windows: the planform page's advanced editor, its elliptic

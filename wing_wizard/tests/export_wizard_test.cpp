@@ -1,4 +1,5 @@
 #include "wing_wizard/export_wizard.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -78,6 +79,21 @@ TEST_F(ExportWizard, RibsAndTemplatesStartChosenAndAWingWithoutTipCannotChooseIt
   EXPECT_FALSE(tip->isChecked());
   EXPECT_FALSE(tip->isEnabled());
   EXPECT_EQ(sheet_->windowTitle(), "Draw-Export wizard: items selection");
+}
+
+// Every page of the export wizard in German shows its texts whole.
+TEST_F(ExportWizard, EveryPageShowsItsGermanTextsWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  Start();
+  sheet_->show();
+  controls::GrowToTexts(*sheet_);
+  for (int page = 0; page < sheet_->GetPageCount(); ++page) {
+    if (page > 0) sheet_->PressNext();
+    ASSERT_EQ(sheet_->GetActiveIndex(), page);
+    QApplication::processEvents();
+    EXPECT_EQ(controls::ClippedTexts(*sheet_), std::vector<std::string>{}) << "page " << page + 1;
+  }
 }
 
 TEST_F(ExportWizard, ALightProjectHasNoReferenceLinesWhateverTheSettingsSay) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "controls/decimal_edits.h"
+#include "controls/testing/clipped_texts.h"
 #include "controls/testing/shipped_help.h"
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
@@ -201,6 +202,18 @@ TEST(OptionDialogsHelp, HelpOpensAShippedPageWithTheCaption) {
         << d->windowTitle().toStdString();
     EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << d->windowTitle().toStdString();
   }
+}
+
+// The option dialogs in German show their texts whole.
+TEST(OptionDialogsHelp, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  platform::testing::TempDir dir;
+  CDialNewProjectName name(dir.Path());
+  CDialNewSplits splits;
+  CDialApplyPanelSettings apply;
+  for (QDialog* d : std::initializer_list<QDialog*>{&name, &splits, &apply})
+    EXPECT_EQ(controls::testing::ClippedTextsShown(*d, d->windowTitle().toStdString()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "controls/buttons.h"
 #include "controls/decimal_edits.h"
 #include "controls/filter_edits.h"
+#include "controls/testing/clipped_texts.h"
 #include "controls/testing/shipped_help.h"
 #include "controls/tests/field_range_road.h"
 #include "wing_wizard/ui/project_page_gen.h"
@@ -165,6 +166,27 @@ TEST_F(SheetFixture, EachPagesHelpOpensItsOwnPage) {
     const std::string caption = sheet.GetActivePage()->Caption().toStdString();
     EXPECT_NE(controls::testing::PageOfHelpButton(sheet).find(caption), std::string::npos) << i << " " << caption;
     EXPECT_EQ(controls::testing::ControlsWithoutPopup(sheet), std::vector<int>{}) << i << " " << caption;
+  }
+  EXPECT_EQ(reached, kProjectPageCount);
+}
+
+// Every page in German shows its labels, buttons and group titles whole.
+TEST_F(SheetFixture, EveryPageShowsItsGermanTextsWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  project->SetName("Deutsch");
+  project->BuildDefaultPanels();
+  project->ExpertMode = 1;
+  CProjectSheet sheet(*project);
+  sheet.show();
+  controls::GrowToTexts(sheet);
+  int reached = 0;
+  for (int i = 0; i < kProjectPageCount; ++i) {
+    if (!sheet.SetActivePage(i) && sheet.GetActiveIndex() != i) continue;
+    ++reached;
+    QApplication::processEvents();
+    const std::string caption = sheet.GetActivePage()->Caption().toStdString();
+    EXPECT_EQ(controls::ClippedTexts(sheet), std::vector<std::string>{}) << "page " << i << " " << caption;
   }
   EXPECT_EQ(reached, kProjectPageCount);
 }

@@ -2,6 +2,7 @@
 // screen and the Projects command opening it.
 
 #include "wing_wizard/ui/projects_dialog.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,12 @@ TEST_F(ArchiveDialog, NoButtonCaptionShowsItsKeyMarker) {
   }
   EXPECT_GT(drawn, 10);
   EXPECT_EQ(dialog->findChild<CIconButton*>("id1001")->ShownCaption(), "New Project");
+}
+
+TEST_F(ArchiveDialog, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  EXPECT_EQ(controls::testing::ClippedTextsShown(Open(), "projects archive"), std::vector<std::string>{});
 }
 
 TEST_F(ArchiveDialog, NewModifyDoubleClickMaterialsAndPanImportOpenTheirWindows) {

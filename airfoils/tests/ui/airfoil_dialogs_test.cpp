@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "airfoils/airfoil_database.h"
+#include "controls/testing/clipped_texts.h"
 #include "airfoils/tests/airfoil_test_support.h"
 #include "airfoils/ui/airfoil_filter_dialog.h"
 #include "airfoils/ui/airfoil_preview_dialog.h"
@@ -408,6 +409,19 @@ TEST_F(AirfoilDialogsTest, TheSelectionDialogShowsTheLoadedCataloguesTexts) {
   EXPECT_EQ(exit, "Beenden");
   EXPECT_EQ(count, "4 Profile in der Liste");
   EXPECT_EQ(filter, "Nach Namen filtern ->");
+}
+
+TEST_F(AirfoilDialogsTest, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  ASSERT_TRUE(OpenLibraryDatabase(DefaultLibraryPath()));
+  for (int mode : {0, 1}) {
+    CDialSelectAirfoil dialog(mode, nullptr, &ini);
+    EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "airfoils " + std::to_string(mode)), std::vector<std::string>{});
+  }
+  AdvancedFilterValues values;
+  CDialAdvancedFilter filter(values, &ini);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(filter, "advanced filter"), std::vector<std::string>{});
 }
 
 TEST_F(AirfoilDialogsTest, PreviewDialogShowsFiguresOnce) {

@@ -5,6 +5,7 @@
 #include "cam/ui/new_cam_project_dialog.h"
 #include "controls/testing/shipped_help.h"
 #include "controls/dialog_help.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,13 @@ TEST_F(NewCamProjectDialogTest, AnEmptySectionShowsTheDefaultsAndTheUnitSwitchCo
   controls::help::Hooks().openTopic = {};
   EXPECT_EQ(helped, 504);
   d.reject();
+}
+
+TEST_F(NewCamProjectDialogTest, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  CDialNewCamProject d(file, kNewCamOfferedUnits);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(d, "new CAM project"), std::vector<std::string>{});
 }
 
 TEST_F(NewCamProjectDialogTest, OkWritesEveryKeyAndSetsTheToleranceCancelWritesNone) {

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "controls/dialog_help.h"
+#include "controls/testing/clipped_texts.h"
 #include "controls/testing/shipped_help.h"
 #include "cam/ui/nesting_settings_dialog.h"
 #include "platform/settings_file.h"
@@ -239,24 +240,38 @@ TEST_F(CamOutputDialogTest, BridgeParametersNeedOneBoxTickedAndRaiseTypedSizes) 
   EXPECT_EQ(inch.Values().length, 0.02);
 }
 
-// Every CAM dialog's Help opens a shipped page that carries the dialog's caption.
-TEST_F(CamOutputDialogTest, EveryDialogsHelpOpensAPageWithItsCaption) {
-  const std::vector<std::function<std::unique_ptr<QDialog>()>> dialogs = {
+// Makers of every CAM dialog, for the walks over all of them.
+std::vector<std::function<std::unique_ptr<QDialog>()>> EveryCamDialog(CamOutputDialogTest& t) {
+  return {
       [] { return std::make_unique<cam_ui::CDialAddBridges>(cam::InitialBridgeValues(false), false, "mm", 0); },
       [] {
         return std::make_unique<cam_ui::CDialBridgesParameters>(cam::BridgeParameterValues{2, 1, true, true}, false,
                                                                  "mm");
       },
-      [this] { return std::make_unique<cam_ui::CDialSaveToolpaths>(ini, InstalledDefinitions()); },
-      [this] { return std::make_unique<cam_ui::CDialExport3DDxf>(ini); },
-      [this] { return std::make_unique<cam_ui::CDialSimulateToolpaths>(ini, 60000.0, 60000.0, false, false); },
+      [&t] { return std::make_unique<cam_ui::CDialSaveToolpaths>(t.ini, InstalledDefinitions()); },
+      [&t] { return std::make_unique<cam_ui::CDialExport3DDxf>(t.ini); },
+      [&t] { return std::make_unique<cam_ui::CDialSimulateToolpaths>(t.ini, 60000.0, 60000.0, false, false); },
       [] { return std::make_unique<cam_ui::CDialNestingSettings>(cam_ui::NestingSettingsValues{}); },
   };
-  for (const auto& make : dialogs) {
+}
+
+// Every CAM dialog's Help opens a shipped page that carries the dialog's caption.
+TEST_F(CamOutputDialogTest, EveryDialogsHelpOpensAPageWithItsCaption) {
+  for (const auto& make : EveryCamDialog(*this)) {
     std::unique_ptr<QDialog> d = make();
     EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(d->windowTitle().trimmed().toStdString()), std::string::npos)
         << d->windowTitle().toStdString() << " has no page with its caption";
     EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << d->windowTitle().toStdString();
+  }
+}
+
+// Every CAM dialog in German shows its texts whole.
+TEST_F(CamOutputDialogTest, EveryDialogShowsItsGermanTextsWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  for (const auto& make : EveryCamDialog(*this)) {
+    std::unique_ptr<QDialog> d = make();
+    EXPECT_EQ(controls::testing::ClippedTextsShown(*d, d->windowTitle().toStdString()), std::vector<std::string>{});
   }
 }
 

@@ -3,6 +3,7 @@
 #include "cam/ui/tool_database_dialogs.h"
 #include "controls/testing/shipped_help.h"
 #include "controls/dialog_help.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,16 @@ TEST_F(ToolDialogsTest, GroupOkWaitsForAName) {
   EXPECT_EQ(helpFor, CDialToolGroup::kDialogId);
   Click(&dialog, 1);
   EXPECT_EQ(dialog.Name(), "Drills");
+}
+
+TEST_F(ToolDialogsTest, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  CDialEditTool edit(SlotDrill("Cutter", 3));
+  CDialToolGroup group({}, {});
+  CDialToolDatabase database;
+  for (QDialog* d : std::initializer_list<QDialog*>{&edit, &group, &database})
+    EXPECT_EQ(controls::testing::ClippedTextsShown(*d, d->windowTitle().toStdString()), std::vector<std::string>{});
 }
 
 TEST_F(ToolDialogsTest, BrowseOffersToSaveThenSwitchesImportAppendsAndSaveAsKeepsThePath) {

@@ -4,6 +4,7 @@
 #include "cam/ui/toolpath_dialogs.h"
 #include "controls/testing/shipped_help.h"
 #include "controls/dialog_help.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,22 @@ TEST_F(ToolpathDialogs, EachDialogsHelpOpensAShippedPageAndEveryControlHasAPopup
         << d->windowTitle().toStdString();
     EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << d->windowTitle().toStdString();
   }
+}
+
+TEST_F(ToolpathDialogs, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  CDialToolpathContour contour;
+  contour.drawing = &drawing;
+  contour.OnInitDialog();
+  CDialToolpathAlongVector along;
+  along.drawing = &drawing;
+  along.OnInitDialog();
+  CToolpath t;
+  t.preDrilling = 1;
+  CDialPreDrilling pre(t, false, true, nullptr);
+  for (QDialog* d : std::initializer_list<QDialog*>{&contour, &along, &pre})
+    EXPECT_EQ(controls::testing::ClippedTextsShown(*d, d->windowTitle().toStdString()), std::vector<std::string>{});
 }
 
 }  // namespace

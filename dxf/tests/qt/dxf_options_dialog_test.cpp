@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "controls/testing/clipped_texts.h"
 #include "controls/testing/shipped_help.h"
 #include "dxf/ui/dxf_options_dialog.h"
 #include "platform/settings_file.h"
@@ -98,6 +99,14 @@ TEST_F(DxfOptionsDialogTest, HelpOpensAShippedPageWithTheCaption) {
   DxfOptionsDialog dialog(file);
   EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
   EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{});
+}
+
+TEST_F(DxfOptionsDialogTest, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  CSettingsFile file(path_);
+  DxfOptionsDialog dialog(file);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "DXF options"), std::vector<std::string>{});
 }
 
 TEST_F(DxfOptionsDialogTest, ALanguageCatalogueGivesTheTitleModesAndButtons) {

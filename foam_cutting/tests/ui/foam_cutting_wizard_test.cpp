@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "controls/decimal_edits.h"
+#include "controls/testing/clipped_texts.h"
 #include "controls/input_dialogs.h"
 #include "controls/tests/field_range_road.h"
 #include "drawing/cad_drawing.h"
@@ -775,6 +776,56 @@ TEST_F(WizardUi, PageDialogsRefuseValuesBeyondTheirFieldsRanges) {
     env.ui.messages.clear();
     field_range_road::ExpectDialogRangesHold(*button, d.ranges, env.ui);
   }
+}
+
+// Every page and every dialog of its pages in German shows its texts whole.
+TEST_F(WizardUi, EveryPageAndDialogShowsItsGermanTextsWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  Build({300.0});
+  Open();
+  controls::GrowToTexts(*sheet);
+  QApplication::processEvents();
+  EXPECT_EQ(controls::ClippedTexts(*sheet), std::vector<std::string>{}) << "page 1";
+  AddAllAndGoTo(1);
+  for (int page = 1; page < sheet->GetPageCount(); ++page) {
+    while (sheet->GetActiveIndex() < page) {
+      const int before = sheet->GetActiveIndex();
+      env.ui.answers = {Answer::No, Answer::No};  // a failed limit test goes on
+      sheet->PressNext();
+      ASSERT_NE(sheet->GetActiveIndex(), before) << ::testing::PrintToString(env.ui.Texts());
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(controls::ClippedTexts(*sheet), std::vector<std::string>{}) << "page " << page + 1;
+  }
+  sheet->hide();
+
+  std::vector<std::unique_ptr<QDialog>> dialogs;
+  auto prepared = [&dialogs](auto d) {
+    d->Prepare();
+    dialogs.push_back(std::move(d));
+  };
+  prepared(std::make_unique<CDialBlockPlacement>());
+  prepared(std::make_unique<CDialAllungaTE>());
+  prepared(std::make_unique<CDialXCut>());
+  prepared(std::make_unique<CDialShapingCut>());
+  prepared(std::make_unique<CDialBlockCuttingStrategy>());
+  prepared(std::make_unique<CDialModoInOutTaglio>());
+  prepared(std::make_unique<CDialSmartKerf>());
+  prepared(std::make_unique<CDial3DPreviewSetting>(true));
+  dialogs.push_back(std::make_unique<CDialCuttingStrategyJob>(*project));
+  CAdvancedPathSettings path;
+  path.ResetDefaults();
+  dialogs.push_back(std::make_unique<CDialAdvancedPath>(path));
+  CGCodeStrategy strategy;
+  strategy.ResetDefaults();
+  dialogs.push_back(std::make_unique<CDialGCodeStrategy>(strategy));
+  CDialGCode4Assi format;
+  dialogs.push_back(std::make_unique<GCodeFormatDialog>(format));
+  CDialGmfcCut script;
+  dialogs.push_back(std::make_unique<GmfcCutDialog>(script));
+  for (auto& d : dialogs)
+    EXPECT_EQ(controls::testing::ClippedTextsShown(*d, d->windowTitle().toStdString()), std::vector<std::string>{});
 }
 
 // The folder of each kind of machine file is kept for the next run in the

@@ -1,6 +1,7 @@
 // The grid and background colour dialog, driven through its controls.
 
 #include "preview3d/ui/grid_settings_dialog.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,17 @@ TEST(GridSettingsDialog, ApplyShowsHeldStepsAndSendsTheChosenBackground) {
   dialog.reject();
   EXPECT_EQ(model.zOffsetUnderParts, 1);
   EXPECT_EQ(settings.GetInt("3DStl", "BGColor", 0), 16711680);
+}
+
+TEST(GridSettingsDialog, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  CSettingsFile settings("preview.ini", true);
+  CDati3DView model(nullptr);
+  model.parts.FindOrAdd("Wing", true)->meshes.AddMesh()->triangles.Add({0, 0, 5}, {100, 0, 5}, {100, 50, 15});
+  model.UpdateExtents();
+  CDialGridSettings dialog(model, 0x000000FF, &settings);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "grid settings"), std::vector<std::string>{});
 }
 
 TEST(GridSettingsDialog, TitleAndBoxesShowTheLoadedCataloguesTexts) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/decimal_edits.h"
+#include "controls/testing/clipped_texts.h"
 #include "controls/input_dialogs.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "styles/ui/lineweight_manager_dialog.h"
@@ -48,6 +49,14 @@ TEST(LineweightManager, ButtonsFollowTheSelection) {
   EXPECT_EQ(Find<QListWidget>(d, 1843)->count(), 30);
   EXPECT_EQ(Find<QTreeWidget>(d, 1845)->topLevelItemCount(), 255);
   d.reject();
+}
+
+TEST(LineweightManager, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  LineweightTable table;
+  LineweightManagerDialog d(table);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(d, "lineweights"), std::vector<std::string>{});
 }
 
 TEST(LineweightManager, CancelRestoresTheTableExactly) {

@@ -1,4 +1,5 @@
 #include "wing/ui/airfoil_modification_dialog.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -45,6 +46,16 @@ TEST(AirfoilModificationDialog, UnitSwitchShowsLengthsAndOkHandsBackTheModifiedA
   double t, tp, c, cp, r, g;
   airfoil.MeasureShape(t, tp, c, cp, r, g);
   EXPECT_NEAR(t, 0.16, 3e-3);
+}
+
+TEST(AirfoilModificationDialog, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  WingTestEnv env;
+  ScopedProgramUnits mm(CUnitsOfMeasure::WithCode(0));
+  CAirfoil airfoil = FourDigitAirfoil(0, 0, 0.12, 61, "NACA 0012");
+  CDialModificaProfilo dialog(airfoil, 250.0);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "airfoil modification"), std::vector<std::string>{});
 }
 
 // The camber shown is the section's own, above its chord line, and the

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/decimal_edits.h"
+#include "controls/testing/clipped_texts.h"
 #include "controls/testing/shipped_help.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
@@ -170,6 +171,17 @@ TEST(MaterialDialogs, HelpOpensAShippedPageWithTheCaption) {
         << d->windowTitle().toStdString();
     EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << d->windowTitle().toStdString();
   }
+}
+
+TEST(MaterialDialogs, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  WingTestEnv env;
+  ScopedProgramUnits units(CUnitsOfMeasure::WithCode(1));
+  CDialMaterials library;
+  CDialMaterialProperties properties(CMaterial(), {});
+  for (QDialog* d : std::initializer_list<QDialog*>{&library, &properties})
+    EXPECT_EQ(controls::testing::ClippedTextsShown(*d, d->windowTitle().toStdString()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "wing/ui/panel_import_dialog.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -58,6 +59,15 @@ TEST(PanelImportDialog, HelpOpensAShippedPageAndEveryControlHasAPopup) {
   dialog.show();
   EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
   EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{});
+}
+
+TEST(PanelImportDialog, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  WingTestEnv env;
+  platform::ScopedUserInteraction scoped(env.ui);
+  CDialImportPanWindow dialog(env.Archive());
+  EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "panel import"), std::vector<std::string>{});
 }
 
 }  // namespace

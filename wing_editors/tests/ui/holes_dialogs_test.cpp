@@ -3,6 +3,7 @@
 // two faces.
 
 #include "wing_editors/ui/holes_dialogs.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -128,6 +129,19 @@ TEST_F(HolesDialogFixture, BlockAddsToBothFacesAndCancelRestoresBoth) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(root.GetSize(), 0);
   EXPECT_EQ(tip.GetSize(), 0);
+}
+
+TEST_F(HolesDialogFixture, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  CShapes root, tip;
+  CQvxCurves rootOutline, tipOutline;
+  rootOutline.AddCopy(*Box(0, 0, 200, 40), nullptr, -998);
+  tipOutline.AddCopy(*Box(0, 0, 100, 20), nullptr, -998);
+  CDialHoles holesDialog(project.get(), &holes, nullptr, outline.get(), 1);
+  CDialBlockHoles blockDialog(project.get(), &root, &tip, &rootOutline, &tipOutline, 1);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(holesDialog, "holes"), std::vector<std::string>{});
+  EXPECT_EQ(controls::testing::ClippedTextsShown(blockDialog, "block holes"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // another layer.
 
 #include "wing_editors/ui/labels_dialog.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -89,6 +90,13 @@ TEST_F(LabelsFixture, OverlappingLabelsAreNotDeletedAndCancelBringsADeletedOneBa
   QTest::mouseClick(Find<QPushButton>(*dialog, 2), Qt::LeftButton);
   EXPECT_TRUE(ui.Saw(platform::LoadText(tid::kExitWithoutSavingQuestion)));
   EXPECT_TRUE(Live(apart));
+}
+
+TEST_F(LabelsFixture, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  auto dialog = Open();
+  EXPECT_EQ(controls::testing::ClippedTextsShown(*dialog, "labels"), std::vector<std::string>{});
 }
 
 TEST_F(LabelsFixture, UndoneDeleteCancelsWithoutAQuestionAndOkRemovesForGood) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "controls/testing/clipped_texts.h"
 #include "controls/testing/shipped_help.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
@@ -177,6 +178,18 @@ TEST(PictureCalibrationDialog, HelpOpensAShippedPageWithEitherCaption) {
     EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos)
         << dialog.windowTitle().toStdString();
     EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{}) << dialog.windowTitle().toStdString();
+  }
+}
+
+TEST(PictureCalibrationDialog, GermanTextsShowWholeForEitherSide) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  platform::testing::TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  for (bool side : {true, false}) {
+    CDialPictureCalibration dialog(side, dir.File("absent.png"), dir.File("out.png"));
+    EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, dialog.windowTitle().toStdString()),
+              std::vector<std::string>{});
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 
+#include "controls/testing/clipped_texts.h"
 #include "controls/testing/shipped_help.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -96,6 +97,14 @@ TEST(PreviewOptionsDialog, HelpOpensAShippedPageWithTheCaption) {
   CDialPreviewOptions dialog(flags);
   EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
   EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{});
+}
+
+TEST(PreviewOptionsDialog, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  PreviewOptionFlags flags = SlotsPage();
+  CDialPreviewOptions dialog(flags);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "preview options"), std::vector<std::string>{});
 }
 
 TEST(PreviewOptionsDialog, TitleAndBoxesShowTheLoadedCataloguesTexts) {

@@ -2,6 +2,7 @@
 // writes and where, and Reset.
 
 #include "wing_editors/ui/rarely_used_settings_dialog.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,6 +73,15 @@ TEST(RarelyUsedSettings, AcceptedFormOfEachValue) {
     EXPECT_DOUBLE_EQ(s.RaggioFilePreviewMM, c.wantRadius);
     EXPECT_DOUBLE_EQ(s.PannelloMinimalLengthMM, 123.0);
   }
+}
+
+TEST(RarelyUsedSettings, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  ScopedProgramUnits mm(CUnitsOfMeasure::WithCode(0));
+  CDialRarelyUsedSettings dialog;
+  dialog.ShowSettings();
+  EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "rarely used settings"), std::vector<std::string>{});
 }
 
 TEST(RarelyUsedSettings, OkTakesTypedValuesAndWritesNewProjectDefaultsOnlyWhenAsked) {

@@ -3,6 +3,7 @@
 // double click.
 
 #include "wing_editors/ui/sheeting_parts_dialog.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +86,14 @@ TEST_F(SheetingPartsDialogTest, DoubleClickTogglesWithoutChangingAndApplyMarksTh
   dialog.findChild<QPushButton*>("id1065")->click();
   EXPECT_TRUE(dialog.Changed());
   EXPECT_EQ(Part(0).sheeting->ArrayForcedSplit[0], "A-2, A-3, B-2");
+}
+
+TEST_F(SheetingPartsDialogTest, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  PreviewOptionFlags options;
+  CDialSheetingParts dialog(*project, options);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "sheeting parts"), std::vector<std::string>{});
 }
 
 }  // namespace

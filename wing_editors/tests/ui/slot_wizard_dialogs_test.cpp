@@ -13,6 +13,7 @@
 #include <numbers>
 
 #include "controls/decimal_edits.h"
+#include "controls/testing/clipped_texts.h"
 #include "wing_editors/child_cad_viewer.h"
 #include "wing_editors/tests/ui/editor_controls.h"
 #include "wing_editors/tests/slot_editor_wing.h"
@@ -64,6 +65,15 @@ TEST_F(SlotDialogsTest, StockSlotLimitsTypedAnglesAndANewSlotCancelledLeavesTheL
   EXPECT_FALSE(Control<CEditDoubleUM>(d, 1596)->GetRedText());
   Click(d, 2);
   EXPECT_EQ(SlotsText(), before);
+}
+
+TEST_F(SlotDialogsTest, EverySlotWizardShowsItsGermanTextsWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  for (SlotType type : {SlotType::Stock, SlotType::VUpperHinged, SlotType::FrontRounded, SlotType::LowerSlicedFlap}) {
+    CDialAileronSlotBase d(*project, static_cast<int>(type), -1);
+    EXPECT_EQ(controls::testing::ClippedTextsShown(d, d.windowTitle().toStdString()), std::vector<std::string>{});
+  }
 }
 
 TEST_F(SlotDialogsTest, VSlotAngleDroppedWithCtrlIsWrittenWithoutReapplying) {

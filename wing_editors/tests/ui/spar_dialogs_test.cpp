@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "wing_editors/ui/cutting_strategy_entry.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <numbers>
 
@@ -165,6 +166,19 @@ TEST_F(SparDialogsTest, WizardsPreviewTheirSparsAndCancelLeavesBothLists) {
     Click(d, 2);
   }
   EXPECT_EQ(project->SparWizards.GetSize(), 1);
+}
+
+TEST_F(SparDialogsTest, TheSparDialogAndWizardsShowTheirGermanTextsWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  std::vector<std::unique_ptr<QDialog>> dialogs;
+  dialogs.push_back(std::make_unique<CDialSingleSpar>(*project, -1));
+  dialogs.push_back(std::make_unique<CDialSparWizard1>(*project, -1));
+  dialogs.push_back(std::make_unique<CDialSparWizard3>(*project, -1));
+  dialogs.push_back(std::make_unique<CDialSparWizard4>(*project, -1));
+  dialogs.push_back(std::make_unique<CDialSparWizard5>(*project, -1));
+  for (auto& d : dialogs)
+    EXPECT_EQ(controls::testing::ClippedTextsShown(*d, d->windowTitle().toStdString()), std::vector<std::string>{});
 }
 
 TEST_F(SparDialogsTest, PanelsJoinerNeedsTwoPanelsAndItsPairLeadsTheRange) {

@@ -2,6 +2,7 @@
 // slot count minimum, a dragged line taken back, and Cancel's backup.
 
 #include "wing_editors/ui/split_lines_dialog.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -52,6 +53,13 @@ TEST_F(SplitsFixture, AnEmptyListOpensOnThePartsCentre) {
   ASSERT_EQ(splits.GetSize(), 1);
   EXPECT_EQ(splits.items[0]->tabCount, 1);
   EXPECT_EQ(Find<QTreeWidget>(dialog, 1188)->topLevelItem(0)->text(1), QString::fromUtf8("90.00\xC2\xB0"));
+}
+
+TEST_F(SplitsFixture, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  CDialSplitLines dialog(&splits, &outlines);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "split lines"), std::vector<std::string>{});
 }
 
 TEST_F(SplitsFixture, ADroppedGripMovesTheSplitAndCancelGivesTheListBack) {

@@ -2,6 +2,7 @@
 // that keeps an undo history of the panels' edges.
 
 #include "wing_editors/ui/sweep_wizard_dialog.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -103,6 +104,14 @@ TEST_F(SweepWizardTest, TypedAnglesAreClampedTo85DegreesAndUndoRestoresThem) {
   // The shown value again: nothing moves, yet it counts as applied.
   dialog.OnApply(SweepLine::LeadingEdge);
   EXPECT_EQ(page.changes, 3);
+}
+
+TEST_F(SweepWizardTest, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  PageStandIn page(project);
+  CDialSweepWizard dialog(page, 0, QPoint(0, 0));
+  EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "sweep wizard"), std::vector<std::string>{});
 }
 
 TEST_F(SweepWizardTest, ARefusedTipWarnsAndTheFieldsShowTheRealAngles) {

@@ -2,6 +2,7 @@
 // often the full wing counts each, and its report lines in both units.
 
 #include "wing_editors/ui/weight_dialog.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QPushButton>
 #include <QTreeWidgetItem>
@@ -100,6 +101,13 @@ TEST_F(WeightTest, DialogReportsTotalsInGramsAndOunces) {
     dialog.Tree()->setCurrentItem(dialog.GroupItem(WeightGroupCode::Spars));
     EXPECT_EQ(prepared, 1);
   }
+}
+
+TEST_F(WeightTest, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  CDialWeight dialog(*project, [](CProgetto&, const PreviewOptionFlags&) {});
+  EXPECT_EQ(controls::testing::ClippedTextsShown(dialog, "weight"), std::vector<std::string>{});
 }
 
 TEST_F(WeightTest, TheDefaultEntryHandsAPartBackToItsGroupMaterial) {

@@ -2,6 +2,7 @@
 // D), driven through its controls and its canvas.
 
 #include "wing_editors/ui/wingplan_outlines_dialog.h"
+#include "controls/testing/clipped_texts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -88,6 +89,13 @@ TEST_F(OutlinesDialogFixture, ApplyingTypesShowsTheHandlesAndCancelGivesTheWingB
   EXPECT_EQ(Asked(tid::kExitWithoutSavingQuestion), 1);
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(wing_editors::CurveTypeOf(Panel(0).CurvaLE), OutlineCurveType::Straight);
+}
+
+TEST_F(OutlinesDialogFixture, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  auto dialog = Open();
+  EXPECT_EQ(controls::testing::ClippedTextsShown(*dialog, "wingplan outlines"), std::vector<std::string>{});
 }
 
 TEST_F(OutlinesDialogFixture, CancelWithoutChangeAsksNothing) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/layer_lists.h"
+#include "controls/testing/clipped_texts.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
@@ -152,6 +153,13 @@ TEST_F(LayersManager, CancelRestoresOwnLayersAndTheSwitchesOfExternalOnes) {
   EXPECT_EQ(after, before);
   EXPECT_EQ(layers.GetByName("A")->lock, 0);
   EXPECT_EQ(walls->on, 1);
+}
+
+TEST_F(LayersManager, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  LayersManagerDialog d(Collection(), {}, nullptr);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(d, "layers"), std::vector<std::string>{});
 }
 
 TEST_F(LayersManager, AFileThatCannotBeReadLoadsNothing) {

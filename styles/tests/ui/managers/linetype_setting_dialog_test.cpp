@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "display/qt/qt_painter.h"
+#include "controls/testing/clipped_texts.h"
 #include "display/qt/qt_text.h"
 #include "drawing/shape_symbol.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -125,6 +126,15 @@ TEST(LinetypeSettingDialogTest, ElementEditsKeepTheFirstElementInPlace) {
   EXPECT_EQ(lt.solid, 1);
   EXPECT_GT(Ink(d.Preview()), 100);
   d.reject();
+}
+
+TEST(LinetypeSettingDialogTest, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  platform::testing::RecordingUserInteraction ui;
+  Linetype lt("Mine");
+  LinetypeSettingDialog d(lt, true, nullptr, nullptr);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(d, "linetype"), std::vector<std::string>{});
 }
 
 TEST(LinetypeSettingDialogTest, ScaleSymbolsAndTheOkChecks) {

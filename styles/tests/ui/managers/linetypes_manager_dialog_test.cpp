@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "display/qt/qt_painter.h"
+#include "controls/testing/clipped_texts.h"
 #include "drawing/qvx_curves.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -84,6 +85,16 @@ TEST_F(LinetypesManager, CloningInTheLibraryNumbersTheFilesAndCancelRestoresTheF
   EXPECT_EQ(FolderFiles(folder), before);
   EXPECT_EQ(library.GetCount(), 2);
   EXPECT_GE(library.FindByName("Dot"), 0);
+}
+
+TEST_F(LinetypesManager, GermanTextsShowWholeForTheDrawingAndTheLibrary) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  for (bool ofDrawing : {false, true}) {
+    LinetypesManagerDialog d(drawing, library, folder, nullptr, ofDrawing);
+    EXPECT_EQ(controls::testing::ClippedTextsShown(d, ofDrawing ? "drawing linetypes" : "library linetypes"),
+              std::vector<std::string>{});
+  }
 }
 
 TEST_F(LinetypesManager, RemovingADrawingLinetypeCountsItsUsersAndKeepsTheOtherIndices) {

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "display/qt/qt_painter.h"
+#include "controls/testing/clipped_texts.h"
 #include "display/qt/qt_text.h"
 #include "platform/string_ids.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -110,6 +111,16 @@ TEST(TextStyleDialogTest, CancelLeavesTheStyleUntouchedAndOkWritesIt) {
   EXPECT_NEAR(style.obliqueAngle, 60 * kDegree, 1e-6);
   EXPECT_FLOAT_EQ(style.widthFactor, 0.1f);
   EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(TextStyleDialogTest, GermanTextsShowWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  platform::testing::RecordingUserInteraction ui;
+  TextStyle style;
+  style.name = "Title";
+  TextStyleDialog d(style, nullptr);
+  EXPECT_EQ(controls::testing::ClippedTextsShown(d, "text style"), std::vector<std::string>{});
 }
 
 TEST(TextStyleDialogTest, RefusedNamesKeepTheDialogOpen) {
