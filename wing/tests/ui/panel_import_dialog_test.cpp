@@ -1,5 +1,4 @@
 #include "wing/ui/panel_import_dialog.h"
-#include "controls/testing/clipped_texts.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -8,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "controls/testing/clipped_texts.h"
 #include "controls/testing/shipped_help.h"
 #include "platform/settings_file.h"
 #include "project/tests/wing_test_env.h"
