@@ -18,6 +18,7 @@
 #include "controls/input_dialogs.h"
 #include "controls/testing/shipped_help.h"
 #include "controls/wizard_sheet.h"
+#include "platform/html_template.h"
 #include "platform/paths.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -42,17 +43,6 @@ std::string ShippedHelpFile() {
   return p;
 }
 
-std::string EscapedForHtml(std::string s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
-  }
-  return out;
-}
 
 // Records the general topics and popups that windows ask for.
 class HelpRequests : public ::testing::Test {
@@ -232,7 +222,7 @@ TEST_F(HelpRequests, ThePromptsTopicsAreShippedPagesWithTheirCaptions) {
     address += page;
     const help::HelpTarget t = help::ResolveHelpAddress(address);
     ASSERT_FALSE(t.file.empty()) << t.missing;
-    EXPECT_NE(ReadWhole(t.file).find(EscapedForHtml(d->windowTitle().trimmed().toStdString())), std::string::npos)
+    EXPECT_NE(ReadWhole(t.file).find(CHtmlTemplate::EscapeHtml(d->windowTitle().trimmed().toStdString())), std::string::npos)
         << t.file;
     EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << d->windowTitle().toStdString();
   }

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/html_template.h"
 #include "platform/tools/string_sources.h"
 
 namespace {
@@ -62,17 +63,7 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   return parts;
 }
 
-std::string EscapeHtml(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
-  }
-  return out;
-}
+std::string EscapeHtml(const std::string& s) { return CHtmlTemplate::EscapeHtml(s); }
 
 std::string PageHead(const std::string& title) {
   return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + EscapeHtml(title) +
