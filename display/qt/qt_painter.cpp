@@ -143,6 +143,85 @@ void QtPainter::Segments(std::span<const DevicePoint> ends) {
   position_ = ends[ends.size() / 2 * 2 - 1];
 }
 
+QtMarkLayer::QtMarkLayer(int w, int h) : width(w), height(h), image_(w, h, QImage::Format_ARGB32_Premultiplied) {
+  image_.fill(Qt::transparent);
+  qpainter_ = std::make_unique<QPainter>(&image_);
+  painter_ = std::make_unique<QtPainter>(*qpainter_, &image_);
+}
+
+QtMarkLayer::~QtMarkLayer() = default;
+
+bool QtMarkLayer::Finish() {
+  if (!qpainter_) return opaque;
+  painter_.reset();
+  qpainter_->end();
+  qpainter_.reset();
+  runs.clear();
+  opaque = !image_.isNull();
+  for (int y = 0; opaque && y < height; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+    for (int x = 0; x < width;) {
+      const QRgb p = row[x];
+      if (p == 0) {
+        ++x;
+        continue;
+      }
+      if (qAlpha(p) != 255) {
+        opaque = false;
+        break;
+      }
+      int end = x + 1;
+      while (end < width && row[end] == p) ++end;
+      runs.push_back({y, x, end - x, p});
+      x = end;
+    }
+  }
+  image_ = QImage();
+  if (!opaque) runs.clear();
+  return opaque;
+}
+
+std::unique_ptr<MarkLayer> QtPainter::CreateMarkLayer() {
+  if (printer_ || !image_ || image_->isNull() || !painter_.worldTransform().isIdentity()) return nullptr;
+  return std::make_unique<QtMarkLayer>(image_->width(), image_->height());
+}
+
+bool QtPainter::DrawMarkLayer(const MarkLayer& layer) {
+  const auto* marks = dynamic_cast<const QtMarkLayer*>(&layer);
+  if (!marks || !marks->opaque || printer_ || !image_ || marks->width != image_->width() ||
+      marks->height != image_->height() || !painter_.worldTransform().isIdentity() ||
+      painter_.compositionMode() != QPainter::CompositionMode_SourceOver || painter_.opacity() != 1.0)
+    return false;
+  const QImage::Format format = image_->format();
+  const bool direct = image_->isDetached() && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                                                format == QImage::Format_ARGB32_Premultiplied);
+  QRect inside(0, 0, marks->width, marks->height);
+  bool rectangular = true;
+  if (painter_.hasClipping()) {
+    const QRegion clip = painter_.clipRegion();
+    rectangular = clip.rectCount() <= 1;
+    inside &= clip.boundingRect();
+  }
+  if (!direct || !rectangular) {
+    // Each run as a filled rectangle: the painter applies its clip.
+    for (const QtMarkLayer::Run& r : marks->runs) painter_.fillRect(r.x, r.y, r.length, 1, QColor::fromRgb(r.colour));
+    return true;
+  }
+  // Opaque pixels over the surface's own: copied in place, as the painter
+  // would set them.
+  uchar* bits = image_->bits();
+  const qsizetype stride = image_->bytesPerLine();
+  const int left = inside.left(), right = inside.left() + inside.width();
+  const int top = inside.top(), bottom = inside.top() + inside.height();
+  for (const QtMarkLayer::Run& r : marks->runs) {
+    if (r.y < top || r.y >= bottom) continue;
+    const int from = std::max(r.x, left), to = std::min(r.x + r.length, right);
+    auto* row = reinterpret_cast<QRgb*>(bits + stride * r.y);
+    for (int x = from; x < to; ++x) row[x] = r.colour;
+  }
+  return true;
+}
+
 void QtPainter::Polyline(std::span<const DevicePoint> points) {
   if (points.empty()) return;
   painter_.drawPolyline(ToPolygon(points));
