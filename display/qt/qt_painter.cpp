@@ -1,6 +1,7 @@
 #include "display/qt/qt_painter.h"
 
 #include <QFontMetricsF>
+#include <cstdint>
 #include <algorithm>
 #include <cmath>
 #include <QPainterPath>
@@ -157,7 +158,9 @@ bool QtMarkLayer::Finish() {
   qpainter_->end();
   qpainter_.reset();
   runs.clear();
-  opaque = !image_.isNull();
+  dots.clear();
+  size_t lone = 0;  // the group of the last lone pixel
+  opaque = !image_.isNull() && static_cast<int64_t>(width) * height <= UINT32_MAX;
   for (int y = 0; opaque && y < height; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
     for (int x = 0; x < width;) {
@@ -172,12 +175,24 @@ bool QtMarkLayer::Finish() {
       }
       int end = x + 1;
       while (end < width && row[end] == p) ++end;
-      runs.push_back({y, x, end - x, p});
+      if (end - x > 1) {
+        runs.push_back({y, x, end - x, p});
+      } else {
+        if (lone >= dots.size() || dots[lone].colour != p) {
+          lone = 0;
+          while (lone < dots.size() && dots[lone].colour != p) ++lone;
+          if (lone == dots.size()) dots.push_back({p, {}});
+        }
+        dots[lone].offsets.push_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(width) + static_cast<uint32_t>(x));
+      }
       x = end;
     }
   }
   image_ = QImage();
-  if (!opaque) runs.clear();
+  if (!opaque) {
+    runs.clear();
+    dots.clear();
+  }
   return opaque;
 }
 
@@ -202,9 +217,15 @@ bool QtPainter::DrawMarkLayer(const MarkLayer& layer) {
     rectangular = clip.rectCount() <= 1;
     inside &= clip.boundingRect();
   }
+  const auto dotAt = [marks](uint32_t offset) {
+    return QPoint(static_cast<int>(offset % static_cast<uint32_t>(marks->width)),
+                  static_cast<int>(offset / static_cast<uint32_t>(marks->width)));
+  };
   if (!direct || !rectangular) {
     // Each run as a filled rectangle: the painter applies its clip.
     for (const QtMarkLayer::Run& r : marks->runs) painter_.fillRect(r.x, r.y, r.length, 1, QColor::fromRgb(r.colour));
+    for (const QtMarkLayer::Dots& d : marks->dots)
+      for (uint32_t offset : d.offsets) painter_.fillRect(QRect(dotAt(offset), QSize(1, 1)), QColor::fromRgb(d.colour));
     return true;
   }
   // Opaque pixels over the surface's own: copied in place, as the painter
@@ -219,6 +240,16 @@ bool QtPainter::DrawMarkLayer(const MarkLayer& layer) {
     auto* row = reinterpret_cast<QRgb*>(bits + stride * r.y);
     for (int x = from; x < to; ++x) row[x] = r.colour;
   }
+  if (inside == QRect(0, 0, marks->width, marks->height) && stride == static_cast<qsizetype>(marks->width) * 4) {
+    auto* pixels = reinterpret_cast<QRgb*>(bits);
+    for (const QtMarkLayer::Dots& d : marks->dots)
+      for (uint32_t offset : d.offsets) pixels[offset] = d.colour;
+    return true;
+  }
+  for (const QtMarkLayer::Dots& d : marks->dots)
+    for (uint32_t offset : d.offsets)
+      if (const QPoint at = dotAt(offset); inside.contains(at))
+        reinterpret_cast<QRgb*>(bits + stride * at.y())[at.x()] = d.colour;
   return true;
 }
 

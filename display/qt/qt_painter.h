@@ -103,9 +103,15 @@ class QtMarkLayer : public MarkLayer {
     int y, x, length;
     QRgb colour;
   };
+  // Lone pixels (most of a dotted line's) by colour, as offsets y * width + x.
+  struct Dots {
+    QRgb colour;
+    std::vector<uint32_t> offsets;
+  };
   int width, height;
   bool opaque = false;
   std::vector<Run> runs;
+  std::vector<Dots> dots;
 
  private:
   QImage image_;
