@@ -58,6 +58,9 @@ struct ToolpathMarkLayers::Kept {
 ToolpathMarkLayers::ToolpathMarkLayers() = default;
 ToolpathMarkLayers::~ToolpathMarkLayers() = default;
 void ToolpathMarkLayers::Clear() { kept_.clear(); }
+void ToolpathMarkLayers::Trim(int count) {
+  if (count >= 0 && kept_.size() > static_cast<size_t>(count)) kept_.resize(static_cast<size_t>(count));
+}
 ToolpathMarkLayers::Kept& ToolpathMarkLayers::At(int index) {
   if (kept_.size() <= static_cast<size_t>(index)) kept_.resize(static_cast<size_t>(index) + 1);
   if (!kept_[static_cast<size_t>(index)]) kept_[static_cast<size_t>(index)] = std::make_unique<Kept>();
@@ -501,6 +504,7 @@ void DrawToolpathList(CQvxCurves& collection, const CToolpathList& list, display
                       ToolpathMarkLayers* layers) {
   const int current = dc.camToolpathFields[0];
   const int last = current >= 0 ? current : dc.camToolpathFields[2] >= 0 ? dc.camToolpathFields[1] : -1;
+  if (layers) layers->Trim(list.GetCount());
   for (int i = 0; i < list.GetCount(); ++i)
     if (i != last) DrawToolpath(*list.GetAt(i), collection, dc, i, layers);
   if (const CToolpath* t = list.GetAt(last)) DrawToolpath(*t, collection, dc, last, layers);

@@ -40,6 +40,8 @@ class ToolpathMarkLayers {
   ToolpathMarkLayers& operator=(const ToolpathMarkLayers&) = delete;
   void Clear();
   Kept& At(int index);
+  // Drops the layers of places past the list's end.
+  void Trim(int count);
 
  private:
   std::vector<std::unique_ptr<Kept>> kept_;
