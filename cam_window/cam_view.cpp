@@ -78,7 +78,7 @@ void CViewCam::DrawContent(CQvxCurves& collection, display::CDrawingContext& dc,
   display::DrawDrawing(collection, dc);
   if (list) {
     dc.layers = collection.GetLayers();
-    cam_window::DrawToolpathList(collection, *list, dc);
+    cam_window::DrawToolpathList(collection, *list, dc, &markLayers_);
   }
   // The hint is for the screen, never for paper.
   if (dc.printModeA == 0 && collection.CountLive() < kEmptyProjectEntities) DrawEmptyProjectHint(collection, dc, painter, mapping);

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "cam_window/toolpath_display.h"
 #include "drawing_view/interactive_view.h"
 
 class CDocCam;
@@ -39,4 +40,5 @@ class CViewCam : public CDrawingView {
 
  private:
   CDocCam& camDocument_;
+  cam_window::ToolpathMarkLayers markLayers_;
 };

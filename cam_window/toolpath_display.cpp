@@ -21,6 +21,52 @@
 #include "platform/text.h"
 
 namespace cam_window {
+
+// What a toolpath draws over its paths, in device pixels: its rapids, then
+// its plunges, then its labels. Two equal records draw the same pixels.
+struct ToolpathMarks {
+  struct Rapids {
+    ColorRef colour = 0;
+    bool dotted = false;
+    std::vector<display::DevicePoint> ends;
+    bool operator==(const Rapids&) const = default;
+  };
+  struct Plunges {
+    int radius = 0;
+    ColorRef brush = 0;
+    std::vector<display::DevicePoint> centres;
+    bool operator==(const Plunges&) const = default;
+  };
+  struct Label {
+    int x = 0, y = 0, step = 0;
+    std::string text;
+    bool operator==(const Label&) const = default;
+  };
+  std::vector<Rapids> rapids;
+  std::vector<Plunges> plunges;
+  std::vector<Label> labels;
+  bool Empty() const { return rapids.empty() && plunges.empty() && labels.empty(); }
+  bool operator==(const ToolpathMarks&) const = default;
+};
+
+// A view's toolpath marks as last drawn, with the layer that stands for them.
+struct ToolpathMarkLayers::Kept {
+  ToolpathMarks marks;
+  std::unique_ptr<display::MarkLayer> layer;
+};
+
+ToolpathMarkLayers::ToolpathMarkLayers() = default;
+ToolpathMarkLayers::~ToolpathMarkLayers() = default;
+void ToolpathMarkLayers::Clear() { kept_.clear(); }
+void ToolpathMarkLayers::Trim(int count) {
+  if (count >= 0 && kept_.size() > static_cast<size_t>(count)) kept_.resize(static_cast<size_t>(count));
+}
+ToolpathMarkLayers::Kept& ToolpathMarkLayers::At(int index) {
+  if (kept_.size() <= static_cast<size_t>(index)) kept_.resize(static_cast<size_t>(index) + 1);
+  if (!kept_[static_cast<size_t>(index)]) kept_[static_cast<size_t>(index)] = std::make_unique<Kept>();
+  return *kept_[static_cast<size_t>(index)];
+}
+
 namespace {
 
 constexpr ColorRef kTpWhite = 0xFFFFFF, kTpBlack = 0;
@@ -76,14 +122,6 @@ void TpLink(display::CDrawingContext& dc, const CPoint2D& from, const CPoint2D& 
   ends.push_back(dc.ToDevice(to.x, to.y));
 }
 
-void TpSelectRapidPen(display::CDrawingContext& dc, bool selected) {
-  const CadCamSettings& s = TheCadCamSettings();
-  dc.overridePenWidth = -1;
-  dc.dottedMode = false;
-  dc.SelectPen(s.camDottedRapidMoves ? display::PenStyle::Dotted : display::PenStyle::Solid, 0,
-               selected ? s.camRapidMovesSelColour : s.camRapidMovesColour);
-}
-
 // Links the paths from the current point on; the current point ends at the last path's end.
 void TpLinkPaths(display::CDrawingContext& dc, const std::vector<const CQvxCurve*>& paths, double tolerance,
                  CPoint2D& current, bool& started, std::vector<display::DevicePoint>& ends) {
@@ -113,9 +151,21 @@ int TpPlungeRadius(display::CDrawingContext& dc, int width) {
   return std::max(width / 2, marker);
 }
 
-void TpPlungeCircles(display::CDrawingContext& dc, const std::vector<const CQvxCurve*>& paths, int r, bool selected) {
+void TpRecordPlunges(display::CDrawingContext& dc, const std::vector<const CQvxCurve*>& paths, int r, bool selected,
+                     ToolpathMarks& marks) {
   const CadCamSettings& s = TheCadCamSettings();
-  const ColorRef brush = selected ? s.camPlungesSelColour : s.camPlungesColour;
+  ToolpathMarks::Plunges set{r, selected ? s.camPlungesSelColour : s.camPlungesColour, {}};
+  set.centres.reserve(paths.size());
+  for (const CQvxCurve* p : paths) {
+    CPoint2D start;
+    if (p->GetEndPoint(0, start)) set.centres.push_back(dc.ToDevice(start.x, start.y));
+  }
+  if (!set.centres.empty()) marks.plunges.push_back(std::move(set));
+}
+
+void TpPlungeCircles(display::CDrawingContext& dc, const ToolpathMarks::Plunges& set) {
+  const int r = set.radius;
+  const ColorRef brush = set.brush;
   dc.overridePenWidth = -1;
   dc.dottedMode = false;
   display::Painter& painter = dc.GetPainter();
@@ -136,10 +186,7 @@ void TpPlungeCircles(display::CDrawingContext& dc, const std::vector<const CQvxC
     dc.SelectPen(display::PenStyle::Solid, 1, kTpBlack);
     dc.SelectBrush(brush);
   }
-  for (const CQvxCurve* p : paths) {
-    CPoint2D start;
-    if (!p->GetEndPoint(0, start)) continue;
-    const display::DevicePoint c = dc.ToDevice(start.x, start.y);
+  for (const display::DevicePoint& c : set.centres) {
     if (stamp)
       painter.DrawBitmap(*stamp, c.x - r - 1, c.y - r - 1, key);
     else
@@ -263,23 +310,107 @@ std::vector<TpItem> TpItems(const CToolpath& t, const CQvxCurves& collection) {
   return items;
 }
 
-void TpFastMovesOf(const CToolpath& t, const std::vector<TpItem>& items, bool inch, display::CDrawingContext& dc,
-                   bool selected, bool preDrill) {
-  TpSelectRapidPen(dc, selected);
+ToolpathMarks::Rapids TpRapidPen(bool selected) {
+  const CadCamSettings& s = TheCadCamSettings();
+  return {selected ? s.camRapidMovesSelColour : s.camRapidMovesColour, s.camDottedRapidMoves != 0, {}};
+}
+
+void TpRecordFastMoves(const CToolpath& t, const std::vector<TpItem>& items, bool inch, display::CDrawingContext& dc,
+                       bool selected, bool preDrill, ToolpathMarks& marks) {
+  ToolpathMarks::Rapids rapids = TpRapidPen(selected);
   const double tolerance = cam::MmToUnits(t.tolerance, inch);
   const CPoint2D home(cam::MmToUnits(t.homeX, inch), cam::MmToUnits(t.homeY, inch));
   CPoint2D current = home;
   bool started = true;
   std::vector<const CQvxCurve*> paths;
-  std::vector<display::DevicePoint> ends;
-  ends.reserve(2 * items.size() + 2);
+  rapids.ends.reserve(2 * items.size() + 2);
   for (const TpItem& item : items) {
     paths.clear();
     TpCollectPaths(t, *item.entity, preDrill, paths);
-    TpLinkPaths(dc, paths, tolerance, current, started, ends);
+    TpLinkPaths(dc, paths, tolerance, current, started, rapids.ends);
   }
-  if (cam::Distance(current, home) > tolerance) TpLink(dc, current, home, ends);
-  dc.GetPainter().Segments(ends);
+  if (cam::Distance(current, home) > tolerance) TpLink(dc, current, home, rapids.ends);
+  if (!rapids.ends.empty()) marks.rapids.push_back(std::move(rapids));
+}
+
+void TpRecordEntityFastMoves(const CToolpath& toolpath, const CQvxCurve& entity, display::CDrawingContext& dc,
+                             bool selected, bool preDrill, ToolpathMarks& marks) {
+  ToolpathMarks::Rapids rapids = TpRapidPen(selected);
+  const double tolerance = cam::MmToUnits(toolpath.tolerance, entity.GetCamData()->PathsInInches(cam::kPaths));
+  std::vector<const CQvxCurve*> paths;
+  TpCollectPaths(toolpath, entity, preDrill, paths);
+  CPoint2D current;
+  bool started = false;
+  TpLinkPaths(dc, paths, tolerance, current, started, rapids.ends);
+  if (!rapids.ends.empty()) marks.rapids.push_back(std::move(rapids));
+}
+
+void TpRecordLabel(const CQvxCurve& entity, display::CDrawingContext& dc, int number, ToolpathMarks& marks) {
+  CPoint2D start;
+  if (!entity.GetEndPoint(0, start)) return;
+  const double scale = dc.drawingScale > 0 ? dc.drawingScale : 1.0;
+  const int step = dc.IsPrinting() ? std::max(1, dc.mapping->LengthToDeviceX(2.0 / scale / dc.unitFactor))
+                                   : kTpLabelStepPixels;
+  const display::DevicePoint at = dc.ToDevice(start.x, start.y);
+  marks.labels.push_back({at.x + step, at.y - step, step,
+                          platform::text::StrFormat(platform::LoadText(platform::text_id::kCamToolpathLabel).c_str(),
+                                                    number, static_cast<long>(entity.GetId()))});
+}
+
+void TpDrawLabel(display::CDrawingContext& dc, const ToolpathMarks::Label& label) {
+  display::Painter& painter = dc.GetPainter();
+  const display::FontSpec font{"Arial", 2 * label.step, 900, false, false};
+  painter.SetFont(font);
+  painter.SetTextAlign(display::TextHAlign::Left, display::TextVAlign::Baseline, false);
+  // On screen the label with its halo is drawn once and copied at each
+  // paint after; on paper it is drawn as it is.
+  if (const TpLabelPictureEntry* picture = dc.IsPrinting() ? nullptr : TpLabelPicture(painter, font, label.text)) {
+    painter.DrawBitmap(*picture->picture, label.x - kTpLabelHalo, label.y - picture->ascent - kTpLabelHalo,
+                       kTpStampKey);
+    return;
+  }
+  TpLabelText(painter, label.x, label.y, label.text);
+}
+
+void TpDrawMarks(display::CDrawingContext& dc, const ToolpathMarks& marks) {
+  const TpSavedContext keep(dc);
+  for (const ToolpathMarks::Rapids& r : marks.rapids) {
+    dc.overridePenWidth = -1;
+    dc.dottedMode = false;
+    dc.SelectPen(r.dotted ? display::PenStyle::Dotted : display::PenStyle::Solid, 0, r.colour);
+    dc.GetPainter().Segments(r.ends);
+  }
+  for (const ToolpathMarks::Plunges& p : marks.plunges) TpPlungeCircles(dc, p);
+  for (const ToolpathMarks::Label& l : marks.labels) TpDrawLabel(dc, l);
+}
+
+// The marks drawn through the view's layer of that toolpath: laid over again
+// while they stay the same, drawn into a new layer when they change, and
+// drawn as they are where no layer can stand for them.
+void TpDrawMarksThroughLayer(display::CDrawingContext& dc, ToolpathMarks&& marks, ToolpathMarkLayers* layers,
+                             int index) {
+  if (marks.Empty()) return;
+  display::Painter& painter = dc.GetPainter();
+  if (layers && index >= 0 && !dc.IsPrinting()) {
+    ToolpathMarkLayers::Kept& kept = layers->At(index);
+    if (kept.layer && kept.marks == marks && painter.DrawMarkLayer(*kept.layer)) return;
+    // A surface that takes no layer leaves the kept one to the view's next paint.
+    if (std::unique_ptr<display::MarkLayer> layer = painter.CreateMarkLayer()) {
+      dc.painter = &layer->GetPainter();
+      dc.ResetPenCache();
+      TpDrawMarks(dc, marks);
+      dc.painter = &painter;
+      dc.ResetPenCache();
+      if (layer->Finish() && painter.DrawMarkLayer(*layer)) {
+        kept.marks = std::move(marks);
+        kept.layer = std::move(layer);
+        return;
+      }
+      kept.layer.reset();
+      kept.marks = {};
+    }
+  }
+  TpDrawMarks(dc, marks);
 }
 
 }  // namespace
@@ -287,23 +418,17 @@ void TpFastMovesOf(const CToolpath& t, const std::vector<TpItem>& items, bool in
 void DrawFastMoves(const CToolpath& toolpath, const CQvxCurves& collection, display::CDrawingContext& dc,
                    bool selected, bool preDrill) {
   if (!dc.painter || !dc.mapping) return;
-  const TpSavedContext keep(dc);
-  TpFastMovesOf(toolpath, TpItems(toolpath, collection), collection.IsInch(), dc, selected, preDrill);
+  ToolpathMarks marks;
+  TpRecordFastMoves(toolpath, TpItems(toolpath, collection), collection.IsInch(), dc, selected, preDrill, marks);
+  TpDrawMarks(dc, marks);
 }
 
 void DrawEntityFastMoves(const CToolpath& toolpath, const CQvxCurve& entity, display::CDrawingContext& dc,
                          bool selected, bool preDrill) {
   if (!dc.painter || !dc.mapping || !TpIsLive(&entity)) return;
-  const TpSavedContext keep(dc);
-  TpSelectRapidPen(dc, selected);
-  const double tolerance = cam::MmToUnits(toolpath.tolerance, entity.GetCamData()->PathsInInches(cam::kPaths));
-  std::vector<const CQvxCurve*> paths;
-  TpCollectPaths(toolpath, entity, preDrill, paths);
-  CPoint2D current;
-  bool started = false;
-  std::vector<display::DevicePoint> ends;
-  TpLinkPaths(dc, paths, tolerance, current, started, ends);
-  dc.GetPainter().Segments(ends);
+  ToolpathMarks marks;
+  TpRecordEntityFastMoves(toolpath, entity, dc, selected, preDrill, marks);
+  TpDrawMarks(dc, marks);
 }
 
 void DrawPlunges(const CToolpath& toolpath, const CQvxCurve& entity, display::CDrawingContext& dc, bool selected,
@@ -311,36 +436,20 @@ void DrawPlunges(const CToolpath& toolpath, const CQvxCurve& entity, display::CD
   if (!dc.painter || !dc.mapping || !TpIsLive(&entity)) return;
   std::vector<const CQvxCurve*> paths;
   TpCollectPlunges(toolpath, entity, preDrill, paths);
-  if (paths.empty()) return;
-  const TpSavedContext keep(dc);
-  TpPlungeCircles(dc, paths, TpPlungeRadius(dc, width), selected);
+  ToolpathMarks marks;
+  TpRecordPlunges(dc, paths, TpPlungeRadius(dc, width), selected, marks);
+  TpDrawMarks(dc, marks);
 }
 
 void DrawLabel(const CQvxCurve& entity, display::CDrawingContext& dc, int number) {
   if (!dc.painter || !dc.mapping) return;
-  CPoint2D start;
-  if (!entity.GetEndPoint(0, start)) return;
-  const double scale = dc.drawingScale > 0 ? dc.drawingScale : 1.0;
-  const int step = dc.IsPrinting() ? std::max(1, dc.mapping->LengthToDeviceX(2.0 / scale / dc.unitFactor))
-                                   : kTpLabelStepPixels;
-  const std::string text = platform::text::StrFormat(platform::LoadText(platform::text_id::kCamToolpathLabel).c_str(),
-                                                     number, static_cast<long>(entity.GetId()));
-  display::Painter& painter = dc.GetPainter();
-  const display::DevicePoint at = dc.ToDevice(start.x, start.y);
-  const display::FontSpec font{"Arial", 2 * step, 900, false, false};
-  painter.SetFont(font);
-  painter.SetTextAlign(display::TextHAlign::Left, display::TextVAlign::Baseline, false);
-  const int x = at.x + step, y = at.y - step;
-  // On screen the label with its halo is drawn once and copied at each
-  // paint after; on paper it is drawn as it is.
-  if (const TpLabelPictureEntry* label = dc.IsPrinting() ? nullptr : TpLabelPicture(painter, font, text)) {
-    painter.DrawBitmap(*label->picture, x - kTpLabelHalo, y - label->ascent - kTpLabelHalo, kTpStampKey);
-    return;
-  }
-  TpLabelText(painter, x, y, text);
+  ToolpathMarks marks;
+  TpRecordLabel(entity, dc, number, marks);
+  TpDrawMarks(dc, marks);
 }
 
-void DrawToolpath(const CToolpath& toolpath, CQvxCurves& collection, display::CDrawingContext& dc, int index) {
+void DrawToolpath(const CToolpath& toolpath, CQvxCurves& collection, display::CDrawingContext& dc, int index,
+                  ToolpathMarkLayers* layers) {
   if (!toolpath.enabled || !dc.painter || !dc.mapping) return;
   const CadCamSettings& s = TheCadCamSettings();
   const bool selected = index == dc.camToolpathFields[0];
@@ -361,13 +470,13 @@ void DrawToolpath(const CToolpath& toolpath, CQvxCurves& collection, display::CD
       if (mainPaths) DrawPaths(toolpath, *i.entity, dc, asSelected, wt, false);
     }
   }
-  const TpSavedContext keep(dc);
+  ToolpathMarks marks;
   if (DisplayOptionApplies(s.camShowRapidMoves, selected)) {
-    if (preDrilling) TpFastMovesOf(toolpath, items, inch, dc, selected, true);
-    if (mainPaths) TpFastMovesOf(toolpath, items, inch, dc, selected, false);
+    if (preDrilling) TpRecordFastMoves(toolpath, items, inch, dc, selected, true, marks);
+    if (mainPaths) TpRecordFastMoves(toolpath, items, inch, dc, selected, false, marks);
   } else if (item && s.camShowRapidMoves > 0) {
-    if (preDrilling) DrawEntityFastMoves(toolpath, *item->entity, dc, true, true);
-    if (mainPaths) DrawEntityFastMoves(toolpath, *item->entity, dc, true, false);
+    if (preDrilling) TpRecordEntityFastMoves(toolpath, *item->entity, dc, true, true, marks);
+    if (mainPaths) TpRecordEntityFastMoves(toolpath, *item->entity, dc, true, false, marks);
   }
   const auto plunges = [&](const std::vector<TpItem>& of, bool asSelected) {
     std::vector<const CQvxCurve*> paths;
@@ -375,7 +484,7 @@ void DrawToolpath(const CToolpath& toolpath, CQvxCurves& collection, display::CD
       if (!(pre ? preDrilling : mainPaths)) continue;
       paths.clear();
       for (const TpItem& i : of) TpCollectPlunges(toolpath, *i.entity, pre, paths);
-      if (!paths.empty()) TpPlungeCircles(dc, paths, TpPlungeRadius(dc, pre ? wp : wt), asSelected);
+      if (!paths.empty()) TpRecordPlunges(dc, paths, TpPlungeRadius(dc, pre ? wp : wt), asSelected, marks);
     }
   };
   if (DisplayOptionApplies(s.camShowPlunge, selected))
@@ -384,18 +493,21 @@ void DrawToolpath(const CToolpath& toolpath, CQvxCurves& collection, display::CD
     plunges({*item}, true);
   if (s.camShowElementsNumber) {
     if (selected)
-      for (const TpItem& i : items) DrawLabel(*i.entity, dc, i.number);
+      for (const TpItem& i : items) TpRecordLabel(*i.entity, dc, i.number, marks);
     else if (item)
-      DrawLabel(*item->entity, dc, item->number);
+      TpRecordLabel(*item->entity, dc, item->number, marks);
   }
+  TpDrawMarksThroughLayer(dc, std::move(marks), layers, index);
 }
 
-void DrawToolpathList(CQvxCurves& collection, const CToolpathList& list, display::CDrawingContext& dc) {
+void DrawToolpathList(CQvxCurves& collection, const CToolpathList& list, display::CDrawingContext& dc,
+                      ToolpathMarkLayers* layers) {
   const int current = dc.camToolpathFields[0];
   const int last = current >= 0 ? current : dc.camToolpathFields[2] >= 0 ? dc.camToolpathFields[1] : -1;
+  if (layers) layers->Trim(list.GetCount());
   for (int i = 0; i < list.GetCount(); ++i)
-    if (i != last) DrawToolpath(*list.GetAt(i), collection, dc, i);
-  if (const CToolpath* t = list.GetAt(last)) DrawToolpath(*t, collection, dc, last);
+    if (i != last) DrawToolpath(*list.GetAt(i), collection, dc, i, layers);
+  if (const CToolpath* t = list.GetAt(last)) DrawToolpath(*t, collection, dc, last, layers);
 }
 
 }  // namespace cam_window

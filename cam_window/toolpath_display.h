@@ -10,6 +10,8 @@
 // camDisplayFlags the main-path and pre-drilling switches.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class CQvxCurve;
 class CQvxCurves;
@@ -26,10 +28,32 @@ namespace cam_window {
 // A three-way display option (0 none, 1 only the selected, 2 all).
 inline bool DisplayOptionApplies(int32_t option, bool selected) { return option == 2 || (option == 1 && selected); }
 
-// Every toolpath but the one shown selected, then that one, on top.
-void DrawToolpathList(CQvxCurves& collection, const CToolpathList& list, display::CDrawingContext& dc);
+// A view's rapids, plunges and labels of each toolpath (by its place in the
+// list) as last drawn, kept as layers of the view's surface and laid over
+// again while what they show stays the same; a change draws them anew.
+class ToolpathMarkLayers {
+ public:
+  struct Kept;
+  ToolpathMarkLayers();
+  ~ToolpathMarkLayers();
+  ToolpathMarkLayers(const ToolpathMarkLayers&) = delete;
+  ToolpathMarkLayers& operator=(const ToolpathMarkLayers&) = delete;
+  void Clear();
+  Kept& At(int index);
+  // Drops the layers of places past the list's end.
+  void Trim(int count);
+
+ private:
+  std::vector<std::unique_ptr<Kept>> kept_;
+};
+
+// Every toolpath but the one shown selected, then that one, on top; with
+// layers, the marks go through them.
+void DrawToolpathList(CQvxCurves& collection, const CToolpathList& list, display::CDrawingContext& dc,
+                      ToolpathMarkLayers* layers = nullptr);
 // Nothing for a disabled toolpath; index is its place in the list.
-void DrawToolpath(const CToolpath& toolpath, CQvxCurves& collection, display::CDrawingContext& dc, int index);
+void DrawToolpath(const CToolpath& toolpath, CQvxCurves& collection, display::CDrawingContext& dc, int index,
+                  ToolpathMarkLayers* layers = nullptr);
 
 // The entity's paths (or pre-drill points) of the toolpath; width in pixels.
 void DrawPaths(const CToolpath& toolpath, CQvxCurve& entity, display::CDrawingContext& dc, bool selected,

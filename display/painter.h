@@ -67,6 +67,21 @@ struct TextExtent {
 enum class TextHAlign : uint8_t { Left, Centre, Right };
 enum class TextVAlign : uint8_t { Top, Baseline, Bottom };
 
+class Painter;
+
+// Opaque marks drawn once into a layer of a surface's size and laid over
+// later paints of that surface: the same pixels as drawing them there, at
+// the cost of copying the pixels set.
+class MarkLayer {
+ public:
+  virtual ~MarkLayer() = default;
+  // What draws into the layer until Finish.
+  virtual Painter& GetPainter() = 0;
+  // Ends drawing; false when a pixel is not opaque (the layer cannot stand
+  // for the drawing, which must then be done as it is).
+  virtual bool Finish() = 0;
+};
+
 class Painter : public WorldTransformTarget {
  public:
   ~Painter() override = default;
@@ -178,6 +193,16 @@ class Painter : public WorldTransformTarget {
   // with the brush, outlined with the pen.
   virtual void RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
     (void)left, (void)top, (void)right, (void)bottom, (void)ellipseWidth, (void)ellipseHeight;
+  }
+
+  // A layer of this surface's size in its device pixels, or null where
+  // layers cannot stand for drawing (printers, world transforms).
+  virtual std::unique_ptr<MarkLayer> CreateMarkLayer() { return nullptr; }
+  // Lays a finished layer of this surface over it (within its clip); false,
+  // drawing nothing, when the layer does not fit the surface as it is now.
+  virtual bool DrawMarkLayer(const MarkLayer& layer) {
+    (void)layer;
+    return false;
   }
 
   // Pixels of the whole surface (the "resolution" of a screen).

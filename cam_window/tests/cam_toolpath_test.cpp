@@ -59,6 +59,7 @@
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/command_ids.h"
+#include "styles/ui/style_pictures.h"
 
 namespace {
 
@@ -763,6 +764,75 @@ TEST_F(CamToolpathTest, Command34137ThinsTheSelectedPathsAndADisabledToolpathIsN
   for (ColorRef c : {s.camWorkingToolpathSelColour, s.camWorkingToolpathColour, s.camRapidMovesSelColour,
                      s.camRapidMovesColour, s.camPlungesSelColour, s.camPlungesColour})
     EXPECT_EQ(CountProbeColour(disabled, c), 0) << std::hex << c;
+}
+
+// A painter that never lays marks from a layer: every mark drawn as it is.
+class MarksDrawnDirectly : public display::qt::QtPainter {
+ public:
+  using QtPainter::QtPainter;
+  std::unique_ptr<display::MarkLayer> CreateMarkLayer() override { return nullptr; }
+  bool DrawMarkLayer(const display::MarkLayer&) override { return false; }
+};
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
+  return n;
+}
+
+TEST_F(CamToolpathTest, KeptMarkLayersShowWhatDrawingTheMarksShowsAndFollowEveryChange) {
+  std::vector<int32_t> first, second;
+  for (int k = 0; k < 12; ++k) {
+    const double x = -130 + (k % 6) * 45, y = k < 6 ? -60 : 30;
+    (k % 2 ? second : first).push_back(MakeRegion(Entities(), Box(x, y, x + 25, y + 20)).GetId());
+  }
+  AddToolpath("First", first).homeY = 90;
+  AddToolpath("Second", second).homeX = -140;
+  CadCamSettings& s = TheCadCamSettings();
+  s.camShowRapidMoves = s.camShowPlunge = 2;
+  s.camDottedRapidMoves = 1;
+  s.camShowElementsNumber = 1;
+  Tree().FillTree(0);
+  CViewCamWidget& widget = *frame->View();
+  // The canvas the view just drew, beside the same drawing with every mark drawn as it is.
+  const auto direct = [&] {
+    QImage image(widget.Canvas().size(), QImage::Format_RGB32);
+    image.fill(styles::ui::ToQColor(widget.View().PaintBackground()));
+    QPainter qp(&image);
+    MarksDrawnDirectly painter(qp, &image);
+    widget.View().DrawQvx_Video(painter, widget.CanvasRect());
+    return image;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool shows;  // whether the picture changes
+  };
+  const Step steps[] = {
+      {"first paint", [] {}, true},
+      {"painted again", [] {}, false},
+      {"rapid colour", [&] { s.camRapidMovesColour = 0x2080F0; }, true},
+      {"solid rapids", [&] { s.camDottedRapidMoves = 0; }, true},
+      {"plunge colour", [&] { s.camPlungesSelColour = 0x10C010; }, true},
+      {"home moved", [&] { List().GetAt(1)->homeX = 140; }, true},
+      {"an item dropped", [&] { List().GetAt(0)->entityIds.pop_back(); }, true},
+      {"labels off", [&] { ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamShowItemNumbers)); }, true},
+      {"other toolpath current", [&] { Tree().FillTree(1); }, true},
+      {"zoomed in", [&] { widget.View().ZoomBy(1.25, false); }, true},
+  };
+  QImage before;
+  for (const Step& step : steps) {
+    step.change();
+    ViewImage();
+    const QImage shown = widget.Canvas().copy();
+    EXPECT_EQ(DifferingPixels(shown, direct()), 0) << step.what;
+    if (step.shows) {
+      EXPECT_NE(DifferingPixels(shown, before), 0) << step.what << ": nothing redrawn";
+    }
+    before = shown;
+  }
 }
 
 // ---------------------------------------------------------------- editing

@@ -1,6 +1,7 @@
 #include "display/qt/qt_painter.h"
 
 #include <QFontMetricsF>
+#include <cstdint>
 #include <algorithm>
 #include <cmath>
 #include <QPainterPath>
@@ -141,6 +142,115 @@ void QtPainter::Segments(std::span<const DevicePoint> ends) {
   }
   if (!lines_.empty()) painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
   position_ = ends[ends.size() / 2 * 2 - 1];
+}
+
+QtMarkLayer::QtMarkLayer(int w, int h) : width(w), height(h), image_(w, h, QImage::Format_ARGB32_Premultiplied) {
+  image_.fill(Qt::transparent);
+  qpainter_ = std::make_unique<QPainter>(&image_);
+  painter_ = std::make_unique<QtPainter>(*qpainter_, &image_);
+}
+
+QtMarkLayer::~QtMarkLayer() = default;
+
+bool QtMarkLayer::Finish() {
+  if (!qpainter_) return opaque;
+  painter_.reset();
+  qpainter_->end();
+  qpainter_.reset();
+  runs.clear();
+  dots.clear();
+  size_t lone = 0;  // the group of the last lone pixel
+  opaque = !image_.isNull() && static_cast<int64_t>(width) * height <= UINT32_MAX;
+  for (int y = 0; opaque && y < height; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+    for (int x = 0; x < width;) {
+      const QRgb p = row[x];
+      if (p == 0) {
+        ++x;
+        continue;
+      }
+      if (qAlpha(p) != 255) {
+        opaque = false;
+        break;
+      }
+      int end = x + 1;
+      while (end < width && row[end] == p) ++end;
+      if (end - x > 1) {
+        runs.push_back({y, x, end - x, p});
+      } else {
+        if (lone >= dots.size() || dots[lone].colour != p) {
+          lone = 0;
+          while (lone < dots.size() && dots[lone].colour != p) ++lone;
+          if (lone == dots.size()) dots.push_back({p, {}});
+        }
+        dots[lone].offsets.push_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(width) + static_cast<uint32_t>(x));
+      }
+      x = end;
+    }
+  }
+  image_ = QImage();
+  if (!opaque) {
+    runs.clear();
+    dots.clear();
+  }
+  return opaque;
+}
+
+std::unique_ptr<MarkLayer> QtPainter::CreateMarkLayer() {
+  if (printer_ || !image_ || image_->isNull() || !painter_.worldTransform().isIdentity()) return nullptr;
+  return std::make_unique<QtMarkLayer>(image_->width(), image_->height());
+}
+
+bool QtPainter::DrawMarkLayer(const MarkLayer& layer) {
+  const auto* marks = dynamic_cast<const QtMarkLayer*>(&layer);
+  if (!marks || !marks->opaque || printer_ || !image_ || marks->width != image_->width() ||
+      marks->height != image_->height() || !painter_.worldTransform().isIdentity() ||
+      painter_.compositionMode() != QPainter::CompositionMode_SourceOver || painter_.opacity() != 1.0)
+    return false;
+  const QImage::Format format = image_->format();
+  const bool direct = image_->isDetached() && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                                                format == QImage::Format_ARGB32_Premultiplied);
+  QRect inside(0, 0, marks->width, marks->height);
+  bool rectangular = true;
+  if (painter_.hasClipping()) {
+    const QRegion clip = painter_.clipRegion();
+    rectangular = clip.rectCount() <= 1;
+    inside &= clip.boundingRect();
+  }
+  const auto dotAt = [marks](uint32_t offset) {
+    return QPoint(static_cast<int>(offset % static_cast<uint32_t>(marks->width)),
+                  static_cast<int>(offset / static_cast<uint32_t>(marks->width)));
+  };
+  if (!direct || !rectangular) {
+    // Each run as a filled rectangle: the painter applies its clip.
+    for (const QtMarkLayer::Run& r : marks->runs) painter_.fillRect(r.x, r.y, r.length, 1, QColor::fromRgb(r.colour));
+    for (const QtMarkLayer::Dots& d : marks->dots)
+      for (uint32_t offset : d.offsets) painter_.fillRect(QRect(dotAt(offset), QSize(1, 1)), QColor::fromRgb(d.colour));
+    return true;
+  }
+  // Opaque pixels over the surface's own: copied in place, as the painter
+  // would set them.
+  uchar* bits = image_->bits();
+  const qsizetype stride = image_->bytesPerLine();
+  const int left = inside.left(), right = inside.left() + inside.width();
+  const int top = inside.top(), bottom = inside.top() + inside.height();
+  for (const QtMarkLayer::Run& r : marks->runs) {
+    if (r.y < top || r.y >= bottom) continue;
+    const int from = std::max(r.x, left), to = std::min(r.x + r.length, right);
+    auto* row = reinterpret_cast<QRgb*>(bits + stride * r.y);
+    for (int x = from; x < to; ++x) row[x] = r.colour;
+  }
+  if (inside == QRect(0, 0, marks->width, marks->height) && stride == static_cast<qsizetype>(marks->width) * 4) {
+    auto* pixels = reinterpret_cast<QRgb*>(bits);
+    for (const QtMarkLayer::Dots& d : marks->dots)
+      for (uint32_t offset : d.offsets) pixels[offset] = d.colour;
+    return true;
+  }
+  for (const QtMarkLayer::Dots& d : marks->dots)
+    for (uint32_t offset : d.offsets)
+      if (const QPoint at = dotAt(offset); inside.contains(at))
+        reinterpret_cast<QRgb*>(bits + stride * at.y())[at.x()] = d.colour;
+  return true;
 }
 
 void QtPainter::Polyline(std::span<const DevicePoint> points) {

@@ -67,6 +67,8 @@ class QtPainter : public Painter {
   int Height() const override;
   bool PlainCopyMode() const override { return image_ != nullptr && !printer_; }
   bool FillsSolidAreas() const override { return true; }
+  std::unique_ptr<MarkLayer> CreateMarkLayer() override;
+  bool DrawMarkLayer(const MarkLayer& layer) override;
 
   QPainter& Raw() { return painter_; }
 
@@ -86,6 +88,35 @@ class QtPainter : public Painter {
   QPainterPath path_;  // device pixels
   std::vector<QLine> lines_;  // reused by LineChain and Segments
   ColorRef background_ = 0xFFFFFF;
+};
+
+// A layer drawn in ARGB and kept, once finished, as the runs of equal
+// opaque pixels of each row.
+class QtMarkLayer : public MarkLayer {
+ public:
+  QtMarkLayer(int width, int height);
+  ~QtMarkLayer() override;
+  Painter& GetPainter() override { return *painter_; }
+  bool Finish() override;
+
+  struct Run {
+    int y, x, length;
+    QRgb colour;
+  };
+  // Lone pixels (most of a dotted line's) by colour, as offsets y * width + x.
+  struct Dots {
+    QRgb colour;
+    std::vector<uint32_t> offsets;
+  };
+  int width, height;
+  bool opaque = false;
+  std::vector<Run> runs;
+  std::vector<Dots> dots;
+
+ private:
+  QImage image_;
+  std::unique_ptr<QPainter> qpainter_;
+  std::unique_ptr<QtPainter> painter_;
 };
 
 // The Qt font of a font description: pixel-sized, not antialiased so that

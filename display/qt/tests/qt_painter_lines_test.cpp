@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <memory>
 #include <vector>
 
 #include "display/qt/qt_painter.h"
@@ -72,6 +73,82 @@ TEST(QtPainterSegments, AnOddLastPointIsLeftOut) {
   qp.end();
   EXPECT_EQ(image.pixelColor(16, 2), QColor(Qt::black));
   EXPECT_EQ(image.pixelColor(20, 29), QColor(Qt::white));
+}
+
+// Dotted lines (some past the picture), a filled circle and a text over a
+// picture with something on it already.
+void DrawSomeMarks(Painter& painter) {
+  painter.SetPen(PenStyle::Dotted, 0, 0x0000C0);
+  painter.Segments(kSegmentEnds);
+  painter.SetPen(PenStyle::Solid, 1, 0);
+  painter.SetBrush(0x00C000);
+  painter.Ellipse(100, 70, 130, 100);
+  painter.SetNoBrush();
+  painter.SetFont({"Arial", 12, 900, false, false});
+  painter.SetTextColour(0x202020);
+  painter.TextOut(20, 90, "#12 - Id=345");
+}
+
+QImage UnderTheMarks() {
+  QImage image(160, 120, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter qp(&image);
+  qp.fillRect(30, 20, 60, 50, QColor(200, 180, 40));
+  return image;
+}
+
+TEST(QtMarkLayer, LaidOverItShowsWhatDrawingTheMarksThereShows) {
+  const struct {
+    const char* what;
+    QRegion clip;
+  } cases[] = {{"no clip", QRegion()},
+               {"a rectangle", QRegion(15, 10, 100, 80)},
+               {"two rectangles", QRegion(0, 0, 60, 50) + QRegion(90, 60, 70, 60)}};
+  for (const auto& c : cases) {
+    QImage drawn = UnderTheMarks(), laid = UnderTheMarks();
+    {
+      QPainter qp(&drawn);
+      if (!c.clip.isEmpty()) qp.setClipRegion(c.clip);
+      qt::QtPainter painter(qp, &drawn);
+      DrawSomeMarks(painter);
+    }
+    QPainter qp(&laid);
+    if (!c.clip.isEmpty()) qp.setClipRegion(c.clip);
+    qt::QtPainter painter(qp, &laid);
+    std::unique_ptr<MarkLayer> layer = painter.CreateMarkLayer();
+    ASSERT_NE(layer, nullptr) << c.what;
+    DrawSomeMarks(layer->GetPainter());
+    ASSERT_TRUE(layer->Finish()) << c.what;
+    // Twice: a layer laid again sets the same pixels.
+    for (int k = 0; k < 2; ++k) ASSERT_TRUE(painter.DrawMarkLayer(*layer)) << c.what;
+    qp.end();
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) differing += drawn.pixel(x, y) != laid.pixel(x, y);
+    EXPECT_EQ(differing, 0) << c.what;
+    EXPECT_NE(drawn, UnderTheMarks()) << c.what;
+  }
+}
+
+TEST(QtMarkLayer, ALayerStandsOnlyForOpaqueMarksOnASurfaceOfItsSize) {
+  QImage image = UnderTheMarks(), smaller(80, 60, QImage::Format_RGB32);
+  QPainter qp(&image), qs(&smaller);
+  qt::QtPainter painter(qp, &image), other(qs, &smaller);
+  std::unique_ptr<MarkLayer> translucent = painter.CreateMarkLayer();
+  translucent->GetPainter().BlendRect(10, 10, 40, 40, 0x0000FF, 100);
+  EXPECT_FALSE(translucent->Finish());
+  EXPECT_FALSE(painter.DrawMarkLayer(*translucent));
+  std::unique_ptr<MarkLayer> opaque = painter.CreateMarkLayer();
+  DrawSomeMarks(opaque->GetPainter());
+  ASSERT_TRUE(opaque->Finish());
+  EXPECT_FALSE(other.DrawMarkLayer(*opaque)) << "a layer of another size";
+  qp.end();
+  EXPECT_EQ(image, UnderTheMarks()) << "a refused layer drew something";
+  // Surfaces without pixels of their own (a widget, a printer) take none.
+  QImage elsewhere(20, 20, QImage::Format_RGB32);
+  QPainter qe(&elsewhere);
+  qt::QtPainter noSurface(qe, nullptr);
+  EXPECT_EQ(noSurface.CreateMarkLayer(), nullptr);
 }
 
 }  // namespace
