@@ -345,7 +345,11 @@ bool FillPlacementReport(const CProgetto& project, int job, const std::string& t
       {"OY", main ? f.OYMM : f.SideShaping_OYMM}};
   CHtmlTemplate report(templatePath, outputPath);
   for (const auto& [name, value] : fields) report.SetField(name, g_pUnits()->FormatLengthWithUnit(value, 2, 3));
-  return report.Fill() == 1;
+  if (report.Fill() == 1) return true;
+  // The filler names unreadable templates and unwritable pages itself; a damaged one it would not.
+  if (report.StoppedAtAField())
+    platform::ShowError(platform::FormatText(tid::kPlacementReportTemplateDamaged, templatePath));
+  return false;
 }
 
 std::string PlacementReportTemplate(const std::string& programFolder) {
@@ -358,7 +362,8 @@ std::string PlacementReportTemplate(const std::string& programFolder) {
 bool ShowPlacementReport(const CProgetto& project, int job) {
   platform::WaitCursor wait;
   const std::string output = platform::paths::Join(CCadDrawing::GetTempFolder(), "Report2.htm");
-  FillPlacementReport(project, job, PlacementReportTemplate(platform::paths::ExecutableFolder()), output);
-  // An earlier report may be shown when this one could not be written.
+  // A report that could not be filled is not shown: the page left from an earlier one would pass for it.
+  if (!FillPlacementReport(project, job, PlacementReportTemplate(platform::paths::ExecutableFolder()), output))
+    return false;
   return platform::ShowHtmlPage(output);
 }

@@ -57,6 +57,7 @@ bool CHtmlTemplate::FillLine(std::string& line) const {
 }
 
 int CHtmlTemplate::Fill() {
+  stoppedAtField_ = false;
   std::string text, reason;
   if (!platform::ReadTextFile(templatePath_, text, &reason)) {
     platform::ShowError(platform::FormatText(platform::text_id::kHtmlTemplateUnreadable, templatePath_) + (reason.empty() ? "" : "\n" + reason));
@@ -73,6 +74,7 @@ int CHtmlTemplate::Fill() {
     start = end + 1;
     if (!fields_.empty() && !FillLine(line)) {
       result = 0;
+      stoppedAtField_ = true;
       break;
     }
     output += line;

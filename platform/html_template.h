@@ -25,6 +25,8 @@ class CHtmlTemplate {
   // empty or unknown field name stops the output before that line (0, no
   // message).
   int Fill();
+  // Whether the last Fill stopped at a field it could not fill (the silent failure).
+  bool StoppedAtAField() const { return stoppedAtField_; }
 
   const std::string& OutputPath() const { return outputPath_; }
 
@@ -38,6 +40,7 @@ class CHtmlTemplate {
   std::string templatePath_;
   std::string outputPath_;
   std::map<std::string, std::string> fields_;
+  bool stoppedAtField_ = false;
 };
 
 namespace platform {

@@ -15,6 +15,7 @@
 #include "drawing/zip_archive.h"
 #include "project/tests/job_fixture.h"
 #include "foam_cutting/foam_project_file.h"
+#include "platform/html_template.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
@@ -482,6 +483,23 @@ TEST(PlacementReport, FieldsOfEitherJobInTheDisplayUnit) {
   EXPECT_EQ(ReadBytes(out), "W=9.843 in L=23.622 in D=27.559 in OX=1.000 in again 1.000 in\n")
       << "the sides job: the same foam, its own machine values";
   EXPECT_FALSE(FillPlacementReport(project, 0, env.dir.File("missing.thtm"), out));
+  EXPECT_TRUE(env.ui.Saw("Impossibile leggere il file "));
+  env.dir.Write("damaged.thtm", "W=@~@FoamWidth@~@ X=@~@NotAField@~@");
+  EXPECT_FALSE(FillPlacementReport(project, 0, env.dir.File("damaged.thtm"), out));
+  EXPECT_TRUE(env.ui.Saw("damaged.thtm holds a field this program cannot fill")) << "a damaged template is named";
+}
+
+// A report that could not be filled is never shown: the page of an earlier
+// report would pass for this one.
+TEST(PlacementReport, AReportThatCannotBeFilledIsNotShown) {
+  WingTestEnv env;
+  CProgetto project(env.Archive(), "", 1);
+  int shown = 0;
+  const auto before = platform::SetHtmlPageViewer([&shown](const std::string&) { ++shown; });
+  // The test program's folder holds no template.
+  EXPECT_FALSE(ShowPlacementReport(project, 0));
+  platform::SetHtmlPageViewer(before);
+  EXPECT_EQ(shown, 0);
   EXPECT_TRUE(env.ui.Saw("Impossibile leggere il file "));
 }
 
