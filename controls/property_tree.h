@@ -170,6 +170,9 @@ class PropertyTreeCtrl : public QWidget {
   int HitTest(QPoint panePoint) const;
   PropertyItem* FindItemAt(QPoint panePoint) const;
   void ExpandAll();
+  // The right edge of the widest whole name among the rows shown under open
+  // parents (categories aside), laid out afresh; 0 without names.
+  int WidestLabelRight();
   // Calls f for start (unless it is the root) and its descendants, parents
   // first; f returning false skips that item's descendants.
   void ForEachItem(PropertyItem* start, const std::function<bool(PropertyItem*)>& f);

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include "controls/property_tree.h"
+
 namespace controls {
 
 namespace {
@@ -123,12 +125,32 @@ class TextFittingFilter final : public QObject {
   }
 };
 
+// Between a property tree's longest name and its splitter, as the
+// splitter's double click leaves it; and the least room left for values.
+constexpr int kFittingColumnGap = 5;
+constexpr int kFittingValueRoom = 25;
+
+// The rows of a property tree whose names the tree shortened, as last laid out.
+std::vector<const PropertyItem*> FittingShortenedRows(const PropertyTreeCtrl& tree) {
+  std::vector<const PropertyItem*> rows;
+  for (const PropertyItem* item : tree.VisibleItems()) {
+    const QRect label = item->LabelRect();
+    if (!label.isNull() && label.left() + label.width() < item->FullLabelRight()) rows.push_back(item);
+  }
+  return rows;
+}
+
 }  // namespace
 
 std::vector<std::string> ClippedTexts(const QWidget& root) {
   std::vector<std::string> clipped;
   for (const QWidget* w : root.findChildren<QWidget*>()) {
     if (!w->isVisibleTo(&root)) continue;
+    if (const auto* tree = qobject_cast<const PropertyTreeCtrl*>(w)) {
+      const std::string name = w->objectName().isEmpty() ? "PropertyTreeCtrl" : w->objectName().toStdString();
+      for (const PropertyItem* row : FittingShortenedRows(*tree)) clipped.push_back(name + ": " + row->GetLabel());
+      continue;
+    }
     const FittingNeed need = FittingNeedOf(*w);
     if (need.text <= need.room) continue;
     std::string name = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
@@ -154,10 +176,25 @@ void GrowToTexts(QWidget& root) {
     }
     grew = true;
   }
-  if (!grew) return;
-  if (QLayout* layout = root.layout()) layout->activate();
-  const QSize hint = root.sizeHint();
-  if (hint.width() > root.width()) root.resize(std::min(hint.width(), root.maximumWidth()), root.height());
+  if (grew) {
+    if (QLayout* layout = root.layout()) layout->activate();
+    const QSize hint = root.sizeHint();
+    if (hint.width() > root.width()) root.resize(std::min(hint.width(), root.maximumWidth()), root.height());
+  }
+  // A property tree's name column widens to its longest name; the window
+  // widens as much, so the values keep their room.
+  for (PropertyTreeCtrl* tree : root.findChildren<PropertyTreeCtrl*>()) {
+    if (FittingShortenedRows(*tree).empty()) continue;
+    const int need = tree->WidestLabelRight() + kFittingColumnGap;
+    const int deficit = need - tree->GetColumn();
+    if (deficit <= 0) continue;
+    if (QWidget* window = tree->window(); window->width() + deficit <= window->maximumWidth()) {
+      window->resize(window->width() + deficit, window->height());
+      if (QLayout* layout = window->layout()) layout->activate();
+    }
+    tree->SetColumn(std::min(need, tree->ClientWidth() - kFittingValueRoom));
+    tree->RepositionControls();
+  }
 }
 
 void InstallTextFitting(QApplication& app) {

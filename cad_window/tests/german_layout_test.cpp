@@ -1,0 +1,84 @@
+// The CAD window's properties dialog in German: every group's rows show
+// their names whole in the property tree.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+
+#include "cad_window/properties_dialog.h"
+#include "cad_window/tests/cad_test_support.h"
+#include "controls/keyed_property_tree.h"
+#include "controls/testing/clipped_texts.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/entity_payloads.h"
+#include "platform/testing/recording_user_interaction.h"
+
+namespace cad_window {
+namespace {
+
+// One entity of each kind whose group has rows of its own.
+void SelectOneOfEachGroupKind(CQvxCurves& c) {
+  CQvxCurve::SelectEntity(cad_window::testing::AddLine(c, 0, 0, 10, 0), true, 0);
+  CQvxCurve& circle = *c.GetAt(c.AddNew());
+  circle.MakeCircle(CPoint2D(1, 2), 5);
+  circle.SetKind(drawing::kKindCircle);
+  CQvxCurve::SelectEntity(circle, true, 0);
+  CQvxCurve& outline = *c.GetAt(c.AddNew());
+  outline.StartPolyline(CPoint2D(0, 0));
+  outline.AddVertex(CPoint2D(4, 0));
+  outline.AddVertex(CPoint2D(4, 3));
+  outline.AddVertex(CPoint2D(0, 0));
+  outline.SetKind(drawing::kKindPolyline);
+  CQvxCurve::SelectEntity(outline, true, 0);
+  CQvxCurve& text = *c.GetAt(c.AddNew());
+  text.SetKind(drawing::kKindText);
+  auto payload = std::make_unique<CTextData>();
+  payload->text = "Rippe 3";
+  payload->style.name = "Notes";
+  payload->style.height = 3.5f;
+  text.SetPayload(std::move(payload));
+  CQvxCurve::SelectEntity(text, true, 0);
+  CQvxCurve& box = *c.GetAt(c.AddNew());
+  CRichTextData values;
+  values.width = values.height = 20.0;
+  values.margin = 5.0;
+  box.MakeRichText(std::vector<uint8_t>{'{', '\\', 'r', 't', 'f', '1', '}'}, values);
+  box.SetKind(drawing::kKindRichText);
+  CQvxCurve::SelectEntity(box, true, 0);
+}
+
+TEST(CadPropertiesInGerman, EveryGroupShowsItsRowNamesWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  platform::testing::RecordingUserInteraction ui;
+  CCadDrawing drawing;
+  drawing.Initialize({}, nullptr);
+  SelectOneOfEachGroupKind(*drawing.GetCollection());
+  std::vector<std::string> clipped;
+  int groups = 0;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    controls::GrowToTexts(*dialog);
+    auto* combo = dialog->findChild<QComboBox*>("id2080");
+    ASSERT_NE(combo, nullptr);
+    groups = combo->count();
+    for (int i = 0; i < combo->count(); ++i) {
+      combo->setCurrentIndex(i);
+      auto* tree = dialog->findChild<KeyedPropertyTree*>("id1046");
+      ASSERT_NE(tree, nullptr);
+      tree->ExpandAll();
+      QApplication::processEvents();
+      for (const std::string& c : controls::ClippedTexts(*dialog))
+        clipped.push_back(combo->itemText(i).toStdString() + ": " + c);
+    }
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  RunPropertiesDialog(drawing, nullptr);
+  EXPECT_EQ(groups, 6) << "all selected and five kinds";
+  EXPECT_EQ(clipped, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace cad_window
