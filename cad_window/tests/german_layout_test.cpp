@@ -1,14 +1,18 @@
-// The CAD window's properties dialog in German: every group's rows show
-// their names whole in the property tree.
+// The CAD window's dialogs in German, opened as the window opens them: the
+// properties dialog (every group's row names whole in the property tree),
+// the rich-text editor its text row opens, and the colour chooser.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTimer>
 
+#include "cad_window/format_combos.h"
 #include "cad_window/properties_dialog.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "controls/keyed_property_tree.h"
+#include "controls/property_items.h"
 #include "controls/testing/clipped_texts.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
@@ -57,6 +61,7 @@ TEST(CadPropertiesInGerman, EveryGroupShowsItsRowNamesWhole) {
   SelectOneOfEachGroupKind(*drawing.GetCollection());
   std::vector<std::string> clipped;
   int groups = 0;
+  int editors = 0;
   QTimer::singleShot(0, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
@@ -72,12 +77,34 @@ TEST(CadPropertiesInGerman, EveryGroupShowsItsRowNamesWhole) {
       QApplication::processEvents();
       for (const std::string& c : controls::ClippedTexts(*dialog))
         clipped.push_back(combo->itemText(i).toStdString() + ": " + c);
+      // A single rich-text box has its text edited in the editor.
+      if (auto* text = dynamic_cast<PropertyButtonItem*>(tree->FindItem(kPropRtfText)); text && text->Button()) {
+        ++editors;
+        for (const std::string& c :
+             controls::testing::ClippedTextsOfModal([text] { text->Button()->click(); }, "rich-text editor"))
+          clipped.push_back(c);
+      }
     }
     qobject_cast<QDialog*>(dialog)->reject();
   });
   RunPropertiesDialog(drawing, nullptr);
   EXPECT_EQ(groups, 6) << "all selected and five kinds";
+  EXPECT_EQ(editors, 1);
   EXPECT_EQ(clipped, std::vector<std::string>{});
+}
+
+TEST(CadColourChooserInGerman, ShowsItsTextsWholeForLinesAndFills) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  platform::testing::RecordingUserInteraction ui;
+  CCadDrawing drawing;
+  drawing.Initialize({}, nullptr);
+  for (bool fill : {false, true}) {
+    int colour = 3;
+    EXPECT_EQ(controls::testing::ClippedTextsOfModal([&] { ChooseDrawingColour(drawing, fill, colour, nullptr); },
+                                                     fill ? "fill colour" : "line colour"),
+              std::vector<std::string>{});
+  }
 }
 
 }  // namespace
