@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -72,6 +73,10 @@ FittingNeed FittingNeedOf(const QWidget& w) {
   }
   const auto* button = qobject_cast<const QAbstractButton*>(&w);
   if (!button || button->text().isEmpty()) return need;
+  // A toolbar button that shows only its picture draws no text.
+  if (const auto* tool = qobject_cast<const QToolButton*>(button);
+      tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+    return need;
   need.text = FittingTextAdvance(button->fontMetrics(), FittingShownText(button->text()));
   QStyleOptionButton option;
   option.initFrom(button);

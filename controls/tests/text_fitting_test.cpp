@@ -8,7 +8,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -116,6 +118,27 @@ TEST(TextFitting, TheCheckMeasuresTheTextAsDrawn) {
          auto* g = new QGroupBox(word, p);
          g->setFixedWidth(advance / 2);
          return g;
+       },
+       true},
+      {"toolbar button showing only its picture",
+       [&](QWidget* p) {
+         auto* b = new QToolButton(p);
+         b->setText(word);
+         QPixmap picture(16, 16);
+         picture.fill(Qt::red);
+         b->setIcon(QIcon(picture));
+         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+         b->setFixedWidth(advance / 2);
+         return b;
+       },
+       false},
+      {"toolbar button showing its text",
+       [&](QWidget* p) {
+         auto* b = new QToolButton(p);
+         b->setText(word);
+         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+         b->setFixedWidth(advance / 2);
+         return b;
        },
        true},
       {"wrapped label",
