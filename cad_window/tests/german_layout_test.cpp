@@ -1,13 +1,20 @@
-// The CAD window's dialogs in German, opened as the window opens them: the
-// properties dialog (every group's row names whole in the property tree),
+// The CAD window in German, as the program opens a new drawing, and its
+// dialogs, opened as the window opens them: the properties dialog (every group's row names whole in the property tree),
 // the rich-text editor its text row opens, and the colour chooser.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/document_templates.h"
+#include "app/main_frame.h"
+#include "app/tests/test_installation.h"
+#include "app/velkor_app.h"
+#include "cad_window/cad_frame.h"
+#include "cad_window/cad_window_install.h"
 #include "cad_window/format_combos.h"
 #include "cad_window/properties_dialog.h"
 #include "cad_window/tests/cad_test_support.h"
@@ -15,8 +22,17 @@
 #include "controls/property_items.h"
 #include "controls/testing/clipped_texts.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/compressed_stream.h"
+#include "drawing_view/cad_cam_settings.h"
 #include "drawing/entity_payloads.h"
+#include "platform/profile_store.h"
+#include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+#include "project/project_folder.h"
+#include "wing/wing_settings.h"
+#include <filesystem>
 
 namespace cad_window {
 namespace {
@@ -105,6 +121,49 @@ TEST(CadColourChooserInGerman, ShowsItsTextsWholeForLinesAndFills) {
                                                      fill ? "fill colour" : "line colour"),
               std::vector<std::string>{});
   }
+}
+
+// A new drawing in the main frame: the window with its toolbars, the command
+// line and the drafting bar in the status bar.
+TEST(CadWindowInGerman, ANewDrawingShowsItsWindowsTextsWhole) {
+  platform::testing::TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  const std::string savedIni = CSettingsFile::DefaultFileName();
+  AppEnvironment env;
+  app::testing::InstallIntoTestFolder(env, dir, VELKOR_INSTALL_DATA_DIR);
+  const std::string language = controls::testing::LayoutCheckLanguage();
+  std::string shipped = VELKOR_BINARY_DIR;
+  shipped += "/apps/Languages/VelkorFoam_" + language + ".tsv";
+  std::filesystem::create_directories(dir.File("install/Languages"));
+  std::filesystem::copy_file(shipped, dir.File("install/Languages/VelkorFoam_" + language + ".tsv"),
+                             std::filesystem::copy_options::overwrite_existing);
+  env.chooseLanguage = [] { return 1; };
+  env.runStartScreen = [] {};
+  InstallCadWindow(env);
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(env.profilePath));
+  platform::Profile()->WriteInt("Impostazioni", "CodLingua", language == "fr" ? 3 : 2);
+  {
+    CVelkorFoamApp app(env);
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(platform::LoadText(platform::text_id::kFrameLanguage), "Language") << "the catalogue is in force";
+    CMainFrame& frame = *app.MainFrame();
+    frame.resize(1280, 800);
+    frame.show();
+    QMdiSubWindow* child = app.NewDocumentFromTemplate(1);
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(qobject_cast<CChildFrameCad*>(child->widget()), nullptr);
+    EXPECT_EQ(controls::testing::ClippedTextsShown(frame, "CAD window"), std::vector<std::string>{});
+    child->close();
+    app.ExitInstance();
+  }
+  platform::ClearCatalogue();
+  SetDocumentFactory(1, {});
+  CCompressedStream::SetMessagePump({});
+  TheCadCamSettings() = CadCamSettings();
+  InstallCurrentWingSettings(CWingSettings());
+  SetWorkingFolder({});
+  CSettingsFile::SetDefaultFileName(savedIni);
+  platform::SetProfile(nullptr);
 }
 
 }  // namespace
