@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QProgressDialog>
 
-#include <filesystem>
-
 #include "app/main_frame.h"
 #include "app/print_preview.h"
 #include "app/program_globals.h"
@@ -38,22 +36,13 @@ class ShellInGerman : public ::testing::Test {
     saved3D_ = Is3DDisabled;
     savedLimit_ = IsDialogSizeLimited;
     app::testing::InstallIntoTestFolder(env_, dir_, VELKOR_INSTALL_DATA_DIR);
-    std::string shipped = VELKOR_BINARY_DIR;
-    shipped += "/apps/Languages/VelkorFoam_";
-    shipped += controls::testing::LayoutCheckLanguage();
-    shipped += ".tsv";
-    std::string beside = dir_.File("install/Languages");
-    std::filesystem::create_directories(beside);
-    beside += "/VelkorFoam_";
-    beside += controls::testing::LayoutCheckLanguage();
-    beside += ".tsv";
-    ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped << " (build velkor_catalogues)";
-    std::filesystem::copy_file(shipped, beside, std::filesystem::copy_options::overwrite_existing);
+    const int code = app::testing::InstallShippedCatalogue(dir_, controls::testing::LayoutCheckLanguage());
+    ASSERT_GE(code, 0) << "no shipped catalogue for " << controls::testing::LayoutCheckLanguage()
+                       << " (build velkor_catalogues)";
     env_.runStartScreen = [] {};
     env_.chooseLanguage = [] { return 1; };
     platform::SetProfile(std::make_unique<platform::ProfileStore>(env_.profilePath));
-    platform::Profile()->WriteInt("Impostazioni", "CodLingua",
-                                  controls::testing::LayoutCheckLanguage() == "fr" ? 3 : 2);
+    platform::Profile()->WriteInt("Impostazioni", "CodLingua", code);
   }
   void TearDown() override {
     app_.reset();

@@ -32,7 +32,6 @@
 #include "platform/testing/temp_dir.h"
 #include "project/project_folder.h"
 #include "wing/wing_settings.h"
-#include <filesystem>
 
 namespace cad_window {
 namespace {
@@ -131,17 +130,13 @@ TEST(CadWindowInGerman, ANewDrawingShowsItsWindowsTextsWhole) {
   const std::string savedIni = CSettingsFile::DefaultFileName();
   AppEnvironment env;
   app::testing::InstallIntoTestFolder(env, dir, VELKOR_INSTALL_DATA_DIR);
-  const std::string language = controls::testing::LayoutCheckLanguage();
-  std::string shipped = VELKOR_BINARY_DIR;
-  shipped += "/apps/Languages/VelkorFoam_" + language + ".tsv";
-  std::filesystem::create_directories(dir.File("install/Languages"));
-  std::filesystem::copy_file(shipped, dir.File("install/Languages/VelkorFoam_" + language + ".tsv"),
-                             std::filesystem::copy_options::overwrite_existing);
+  const int code = app::testing::InstallShippedCatalogue(dir, controls::testing::LayoutCheckLanguage());
+  ASSERT_GE(code, 0) << "no shipped catalogue (build velkor_catalogues)";
   env.chooseLanguage = [] { return 1; };
   env.runStartScreen = [] {};
   InstallCadWindow(env);
   platform::SetProfile(std::make_unique<platform::ProfileStore>(env.profilePath));
-  platform::Profile()->WriteInt("Impostazioni", "CodLingua", language == "fr" ? 3 : 2);
+  platform::Profile()->WriteInt("Impostazioni", "CodLingua", code);
   {
     CVelkorFoamApp app(env);
     ASSERT_TRUE(app.InitInstance({}));
