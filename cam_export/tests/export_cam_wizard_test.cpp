@@ -186,6 +186,18 @@ TEST_F(CamWizardPages, TheCuttingPagesBridgesDialogShowsItsGermanTextsWhole) {
   EXPECT_EQ(controls::testing::ClippedTextsOfModal([&] { Click(page, CExportCamWizardPage3::kEditBridges); },
                                                    "bridges"),
             std::vector<std::string>{});
+  // The summary the dialog's OK writes into the page shows whole as well.
+  const QString before = Text(page, CExportCamWizardPage3::kBridgeSummary);
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(WizControl<QRadioButton>(d, cam_ui::CDialAddBridges::kEvery), Qt::LeftButton);
+    QTest::mouseClick(WizControl<QPushButton>(d, 1), Qt::LeftButton);
+  });
+  Click(page, CExportCamWizardPage3::kEditBridges);
+  QApplication::processEvents();
+  EXPECT_NE(Text(page, CExportCamWizardPage3::kBridgeSummary), before);
+  EXPECT_EQ(controls::ClippedTexts(*sheet_), std::vector<std::string>{});
 }
 
 TEST_F(CamWizardPages, PartsPageChecksByThicknessAndSplitsAndUnsplitsAPart) {
