@@ -73,7 +73,10 @@ inline std::vector<std::string> ClippedTextsShown(QWidget& window, const std::st
 // then closed as by its Cancel. "name: no modal window" when none came up.
 inline std::vector<std::string> ClippedTextsOfModal(const std::function<void()>& open, const std::string& name) {
   std::vector<std::string> clipped{name + ": no modal window"};
-  QTimer::singleShot(0, [&] {
+  // Stopped once open returns, so no check outlives this call.
+  QTimer check;
+  check.setSingleShot(true);
+  QObject::connect(&check, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) return;
     controls::GrowToTexts(*modal);
@@ -85,7 +88,9 @@ inline std::vector<std::string> ClippedTextsOfModal(const std::function<void()>&
     else
       modal->close();
   });
+  check.start(0);
   open();
+  check.stop();
   return clipped;
 }
 
