@@ -271,9 +271,7 @@ void PropertyListWnd::mouseDoubleClickEvent(QMouseEvent* e) {
   const int code = owner_->HitTest(p);
   PropertyItem* item = owner_->FindItemAt(p);
   if (code == controls::kHitSplitter) {
-    owner_->SetColumn(std::min(owner_->WidestLabelRight() + 5, owner_->ClientWidth() - 25));
-    owner_->RepositionControls();
-    owner_->Repaint();
+    owner_->FitColumnToLabels();
     return;
   }
   if (!item || !item->HasChildren()) return;
@@ -464,6 +462,12 @@ int PropertyTreeCtrl::WidestLabelRight() {
     return true;
   });
   return widest;
+}
+
+void PropertyTreeCtrl::FitColumnToLabels() {
+  SetColumn(std::min(LabelsColumn(), ClientWidth() - 25));
+  RepositionControls();
+  Repaint();
 }
 
 void PropertyTreeCtrl::SetColumn(int x) {

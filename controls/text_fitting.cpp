@@ -130,11 +130,6 @@ class TextFittingFilter final : public QObject {
   }
 };
 
-// Between a property tree's longest name and its splitter, as the
-// splitter's double click leaves it; and the least room left for values.
-constexpr int kFittingColumnGap = 5;
-constexpr int kFittingValueRoom = 25;
-
 // The rows of a property tree whose names the tree shortened, as last laid out.
 std::vector<const PropertyItem*> FittingShortenedRows(const PropertyTreeCtrl& tree) {
   std::vector<const PropertyItem*> rows;
@@ -190,15 +185,13 @@ void GrowToTexts(QWidget& root) {
   // widens as much, so the values keep their room.
   for (PropertyTreeCtrl* tree : root.findChildren<PropertyTreeCtrl*>()) {
     if (FittingShortenedRows(*tree).empty()) continue;
-    const int need = tree->WidestLabelRight() + kFittingColumnGap;
-    const int deficit = need - tree->GetColumn();
+    const int deficit = tree->LabelsColumn() - tree->GetColumn();
     if (deficit <= 0) continue;
     if (QWidget* window = tree->window(); window->width() + deficit <= window->maximumWidth()) {
       window->resize(window->width() + deficit, window->height());
       if (QLayout* layout = window->layout()) layout->activate();
     }
-    tree->SetColumn(std::min(need, tree->ClientWidth() - kFittingValueRoom));
-    tree->RepositionControls();
+    tree->FitColumnToLabels();
   }
 }
 
