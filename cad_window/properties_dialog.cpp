@@ -14,6 +14,7 @@
 #include "controls/keyed_property_tree.h"
 #include "controls/property_items.h"
 #include "controls/report_list.h"
+#include "controls/text_fitting.h"
 #include "display/drawing_context.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/linetype.h"
@@ -501,6 +502,8 @@ void CDialObjectProperties::RebuildTree() {
   tree_->ExpandAll();
   tree_->setUpdatesEnabled(true);
   tree_->Repaint();
+  // Another group's names may be longer than those the window was fitted to.
+  if (isVisible()) controls::GrowToTexts(*this);
   filling_ = false;
   UpdateApply();
 }

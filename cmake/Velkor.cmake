@@ -71,6 +71,13 @@ function(velkor_add_tests target)
     # In place: the discovered tests take only the first item of the list.
     list(TRANSFORM env REPLACE "^QT_QPA_PLATFORM=offscreen$" "QT_QPA_PLATFORM=xcb")
   endif()
+  if(ARG_QT OR ARG_XVFB)
+    # The layout checks once more in French, whose texts run long too.
+    add_test(NAME ${target}.LayoutInFrench COMMAND ${target} --gtest_filter=*German*
+             WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    set_tests_properties(${target}.LayoutInFrench PROPERTIES
+      ENVIRONMENT "${env};VELKOR_LAYOUT_LANGUAGE=fr" TIMEOUT 600 LABELS "${labels};layout")
+  endif()
   if(VELKOR_SANITIZE)
     # One process per executable: a sanitized process is slow to start, and
     # starting one per test case cost more than the tests themselves.

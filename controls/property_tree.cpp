@@ -271,17 +271,7 @@ void PropertyListWnd::mouseDoubleClickEvent(QMouseEvent* e) {
   const int code = owner_->HitTest(p);
   PropertyItem* item = owner_->FindItemAt(p);
   if (code == controls::kHitSplitter) {
-    int widest = 0;
-    owner_->ForEachItem(nullptr, [&](PropertyItem* it) {
-      const PropertyItem* parent = it->GetParent();
-      const bool parentOpen = parent == owner_->GetRootItem() || parent->IsExpanded();
-      // The whole name, not the part a narrow column left visible.
-      if (parentOpen && !it->IsCategory()) widest = std::max(widest, it->FullLabelRight());
-      return true;
-    });
-    owner_->SetColumn(std::min(widest + 5, owner_->ClientWidth() - 25));
-    owner_->RepositionControls();
-    owner_->Repaint();
+    owner_->FitColumnToLabels();
     return;
   }
   if (!item || !item->HasChildren()) return;
@@ -458,6 +448,25 @@ void PropertyTreeCtrl::DeleteAllItems() {
 void PropertyTreeCtrl::SetFocusedItem(PropertyItem* item) {
   focused_ = item;
   if (item) EnsureVisible(item);
+  Repaint();
+}
+
+int PropertyTreeCtrl::WidestLabelRight() {
+  Repaint();
+  int widest = 0;
+  ForEachItem(nullptr, [&](PropertyItem* it) {
+    const PropertyItem* parent = it->GetParent();
+    const bool parentOpen = parent == GetRootItem() || parent->IsExpanded();
+    // The whole name, not the part a narrow column left visible.
+    if (parentOpen && !it->IsCategory()) widest = std::max(widest, it->FullLabelRight());
+    return true;
+  });
+  return widest;
+}
+
+void PropertyTreeCtrl::FitColumnToLabels() {
+  SetColumn(std::min(LabelsColumn(), ClientWidth() - 25));
+  RepositionControls();
   Repaint();
 }
 

@@ -170,6 +170,13 @@ class PropertyTreeCtrl : public QWidget {
   int HitTest(QPoint panePoint) const;
   PropertyItem* FindItemAt(QPoint panePoint) const;
   void ExpandAll();
+  // The right edge of the widest whole name among the rows shown under open
+  // parents (categories aside), laid out afresh; 0 without names.
+  int WidestLabelRight();
+  // The column that shows those names whole, a little clear of the splitter.
+  int LabelsColumn() { return WidestLabelRight() + 5; }
+  // Moves the splitter there, leaving the values some room (the splitter's double click).
+  void FitColumnToLabels();
   // Calls f for start (unless it is the root) and its descendants, parents
   // first; f returning false skips that item's descendants.
   void ForEachItem(PropertyItem* start, const std::function<bool(PropertyItem*)>& f);

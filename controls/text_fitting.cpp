@@ -13,8 +13,11 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QToolButton>
 
 #include <algorithm>
+
+#include "controls/property_tree.h"
 
 namespace controls {
 
@@ -70,6 +73,10 @@ FittingNeed FittingNeedOf(const QWidget& w) {
   }
   const auto* button = qobject_cast<const QAbstractButton*>(&w);
   if (!button || button->text().isEmpty()) return need;
+  // A toolbar button that shows only its picture draws no text.
+  if (const auto* tool = qobject_cast<const QToolButton*>(button);
+      tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+    return need;
   need.text = FittingTextAdvance(button->fontMetrics(), FittingShownText(button->text()));
   QStyleOptionButton option;
   option.initFrom(button);
@@ -123,12 +130,27 @@ class TextFittingFilter final : public QObject {
   }
 };
 
+// The rows of a property tree whose names the tree shortened, as last laid out.
+std::vector<const PropertyItem*> FittingShortenedRows(const PropertyTreeCtrl& tree) {
+  std::vector<const PropertyItem*> rows;
+  for (const PropertyItem* item : tree.VisibleItems()) {
+    const QRect label = item->LabelRect();
+    if (!label.isNull() && label.left() + label.width() < item->FullLabelRight()) rows.push_back(item);
+  }
+  return rows;
+}
+
 }  // namespace
 
 std::vector<std::string> ClippedTexts(const QWidget& root) {
   std::vector<std::string> clipped;
   for (const QWidget* w : root.findChildren<QWidget*>()) {
     if (!w->isVisibleTo(&root)) continue;
+    if (const auto* tree = qobject_cast<const PropertyTreeCtrl*>(w)) {
+      const std::string name = w->objectName().isEmpty() ? "PropertyTreeCtrl" : w->objectName().toStdString();
+      for (const PropertyItem* row : FittingShortenedRows(*tree)) clipped.push_back(name + ": " + row->GetLabel());
+      continue;
+    }
     const FittingNeed need = FittingNeedOf(*w);
     if (need.text <= need.room) continue;
     std::string name = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
@@ -154,10 +176,23 @@ void GrowToTexts(QWidget& root) {
     }
     grew = true;
   }
-  if (!grew) return;
-  if (QLayout* layout = root.layout()) layout->activate();
-  const QSize hint = root.sizeHint();
-  if (hint.width() > root.width()) root.resize(std::min(hint.width(), root.maximumWidth()), root.height());
+  if (grew) {
+    if (QLayout* layout = root.layout()) layout->activate();
+    const QSize hint = root.sizeHint();
+    if (hint.width() > root.width()) root.resize(std::min(hint.width(), root.maximumWidth()), root.height());
+  }
+  // A property tree's name column widens to its longest name; the window
+  // widens as much, so the values keep their room.
+  for (PropertyTreeCtrl* tree : root.findChildren<PropertyTreeCtrl*>()) {
+    if (FittingShortenedRows(*tree).empty()) continue;
+    const int deficit = tree->LabelsColumn() - tree->GetColumn();
+    if (deficit <= 0) continue;
+    if (QWidget* window = tree->window(); window->width() + deficit <= window->maximumWidth()) {
+      window->resize(window->width() + deficit, window->height());
+      if (QLayout* layout = window->layout()) layout->activate();
+    }
+    tree->FitColumnToLabels();
+  }
 }
 
 void InstallTextFitting(QApplication& app) {

@@ -171,6 +171,35 @@ TEST_F(CamWizardPages, EveryPageShowsItsGermanTextsWhole) {
   }
 }
 
+// The bridges dialog the cutting page opens, in German.
+TEST_F(CamWizardPages, TheCuttingPagesBridgesDialogShowsItsGermanTextsWhole) {
+  controls::testing::ScopedGermanCatalogue german;
+  ASSERT_TRUE(german.Loaded()) << german.Error();
+  Start();
+  const std::string rib = platform::FormatText(platform::LoadText(platform::text_id::kCamRibLeaf), "R-1-R");
+  CheckLeaf(rib.substr(0, rib.find("R-1-R") + 5).c_str());
+  ClickNext();
+  ClickNext();
+  ASSERT_EQ(sheet_->GetActiveIndex(), 2) << ::testing::PrintToString(env_.ui.Texts());
+  QWidget* page = Page(2);
+  QTest::mouseClick(WizControl<QCheckBox>(page, CExportCamWizardPage3::kBridges), Qt::LeftButton);
+  EXPECT_EQ(controls::testing::ClippedTextsOfModal([&] { Click(page, CExportCamWizardPage3::kEditBridges); },
+                                                   "bridges"),
+            std::vector<std::string>{});
+  // The summary the dialog's OK writes into the page shows whole as well.
+  const QString before = Text(page, CExportCamWizardPage3::kBridgeSummary);
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(WizControl<QRadioButton>(d, cam_ui::CDialAddBridges::kEvery), Qt::LeftButton);
+    QTest::mouseClick(WizControl<QPushButton>(d, 1), Qt::LeftButton);
+  });
+  Click(page, CExportCamWizardPage3::kEditBridges);
+  QApplication::processEvents();
+  EXPECT_NE(Text(page, CExportCamWizardPage3::kBridgeSummary), before);
+  EXPECT_EQ(controls::ClippedTexts(*sheet_), std::vector<std::string>{});
+}
+
 TEST_F(CamWizardPages, PartsPageChecksByThicknessAndSplitsAndUnsplitsAPart) {
   project_->Blocchi.GetAt(1)->GetSection(1)->SpessoreMM[0] = 4.0;  // the second block's tip rib
   Start();

@@ -160,6 +160,8 @@ class PropertiesDialog : public QDialog {
 class PropertyTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The column as built, whatever text fitting another test installed.
+    dialog.setProperty("velkorTextsFitted", true);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));

@@ -8,9 +8,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <functional>
+
+#include "controls/property_tree.h"
 
 namespace {
 
@@ -115,6 +120,27 @@ TEST(TextFitting, TheCheckMeasuresTheTextAsDrawn) {
          return g;
        },
        true},
+      {"toolbar button showing only its picture",
+       [&](QWidget* p) {
+         auto* b = new QToolButton(p);
+         b->setText(word);
+         QPixmap picture(16, 16);
+         picture.fill(Qt::red);
+         b->setIcon(QIcon(picture));
+         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+         b->setFixedWidth(advance / 2);
+         return b;
+       },
+       false},
+      {"toolbar button showing its text",
+       [&](QWidget* p) {
+         auto* b = new QToolButton(p);
+         b->setText(word);
+         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+         b->setFixedWidth(advance / 2);
+         return b;
+       },
+       true},
       {"wrapped label",
        [&](QWidget* p) {
          auto* l = new QLabel(word + QLatin1Char(' ') + word, p);
@@ -140,6 +166,33 @@ TEST(TextFitting, TheCheckMeasuresTheTextAsDrawn) {
     controls::GrowToTexts(root);
     EXPECT_EQ(controls::ClippedTexts(root), std::vector<std::string>{}) << "grown to its text";
   }
+}
+
+// A property tree shortens a name longer than its name column: the check
+// names the row, and the fitting widens the column and the window alike, so
+// the values keep their room.
+TEST(TextFitting, APropertyTreeWidensItsNameColumnToItsLongestName) {
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* tree = new PropertyTreeCtrl(&dialog);
+  tree->setObjectName(QStringLiteral("id1046"));
+  layout->addWidget(tree);
+  PropertyItem* category = tree->InsertItem(new PropertyItem());
+  category->SetLabel("Allgemein");
+  PropertyItem* row = tree->InsertItem(new PropertyItem(), category);
+  row->SetLabel("Linientyp-Skalierfaktor der gew\xC3\xA4hlten Objekte");
+  tree->InsertItem(new PropertyItem(), category)->SetLabel("Farbe");
+  category->SetExpanded(true);
+  dialog.resize(300, 200);
+  dialog.show();
+  QApplication::processEvents();
+  tree->SetColumn(90);
+  const int valueRoom = tree->ClientWidth() - tree->GetColumn();
+  EXPECT_EQ(controls::ClippedTexts(dialog), std::vector<std::string>{"id1046: " + row->GetLabel()});
+  controls::GrowToTexts(dialog);
+  EXPECT_EQ(controls::ClippedTexts(dialog), std::vector<std::string>{});
+  EXPECT_EQ(tree->GetColumn(), row->FullLabelRight() + 5);
+  EXPECT_EQ(tree->ClientWidth() - tree->GetColumn(), valueRoom);
 }
 
 }  // namespace
