@@ -100,7 +100,8 @@ std::string CatalogueFile(const std::string& programFolder, int code) {
   return platform::CatalogueFileName(programFolder, l->suffix);
 }
 
-std::string ApplyLanguage(int code, const std::string& programFolder) {
+std::string ApplyLanguage(int code, const std::string& programFolder, bool* catalogueInForce) {
+  if (catalogueInForce) *catalogueInForce = false;
   const Language* l = FindLanguage(code);
   platform::ClearCatalogue();
   platform::SetInterfaceLanguage(code);
@@ -121,7 +122,8 @@ std::string ApplyLanguage(int code, const std::string& programFolder) {
   }
   DateFormat = "%d %B %Y";
   MainHelpFile.clear();
-  platform::LoadCatalogue(CatalogueFile(programFolder, code));
+  const bool loaded = platform::LoadCatalogue(CatalogueFile(programFolder, code));
+  if (catalogueInForce) *catalogueInForce = loaded;
   return l->suffix;
 }
 

@@ -43,8 +43,8 @@ std::string CatalogueFile(const std::string& programFolder, int code);
 // Sets the context-help names, the date format and the main help file name
 // of the language, and loads its catalogue (English: the built-in texts).
 // Returns the language suffix; a catalogue that cannot be read leaves the
-// English texts in force.
-std::string ApplyLanguage(int code, const std::string& programFolder);
+// English texts in force (catalogueInForce, when given, says which).
+std::string ApplyLanguage(int code, const std::string& programFolder, bool* catalogueInForce = nullptr);
 
 // Copies ProgramFolder + name to AppDataFolder + name; without overwrite only
 // when the target is missing.

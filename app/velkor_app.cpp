@@ -40,6 +40,7 @@
 #include "app/units_table.h"
 #include "cam/toolpath.h"
 #include "controls/text_fitting.h"
+#include "controls/qt_own_texts.h"
 #include "dimensions/dimension_kinds.h"
 #include "display/drawing_context.h"
 #include "display/grip_dragging.h"
@@ -363,7 +364,10 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   CSplashWindow::EnableSplash(env_.showSplash);
   CSplashWindow::ShowSplash(nullptr);
   // 6. Help names, date format and the language's texts.
-  languageSuffix_ = startup::ApplyLanguage(languageCode_, ProgramFolder);
+  bool catalogueInForce = false;
+  languageSuffix_ = startup::ApplyLanguage(languageCode_, ProgramFolder, &catalogueInForce);
+  // Qt's own buttons and dialogs follow only a language whose texts are in force.
+  controls::InstallQtOwnTexts(catalogueInForce ? languageSuffix_.substr(1) : std::string());
   drawing::SetAttributeDateFormat(DateFormat);
   // 7. Recent files.
   recentFiles_.Load(profile);

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache git python3
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-translations-l10n
   zlib1g-dev libminizip-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
   libopenjp2-7-dev libmng-dev libglu1-mesa-dev libgeos-dev libpolyclipping-dev libsqlite3-dev
   libraw-dev poppler-utils googletest libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -870,10 +871,11 @@ TEST_F(AppStart, TheStoredLanguageShowsTheMenusInItsTextsWithItsDateFormatAndHel
     const char* mark;
     const char* dateFormat;
     const char* contextHelp;
+    const char* qtCancel;  // Qt's own standard button
   };
   const Case cases[] = {
-      {2, "install/Languages/VelkorFoam_de.tsv", "[de] ", "%d %B %Y", "cshelp_de.txt"},
-      {0, "install/Languages/VelkorFoam_it.tsv", "[it] ", "%d %B %Y", "cshelp_it.txt"},
+      {2, "install/Languages/VelkorFoam_de.tsv", "[de] ", "%d %B %Y", "cshelp_de.txt", "Abbrechen"},
+      {0, "install/Languages/VelkorFoam_it.tsv", "[it] ", "%d %B %Y", "cshelp_it.txt", "Annulla"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -887,6 +889,9 @@ TEST_F(AppStart, TheStoredLanguageShowsTheMenusInItsTextsWithItsDateFormatAndHel
     for (const std::string& t : texts) EXPECT_EQ(t.rfind(c.mark, 0), 0u) << "not translated: " << t;
     EXPECT_EQ(DateFormat, c.dateFormat);
     EXPECT_EQ(ContextHelpTopicsFile, c.contextHelp);
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), c.qtCancel)
+        << "Qt's translations are Debian's qt6-translations-l10n";
     Stop();
   }
   EXPECT_EQ(languageQuestions, 0);
@@ -922,6 +927,8 @@ TEST_F(AppStart, AStoredLanguageWithoutItsCatalogueStartsInEnglishWithNoMessage)
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.front(), "&File");
   EXPECT_EQ(platform::LoadText(platform::text_id::kFrameLanguage), "Language");
+  QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "Cancel") << "Qt's own texts stay English too";
 }
 
 TEST_F(AppStart, ALanguageSwitchStoresTheCodeAndFreesTheInstanceLock) {

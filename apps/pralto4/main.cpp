@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "controls/qt_own_texts.h"
 #include "controls/text_fitting.h"
 #include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   platform::SetProfile(std::make_unique<platform::ProfileStore>("OrmaltTeam software", "Pralto4"));
   // The texts of the language are in force before the window is made.
   const sim::SimLanguage language = sim::StartSimLanguage(QLocale::system().name().toStdString());
+  controls::InstallQtOwnTexts(language == sim::SimLanguage::Italian ? "it" : "");
   made = std::make_unique<CPralto4App>();
   made->Window().SetLanguageInForce(language);
   CPralto4App& simulator = *made;
