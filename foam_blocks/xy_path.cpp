@@ -7,6 +7,7 @@
 
 #include "foam_blocks/block_owner.h"
 #include "foam_blocks/foam_block.h"
+#include "foam_blocks/mean_line_samples.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "wing/entity_geometry.h"
@@ -157,7 +158,9 @@ bool CBlocco::BuildSplitLine(bool withCuts) {
   const CCentina* stations[2] = {GetSection(0), GetSection(1)};
   if (!stations[0] || !stations[1]) return false;
   // Both lines are measured along their own run; the longer sets the count.
-  const auto lineY = [&](int s, double x) { return chord ? 0.0 : stations[s]->Section.MeanLineYAt(x); };
+  const auto lineY = [&](int s, double x) {
+    return chord ? 0.0 : ScopedMeanLineSamples::YAt(stations[s]->Section, x);
+  };
   double longest = 0.0;
   for (int s = 0; s < 2; ++s) {
     const double c = GetChord(s);
