@@ -35,6 +35,7 @@ struct SharedSettingsParse {
 };
 
 std::mutex g_sharedSettingsMutex;
+constexpr size_t kSharedSettingsFiles = 32;
 }  // namespace
 
 std::string FormatSettingsDouble(double value) { return platform::text::FormatFixed(value, 8); }
@@ -184,6 +185,8 @@ std::shared_ptr<const platform::IniDocument> CSettingsFile::SharedDocument(const
   const long long readAt = SettingsWallClockNs();
   auto doc = std::make_shared<const platform::IniDocument>(platform::IniDocument::Load(path));
   std::lock_guard lock(g_sharedSettingsMutex);
+  // A handful of files are read this way; many more are only a leftover.
+  if (parsed.size() >= kSharedSettingsFiles && !parsed.contains(path)) parsed.clear();
   parsed.insert_or_assign(path, std::pair{stamp, SharedSettingsParse{doc, saves, readAt}});
   return doc;
 }
