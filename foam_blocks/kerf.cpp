@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foam_blocks/foam_block.h"
+#include "geometry/kernel/geo_tolerance.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
@@ -29,8 +30,16 @@ constexpr double kOffsetRetryFloor = 2.0;
 bool ToPolyline(const CPointArray& points, CQvxCurve& curve) {
   curve.Reset(false, false);
   if (points.GetSize() < 2) return false;
-  curve.StartPolyline(points[0]);
-  for (int i = 1; i < points.GetSize(); ++i) curve.AddVertex(points[i]);
+  // Room for every point at once; a point on the last one kept adds nothing,
+  // as the entity's own vertex append decides.
+  curve.StartPolylineReserve(points[0], points.GetSize());
+  CPoint2D last = points[0];
+  for (int i = 1; i < points.GetSize(); ++i) {
+    const CPoint2D& p = points[i];
+    if (std::fabs(last.x - p.x) <= GeoAbsTol && std::fabs(last.y - p.y) <= GeoAbsTol) continue;
+    curve.AddVertexReserved(p.x, p.y);
+    last = p;
+  }
   return true;
 }
 

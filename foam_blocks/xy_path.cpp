@@ -7,6 +7,7 @@
 
 #include "foam_blocks/block_owner.h"
 #include "foam_blocks/foam_block.h"
+#include "foam_blocks/mean_line_samples.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "wing/entity_geometry.h"
@@ -157,7 +158,9 @@ bool CBlocco::BuildSplitLine(bool withCuts) {
   const CCentina* stations[2] = {GetSection(0), GetSection(1)};
   if (!stations[0] || !stations[1]) return false;
   // Both lines are measured along their own run; the longer sets the count.
-  const auto lineY = [&](int s, double x) { return chord ? 0.0 : stations[s]->Section.MeanLineYAt(x); };
+  const auto lineY = [&](int s, double x) {
+    return chord ? 0.0 : ScopedMeanLineSamples::YAt(stations[s]->Section, x);
+  };
   double longest = 0.0;
   for (int s = 0; s < 2; ++s) {
     const double c = GetChord(s);
@@ -276,16 +279,30 @@ constexpr double kLineExtensionMM = 20.0;
 
 // Every crossing of the open polyline with the closed one, as (position
 // along line, position along outline), ordered along the line.
-std::vector<std::pair<double, double>> Crossings(const CPointArray& line, const CPointArray& outline) {
+std::vector<std::pair<double, double>> Crossings(const CPointArray& lineList, const CPointArray& outlineList) {
   std::vector<std::pair<double, double>> out;
-  const CRectD box = outline.GetBounds();
-  for (int i = 0; i + 1 < line.GetSize(); ++i) {
+  const CRectD box = outlineList.GetBounds();
+  // Contiguous copies: the inner loop walks the outline once per line segment.
+  const auto contiguous = [](const CPointArray& list) {
+    std::vector<CPoint2D> points(static_cast<size_t>(list.GetSize()));
+    for (int i = 0; i < list.GetSize(); ++i) points[static_cast<size_t>(i)] = list[i];
+    return points;
+  };
+  const std::vector<CPoint2D> line = contiguous(lineList), outline = contiguous(outlineList);
+  const int lineCount = static_cast<int>(line.size()), outlineCount = static_cast<int>(outline.size());
+  for (int i = 0; i + 1 < lineCount; ++i) {
     const CPoint2D &a = line[i], &b = line[i + 1];
     if (std::max(a.x, b.x) < box.left || std::min(a.x, b.x) > box.right || std::max(a.y, b.y) < box.bottom ||
         std::min(a.y, b.y) > box.top)
       continue;
-    for (int k = 0; k + 1 < outline.GetSize(); ++k) {
+    const double minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
+    const double minY = std::min(a.y, b.y), maxY = std::max(a.y, b.y);
+    for (int k = 0; k + 1 < outlineCount; ++k) {
       const CPoint2D &c = outline[k], &d = outline[k + 1];
+      // Segments whose boxes are apart cannot cross.
+      if ((c.x < minX && d.x < minX) || (c.x > maxX && d.x > maxX) || (c.y < minY && d.y < minY) ||
+          (c.y > maxY && d.y > maxY))
+        continue;
       const double ex = b.x - a.x, ey = b.y - a.y, fx = d.x - c.x, fy = d.y - c.y;
       const double det = ex * fy - ey * fx;
       if (std::abs(det) < 1e-18) continue;
@@ -441,7 +458,8 @@ double NearestPositionOnPolyline(const CPointArray& line, const CPoint2D& p, CPo
     const CPoint2D &a = line[i], &z = line[i + 1];
     const double dx = z.x - a.x, dy = z.y - a.y, l2 = dx * dx + dy * dy;
     const double t = l2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
-    const double d = std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+    // Squared distances order the candidates as the distances do.
+    const double ox = a.x + t * dx - p.x, oy = a.y + t * dy - p.y, d = ox * ox + oy * oy;
     if (d < best) best = d, at = i + t, *point = CPoint2D(a.x + t * dx, a.y + t * dy);
   }
   return at;

@@ -7,6 +7,7 @@
 
 #include "drawing/entity_trim.h"
 #include "foam_blocks/foam_block.h"
+#include "foam_blocks/mean_line_samples.h"
 #include "foam_cutting/job_paths.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -162,6 +163,8 @@ int CountShapedBlocks(const CProgetto& project) {
 }
 
 bool ComputeCuttingPaths(CProgetto& project) {
+  // The sections stay as they are while the paths are built.
+  const ScopedMeanLineSamples meanLineSamples;
   project.PathLabels.RemoveAll();
   for (const auto& b : project.BlocchiToCut.items) b->ResetForPaths();
   const int n = static_cast<int>(project.FoamJob.IndiciBlocchiToCut.size());

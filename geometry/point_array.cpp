@@ -20,9 +20,9 @@ CPointArray& CPointArray::operator=(const CPointArray& other) {
 
 CPointArray::~CPointArray() = default;
 
-const std::deque<CPoint2D>& CPointArray::Pts() const {
+const std::deque<CPoint2D>& CPointArray::NoPoints() {
   static const std::deque<CPoint2D> noPointsHere;
-  return store_ ? *store_ : noPointsHere;
+  return noPointsHere;
 }
 
 int CPointArray::Copy(const CPointArray& other, bool append) {

@@ -95,7 +95,9 @@ class CPointArray {
     if (!store_) store_ = std::make_unique<std::deque<CPoint2D>>();
     return *store_;
   }
-  const std::deque<CPoint2D>& Pts() const;
+  // Inline: every indexed read goes through it.
+  const std::deque<CPoint2D>& Pts() const { return store_ ? *store_ : NoPoints(); }
+  static const std::deque<CPoint2D>& NoPoints();
 
   std::unique_ptr<std::deque<CPoint2D>> store_;
   std::unique_ptr<CPointArray> cache_;

@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include <atomic>
+
 #include "platform/atomic_file.h"
 #include "platform/text.h"
 
@@ -206,8 +208,17 @@ std::string IniDocument::Serialize() const {
   return out;
 }
 
+namespace {
+std::atomic<unsigned long long> g_iniSaveCount{0};
+}  // namespace
+
+unsigned long long IniSaveCount() { return g_iniSaveCount.load(std::memory_order_acquire); }
+
 bool IniDocument::Save(const std::string& path, std::string* error) const {
-  return WriteTextFileAtomically(path, Serialize(), error);
+  const bool ok = WriteTextFileAtomically(path, Serialize(), error);
+  // Counted after the rename (and after a failure, which may have left the file changed).
+  g_iniSaveCount.fetch_add(1, std::memory_order_acq_rel);
+  return ok;
 }
 
 std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,

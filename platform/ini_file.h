@@ -75,6 +75,10 @@ std::string IniValueText(std::string_view value);
 bool IsValidIniName(std::string_view name, bool isSection);
 
 // One-call reads and writes on a file, as the private-profile functions do.
+// Counts the INI files this process has saved, so that readers holding a
+// parsed copy know to look at the disk again.
+unsigned long long IniSaveCount();
+
 std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view defaultValue);
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/ini_file.h"
 #include "platform/paths.h"
@@ -10,6 +12,30 @@
 namespace {
 std::mutex g_defaultMutex;
 std::string g_defaultFileName;
+
+// A reader looks at the file's stamp again after this long (or after any INI
+// save of this process): a burst of lookups costs one stat, and a change by
+// another program is still seen by the next operation.
+constexpr auto kSettingsStampRecheck = std::chrono::milliseconds(20);
+
+// A parsed copy is shared only when the file was last changed well before it
+// was read: file times can be coarser than the clock, so a change made in the
+// same tick as the read would keep the same stamp.
+constexpr long long kSettingsRacyMarginNs = 100'000'000;
+
+long long SettingsWallClockNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+struct SharedSettingsParse {
+  std::shared_ptr<const platform::IniDocument> doc;
+  unsigned long long saves = 0;  // IniSaveCount when it was read
+  long long readAtNs = 0;        // wall clock before the read
+};
+
+std::mutex g_sharedSettingsMutex;
+constexpr size_t kSharedSettingsFiles = 32;
 }  // namespace
 
 std::string FormatSettingsDouble(double value) { return platform::text::FormatFixed(value, 8); }
@@ -122,11 +148,17 @@ bool CSettingsFile::WriteString(std::string_view section, std::string_view key, 
     s->keys.insert_or_assign(std::string(platform::text::Trim(key)), platform::IniValueText(value));
     return true;
   }
-  auto& doc = FileDocument();
+  // From the disk as it is now, so that a write never loses another program's change.
+  platform::IniDocument doc = FileDocument(true);
   if (!doc.Set(section, key, value)) return false;
   const bool ok = doc.Save(fileName_);
-  fileStamp_ = Stamp(fileName_);
-  if (!ok) fileDoc_.reset();
+  fileDoc_.reset();
+  if (ok) {
+    fileDoc_ = std::make_shared<const platform::IniDocument>(std::move(doc));
+    fileStamp_ = Stamp(fileName_);
+    stampCheckedAt_ = std::chrono::steady_clock::now();
+    stampCheckedSaves_ = platform::IniSaveCount();
+  }
   return ok;
 }
 
@@ -134,14 +166,42 @@ CSettingsFile::FileStamp CSettingsFile::Stamp(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
   return {true, static_cast<long long>(st.st_size),
-          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+          static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec,
+          static_cast<unsigned long long>(st.st_ino)};
 }
 
-platform::IniDocument& CSettingsFile::FileDocument() {
-  const FileStamp now = Stamp(fileName_);
-  if (!fileDoc_ || !(now == fileStamp_)) {
-    fileDoc_ = platform::IniDocument::Load(fileName_);
-    fileStamp_ = now;
+std::shared_ptr<const platform::IniDocument> CSettingsFile::SharedDocument(const std::string& path,
+                                                                           const FileStamp& stamp) {
+  static std::unordered_map<std::string, std::pair<FileStamp, SharedSettingsParse>> parsed;
+  const unsigned long long saves = platform::IniSaveCount();
+  {
+    std::lock_guard lock(g_sharedSettingsMutex);
+    const auto it = parsed.find(path);
+    if (it != parsed.end() && it->second.first == stamp && it->second.second.saves == saves &&
+        std::max(stamp.mtimeNs, stamp.ctimeNs) + kSettingsRacyMarginNs < it->second.second.readAtNs)
+      return it->second.second.doc;
+  }
+  const long long readAt = SettingsWallClockNs();
+  auto doc = std::make_shared<const platform::IniDocument>(platform::IniDocument::Load(path));
+  std::lock_guard lock(g_sharedSettingsMutex);
+  // A handful of files are read this way; many more are only a leftover.
+  if (parsed.size() >= kSharedSettingsFiles && !parsed.contains(path)) parsed.clear();
+  parsed.insert_or_assign(path, std::pair{stamp, SharedSettingsParse{doc, saves, readAt}});
+  return doc;
+}
+
+const platform::IniDocument& CSettingsFile::FileDocument(bool recheck) {
+  const auto now = std::chrono::steady_clock::now();
+  const unsigned long long saves = platform::IniSaveCount();
+  if (!recheck && fileDoc_ && saves == stampCheckedSaves_ && now - stampCheckedAt_ < kSettingsStampRecheck)
+    return *fileDoc_;
+  stampCheckedAt_ = now;
+  stampCheckedSaves_ = saves;
+  const FileStamp stamp = Stamp(fileName_);
+  if (!fileDoc_ || !(stamp == fileStamp_)) {
+    fileDoc_ = stamp.exists ? SharedDocument(fileName_, stamp) : std::make_shared<const platform::IniDocument>();
+    fileStamp_ = stamp;
   }
   return *fileDoc_;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // INI-style settings: the program INI file, the files of a wing project folder
-// and the small settings files. File mode goes to the file on every call;
+// and the small settings files. File mode sees the file as it is on disk: each
+// reader looks at it again after a short interval or after any INI save of
+// this process, and readers of an unchanged file share one parsed copy;
 // memory mode reads the file once into a tree that the caller saves back.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,23 +56,30 @@ class CSettingsFile {
 
  private:
   bool LookUp(std::string_view section, std::string_view key, std::string& value);
-  // File mode: the file as last read, re-read only when it changed on disk.
-  platform::IniDocument& FileDocument();
+  // File mode: the file as last read, re-read only when it changed on disk;
+  // recheck looks at the disk even within the interval.
+  const platform::IniDocument& FileDocument(bool recheck = false);
 
   struct FileStamp {
     bool exists = false;
     long long size = 0;
     long long mtimeNs = 0;
+    long long ctimeNs = 0;
+    unsigned long long inode = 0;
     bool operator==(const FileStamp&) const = default;
   };
   static FileStamp Stamp(const std::string& path);
+  // The parsed file, shared by the readers of this process while it stays unchanged.
+  static std::shared_ptr<const platform::IniDocument> SharedDocument(const std::string& path, const FileStamp& stamp);
 
   std::string fileName_;
   bool memoryMode_;
   std::map<std::string, CSettingsSection, platform::text::LessNoCase> sections_;
   CSettingsSection* current_ = nullptr;
-  std::optional<platform::IniDocument> fileDoc_;
+  std::shared_ptr<const platform::IniDocument> fileDoc_;
   FileStamp fileStamp_;
+  std::chrono::steady_clock::time_point stampCheckedAt_{};
+  unsigned long long stampCheckedSaves_ = 0;
 };
 
 // Formats as the settings files store doubles ("%.8lf", "C" locale).

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "platform/testing/temp_dir.h"
 
 using platform::testing::TempDir;
@@ -157,4 +161,41 @@ TEST(SettingsFile, MemoryModeLookupsFromSectionToSection) {
   }
   EXPECT_EQ(f.FindSection("Missing", false), nullptr);
   EXPECT_EQ(f.CurrentSection(), nullptr);
+}
+
+// File mode looks at the disk less often than once a lookup and shares one
+// parsed copy between readers; neither may hide a change.
+TEST(SettingsFile, FileModeReadersSeeEveryChange) {
+  TempDir dir;
+  const auto path = dir.Write("p.ini", "[S]\nk=1\n");
+  CSettingsFile first(path);
+  EXPECT_EQ(first.GetInt("S", "k", -1), 1);
+
+  // Another program rewrites it at once, same length, same instant: a new reader sees it.
+  dir.Write("p.ini", "[S]\nk=2\n");
+  EXPECT_EQ(CSettingsFile(path).GetInt("S", "k", -1), 2);
+
+  // An old file whose content is swapped and its time set back, as a copy
+  // keeping times does: the change of inode time tells it.
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  dir.Write("p.ini", "[S]\nk=3\n");
+  std::filesystem::last_write_time(path, old);
+  EXPECT_EQ(CSettingsFile(path).GetInt("S", "k", -1), 3);
+  dir.Write("p.ini", "[S]\nk=4\n");
+  std::filesystem::last_write_time(path, old);
+  EXPECT_EQ(CSettingsFile(path).GetInt("S", "k", -1), 4);
+
+  // A reader that already holds the file sees another reader's write at once,
+  // and another program's change after a short while.
+  CSettingsFile writer(path);
+  ASSERT_TRUE(writer.WriteInt("S", "k", 5));
+  EXPECT_EQ(first.GetInt("S", "k", -1), 5);
+  dir.Write("p.ini", "[S]\nk=66\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(first.GetInt("S", "k", -1), 66);
+  // A write starts from the disk as it is, never from the reader's copy.
+  dir.Write("p.ini", "[S]\nk=66\nother=7\n");
+  ASSERT_TRUE(first.WriteInt("S", "k", 8));
+  EXPECT_EQ(CSettingsFile(path).GetInt("S", "other", -1), 7);
+  EXPECT_EQ(CSettingsFile(path).GetInt("S", "k", -1), 8);
 }
