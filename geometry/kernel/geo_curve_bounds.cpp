@@ -93,6 +93,49 @@ void WholeArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
   *box = b;
 }
 
+// WholeArrayBounds for an array of straight segments whose vertices have no
+// coordinate that is zero, above 2^1022 or not finite: then every segment
+// adds its ends alone, and with no signed zero or NaN to tie, the box of the
+// vertices taken in any order is the same, bit for bit. False, box untouched,
+// for any other array.
+bool StraightArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
+  const GeoVertex* v = array->verts;
+  const int n = array->count;
+  // The first segment stands for the tolerance the shortcut needs.
+  if (!SegBoundsAreEnds(GeoArc{v[0].x, v[0].y, v[0].bulge, v[1].x, v[1].y, 0})) return false;
+  // Twice a coordinate's bits less one, below this: neither zero nor 2^1022 or more.
+  constexpr uint64_t kBelow = (uint64_t{0x7FE} << 53) - 1;
+  auto bitsOf = [](double d) {
+    uint64_t b;
+    std::memcpy(&b, &d, 8);
+    return b;
+  };
+  bool bad = false;
+  GeoBox b{v[0].x, v[0].y, v[0].x, v[0].y};
+  for (int i = 0; i < n; ++i) {
+    const GeoVertex& p = v[i];
+    bad |= (bitsOf(p.x) << 1) - 1 >= kBelow;
+    bad |= (bitsOf(p.y) << 1) - 1 >= kBelow;
+    // A segment's bulge is its start's; the last vertex starts none.
+    bad |= i + 1 < n && (bitsOf(p.bulge) << 1) != 0;
+    b.xmin = p.x < b.xmin ? p.x : b.xmin;
+    b.xmax = p.x > b.xmax ? p.x : b.xmax;
+    b.ymin = p.y < b.ymin ? p.y : b.ymin;
+    b.ymax = p.y > b.ymax ? p.y : b.ymax;
+  }
+  if (bad) return false;
+  if (!first) {
+    // As adding each vertex to the box before would: comparisons that a NaN
+    // or a tie there leaves as they were.
+    b.xmin = b.xmin < box->xmin ? b.xmin : box->xmin;
+    b.xmax = b.xmax > box->xmax ? b.xmax : box->xmax;
+    b.ymin = b.ymin < box->ymin ? b.ymin : box->ymin;
+    b.ymax = b.ymax > box->ymax ? b.ymax : box->ymax;
+  }
+  *box = b;
+  return true;
+}
+
 void PolylineBounds(const GeoPolyline& polyline, double t0, double t1, GeoBox* box) {
   bool any = false;
   double offset = 0;
@@ -101,7 +144,7 @@ void PolylineBounds(const GeoPolyline& polyline, double t0, double t1, GeoBox* b
     if (array->count > 0 && t1 >= offset && t0 <= last) {
       double a = t0 < offset ? offset : t0, b = t1 > last ? last : t1;
       if (array->count > 1 && a == offset && b == last) {
-        WholeArrayBounds(array, !any, box);
+        if (!StraightArrayBounds(array, !any, box)) WholeArrayBounds(array, !any, box);
         any = true;
       } else {
         bool ok =
