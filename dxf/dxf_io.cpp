@@ -835,8 +835,10 @@ int DxfIoEndBlock(DxfIoContext& c) {
 
 int DxfIoSetLayer(DxfIoContext& c, const char* layer, const char* linetype) {
   if (!layer) return 0;
-  c.layer = layer;
-  c.linetype = linetype ? linetype : "";
+  // Runs of entities on one layer keep the names they have.
+  if (c.layer != layer) c.layer = layer;
+  if (!linetype) linetype = "";
+  if (c.linetype != linetype) c.linetype = linetype;
   return 1;
 }
 
