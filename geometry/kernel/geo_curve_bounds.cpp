@@ -93,37 +93,48 @@ void WholeArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
   *box = b;
 }
 
+// Two doubles handled as one: a vertex's x and y side by side.
+typedef double GeoBoundsPair __attribute__((vector_size(16)));
+
 // WholeArrayBounds for an array of straight segments whose vertices have no
-// coordinate that is zero, above 2^1022 or not finite: then every segment
-// adds its ends alone, and with no signed zero or NaN to tie, the box of the
-// vertices taken in any order is the same, bit for bit. False, box untouched,
-// for any other array.
+// coordinate that is zero, subnormal, of magnitude 2^1022 or more or not
+// finite: then
+// every segment adds its ends alone, and with no signed zero or NaN to tie,
+// the box of the vertices taken in any order is the same, bit for bit. False,
+// box untouched, for any other array.
 bool StraightArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
   const GeoVertex* v = array->verts;
   const int n = array->count;
   // The first segment stands for the tolerance the shortcut needs.
   if (!SegBoundsAreEnds(GeoArc{v[0].x, v[0].y, v[0].bulge, v[1].x, v[1].y, 0})) return false;
-  // Twice a coordinate's bits less one, below this: neither zero nor 2^1022 or more.
-  constexpr uint64_t kBelow = (uint64_t{0x7FE} << 53) - 1;
-  auto bitsOf = [](double d) {
-    uint64_t b;
-    std::memcpy(&b, &d, 8);
-    return b;
-  };
-  bool bad = false;
-  GeoBox b{v[0].x, v[0].y, v[0].x, v[0].y};
+  GeoBoundsPair lo, hi;
+  std::memcpy(&lo, &v[0].x, sizeof lo);
+  hi = lo;
+  // A coordinate is fit when its exponent field lies in 1 .. 0x7FC: not zero
+  // or subnormal, below 2^1022, finite. One less, the largest must stay
+  // below 0x7FC (zero wraps to the top).
+  uint64_t worst = 0;
   for (int i = 0; i < n; ++i) {
-    const GeoVertex& p = v[i];
-    bad |= (bitsOf(p.x) << 1) - 1 >= kBelow;
-    bad |= (bitsOf(p.y) << 1) - 1 >= kBelow;
-    // A segment's bulge is its start's; the last vertex starts none.
-    bad |= i + 1 < n && (bitsOf(p.bulge) << 1) != 0;
-    b.xmin = p.x < b.xmin ? p.x : b.xmin;
-    b.xmax = p.x > b.xmax ? p.x : b.xmax;
-    b.ymin = p.y < b.ymin ? p.y : b.ymin;
-    b.ymax = p.y > b.ymax ? p.y : b.ymax;
+    GeoBoundsPair p;
+    std::memcpy(&p, &v[i].x, sizeof p);
+    uint64_t x, y;
+    std::memcpy(&x, &v[i].x, 8);
+    std::memcpy(&y, &v[i].y, 8);
+    const uint64_t ex = ((x >> 52) & 0x7FF) - 1, ey = ((y >> 52) & 0x7FF) - 1;
+    worst = ex > worst ? ex : worst;
+    worst = ey > worst ? ey : worst;
+    lo = p < lo ? p : lo;
+    hi = p > hi ? p : hi;
   }
-  if (bad) return false;
+  uint64_t bulges = 0;
+  // A segment's bulge is its start's (0 of either sign); the last vertex starts none.
+  for (int i = 0; i + 1 < n; ++i) {
+    uint64_t b;
+    std::memcpy(&b, &v[i].bulge, 8);
+    bulges |= b << 1;
+  }
+  if (worst >= 0x7FC || bulges != 0) return false;
+  GeoBox b{lo[0], lo[1], hi[0], hi[1]};
   if (!first) {
     // As adding each vertex to the box before would: comparisons that a NaN
     // or a tie there leaves as they were.
