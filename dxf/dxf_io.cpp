@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -655,7 +656,7 @@ char* ShortestDecimals(char* out, double number) {
   const Wide one = Wide{1} << shift, mask = one - 1, half = one >> 1;
   // The candidate of d decimals: 1 when it reads back, 0 when it does not,
   // -1 for a halfway one. A candidate of d decimals gives one of d + 1, so
-  // the fewest decimals are found by halving [6, 22].
+  // the fewest decimals are found by stepping down and halving.
   Wide found = 0;
   auto candidate = [&](int d, Wide& n) {
     const Wide scaled = static_cast<Wide>(m) * kPowers[static_cast<size_t>(d)];
@@ -671,10 +672,27 @@ char* ShortestDecimals(char* out, double number) {
     const Wide twice = off << 1, step = kPowers[static_cast<size_t>(d)];
     return twice < step || (twice == step && (m & 1) == 0) ? 1 : 0;
   };
-  int lo = 6, hi = 22;  // no candidate below lo is known; one at hi is
-  {
-    const int r = candidate(hi, found);
-    if (r != 1) return nullptr;
+  // Seventeen significant digits always read back: with the decimal
+  // exponent estimated from the binary one (never above the true one), that
+  // many decimals almost always hold a candidate, and most numbers need all
+  // or nearly all of them: a step or two down finds the fewest.
+  const int estimate = static_cast<int>(std::floor((exponent - 1023) * 0.30102999566398120));
+  int hi = std::clamp(16 - estimate, 6, 22);
+  if (candidate(hi, found) != 1) {
+    hi = 22;
+    if (candidate(hi, found) != 1) return nullptr;
+  }
+  int lo = 6;  // no candidate below lo; one at hi
+  for (int steps = 0; steps < 2 && lo < hi; ++steps) {
+    Wide n;
+    const int r = candidate(hi - 1, n);
+    if (r < 0) return nullptr;
+    if (!r) {
+      lo = hi;
+      break;
+    }
+    --hi;
+    found = n;
   }
   while (lo < hi) {
     const int mid = (lo + hi) / 2;
