@@ -635,9 +635,9 @@ char* SixDecimals(char* out, double number) {
 // It reads back as number when it lies within half a step of the double
 // (on the edge too when m is even, as a reader rounds ties to even); the
 // first d that has one gives the shortest digits, and the nearest of them
-// is the one to_chars picks. Only below 2^33 (where SixDecimals has looked
-// first); powers of two (whose lower step is half the
-// upper), halfway candidates and digits past 64 bits are left to it.
+// is the one to_chars picks. Only below 2^33, where SixDecimals looks
+// first; powers of two (whose lower step is half the upper), halfway
+// candidates and digits past 64 bits are left to to_chars.
 char* ShortestDecimals(char* out, double number) {
   uint64_t bits;
   std::memcpy(&bits, &number, 8);
