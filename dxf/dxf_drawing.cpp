@@ -58,11 +58,11 @@ uint32_t CDxfDrawing::NameMemo::Find(const DxfStore* store, DxfTableKind kind, s
   // A record added later may take the name over: a grown table starts afresh.
   if (const int count = DxfStoreTableCount(store, kind); count != tableCount) {
     ids.clear();
-    lastId = kNoId;
+    for (uint32_t& id : recentIds) id = kNoId;
     tableCount = count;
   }
-  // Runs of entities name the same record.
-  if (lastId != kNoId && name == lastName) return lastId;
+  for (int i = 0; i < kRecent; ++i)
+    if (recentIds[i] != kNoId && name == recentNames[i]) return recentIds[i];
   auto it = ids.find(name);
   if (it == ids.end()) {
     uint32_t id = 0;
@@ -73,9 +73,10 @@ uint32_t CDxfDrawing::NameMemo::Find(const DxfStore* store, DxfTableKind kind, s
     }
     it = ids.emplace(std::string(name), id).first;
   }
-  lastName = it->first;
-  lastId = it->second;
-  return lastId;
+  recentNames[nextRecent] = it->first;
+  recentIds[nextRecent] = it->second;
+  nextRecent = (nextRecent + 1) % kRecent;
+  return it->second;
 }
 
 int CDxfDrawing::SetLayer(std::string_view name) {
@@ -251,9 +252,9 @@ uint32_t CDxfDrawing::AddText(std::string_view text, double x, double y, double 
   return AddKind(*this, DxfStoreKind::Text, std::move(t));
 }
 
-uint32_t CDxfDrawing::AddPolyline(const std::vector<DxfVertex>& vertices, int flags, double elevation) {
+uint32_t CDxfDrawing::AddPolyline(std::vector<DxfVertex> vertices, int flags, double elevation) {
   DxfPolylineData p;
-  p.vertices = vertices;
+  p.vertices = std::move(vertices);
   p.flags = static_cast<int16_t>(flags);
   p.elevation = elevation;
   return AddKind(*this, DxfStoreKind::Polyline, std::move(p));

@@ -95,7 +95,7 @@ class CDxfDrawing {
   uint32_t AddSolid(const std::array<DxfPoint3, 4>& corners);
   uint32_t AddText(std::string_view text, double x, double y, double alignX, double alignY, double height,
                    uint16_t alignment, double rotation, double widthFactor);
-  uint32_t AddPolyline(const std::vector<DxfVertex>& vertices, int flags, double elevation);
+  uint32_t AddPolyline(std::vector<DxfVertex> vertices, int flags, double elevation);
   // With attributes, the INSERT is followed by their ATTRIBs.
   uint32_t AddInsert(uint32_t blockId, double x, double y, double scaleX, double scaleY, double rotation,
                      std::vector<DxfAttribValue> attributes = {});
@@ -127,8 +127,11 @@ class CDxfDrawing {
     static constexpr uint32_t kNoId = ~0u;
     int tableCount = -1;
     std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> ids;
-    std::string_view lastName;  // a key of ids
-    uint32_t lastId = kNoId;
+    // The names found last, keys of ids: entities take turns on a few.
+    static constexpr int kRecent = 4;
+    std::string_view recentNames[kRecent];
+    uint32_t recentIds[kRecent] = {kNoId, kNoId, kNoId, kNoId};
+    int nextRecent = 0;
     uint32_t Find(const DxfStore* store, DxfTableKind kind, std::string_view name);
   };
 

@@ -169,9 +169,11 @@ void AddLayers(CQvxCurves& drawing, CDxfDrawing& dxf) {
 
 // Vertices of a curve: each with the bulge of the segment that starts there.
 std::vector<DxfVertex> CurveVertices(const CQvxCurve& entity) {
-  std::vector<CPathSegment> segments;
+  // One list of segments for the whole export, not one per entity.
+  static thread_local std::vector<CPathSegment> segments;
   entity.GetSegments(segments, true);
   std::vector<DxfVertex> v;
+  v.reserve(segments.size() + 1);
   for (const CPathSegment& s : segments)
     v.push_back({s.sx, s.sy, 0, s.arc ? std::tan(s.sweep / 4) : 0.0});
   if (!segments.empty()) {
@@ -179,6 +181,8 @@ std::vector<DxfVertex> CurveVertices(const CQvxCurve& entity) {
   } else if (CPoint2D only; entity.GetEndPoint(0, only)) {
     v.push_back({only.x, only.y, 0, 0});  // a one-vertex polyline
   }
+  // A long outline's room is given back; a short one's serves the next.
+  if (segments.capacity() > 4096) std::vector<CPathSegment>().swap(segments);
   return v;
 }
 
@@ -189,8 +193,8 @@ std::vector<DxfVertex> GeoCurveVertices(const GeoCurve* curve) {
   return CurveVertices(*temp);
 }
 
-void WritePolyline(CDxfDrawing& dxf, const std::vector<DxfVertex>& v) {
-  if (!v.empty()) dxf.AddPolyline(v, 0, 0);
+void WritePolyline(CDxfDrawing& dxf, std::vector<DxfVertex> v) {
+  if (!v.empty()) dxf.AddPolyline(std::move(v), 0, 0);
 }
 
 int ExportLineweight(int lineweight) {
@@ -243,7 +247,7 @@ bool WriteMove3d(const CQvxCurve& e, CDxfDrawing& dxf) {
       v.push_back({points[i].x, points[i].y, z, 0});
     }
   }
-  dxf.AddPolyline(v, kDxfPolyline3d, 0);
+  dxf.AddPolyline(std::move(v), kDxfPolyline3d, 0);
   return true;
 }
 
@@ -796,7 +800,8 @@ std::string CleanBlockName(std::string_view name) {
 using namespace dxf;
 
 void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, display::CDrawingContext& dc) {
-  dxf.SetLayer(drawing.GetLayerName(e.GetLayer()));
+  const Layer* layer = drawing.GetLayerRecord(e.GetLayer());
+  dxf.SetLayer(layer ? std::string_view(layer->name) : std::string_view());
   dxf.SetColor(ExportColour(e.GetColor()));
   // The line weight is a lineweight of the file, never its thickness.
   dxf.SetLineweight(ExportLineweight(e.GetLineweight()));

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -474,23 +476,42 @@ int DxfIoCurrentTable(const DxfIoContext& c) { return c.section == DxfSection::T
 namespace {
 // The in-block bit shares its value with ENTITIES; only BLOCKS carries it.
 constexpr int kInBlock = static_cast<int>(DxfSection::Blocks) | dxf::kInBlockBit;
-[[gnu::always_inline]] inline char* PutCode(char* p, int code) {
-  if (code >= 0 && code < 1000) {
-    // Codes are short: their digits without the general conversion.
-    if (code >= 100) *p++ = static_cast<char>('0' + code / 100);
-    if (code >= 10) *p++ = static_cast<char>('0' + code / 10 % 10);
-    *p++ = static_cast<char>('0' + code % 10);
-  } else {
-    p = std::to_chars(p, p + 12, code).ptr;
+// A code's line, digits and line end, padded to eight bytes: one store puts it.
+struct DxfCodeLines {
+  char text[1000][8];
+  uint8_t size[1000];
+};
+constexpr DxfCodeLines kDxfCodeLines = [] {
+  DxfCodeLines t{};
+  for (int code = 0; code < 1000; ++code) {
+    int n = 0;
+    if (code >= 100) t.text[code][n++] = static_cast<char>('0' + code / 100);
+    if (code >= 10) t.text[code][n++] = static_cast<char>('0' + code / 10 % 10);
+    t.text[code][n++] = static_cast<char>('0' + code % 10);
+    t.text[code][n++] = '\r';
+    t.text[code][n++] = '\n';
+    t.size[code] = static_cast<uint8_t>(n);
   }
+  return t;
+}();
+
+// Writes eight bytes or more at p: callers leave room for them.
+[[gnu::always_inline]] inline char* PutCode(char* p, int code) {
+  if (code >= 0 && code < 1000) [[likely]] {
+    std::memcpy(p, kDxfCodeLines.text[code], 8);
+    return p + kDxfCodeLines.size[code];
+  }
+  p = std::to_chars(p, p + 12, code).ptr;
   *p++ = '\r';
   *p++ = '\n';
   return p;
 }
 
-int Emit(DxfIoContext& c, int code, std::string_view text) {
+[[gnu::noinline]] int EmitLong(DxfIoContext& c, int code, std::string_view text);
+
+inline int Emit(DxfIoContext& c, int code, std::string_view text) {
   // The pair goes straight into the block, unless the text alone would fill it.
-  if (text.size() < kBlockBytes / 2) {
+  if (text.size() < kBlockBytes / 2) [[likely]] {
     char* const start = Room(c, text.size() + 16);
     char* p = PutCode(start, code);
     std::memcpy(p, text.data(), text.size());
@@ -500,6 +521,10 @@ int Emit(DxfIoContext& c, int code, std::string_view text) {
     c.used += static_cast<size_t>(p - start);
     return c.writeFailed ? 0 : 1;
   }
+  return EmitLong(c, code, text);
+}
+
+int EmitLong(DxfIoContext& c, int code, std::string_view text) {
   char* const start = Room(c, 16);
   c.used += static_cast<size_t>(PutCode(start, code) - start);
   WriteOut(c, text);
@@ -533,8 +558,17 @@ std::string dxf::EncodeForFile(std::string_view utf8) {
 
 int DxfIoWriteString(DxfIoContext& c, int code, std::string_view text) {
   if (!c.writer) return 0;
-  for (const char ch : text)
-    if (static_cast<unsigned char>(ch) >= 0x80) return Emit(c, code, dxf::EncodeForFile(text));
+  // Eight bytes at a time for any byte outside ASCII.
+  uint64_t high = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    high |= word;
+  }
+  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+  if (high & 0x8080808080808080ull) [[unlikely]]
+    return Emit(c, code, dxf::EncodeForFile(text));
   return Emit(c, code, text);
 }
 
@@ -551,6 +585,34 @@ namespace {
 // under a millionth, so at most one six-decimal value reads back as it,
 // and that is what the shortest digits padded with zeros give: the same
 // bytes, found with integer arithmetic.
+// "00" to "99", for writing two digits at once.
+constexpr auto kDxfDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    t[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// The decimals digits of fraction (below 10^decimals), leading zeros kept,
+// ending at end: eight digits at a time in 32-bit steps, two at a store.
+inline void PutDecimals(char* end, uint64_t fraction, int decimals) {
+  while (decimals > 0) {
+    const int here = decimals < 8 ? decimals : 8;
+    auto part = static_cast<uint32_t>(fraction % 100000000);
+    fraction /= 100000000;
+    decimals -= here;
+    int left = here;
+    for (; left >= 2; left -= 2) {
+      end -= 2;
+      std::memcpy(end, &kDxfDigitPairs[2 * (part % 100)], 2);
+      part /= 100;
+    }
+    if (left) *--end = static_cast<char>('0' + part % 10);
+  }
+}
+
 char* SixDecimals(char* out, double number) {
   if (!(std::fabs(number) < 8589934592.0)) return nullptr;
   // A candidate only: the check below decides, so the rounding may be plain.
@@ -562,13 +624,106 @@ char* SixDecimals(char* out, double number) {
   if (std::signbit(number)) *out++ = '-';
   out = std::to_chars(out, out + 24, magnitude / 1000000).ptr;
   *out++ = '.';
-  uint64_t fraction = magnitude % 1000000;
-  for (int k = 5; k >= 0; --k) {
-    out[k] = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
-  }
+  PutDecimals(out + 6, magnitude % 1000000, 6);
   return out + 6;
 }
+
+// The shortest digits that read back as number, as std::to_chars gives them
+// in fixed notation, six decimals at least; null leaves the number to
+// to_chars. Exact integer arithmetic: number is m / 2^shift, and with d
+// decimals the nearest candidate is the integer nearest m * 10^d / 2^shift.
+// It reads back as number when it lies within half a step of the double
+// (on the edge too when m is even, as a reader rounds ties to even); the
+// first d that has one gives the shortest digits, and the nearest of them
+// is the one to_chars picks. Only below 2^33, where SixDecimals looks
+// first; powers of two (whose lower step is half the upper), halfway
+// candidates and digits past 64 bits are left to to_chars.
+char* ShortestDecimals(char* out, double number) {
+  uint64_t bits;
+  std::memcpy(&bits, &number, 8);
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  const uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  const int shift = 1075 - exponent;
+  if (exponent == 0 || mantissa == 0 || shift < 20 || shift > 120) return nullptr;
+  using Wide = unsigned __int128;
+  static constexpr auto kPowers = [] {
+    std::array<Wide, 23> t{};
+    t[0] = 1;
+    for (size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+    return t;
+  }();
+  const uint64_t m = mantissa | (uint64_t{1} << 52);
+  const Wide one = Wide{1} << shift, mask = one - 1, half = one >> 1;
+  // The candidate of d decimals: 1 when it reads back, 0 when it does not,
+  // -1 for a halfway one. A candidate of d decimals gives one of d + 1, so
+  // the fewest decimals are found by stepping down and halving.
+  Wide found = 0;
+  auto candidate = [&](int d, Wide& n) {
+    const Wide scaled = static_cast<Wide>(m) * kPowers[static_cast<size_t>(d)];
+    const Wide rest = scaled & mask;
+    n = scaled >> shift;
+    Wide off = rest;
+    if (rest > half) {
+      ++n;
+      off = one - rest;
+    } else if (rest == half) {
+      return -1;
+    }
+    const Wide twice = off << 1, step = kPowers[static_cast<size_t>(d)];
+    return twice < step || (twice == step && (m & 1) == 0) ? 1 : 0;
+  };
+  // Seventeen significant digits always read back: with the decimal
+  // exponent estimated from the binary one (never above the true one), that
+  // many decimals almost always hold a candidate, and most numbers need all
+  // or nearly all of them: a step or two down finds the fewest.
+  const int estimate = static_cast<int>(std::floor((exponent - 1023) * 0.30102999566398120));
+  int hi = std::clamp(16 - estimate, 6, 22);
+  if (candidate(hi, found) != 1) {
+    hi = 22;
+    if (candidate(hi, found) != 1) return nullptr;
+  }
+  int lo = 6;  // no candidate below lo; one at hi
+  for (int steps = 0; steps < 2 && lo < hi; ++steps) {
+    Wide n;
+    const int r = candidate(hi - 1, n);
+    if (r < 0) return nullptr;
+    if (!r) {
+      lo = hi;
+      break;
+    }
+    --hi;
+    found = n;
+  }
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    Wide n;
+    const int r = candidate(mid, n);
+    if (r < 0) return nullptr;
+    if (r) {
+      hi = mid;
+      found = n;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  const int d = hi;
+  if (found >> 64) return nullptr;
+  const auto digits = static_cast<uint64_t>(found);
+  // 10^d fits 64 bits up to d = 19; beyond, the whole part is 0.
+  uint64_t whole = 0, fraction = digits;
+  if (d <= 19) {
+    const auto unit = static_cast<uint64_t>(kPowers[static_cast<size_t>(d)]);
+    whole = digits / unit;
+    fraction = digits % unit;
+  }
+  if (bits >> 63) *out++ = '-';
+  out = std::to_chars(out, out + 24, whole).ptr;
+  *out++ = '.';
+  PutDecimals(out + d, fraction, d);
+  return out + d;
+}
+
+int WriteRealGeneral(DxfIoContext& c, int code, double number);
 }  // namespace
 
 int DxfIoWriteReal(DxfIoContext& c, int code, double number) {
@@ -580,6 +735,17 @@ int DxfIoWriteReal(DxfIoContext& c, int code, double number) {
     c.used += static_cast<size_t>(end + 2 - start);
     return c.writeFailed ? 0 : 1;
   }
+  if (char* end = ShortestDecimals(PutCode(start, code), number)) {
+    end[0] = '\r';
+    end[1] = '\n';
+    c.used += static_cast<size_t>(end + 2 - start);
+    return c.writeFailed ? 0 : 1;
+  }
+  return WriteRealGeneral(c, code, number);
+}
+
+namespace {
+[[gnu::noinline]] int WriteRealGeneral(DxfIoContext& c, int code, double number) {
   char digits[400];
   // Six decimals ("%f"), no exponent, "C" locale whatever the program's;
   // a value that six decimals would move (a bulge, a point of a large
@@ -610,6 +776,7 @@ int DxfIoWriteReal(DxfIoContext& c, int code, double number) {
   if (r.ec != std::errc()) return 0;
   return Emit(c, code, std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
 }
+}  // namespace
 
 namespace {
 const char* SectionName(DxfSection s) {
@@ -686,8 +853,10 @@ int DxfIoEndBlock(DxfIoContext& c) {
 
 int DxfIoSetLayer(DxfIoContext& c, const char* layer, const char* linetype) {
   if (!layer) return 0;
-  c.layer = layer;
-  c.linetype = linetype ? linetype : "";
+  // Runs of entities on one layer keep the names they have.
+  if (c.layer != layer) c.layer = layer;
+  if (!linetype) linetype = "";
+  if (c.linetype != linetype) c.linetype = linetype;
   return 1;
 }
 

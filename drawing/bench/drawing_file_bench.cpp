@@ -13,6 +13,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -343,16 +344,34 @@ void BM_ZippedOpenBesideReadInflateAndChecksum(benchmark::State& state) {
   fs::remove(floorPath);
 }
 
-// Plain open beside fread of the same file into one buffer, turn about.
+// The bench drawing of count entities saved plain, once per count.
+std::string SavedPlainFile(int count) {
+  if (count == kEntities) return SavedFile(false);
+  std::string p = BenchFile("velkor_file_bench_plain_open_");
+  p += std::to_string(count);
+  p += ".kv1";
+  static std::vector<int> made;
+  if (std::find(made.begin(), made.end(), count) == made.end()) {
+    CCadDrawing d;
+    d.Initialize({}, MakeLinesArcsPolylines(count));
+    d.Save(p, false);
+    made.push_back(count);
+  }
+  return p;
+}
+
+// Plain open of range(0) entities beside fread of the same file into one
+// buffer, turn about.
 void BM_PlainOpenBesideFread(benchmark::State& state) {
   using platform::testing::PairedTiming;
-  const std::string& path = SavedFile(false);
+  const int count = static_cast<int>(state.range(0));
+  const std::string path = SavedPlainFile(count);
   bool ok = true;
   PairedTiming timing;
   auto open = [&] {
     auto d = std::make_unique<CCadDrawing>();
     const PairedTiming::Times t = PairedTiming::Time([&] { ok = d->Open(path, true, false) && ok; });
-    ok = d->GetCollection()->GetCount() == kEntities && ok;
+    ok = d->GetCollection()->GetCount() == count && ok;
     return t;
   };
   auto floor = [&] {
@@ -410,5 +429,11 @@ BENCHMARK(BM_AnchorReadInflateAndChecksum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnchorMinizipRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileOpenedMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ZippedOpenBesideReadInflateAndChecksum)->Unit(benchmark::kMillisecond)->Iterations(16);
-BENCHMARK(BM_PlainOpenBesideFread)->Unit(benchmark::kMillisecond)->Iterations(31);
+BENCHMARK(BM_PlainOpenBesideFread)
+    ->ArgName("entities")
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(31);
 BENCHMARK(BM_ZippedSaveBesideDeflateAndWrite)->Unit(benchmark::kMillisecond)->Iterations(6);

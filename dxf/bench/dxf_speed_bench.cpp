@@ -206,6 +206,7 @@ void BM_DxfExportBesideSyncedWrite(benchmark::State& state) {
 BENCHMARK(BM_DxfExportBesideSyncedWrite)
     ->ArgName("entities")
     ->Arg(10000)
+    ->Arg(30000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);

@@ -178,7 +178,22 @@ TEST(DxfIoTest, RealsHaveSixDecimalsUnlessThatMovesThem) {
     values.push_back(random() % 2 ? v : -v);
     // Values with few decimals, as drawings hold them.
     values.push_back(static_cast<double>(static_cast<int64_t>(random() % 200000000) - 100000000) / 1000.0);
+    // Sums with a short decimal that rounding moves off it, and their
+    // neighbours: the shortest digits then run to 15 and more decimals.
+    const double sum = static_cast<double>(random() % 100000) * 10.125 + 0.1 * static_cast<double>(random() % 7);
+    values.push_back(sum);
+    values.push_back(std::nextafter(sum, 1e300));
+    values.push_back(-std::nextafter(sum, -1e300));
   }
+  // Powers of two, whose step below is half the step above, and values
+  // halfway between two candidates of the same length.
+  for (int e = -80; e <= 34; ++e) {
+    values.push_back(std::ldexp(1.0, e));
+    values.push_back(std::nextafter(std::ldexp(1.0, e), 0.0));
+    values.push_back(std::nextafter(std::ldexp(1.0, e), 1e300));
+  }
+  for (const double v : {0.5e-7, 1.5e-7, 2.5e-8, 0.1 + 0.2, 1e-20, 1e-22, 2.2250738585072014e-308, 5e-324})
+    values.push_back(v);
   platform::testing::TempDir dir;
   const std::string path = dir.File("reals.dxf");
   DxfIoPtr c = DxfIoOpenWrite(path);

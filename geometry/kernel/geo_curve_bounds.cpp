@@ -93,6 +93,60 @@ void WholeArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
   *box = b;
 }
 
+// Two doubles handled as one: a vertex's x and y side by side.
+typedef double GeoBoundsPair __attribute__((vector_size(16)));
+
+// WholeArrayBounds for an array of straight segments whose vertices have no
+// coordinate that is zero, subnormal, of magnitude 2^1022 or more or not
+// finite: then
+// every segment adds its ends alone, and with no signed zero or NaN to tie,
+// the box of the vertices taken in any order is the same, bit for bit. False,
+// box untouched, for any other array.
+bool StraightArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
+  const GeoVertex* v = array->verts;
+  const int n = array->count;
+  // The first segment stands for the tolerance the shortcut needs.
+  if (!SegBoundsAreEnds(GeoArc{v[0].x, v[0].y, v[0].bulge, v[1].x, v[1].y, 0})) return false;
+  GeoBoundsPair lo, hi;
+  std::memcpy(&lo, &v[0].x, sizeof lo);
+  hi = lo;
+  // A coordinate is fit when its exponent field lies in 1 .. 0x7FC: not zero
+  // or subnormal, below 2^1022, finite. One less, the largest must stay
+  // below 0x7FC (zero wraps to the top).
+  uint64_t worst = 0;
+  for (int i = 0; i < n; ++i) {
+    GeoBoundsPair p;
+    std::memcpy(&p, &v[i].x, sizeof p);
+    uint64_t x, y;
+    std::memcpy(&x, &v[i].x, 8);
+    std::memcpy(&y, &v[i].y, 8);
+    const uint64_t ex = ((x >> 52) & 0x7FF) - 1, ey = ((y >> 52) & 0x7FF) - 1;
+    worst = ex > worst ? ex : worst;
+    worst = ey > worst ? ey : worst;
+    lo = p < lo ? p : lo;
+    hi = p > hi ? p : hi;
+  }
+  uint64_t bulges = 0;
+  // A segment's bulge is its start's (0 of either sign); the last vertex starts none.
+  for (int i = 0; i + 1 < n; ++i) {
+    uint64_t b;
+    std::memcpy(&b, &v[i].bulge, 8);
+    bulges |= b << 1;
+  }
+  if (worst >= 0x7FC || bulges != 0) return false;
+  GeoBox b{lo[0], lo[1], hi[0], hi[1]};
+  if (!first) {
+    // As adding each vertex to the box before would: comparisons that a NaN
+    // or a tie there leaves as they were.
+    b.xmin = b.xmin < box->xmin ? b.xmin : box->xmin;
+    b.xmax = b.xmax > box->xmax ? b.xmax : box->xmax;
+    b.ymin = b.ymin < box->ymin ? b.ymin : box->ymin;
+    b.ymax = b.ymax > box->ymax ? b.ymax : box->ymax;
+  }
+  *box = b;
+  return true;
+}
+
 void PolylineBounds(const GeoPolyline& polyline, double t0, double t1, GeoBox* box) {
   bool any = false;
   double offset = 0;
@@ -101,7 +155,7 @@ void PolylineBounds(const GeoPolyline& polyline, double t0, double t1, GeoBox* b
     if (array->count > 0 && t1 >= offset && t0 <= last) {
       double a = t0 < offset ? offset : t0, b = t1 > last ? last : t1;
       if (array->count > 1 && a == offset && b == last) {
-        WholeArrayBounds(array, !any, box);
+        if (!StraightArrayBounds(array, !any, box)) WholeArrayBounds(array, !any, box);
         any = true;
       } else {
         bool ok =

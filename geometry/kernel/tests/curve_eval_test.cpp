@@ -281,6 +281,10 @@ TEST_F(CurveEval, WholePolylineBoundsMatchTheSegmentWalk) {
       {"overflowing chord", {{-1e308, 1, 0}, {1e308, 2, 0}, {5, 5, 0}}},
       {"not finite", {{1, 1, 0}, {inf, 2, 0}, {3, nan, 0}, {4, 4, 0}}},
       {"two vertices", {{7, 8, 0}, {9, 10, 0}}},
+      {"negative zero bulges", {{1, 2, -0.0}, {3, 4, -0.0}, {5, 1, 0}}},
+      {"large coordinates", {{1e307, 1, 0}, {-1e307, 2, 0}, {3, -4e307, 0}}},
+      {"chord past the largest double", {{4.4e307, 1, 0}, {-4.4e307, 2, 0}, {3, 3, 0}}},
+      {"bulge on the last vertex", {{1, 1, 0}, {2, 3, 0}, {4, 2, 0.5}}},
   };
   for (const double eps : {GeoEps, 1e-3}) {
     const ScopedGeoTolerance tolerance(eps);
