@@ -397,33 +397,68 @@ constexpr double kFixedScale[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
 
 // The usual machine-file number (a few decimals, well inside 2^52 once
 // scaled) without the general conversion: the scaled value's exact residual
-// (fma) decides the rounding, ties go to even as printf's do. False leaves
-// the value to the general conversion.
-bool AppendFixedScaled(std::string& out, double value, int decimals) {
-  if (decimals > 9) return false;
+// (fma) decides the rounding, ties go to even as printf's do. Written
+// backwards so that it ends at end; its start, or nullptr to leave the value
+// to the general conversion.
+char* FixedScaledBackward(char* end, double value, int decimals) {
+  if (decimals > 9 || decimals < 0) return nullptr;
   const double scale = kFixedScale[decimals];
   const double magnitude = std::fabs(value);
   const double scaled = magnitude * scale;
-  if (!(scaled < 4503599627370496.0)) return false;  // 2^52, NaN and infinities too
-  const double residual = std::fma(magnitude, scale, -scaled);  // magnitude*scale == scaled + residual
+  if (!(scaled < 4503599627370496.0)) return nullptr;  // 2^52, NaN and infinities too
   const double whole = std::floor(scaled);
   const double fromHalf = (scaled - whole) - 0.5;  // exact below 2^52
   auto digits = static_cast<unsigned long long>(whole);
-  if (fromHalf > 0.0 || (fromHalf == 0.0 && (residual > 0.0 || (residual == 0.0 && (digits & 1U) != 0)))) ++digits;
-  char buf[40];
-  char* end = buf + sizeof buf;
+  if (fromHalf > 0.0) {
+    ++digits;
+  } else if (fromHalf == 0.0) {
+    // A tie in the scaled value: the residual left by the product decides.
+    const double residual = std::fma(magnitude, scale, -scaled);  // magnitude*scale == scaled + residual
+    if (residual > 0.0 || (residual == 0.0 && (digits & 1U) != 0)) ++digits;
+  }
+  // Two digits a step, from the last decimal up.
+  static constexpr char kPairs[] =
+      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+      "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+  auto pair = [&](char* at, unsigned long long n) {
+    at[0] = kPairs[2 * n];
+    at[1] = kPairs[2 * n + 1];
+  };
   char* p = end;
-  for (int i = 0; i < decimals; ++i) {
+  int left = decimals;
+  for (; left >= 2; left -= 2) {
+    const unsigned long long rest = digits / 100;
+    p -= 2;
+    pair(p, digits - rest * 100);
+    digits = rest;
+  }
+  if (left == 1) {
     *--p = static_cast<char>('0' + digits % 10);
     digits /= 10;
   }
   if (decimals > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  } while (digits != 0);
+  while (digits >= 100) {
+    const unsigned long long rest = digits / 100;
+    p -= 2;
+    pair(p, digits - rest * 100);
+    digits = rest;
+  }
+  if (digits >= 10) {
+    p -= 2;
+    pair(p, digits);
+  } else {
+    *--p = static_cast<char>('0' + digits);
+  }
   if (std::signbit(value)) *--p = '-';
-  out.append(p, end);
+  return p;
+}
+
+bool AppendFixedScaled(std::string& out, double value, int decimals) {
+  char buf[kFixedShortRoom];
+  char* end = buf + sizeof buf;
+  const char* p = FixedScaledBackward(end, value, decimals);
+  if (!p) return false;
+  out.append(p, static_cast<size_t>(end - p));
   return true;
 }
 
@@ -441,6 +476,17 @@ void AppendFixed(std::string& out, double value, int decimals) {
   }
   // Huge values, many decimals, infinities and NaN: as printf writes them.
   out += StrFormat("%.*f", decimals, value);
+}
+
+char* WriteFixedShort(char* out, double value, int decimals) {
+  // Written backwards into the middle of buf, then copied out whole: a copy
+  // of fixed size, past the text's end into out's room.
+  char buf[2 * kFixedShortRoom];
+  char* end = buf + kFixedShortRoom;
+  const char* p = FixedScaledBackward(end, value, decimals);
+  if (!p) return nullptr;
+  std::memcpy(out, p, kFixedShortRoom);
+  return out + (end - p);
 }
 
 void AppendInt(std::string& out, long long value) {
