@@ -117,7 +117,9 @@ class MoveRun {
     point = p;
   }
 
-  void FollowPath(const CQvxCurve& path) {
+  void FollowPath(const CQvxCurve& path) { FollowPath(path, EndOf(path, 1)); }
+  // The same, the path's end known.
+  void FollowPath(const CQvxCurve& path, const CPoint2D& end) {
     if (writer_) {
       writer_->Path(path, height - shift_);
     } else {
@@ -125,7 +127,7 @@ class MoveRun {
       e.DeleteCamData();
       Finish(e, kFeedColour, height, height, false, false);
     }
-    point = EndOf(path, 1);
+    point = end;
   }
 
   void ToSafeHomeAndHomeHeight() {
@@ -233,6 +235,8 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
     for (int k = 0; k < pieces->GetCount(); ++k)
       if (pieces->GetAt(k)->GetLayer() == key && pieces->GetAt(k)->GetColor() == loop.GetColor())
         mine.push_back(pieces->GetAt(k));
+    // The pieces' ends, found once for the passes under the bridge top.
+    std::vector<std::pair<CPoint2D, CPoint2D>> ends;
     const CPoint2D loopStart = EndOf(loop, 0);
     for (int i = 1; i <= n; ++i) {
       const double z = d.passTop - i * step;
@@ -249,9 +253,11 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
         continue;
       }
       const bool belowBefore = bridgeTop + kEps >= z + step;
+      if (ends.empty())
+        for (const CQvxCurve* piece : mine) ends.emplace_back(EndOf(*piece, 0), EndOf(*piece, 1));
       for (size_t k = 0; k < mine.size(); ++k) {
         const CQvxCurve& piece = *mine[k];
-        const CPoint2D pieceStart = EndOf(piece, 0);
+        const CPoint2D& pieceStart = ends[k].first;
         if (belowBefore) {
           run.lastPass = i == n;
           if (Distance(run.point, pieceStart) > kEps) {
@@ -276,17 +282,17 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
               run.MoveZ(bridgeTop, false);
               run.FollowPath(span);
             }
-          } else if (PositionOn(loop, EndOf(*mine[k - 1], 1), a) && PositionOn(loop, pieceStart, b) &&
+          } else if (PositionOn(loop, ends[k - 1].second, a) && PositionOn(loop, pieceStart, b) &&
                      LoopPiece(drawing::CurveBetweenPoints(loop.GetCurve(), a, b), span)) {
             run.MoveZ(bridgeTop, true);
             run.FollowPath(span);
           }
         }
         run.MoveZ(z, false);
-        run.FollowPath(piece);
+        run.FollowPath(piece, ends[k].second);
       }
       if (!belowBefore && !mine.empty()) {
-        const CPoint2D lastEnd = EndOf(*mine.back(), 1);
+        const CPoint2D& lastEnd = ends.back().second;
         CQvxCurve rest(-1);
         GeoParam a{};
         if (Distance(lastEnd, loopStart) > kEps && PositionOn(loop, lastEnd, a) &&
