@@ -122,50 +122,68 @@ void CPostVariable::ParseOverrides(std::string_view reference) {
   if (GetBracketField(reference, 4, f) && !f.empty()) factor = ToDouble(f);
 }
 
-void CPostVariable::AppendNumber(std::string& out) const {
-  // Width, separator and decimals read from the format; a format that is
-  // not of that shape prints as an empty one (six decimals).
-  int width = 0, decimals = 6;
-  bool comma = false;
-  {
-    std::string_view f = format;
-    size_t i = 0;
-    int w = 0, d = 0;
-    bool ok = true, hasDecimals = false;
-    while (i < f.size() && std::isdigit(static_cast<unsigned char>(f[i]))) w = std::min(w * 10 + (f[i++] - '0'), 1000);
-    if (i < f.size() && (f[i] == '.' || f[i] == ',')) {
-      comma = f[i] == ',';
-      ++i;
-      hasDecimals = true;
-      while (i < f.size() && std::isdigit(static_cast<unsigned char>(f[i])))
-        d = std::min(d * 10 + (f[i++] - '0'), 1000);
-    }
-    if (i != f.size()) ok = false;
-    if (ok) {
-      width = std::min(w, kMostWidth);
-      // "%.lf" prints no decimals, as a format "1." does.
-      if (hasDecimals) decimals = std::min(d, kMostDecimals);
-    } else {
-      comma = false;
-    }
+CPostVariable::NumberFormat CPostVariable::ParseFormat(std::string_view f) {
+  // A format that is not of the shape width[.decimals] prints as an empty
+  // one (six decimals).
+  NumberFormat shape;
+  size_t i = 0;
+  int w = 0, d = 0;
+  bool comma = false, hasDecimals = false;
+  while (i < f.size() && std::isdigit(static_cast<unsigned char>(f[i]))) w = std::min(w * 10 + (f[i++] - '0'), 1000);
+  if (i < f.size() && (f[i] == '.' || f[i] == ',')) {
+    comma = f[i] == ',';
+    ++i;
+    hasDecimals = true;
+    while (i < f.size() && std::isdigit(static_cast<unsigned char>(f[i]))) d = std::min(d * 10 + (f[i++] - '0'), 1000);
   }
-  const double v = value * factor;
-  const size_t start = out.size();
+  if (i != f.size()) return shape;
+  shape.width = std::min(w, kMostWidth);
+  // "%.lf" prints no decimals, as a format "1." does.
+  if (hasDecimals) shape.decimals = std::min(d, kMostDecimals);
+  shape.comma = comma;
+  return shape;
+}
+
+const CPostVariable::NumberFormat& CPostVariable::ReadOwnFormat() const {
+  parsed_ = ParseFormat(format);
+  parsedFormat_ = format;
+  parsedOnce_ = true;
+  return parsed_;
+}
+
+char* CPostVariable::WriteNumber(char* out, const NumberFormat& shape, double times) const {
+  const double v = value * times;
+  char* end = nullptr;
   if (std::fabs(v) < 1e15) {
     // The machine's usual sizes: the shared writer, the same digits faster.
-    platform::text::AppendFixed(out, v, decimals);
+    end = platform::text::WriteFixedShort(out, v, shape.decimals);
+    if (!end) {
+      // As the shared writer's own general conversion writes them.
+      auto r = std::to_chars(out, out + 128, v, std::chars_format::fixed, shape.decimals);
+      end = r.ec == std::errc() ? r.ptr : out;
+    }
   } else {
-    char buffer[kMostWidth + 400];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
-    if (r.ec == std::errc()) out.append(buffer, r.ptr);
+    auto r = std::to_chars(out, out + kMostWidth + 400, v, std::chars_format::fixed, shape.decimals);
+    end = r.ec == std::errc() ? r.ptr : out;
   }
   // A tiny negative value rounds to zero: no sign on it.
-  const size_t length = out.size() - start;
-  if (length > 1 && out[start] == '-' && out.find_first_not_of("0.", start + 1) == std::string::npos)
-    out.erase(start, 1);
-  if (comma) std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '.', ',');
-  if (const size_t n = out.size() - start; static_cast<int>(n) < width)
-    out.insert(start, static_cast<size_t>(width) - n, ' ');
+  if (end - out > 1 && out[0] == '-' && std::all_of(out + 1, end, [](char c) { return c == '0' || c == '.'; })) {
+    std::memmove(out, out + 1, static_cast<size_t>(end - out - 1));
+    --end;
+  }
+  if (shape.comma) std::replace(out, end, '.', ',');
+  if (const auto n = static_cast<size_t>(end - out); static_cast<int>(n) < shape.width) {
+    const auto pad = static_cast<size_t>(shape.width) - n;
+    std::memmove(out + pad, out, n);
+    std::memset(out, ' ', pad);
+    end += pad;
+  }
+  return end;
+}
+
+void CPostVariable::AppendNumber(std::string& out, const NumberFormat& shape, double times) const {
+  char text[kNumberRoom];
+  out.append(text, static_cast<size_t>(WriteNumber(text, shape, times) - text));
 }
 
 std::string CPostVariable::Substitute(std::string_view reference) {
@@ -187,7 +205,7 @@ void CPostVariable::AppendSubstitute(std::string& out, std::string_view referenc
     return;
   }
   out += v->prefix;
-  v->AppendNumber(out);
+  v->AppendNumber(out, v->OwnFormat(), v->factor);
   int axis = 0;
   if (owner && LastWrittenSlot(name, axis)) (axis == 0 ? owner->lastX : axis == 1 ? owner->lastY : owner->lastZ) = value;
 }
@@ -196,6 +214,7 @@ CPostVariable* CPostVariableMap::GetVariable(std::string_view name, bool create)
   auto it = variables_.find(name);
   if (it != variables_.end()) return it->second.get();
   if (!create) return nullptr;
+  ++generation_;
   auto v = std::make_unique<CPostVariable>();
   v->name = std::string(name);
   v->owner = owner_;
@@ -308,6 +327,8 @@ void CPostProcessor::Reset() {
   lastX = lastY = lastZ = currentX = currentY = currentZ = kNone;
 
   variables.Clear();
+  compiled_.clear();
+  recent_.fill({});
   auto number = [&](std::initializer_list<const char*> names, const char* format) {
     for (const char* n : names) variables.GetVariable(n, true)->format = format;
   };
@@ -523,7 +544,7 @@ int CPostProcessor::OpenOutput(const std::string& path) {
   SetFileVariables(path);
   path_ = path;
   failed_ = false;
-  buffer_.clear();
+  used_ = 0;
   if (!file_.Open(path)) {
     Show(platform::MessageKind::Error, platform::FormatText(tid::kCamPostCannotCreate, path) + "\n" + file_.Error());
     return 0;
@@ -535,18 +556,18 @@ int CPostProcessor::OpenOutput(const std::string& path) {
 void CPostProcessor::FailOutput(const std::string& reason) {
   if (failed_) return;
   failed_ = true;
-  buffer_.clear();
+  used_ = 0;
   file_.Abort();
   Show(platform::MessageKind::Error, platform::FormatText(tid::kCamPostCannotCreate, path_) + "\n" + reason);
 }
 
 bool CPostProcessor::Flush() {
   if (failed_ || !open_) return false;
-  if (!buffer_.empty() && !file_.Write(buffer_)) {
+  if (used_ > 0 && !file_.Write(out_.data(), used_)) {
     FailOutput(file_.Error());
     return false;
   }
-  buffer_.clear();
+  used_ = 0;
   return true;
 }
 
@@ -568,20 +589,191 @@ void CPostProcessor::AbortOutput(const std::string& reason) {
   open_ = false;
 }
 
-void CPostProcessor::WriteLine(const std::string& templateLine) {
-  if (templateLine.empty()) return;
+namespace {
+
+// Stands for a variable's use while a template is taken apart; a template
+// holding it is expanded the general way.
+constexpr char kUseMark = '\x01';
+// Templates with more items than this are expanded the general way, which
+// reports the ones past its limit.
+constexpr size_t kMostCompiledItems = kMostItems - 10;
+// Templates kept taken apart; past this many (templates handed in one by
+// one) the store starts again.
+constexpr size_t kMostCompiledLines = 256;
+
+}  // namespace
+
+// The same scan as the general expansion, each use replaced by one mark
+// character: a use's text holds no bracket, so neither scan could tell it
+// from one character. What stays between the marks is the literal text.
+void CPostProcessor::Compile(CompiledLine& c) {
+  c.generation = variables.Generation();
+  c.general = true;
+  c.literals.clear();
+  c.uses.clear();
+  const std::string& source = c.source;
+  if (source.find(kUseMark) != std::string::npos ||
+      static_cast<size_t>(std::count(source.begin(), source.end(), '[')) > kMostCompiledItems)
+    return;
+  std::string line = source;
+  std::vector<LineUse> uses;
+  std::string field;
+  size_t pos = 0;
+  for (;;) {
+    const size_t open = line.find('[', pos);
+    if (open == std::string::npos) break;
+    const size_t close = line.find(']', open + 1);
+    if (close == std::string::npos) break;
+    const std::string_view inner(line.data() + open + 1, close - open - 1);
+    int code = 0;
+    if (IsCharCode(inner, code)) {
+      if (code == 91 || code == 93) {
+        pos = close;
+      } else {
+        line.replace(open, close - open + 1, 1, static_cast<char>(code));
+        pos = open;
+      }
+      continue;
+    }
+    const std::string_view reference = std::string_view(line).substr(open, close - open + 1);
+    std::string name;
+    GetBracketField(reference, 0, name);
+    if (name.empty()) {
+      pos = close;
+      continue;
+    }
+    CPostVariable* v = variables.GetVariable(name, false);
+    if (!v) return;  // reported by the general expansion
+    LineUse& use = uses.emplace_back();
+    use.variable = v;
+    if (!LastWrittenSlot(v->name, use.axis)) use.axis = -1;
+    if (reference.find('|') != std::string_view::npos) {
+      if (GetBracketField(reference, 2, field)) use.ownPrefix = false, use.prefix = field;
+      if (GetBracketField(reference, 3, field) && !field.empty())
+        use.ownFormat = false, use.format = CPostVariable::ParseFormat(field);
+      if (GetBracketField(reference, 4, field) && !field.empty()) use.ownFactor = false, use.factor = ToDouble(field);
+    }
+    line.replace(open, close - open + 1, 1, kUseMark);
+    pos = open + 1;
+  }
+  ReplaceCodes(line, true, source);
+  if (static_cast<size_t>(std::count(line.begin(), line.end(), kUseMark)) != uses.size()) return;
+  size_t k = 0;
+  for (char ch : line) {
+    if (ch == kUseMark)
+      uses[k++].literalEnd = c.literals.size();
+    else
+      c.literals += ch;
+  }
+  c.literalSize = c.literals.size();
+  c.literals.append(kLiteralPiece, '\0');
+  c.uses = std::move(uses);
+  c.general = false;
+}
+
+const CPostProcessor::CompiledLine& CPostProcessor::Compiled(const std::string& templateLine) {
+  auto& slot = recent_[(reinterpret_cast<uintptr_t>(&templateLine) >> 4) % recent_.size()];
+  if (slot.first != &templateLine) {
+    if (compiled_.size() >= kMostCompiledLines && !compiled_.count(&templateLine)) {
+      compiled_.clear();
+      recent_.fill({});
+    }
+    slot = {&templateLine, &compiled_[&templateLine]};
+  }
+  CompiledLine& c = *slot.second;
+  if (c.generation != variables.Generation() || c.source != templateLine) {
+    c.source = templateLine;
+    Compile(c);
+  }
+  return c;
+}
+
+namespace {
+
+// n bytes of a text readable 16 bytes past them, copied 16 at a time into
+// room as large.
+char* CopyTemplateLiteral(char* to, const char* from, size_t n) {
+  for (size_t i = 0; i < n; i += 16) std::memcpy(to + i, from + i, 16);
+  return to + n;
+}
+
+}  // namespace
+
+bool CPostProcessor::AppendCompiled(const CompiledLine& c) {
+  static_assert(kLiteralPiece == 16);
+  size_t most = c.literalSize + kLiteralPiece;
+  for (const LineUse& use : c.uses) {
+    const CPostVariable& v = *use.variable;
+    const std::string& text = v.isText ? v.textValue : use.ownPrefix ? v.prefix : use.prefix;
+    if (!text.empty() && text.find_first_of("[]") != std::string::npos) return false;
+    most += text.size() + (v.isText ? 0 : CPostVariable::kNumberRoom) + kLiteralPiece;
+  }
+  char* const begin = Room(most);
+  char* p = begin;
+  const char* literals = c.literals.data();
+  size_t from = 0;
+  for (const LineUse& use : c.uses) {
+    p = CopyTemplateLiteral(p, literals + from, use.literalEnd - from);
+    from = use.literalEnd;
+    const CPostVariable& v = *use.variable;
+    const std::string& text = v.isText ? v.textValue : use.ownPrefix ? v.prefix : use.prefix;
+    if (!text.empty()) {
+      std::memcpy(p, text.data(), text.size());
+      p += text.size();
+    }
+    if (v.isText) continue;
+    p = v.WriteNumber(p, use.ownFormat ? v.OwnFormat() : use.format, use.ownFactor ? v.factor : use.factor);
+    if (use.axis >= 0) (use.axis == 0 ? lastX : use.axis == 1 ? lastY : lastZ) = v.value;
+  }
+  p = CopyTemplateLiteral(p, literals + from, c.literalSize - from);
+  used_ += static_cast<size_t>(p - begin);
+  return true;
+}
+
+void CPostProcessor::WriteLineGenerally(const std::string& templateLine) {
   std::string line = templateLine;
   variables.ExpandLine(line, templateLine);
   // Messages name the template, not the half-expanded text.
   ReplaceCodes(line, true, templateLine);
+  if (open_ && !failed_) Put(line);
+}
+
+void CPostProcessor::WriteLine(const std::string& templateLine) {
+  if (templateLine.empty()) return;
+  // Only a line that goes into the file is written from its parts; the
+  // general way writes the same text.
+  bool written = false;
   if (open_ && !failed_) {
-    buffer_ += line;
-    buffer_ += endOfLine;
-    if (buffer_.size() >= kFlushSize) Flush();
+    const CompiledLine& c = Compiled(templateLine);
+    written = !c.general && AppendCompiled(c);
   }
-  CPostVariable* n = variables.GetVariable("N", true);
+  if (!written) WriteLineGenerally(templateLine);
+  if (open_ && !failed_) {
+    Put(endOfLine);
+    if (used_ >= kFlushSize) Flush();
+  }
+  CPostVariable* n = Moves().n;
   n->value += lineNumIncrement;
   if (n->value > lineNumMaximum + kEps) n->value = lineNumStart;
+}
+
+CPostProcessor::MoveVariables& CPostProcessor::FindMoveVariables() {
+  MoveVariables& m = moves_;
+  std::pair<CPostVariable**, const char*> names[] = {
+      {&m.x, "X"},   {&m.y, "Y"},   {&m.z, "Z"},   {&m.f, "F"},   {&m.fr, "FR"},          {&m.fc, "FC"},
+      {&m.fp, "FP"}, {&m.n, "N"},   {&m.i, "I"},   {&m.j, "J"},   {&m.ia, "IA"},          {&m.ja, "JA"},
+      {&m.radius, "Radius"},        {&m.arcStartX, "ArcStartX"},  {&m.arcStartY, "ArcStartY"},
+      {&m.arcMidX, "ArcMidX"},      {&m.arcMidY, "ArcMidY"}};
+  for (auto& [slot, name] : names) *slot = variables.GetVariable(name, true);
+  m.generation = variables.Generation();
+  return m;
+}
+
+void CPostProcessor::CopyInto(CPostVariable* destination, const CPostVariable* source) {
+  if (destination->isText)
+    destination->textValue = source->textValue;
+  else
+    destination->value = source->value;
 }
 
 void CPostProcessor::WriteBlock(const std::vector<std::string>& lines) {
@@ -644,29 +836,31 @@ void CPostProcessor::ChangeTool(const CCamTool& tool) {
   WriteBlock(toolChangeBlock);
 }
 
-void CPostProcessor::MoveXY(double x, double y, bool first, const char* feed, const std::string& firstTemplate,
-                            const std::string& plainTemplate) {
-  variables.SetNumber("X", x, true);
-  variables.SetNumber("Y", y, true);
-  variables.CopyValue("F", feed);
+void CPostProcessor::MoveXY(double x, double y, bool first, const CPostVariable* feed,
+                            const std::string& firstTemplate, const std::string& plainTemplate) {
+  MoveVariables& m = Moves();
+  SetScaled(m.x, x);
+  SetScaled(m.y, y);
+  CopyInto(m.f, feed);
   if (first) WriteLine(feedRateChange);
   WriteLine(first ? firstTemplate : plainTemplate);
   currentX = x, currentY = y;
 }
 
 void CPostProcessor::RapidMoveXY(double x, double y, bool first) {
-  MoveXY(x, y, first, "FR", firstRapidRateMove, rapidRateMove);
+  MoveXY(x, y, first, Moves().fr, firstRapidRateMove, rapidRateMove);
 }
 
 void CPostProcessor::FeedMoveXY(double x, double y, bool first) {
-  MoveXY(x, y, first, "FC", firstFeedRateMove, feedRateMove);
+  MoveXY(x, y, first, Moves().fc, firstFeedRateMove, feedRateMove);
 }
 
 void CPostProcessor::RapidMoveZ(double z, bool first) {
-  if (currentX < kNone / 10) variables.SetNumber("X", currentX, true);
-  if (currentY < kNone / 10) variables.SetNumber("Y", currentY, true);
-  variables.SetNumber("Z", z, true);
-  variables.CopyValue("F", "FR");
+  MoveVariables& m = Moves();
+  if (currentX < kNone / 10) SetScaled(m.x, currentX);
+  if (currentY < kNone / 10) SetScaled(m.y, currentY);
+  SetScaled(m.z, z);
+  CopyInto(m.f, m.fr);
   if (first) {
     WriteLine(feedRateChange);
     WriteLine(z > currentZ ? retractMove : firstRapidRateMove);
@@ -677,10 +871,11 @@ void CPostProcessor::RapidMoveZ(double z, bool first) {
 }
 
 void CPostProcessor::FeedMoveZ(double z, bool first) {
-  if (currentX < kNone / 10) variables.SetNumber("X", currentX, true);
-  if (currentY < kNone / 10) variables.SetNumber("Y", currentY, true);
-  variables.SetNumber("Z", z, true);
-  variables.CopyValue("F", "FP");
+  MoveVariables& m = Moves();
+  if (currentX < kNone / 10) SetScaled(m.x, currentX);
+  if (currentY < kNone / 10) SetScaled(m.y, currentY);
+  SetScaled(m.z, z);
+  CopyInto(m.f, m.fp);
   const bool down = z < currentZ;
   if (first) {
     WriteLine(feedRateChange);
@@ -699,7 +894,7 @@ void CPostProcessor::ArcMoveXY(double cx, double cy, double radius, double start
   }
   const std::string& plain = direction < 0 ? cwArcMove : ccwArcMove;
   if (plain.empty()) {
-    variables.CopyValue("F", "FC");
+    CopyInto(Moves().f, Moves().fc);
     GeoCurvePtr chords = cam::FlattenArc(CPoint2D(cx, cy), radius, startAngle, sweep, chordTolerance);
     if (const GeoVertexArray* v = chords ? drawing::PolylineVertices(chords.get()) : nullptr) {
       for (int i = 1; i < v->count; ++i) {
@@ -711,18 +906,19 @@ void CPostProcessor::ArcMoveXY(double cx, double cy, double radius, double start
     currentX = endX, currentY = endY;
     return;
   }
-  variables.SetNumber("IA", cx, true);
-  variables.SetNumber("JA", cy, true);
-  variables.SetNumber("I", cx - currentX, true);
-  variables.SetNumber("J", cy - currentY, true);
-  variables.SetNumber("Radius", radius, true);
-  variables.SetNumber("X", endX, true);
-  variables.SetNumber("Y", endY, true);
-  variables.SetNumber("ArcStartX", currentX, true);
-  variables.SetNumber("ArcStartY", currentY, true);
-  variables.SetNumber("ArcMidX", cx + radius * std::cos(startAngle + sweep / 2), true);
-  variables.SetNumber("ArcMidY", cy + radius * std::sin(startAngle + sweep / 2), true);
-  variables.CopyValue("F", "FC");
+  MoveVariables& m = Moves();
+  SetScaled(m.ia, cx);
+  SetScaled(m.ja, cy);
+  SetScaled(m.i, cx - currentX);
+  SetScaled(m.j, cy - currentY);
+  SetScaled(m.radius, radius);
+  SetScaled(m.x, endX);
+  SetScaled(m.y, endY);
+  SetScaled(m.arcStartX, currentX);
+  SetScaled(m.arcStartY, currentY);
+  SetScaled(m.arcMidX, cx + radius * std::cos(startAngle + sweep / 2));
+  SetScaled(m.arcMidY, cy + radius * std::sin(startAngle + sweep / 2));
+  CopyInto(m.f, m.fc);
   if (first) {
     WriteLine(feedRateChange);
     WriteLine(direction < 0 ? firstCwArcMove : firstCcwArcMove);

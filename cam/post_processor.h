@@ -5,7 +5,10 @@
 // drawing units; the table's scaled variables turn them into the
 // definition's units.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -33,15 +36,38 @@ class CPostVariable {
   int32_t isText = 0;
   CPostProcessor* owner = nullptr;
 
+  // Width, decimals and separator of a format such as "1.3" or "8,2".
+  struct NumberFormat {
+    int width = 0, decimals = 6;
+    bool comma = false;
+  };
+  static NumberFormat ParseFormat(std::string_view format);
+
   // The fields of a reference [name|always|prefix|format|factor] that are given.
   void ParseOverrides(std::string_view reference);
   // The output text of one use; a reference with fields changes only this use.
   std::string Substitute(std::string_view reference);
   // The same, appended to out.
   void AppendSubstitute(std::string& out, std::string_view reference);
+  // The number times factor in the given format, appended to out.
+  void AppendNumber(std::string& out, const NumberFormat& shape, double times) const;
+  // The same written at out, which has room for kNumberRoom characters; the end.
+  static constexpr size_t kNumberRoom = 480;
+  char* WriteNumber(char* out, const NumberFormat& shape, double times) const;
+  // The variable's own format, read once for as long as it stays the same.
+  const NumberFormat& OwnFormat() const {
+    const size_t n = format.size();
+    bool same = parsedOnce_ && parsedFormat_.size() == n;
+    for (size_t i = 0; same && i < n; ++i) same = parsedFormat_[i] == format[i];
+    return same ? parsed_ : ReadOwnFormat();
+  }
 
  private:
-  void AppendNumber(std::string& out) const;
+  const NumberFormat& ReadOwnFormat() const;
+
+  mutable std::string parsedFormat_;
+  mutable NumberFormat parsed_;
+  mutable bool parsedOnce_ = false;
 };
 
 class CPostVariableMap {
@@ -60,10 +86,17 @@ class CPostVariableMap {
   void ExpandLine(std::string& line);
   // The same, naming original in its messages.
   void ExpandLine(std::string& line, const std::string& original);
-  void Clear() { variables_.clear(); }
+  void Clear() {
+    variables_.clear();
+    ++generation_;
+  }
+  // Changes whenever a variable is added or the table cleared, so that
+  // pointers kept to variables are known to be current.
+  uint64_t Generation() const { return generation_; }
 
  private:
   CPostProcessor* owner_;
+  uint64_t generation_ = 0;
   // Names match exactly; looked up by view, without a copy.
   struct NameHash {
     using is_transparent = void;
@@ -150,7 +183,7 @@ class CPostProcessor {
   CCamTool currentTool;
 
  private:
-  void MoveXY(double x, double y, bool first, const char* feed, const std::string& firstTemplate,
+  void MoveXY(double x, double y, bool first, const CPostVariable* feed, const std::string& firstTemplate,
               const std::string& plainTemplate);
   void ReplaceCodes(std::string& text, bool bracketsOnly, const std::string& reportAs);
   void SetToolVariables(const CCamTool& tool);
@@ -158,9 +191,69 @@ class CPostProcessor {
   bool Flush();
   void FailOutput(const std::string& reason);
 
+  // A template line taken apart once: literal text with, between its runs,
+  // the uses of variables, their reference's own fields applied. Made again
+  // when the template or the variable table changed; a line whose meaning
+  // needs the general expansion (unknown names, very many items) is marked.
+  struct LineUse {
+    CPostVariable* variable = nullptr;
+    size_t literalEnd = 0;  // where the literal text before this use ends
+    int axis = -1;          // the last written X, Y or Z it sets
+    bool ownPrefix = true, ownFormat = true, ownFactor = true;
+    std::string prefix;
+    CPostVariable::NumberFormat format;
+    double factor = 1.0;
+  };
+  struct CompiledLine {
+    std::string source;
+    uint64_t generation = 0;
+    bool general = false;
+    // The literal text, then room to copy it in pieces of kLiteralPiece.
+    std::string literals;
+    size_t literalSize = 0;
+    std::vector<LineUse> uses;
+  };
+  static constexpr size_t kLiteralPiece = 16;
+  const CompiledLine& Compiled(const std::string& templateLine);
+  void Compile(CompiledLine& line);
+  // False when the line must take the general expansion.
+  bool AppendCompiled(const CompiledLine& line);
+  void WriteLineGenerally(const std::string& templateLine);
+
+  // The variables every move sets, found once per variable table.
+  struct MoveVariables {
+    uint64_t generation = ~uint64_t{0};
+    CPostVariable *x, *y, *z, *f, *fr, *fc, *fp, *n, *i, *j, *ia, *ja, *radius, *arcStartX, *arcStartY, *arcMidX,
+        *arcMidY;
+  };
+  MoveVariables& Moves() { return moves_.generation == variables.Generation() ? moves_ : FindMoveVariables(); }
+  MoveVariables& FindMoveVariables();
+  void SetScaled(CPostVariable* v, double value) {
+    v->value = value * unitScale;
+    v->isText = 0;
+  }
+  static void CopyInto(CPostVariable* destination, const CPostVariable* source);
+
   bool inch_;
+  std::unordered_map<const std::string*, CompiledLine> compiled_;
+  // The line last found for a few template addresses.
+  std::array<std::pair<const std::string*, CompiledLine*>, 32> recent_{};
+  MoveVariables moves_;
   platform::AtomicFileWriter file_;
-  std::string path_, buffer_;
+  // Room for n more bytes of output.
+  char* Room(size_t n) {
+    if (out_.size() - used_ < n) out_.resize(std::max(out_.size() * 2, used_ + n + (size_t{1} << 16)));
+    return out_.data() + used_;
+  }
+  void Put(std::string_view text) {
+    if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
+    used_ += text.size();
+  }
+
+  std::string path_;
+  // Output not yet handed to the file: the first used_ bytes.
+  std::vector<char> out_;
+  size_t used_ = 0;
   bool open_ = false, failed_ = false, programStarted_ = false;
   std::set<std::pair<int, std::string>> reported_;
 };

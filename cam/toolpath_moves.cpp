@@ -36,33 +36,98 @@ CPoint2D EndOf(const CQvxCurve& e, int end) {
   return p;
 }
 
-// One generation run: where the tool stands and the heights of the toolpath.
+// Moves handed straight to a post-processor, as the export of the same
+// moves made into entities would write them.
+class MoveWriter {
+ public:
+  MoveWriter(CPostProcessor& post, double tolerance) : post_(post), tolerance_(tolerance) {}
+
+  void Vertical(double to, bool fast) {
+    if (fast)
+      post_.RapidMoveZ(to, true);
+    else
+      post_.FeedMoveZ(to, true);
+  }
+  void Line(const CPoint2D& end, bool fast) {
+    if (fast)
+      post_.RapidMoveXY(end.x, end.y, true);
+    else
+      post_.FeedMoveXY(end.x, end.y, true);
+  }
+  // A feed along the path at height to; a kind that is no move writes nothing.
+  void Path(const CQvxCurve& path, double to) {
+    switch (path.GetKind()) {
+      case kKindLine: Line(EndOf(path, 1), false); break;
+      case kKindPoint: Vertical(to, false); break;
+      case kKindPolyline: {
+        path.GetSegments(segments_, true);
+        bool afterArc = false;
+        for (size_t k = 0; k < segments_.size(); ++k) {
+          const CPathSegment& s = segments_[k];
+          if (s.arc) {
+            post_.ArcMoveXY(s.cx, s.cy, s.radius, s.startAngle, s.sweep, s.sweep < 0 ? -1 : 1, s.ex, s.ey, tolerance_,
+                            k == 0);
+          } else {
+            post_.FeedMoveXY(s.ex, s.ey, k == 0 || afterArc);
+          }
+          afterArc = s.arc;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+
+ private:
+  CPostProcessor& post_;
+  double tolerance_;
+  std::vector<CPathSegment> segments_;
+};
+
+// One generation run: where the tool stands and the heights of the
+// toolpath. Its moves become entities of a collection, or go straight to a
+// writer.
 class MoveRun {
  public:
-  MoveRun(CQvxCurves& out, double shift) : out_(out), shift_(shift) {}
+  MoveRun(CQvxCurves& out, double shift) : out_(&out), shift_(shift) {}
+  MoveRun(MoveWriter& writer, double shift) : writer_(&writer), shift_(shift) {}
 
   void MoveZ(double h, bool fast, bool home = false) {
     if (std::fabs(height - h) < kEps && !home) return;
-    CQvxCurve& e = Add();
-    e.MakePoint(point, 0, 0, kMoveMarkerSize, "", 0);
-    Finish(e, home ? kHomeColour : fast ? kFastColour : kFeedColour, height, h, fast, home);
+    if (writer_) {
+      writer_->Vertical(h - shift_, fast);
+    } else {
+      CQvxCurve& e = Add();
+      e.MakePoint(point, 0, 0, kMoveMarkerSize, "", 0);
+      Finish(e, home ? kHomeColour : fast ? kFastColour : kFeedColour, height, h, fast, home);
+    }
     height = h;
   }
 
   void MoveXY(const CPoint2D& p, bool home = false) {
     if (Distance(point, p) < kEps && !home) return;
-    CQvxCurve& e = Add();
-    e.SetKind(kKindLine);
-    e.SetAsLine(point, p);
-    Finish(e, home ? kHomeColour : kFastColour, height, height, true, home);
+    if (writer_) {
+      writer_->Line(p, true);
+    } else {
+      CQvxCurve& e = Add();
+      e.SetKind(kKindLine);
+      e.SetAsLine(point, p);
+      Finish(e, home ? kHomeColour : kFastColour, height, height, true, home);
+    }
     point = p;
   }
 
-  void FollowPath(const CQvxCurve& path) {
-    CQvxCurve& e = *out_.GetAt(out_.AddCopy(path, nullptr, -999));
-    e.DeleteCamData();
-    Finish(e, kFeedColour, height, height, false, false);
-    point = EndOf(path, 1);
+  void FollowPath(const CQvxCurve& path) { FollowPath(path, EndOf(path, 1)); }
+  // The same, the path's end known.
+  void FollowPath(const CQvxCurve& path, const CPoint2D& end) {
+    if (writer_) {
+      writer_->Path(path, height - shift_);
+    } else {
+      CQvxCurve& e = *out_->GetAt(out_->AddCopy(path, nullptr, -999));
+      e.DeleteCamData();
+      Finish(e, kFeedColour, height, height, false, false);
+    }
+    point = end;
   }
 
   void ToSafeHomeAndHomeHeight() {
@@ -73,9 +138,13 @@ class MoveRun {
 
   // The start at home: one home marker.
   void StartAtHome() {
-    CQvxCurve& e = Add();
-    e.MakePoint(home, 0, 0, kMoveMarkerSize, "", 0);
-    Finish(e, kHomeColour, homeHeight, homeHeight, true, true);
+    if (writer_) {
+      writer_->Vertical(homeHeight - shift_, true);
+    } else {
+      CQvxCurve& e = Add();
+      e.MakePoint(home, 0, 0, kMoveMarkerSize, "", 0);
+      Finish(e, kHomeColour, homeHeight, homeHeight, true, true);
+    }
     point = home;
     height = homeHeight;
   }
@@ -86,7 +155,7 @@ class MoveRun {
   double height = 0, homeHeight = 0, safe = 0;
 
  private:
-  CQvxCurve& Add() { return *out_.GetAt(out_.AddNew()); }
+  CQvxCurve& Add() { return *out_->GetAt(out_->AddNew()); }
   void Finish(CQvxCurve& e, int colour, double from, double to, bool fast, bool home) {
     e.SetLayer(layer);
     e.SetColor(colour);
@@ -94,7 +163,8 @@ class MoveRun {
     SetMoveInfo(e, from - shift_, to - shift_, fast, home);
   }
 
-  CQvxCurves& out_;
+  CQvxCurves* out_ = nullptr;
+  MoveWriter* writer_ = nullptr;
   double shift_;
 };
 
@@ -165,6 +235,8 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
     for (int k = 0; k < pieces->GetCount(); ++k)
       if (pieces->GetAt(k)->GetLayer() == key && pieces->GetAt(k)->GetColor() == loop.GetColor())
         mine.push_back(pieces->GetAt(k));
+    // The pieces' ends, found once for the passes under the bridge top.
+    std::vector<std::pair<CPoint2D, CPoint2D>> ends;
     const CPoint2D loopStart = EndOf(loop, 0);
     for (int i = 1; i <= n; ++i) {
       const double z = d.passTop - i * step;
@@ -181,9 +253,11 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
         continue;
       }
       const bool belowBefore = bridgeTop + kEps >= z + step;
+      if (ends.empty())
+        for (const CQvxCurve* piece : mine) ends.emplace_back(EndOf(*piece, 0), EndOf(*piece, 1));
       for (size_t k = 0; k < mine.size(); ++k) {
         const CQvxCurve& piece = *mine[k];
-        const CPoint2D pieceStart = EndOf(piece, 0);
+        const CPoint2D& pieceStart = ends[k].first;
         if (belowBefore) {
           run.lastPass = i == n;
           if (Distance(run.point, pieceStart) > kEps) {
@@ -208,17 +282,17 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
               run.MoveZ(bridgeTop, false);
               run.FollowPath(span);
             }
-          } else if (PositionOn(loop, EndOf(*mine[k - 1], 1), a) && PositionOn(loop, pieceStart, b) &&
+          } else if (PositionOn(loop, ends[k - 1].second, a) && PositionOn(loop, pieceStart, b) &&
                      LoopPiece(drawing::CurveBetweenPoints(loop.GetCurve(), a, b), span)) {
             run.MoveZ(bridgeTop, true);
             run.FollowPath(span);
           }
         }
         run.MoveZ(z, false);
-        run.FollowPath(piece);
+        run.FollowPath(piece, ends[k].second);
       }
       if (!belowBefore && !mine.empty()) {
-        const CPoint2D lastEnd = EndOf(*mine.back(), 1);
+        const CPoint2D& lastEnd = ends.back().second;
         CQvxCurve rest(-1);
         GeoParam a{};
         if (Distance(lastEnd, loopStart) > kEps && PositionOn(loop, lastEnd, a) &&
@@ -283,27 +357,28 @@ int CToolpath::GetMoveLayer(CQvxCurves& output) const {
   return added >= 0 ? added : 0;
 }
 
-int CToolpath::GenerateMoves(const CQvxCurves& drawing, CQvxCurves& output, double materialTop, double zShift,
-                             int continuation, bool preDrillPass, bool mainPass) const {
-  using namespace cam;
+namespace cam {
+namespace {
+
+// The passes of the toolpath through the run; last is the move a
+// continuation starts from.
+void RunToolpathMoves(const CToolpath& t, const CQvxCurves& drawing, MoveRun& run, double materialTop, double zShift,
+                 int continuation, const CQvxCurve* last, bool preDrillPass, bool mainPass) {
   const bool inch = drawing.IsInch();
   auto units = [&](double mm) { return MmToUnits(mm, inch); };
-  MoveRun run(output, zShift);
-  run.layer = static_cast<int16_t>(GetMoveLayer(output));
-  run.home = CPoint2D(units(homeX), units(homeY));
-  run.homeHeight = units(homeZ) + zShift;
-  run.safe = units(safeZ) + zShift;
+  run.home = CPoint2D(units(t.homeX), units(t.homeY));
+  run.homeHeight = units(t.homeZ) + zShift;
+  run.safe = units(t.safeZ) + zShift;
   Depths d;
   d.top = materialTop;
-  d.passTop = materialTop - units(startDepth);
-  d.passBottom = materialTop - units(finalDepth);
-  d.stepdown = units(tool.stepdown);
-  d.preDrillStepdown = units(preDrillTool.stepdown);
-  d.drillStart = materialTop + units(drillClearance);
-  d.preDrillStart = materialTop + units(plungeClearance);
-  const int16_t key = static_cast<int16_t>(-id);
+  d.passTop = materialTop - units(t.startDepth);
+  d.passBottom = materialTop - units(t.finalDepth);
+  d.stepdown = units(t.tool.stepdown);
+  d.preDrillStepdown = units(t.preDrillTool.stepdown);
+  d.drillStart = materialTop + units(t.drillClearance);
+  d.preDrillStart = materialTop + units(t.plungeClearance);
+  const int16_t key = static_cast<int16_t>(-t.id);
 
-  const CQvxCurve* last = output.GetCount() > 0 ? output.GetAt(output.GetCount() - 1) : nullptr;
   double from = 0, to = 0;
   bool fast = false, home = false;
   if (continuation > 0 && last && last->GetKind() != drawing::kKindPrintArea &&
@@ -315,15 +390,15 @@ int CToolpath::GenerateMoves(const CQvxCurves& drawing, CQvxCurves& output, doub
     run.StartAtHome();
   }
   auto eachEntity = [&](auto&& fn) {
-    for (int32_t entityId : entityIds) {
+    for (int32_t entityId : t.entityIds) {
       const CQvxCurve* e = drawing.FindById(entityId);
       if (e && !e->IsErased() && e->GetCamData()) fn(*e);
     }
   };
-  if (preDrilling && preDrillPass) {
+  if (t.preDrilling && preDrillPass) {
     eachEntity([&](const CQvxCurve& e) {
       if (const CQvxCurves* points = GeneratedList(e, kPreDrillPoints))
-        DrillPoints(run, d, *points, key, preDrillPeck != 0, d.preDrillStart, d.preDrillStepdown);
+        DrillPoints(run, d, *points, key, t.preDrillPeck != 0, d.preDrillStart, d.preDrillStepdown);
     });
     run.ToSafeHomeAndHomeHeight();
   }
@@ -331,95 +406,53 @@ int CToolpath::GenerateMoves(const CQvxCurves& drawing, CQvxCurves& output, doub
     eachEntity([&](const CQvxCurve& e) {
       const CQvxCurves* paths = GeneratedList(e, kPaths);
       if (!paths) return;
-      if (kind == kProfile && HasCamGeometry(e, kBridgedPieces, -key))
+      if (t.kind == CToolpath::kProfile && HasCamGeometry(e, kBridgedPieces, -key))
         BridgedContourPasses(run, d, e, key, inch);
-      else if (kind == kProfile || kind == kAreaClearance || kind == kAlongVector)
+      else if (t.kind == CToolpath::kProfile || t.kind == CToolpath::kAreaClearance ||
+               t.kind == CToolpath::kAlongVector)
         PathPasses(run, d, *paths, key);
-      else if (kind == kDrilling)
-        DrillPoints(run, d, *paths, key, drillPeck != 0, d.drillStart, d.stepdown);
+      else if (t.kind == CToolpath::kDrilling)
+        DrillPoints(run, d, *paths, key, t.drillPeck != 0, d.drillStart, d.stepdown);
     });
     run.ToSafeHomeAndHomeHeight();
   }
-  return 1;
 }
 
-namespace cam {
-namespace {
-
-void EmitMoves(const CToolpath& t, const CQvxCurves& moves, CPostProcessor& post, const CCamTool& tool, bool inch) {
+// One pass of the toolpath written with its tool: the program opened by the
+// first pass written, whichever toolpath it belongs to, a tool change after.
+void WriteToolpathPass(const CToolpath& t, const CQvxCurves& drawing, CPostProcessor& post, const CCamTool& tool,
+               double materialTop, double zShift, int continuation, bool preDrillPass, bool mainPass) {
+  const bool inch = drawing.IsInch();
   post.SetToolpathVariables(MmToUnits(t.homeX, inch), MmToUnits(t.homeY, inch), MmToUnits(t.homeZ, inch),
                             MmToUnits(t.safeZ, inch), t.name);
-  // The first pass written opens the program, whichever toolpath it belongs to.
   if (post.HasProgramStarted())
     post.ChangeTool(tool);
   else
     post.BeginProgram(tool);
-  const double tolerance = MmToUnits(t.tolerance, inch);
-  std::vector<CPathSegment> segments;
-  for (int i = 0; i < moves.GetCount(); ++i) {
-    const CQvxCurve& m = *moves.GetAt(i);
-    double from = 0, to = 0;
-    bool fast = false, home = false;
-    if (!GetMoveInfo(m, from, to, fast, home)) continue;
-    switch (m.GetKind()) {
-      case kKindLine: {
-        const CPoint2D end = EndOf(m, 1);
-        if (fast)
-          post.RapidMoveXY(end.x, end.y, true);
-        else
-          post.FeedMoveXY(end.x, end.y, true);
-        break;
-      }
-      case kKindPoint:
-        if (fast)
-          post.RapidMoveZ(to, true);
-        else
-          post.FeedMoveZ(to, true);
-        break;
-      case kKindPolyline: {
-        segments.clear();
-        m.GetSegments(segments, true);
-        bool afterArc = false;
-        for (size_t k = 0; k < segments.size(); ++k) {
-          const CPathSegment& s = segments[k];
-          if (s.arc) {
-            post.ArcMoveXY(s.cx, s.cy, s.radius, s.startAngle, s.sweep, s.sweep < 0 ? -1 : 1, s.ex, s.ey, tolerance,
-                           k == 0);
-          } else {
-            post.FeedMoveXY(s.ex, s.ey, k == 0 || afterArc);
-          }
-          afterArc = s.arc;
-        }
-        break;
-      }
-      default: break;
-    }
-  }
-}
-
-void CopyUnits(const CQvxCurves& from, CQvxCurves& to) {
-  to.SetUnits(from.unitName, from.unitAbbreviation, from.unitFactor);
+  MoveWriter writer(post, MmToUnits(t.tolerance, inch));
+  MoveRun run(writer, zShift);
+  // Each pass starts as a fresh set of moves would: from home.
+  RunToolpathMoves(t, drawing, run, materialTop, zShift, continuation, nullptr, preDrillPass, mainPass);
 }
 
 }  // namespace
 }  // namespace cam
 
+int CToolpath::GenerateMoves(const CQvxCurves& drawing, CQvxCurves& output, double materialTop, double zShift,
+                             int continuation, bool preDrillPass, bool mainPass) const {
+  cam::MoveRun run(output, zShift);
+  run.layer = static_cast<int16_t>(GetMoveLayer(output));
+  const CQvxCurve* last = output.GetCount() > 0 ? output.GetAt(output.GetCount() - 1) : nullptr;
+  cam::RunToolpathMoves(*this, drawing, run, materialTop, zShift, continuation, last, preDrillPass, mainPass);
+  return 1;
+}
+
 int CToolpath::WriteGCode(const CQvxCurves& drawing, CPostProcessor& post, double materialTop, double zShift,
                           int continuation, bool preDrill, bool mainPass) const {
-  const bool inch = drawing.IsInch();
   // Moves are always generated; only the output can fail.
-  if (preDrilling && preDrill) {
-    CQvxCurves moves;
-    cam::CopyUnits(drawing, moves);
-    if (GenerateMoves(drawing, moves, materialTop, zShift, continuation, true, false))
-      cam::EmitMoves(*this, moves, post, preDrillTool, inch);
-  }
-  if (mainPass) {
-    CQvxCurves moves;
-    cam::CopyUnits(drawing, moves);
-    if (GenerateMoves(drawing, moves, materialTop, zShift, continuation, false, true))
-      cam::EmitMoves(*this, moves, post, tool, inch);
-  }
+  if (preDrilling && preDrill)
+    cam::WriteToolpathPass(*this, drawing, post, preDrillTool, materialTop, zShift, continuation, true, false);
+  if (mainPass) cam::WriteToolpathPass(*this, drawing, post, tool, materialTop, zShift, continuation, false, true);
   return post.HasOutputFailed() ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -397,33 +398,103 @@ constexpr double kFixedScale[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
 
 // The usual machine-file number (a few decimals, well inside 2^52 once
 // scaled) without the general conversion: the scaled value's exact residual
-// (fma) decides the rounding, ties go to even as printf's do. False leaves
-// the value to the general conversion.
-bool AppendFixedScaled(std::string& out, double value, int decimals) {
-  if (decimals > 9) return false;
+// (fma) decides the rounding, ties go to even as printf's do. Written
+// backwards so that it ends at end; its start, or nullptr to leave the value
+// to the general conversion.
+constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+template <class Unsigned>
+void PutDigitPair(char* at, Unsigned n) {
+  at[0] = kDigitPairs[2 * n];
+  at[1] = kDigitPairs[2 * n + 1];
+}
+
+// The digits of n, at least one, backwards ending at p; their start.
+template <class Unsigned>
+char* WholeDigitsBackward(char* p, Unsigned n) {
+  while (n >= 100) {
+    const Unsigned rest = n / 100;
+    p -= 2;
+    PutDigitPair(p, n - rest * 100);
+    n = rest;
+  }
+  if (n >= 10) {
+    p -= 2;
+    PutDigitPair(p, n);
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  return p;
+}
+
+// digits, a number scaled by 10^kDecimals, as a fixed-point text backwards
+// ending at end: the decimals two at a time, the point, the whole part.
+template <int kDecimals>
+char* ScaledDigitsBackward(char* end, unsigned long long digits) {
+  char* p = end;
+  unsigned long long whole = digits;
+  if constexpr (kDecimals > 0) {
+    constexpr unsigned long long kDivisor = [] {
+      unsigned long long d = 1;
+      for (int i = 0; i < kDecimals; ++i) d *= 10;
+      return d;
+    }();
+    whole = digits / kDivisor;
+    auto fraction = static_cast<uint32_t>(digits - whole * kDivisor);
+    for (int i = 0; i + 2 <= kDecimals; i += 2) {
+      const uint32_t rest = fraction / 100;
+      p -= 2;
+      PutDigitPair(p, fraction - rest * 100);
+      fraction = rest;
+    }
+    if constexpr (kDecimals % 2 != 0) *--p = static_cast<char>('0' + fraction);
+    *--p = '.';
+  }
+  if (whole <= UINT32_MAX) return WholeDigitsBackward(p, static_cast<uint32_t>(whole));
+  return WholeDigitsBackward(p, whole);
+}
+
+char* FixedScaledBackward(char* end, double value, int decimals) {
+  if (decimals > 9 || decimals < 0) return nullptr;
   const double scale = kFixedScale[decimals];
   const double magnitude = std::fabs(value);
   const double scaled = magnitude * scale;
-  if (!(scaled < 4503599627370496.0)) return false;  // 2^52, NaN and infinities too
-  const double residual = std::fma(magnitude, scale, -scaled);  // magnitude*scale == scaled + residual
-  const double whole = std::floor(scaled);
-  const double fromHalf = (scaled - whole) - 0.5;  // exact below 2^52
-  auto digits = static_cast<unsigned long long>(whole);
-  if (fromHalf > 0.0 || (fromHalf == 0.0 && (residual > 0.0 || (residual == 0.0 && (digits & 1U) != 0)))) ++digits;
-  char buf[40];
-  char* end = buf + sizeof buf;
-  char* p = end;
-  for (int i = 0; i < decimals; ++i) {
-    *--p = static_cast<char>('0' + digits % 10);
-    digits /= 10;
+  if (!(scaled < 4503599627370496.0)) return nullptr;  // 2^52, NaN and infinities too
+  // Not negative and below 2^52: truncation is the floor, and exact.
+  auto digits = static_cast<unsigned long long>(static_cast<long long>(scaled));
+  const double fromHalf = (scaled - static_cast<double>(digits)) - 0.5;  // exact below 2^52
+  if (fromHalf > 0.0) {
+    ++digits;
+  } else if (fromHalf == 0.0) {
+    // A tie in the scaled value: the residual left by the product decides.
+    const double residual = std::fma(magnitude, scale, -scaled);  // magnitude*scale == scaled + residual
+    if (residual > 0.0 || (residual == 0.0 && (digits & 1U) != 0)) ++digits;
   }
-  if (decimals > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  } while (digits != 0);
+  char* p = nullptr;
+  switch (decimals) {
+    case 0: p = ScaledDigitsBackward<0>(end, digits); break;
+    case 1: p = ScaledDigitsBackward<1>(end, digits); break;
+    case 2: p = ScaledDigitsBackward<2>(end, digits); break;
+    case 3: p = ScaledDigitsBackward<3>(end, digits); break;
+    case 4: p = ScaledDigitsBackward<4>(end, digits); break;
+    case 5: p = ScaledDigitsBackward<5>(end, digits); break;
+    case 6: p = ScaledDigitsBackward<6>(end, digits); break;
+    case 7: p = ScaledDigitsBackward<7>(end, digits); break;
+    case 8: p = ScaledDigitsBackward<8>(end, digits); break;
+    default: p = ScaledDigitsBackward<9>(end, digits); break;
+  }
   if (std::signbit(value)) *--p = '-';
-  out.append(p, end);
+  return p;
+}
+
+bool AppendFixedScaled(std::string& out, double value, int decimals) {
+  char buf[kFixedShortRoom];
+  char* end = buf + sizeof buf;
+  const char* p = FixedScaledBackward(end, value, decimals);
+  if (!p) return false;
+  out.append(p, static_cast<size_t>(end - p));
   return true;
 }
 
@@ -441,6 +512,17 @@ void AppendFixed(std::string& out, double value, int decimals) {
   }
   // Huge values, many decimals, infinities and NaN: as printf writes them.
   out += StrFormat("%.*f", decimals, value);
+}
+
+char* WriteFixedShort(char* out, double value, int decimals) {
+  // Written backwards into the middle of buf, then copied out whole: a copy
+  // of fixed size, past the text's end into out's room.
+  char buf[2 * kFixedShortRoom];
+  char* end = buf + kFixedShortRoom;
+  const char* p = FixedScaledBackward(end, value, decimals);
+  if (!p) return nullptr;
+  std::memcpy(out, p, kFixedShortRoom);
+  return out + (end - p);
 }
 
 void AppendInt(std::string& out, long long value) {

@@ -62,6 +62,12 @@ std::string StrFormatV(const char* format, va_list args);
 std::string FormatFixed(double value, int decimals);
 // The same text appended, without a string of its own per number.
 void AppendFixed(std::string& out, double value, int decimals);
+// The text AppendFixed appends for the usual machine-file number (at most 9
+// decimals, well inside 2^52 once scaled), written at out, which has room
+// for kFixedShortRoom characters; the end, or nullptr with nothing written
+// when the value needs the general conversion.
+inline constexpr size_t kFixedShortRoom = 24;
+char* WriteFixedShort(char* out, double value, int decimals);
 // Same as "%i".
 void AppendInt(std::string& out, long long value);
 

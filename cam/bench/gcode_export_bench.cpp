@@ -2,7 +2,9 @@
 // 40 x 20 hole profiled by a 3 mm tool in two passes with 4 bridges through
 // the shipped LinuxCNC definition, laid out 20 x 20 times so the file is
 // large enough to time; beside it the same numbers written with to_chars
-// and fwrite, the floor any writer of the text has.
+// and fwrite, the floor any writer of the text has, and the same again
+// synced and renamed into place, the floor of a writer that never leaves a
+// partial file.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "cam/bridges.h"
 #include "cam/paths.h"
@@ -124,14 +128,19 @@ void RoadGCodeExport(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(RoadWords(job.out).size());
 }
 
-void RoadNumbersToCharsFwrite(benchmark::State& state) {
+// The road's numbers written with to_chars and fwrite into path; with
+// synced, into a temporary file beside it that is synced and renamed over
+// it, as any writer that never leaves a half-written program must.
+void WriteRoadNumbers(benchmark::State& state, bool synced) {
   RoadJob job;
   if (!job.Export()) state.SkipWithError("the road's job was not written");
   const std::vector<std::vector<RoadWord>> lines = RoadWords(job.out);
   const std::string floor = job.dir.File("floor.ngc");
+  std::string temporary = floor;
+  temporary += ".tmp";
   std::vector<char> buffer(1 << 16);
   for (auto _ : state) {
-    std::FILE* f = std::fopen(floor.c_str(), "wb");
+    std::FILE* f = std::fopen((synced ? temporary : floor).c_str(), "wb");
     if (!f) state.SkipWithError("no file");
     size_t used = 0;
     for (const std::vector<RoadWord>& words : lines) {
@@ -149,11 +158,20 @@ void RoadNumbersToCharsFwrite(benchmark::State& state) {
       buffer[used++] = '\n';
     }
     std::fwrite(buffer.data(), 1, used, f);
+    if (synced) {
+      std::fflush(f);
+      ::fsync(::fileno(f));
+    }
     std::fclose(f);
+    if (synced) std::rename(temporary.c_str(), floor.c_str());
   }
 }
+
+void RoadNumbersToCharsFwrite(benchmark::State& state) { WriteRoadNumbers(state, false); }
+void RoadNumbersToCharsFwriteSynced(benchmark::State& state) { WriteRoadNumbers(state, true); }
 
 }  // namespace
 
 BENCHMARK(RoadGCodeExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(RoadNumbersToCharsFwrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(RoadNumbersToCharsFwriteSynced)->Unit(benchmark::kMillisecond);

@@ -205,6 +205,76 @@ TEST_F(MovesTest, TheSquareJobWritesTheSameBytesWhateverTheLanguage) {
   EXPECT_TRUE(ui_.Saw("Übersetzt File"));
 }
 
+// Template lines are taken apart once and written from their parts: every
+// kind of item (number and text variables, reference fields, character
+// codes, unknown and empty names, texts holding brackets) over bridged
+// contours, a pocket with pre-drilling, pecked holes and tool changes still
+// writes the bytes of the general expansion.
+TEST_F(MovesTest, EveryKindOfTemplateItemWritesItsGoldenFile) {
+  const std::string golden = std::string(VELKOR_CAM_TEST_DATA_DIR) + "/every_item_job.nc";
+  std::ifstream in(golden, std::ios::binary);
+  ASSERT_TRUE(in) << "missing fixture " << golden;
+  const std::string expected(std::istreambuf_iterator<char>(in), {});
+  platform::testing::TempDir dir;
+  const std::string definition = dir.Write(
+      "every.con",
+      "DESCRIPTION=every\nFILE_EXTENSION=nc\nEND_OF_LINE=[13][10]\nLINE_NUM_START=5\nLINE_NUM_INCREMENT=5\n"
+      "LINE_NUM_MAXIMUM=60\nRAPID_FEED_RATE=3000\nFORMAT=[X|@|X|8,4]\nFORMAT=[Y||Y=|1.1|2]\nFORMAT=[Z||Z|1.]\n"
+      "FORMAT=[F||F|3.2]\n"
+      "START=%[9][FILENAME] [FILENAMEU] [FILEEXTENSION] [FILEEXTENSIONU]\n"
+      "START=([TOOLPATHNAME] [TOOLPATHNAMEU] [TOOLDESC] [TOOLDESCU] [USER1][USER9U] [COMMENT])\n"
+      "START=[XMIN] [YMIN] [ZMIN] [XMAX] [YMAX] [ZMAX] [XSIZE] [YSIZE] [ZSIZE] [ZMATERIAL] [XH] [YH] [ZH] [SZ] [AH]\n"
+      "START=[S] [T] [TP] [FR] [FC] [FP] [D] [DB] [DBX] [DBY] [CCL] [CCR] [CCO] [91][93] [[X] []x[|a] [Q] [N|||3.1]\n"
+      "TOOLCHANGE=M05 [T] [TP] [TOOLDESC|||1.3] [TOOLPATHNAME]\nTOOLCHANGE=T[T] M06 (was [TP|@|P|4.2|0.5])\n"
+      "FEED_RATE_CHANGE=(F [F] [FC] [FP] [FR])\n"
+      "RAPID_RATE_MOVE=N[N] G00 [X][Y][Z]\nFIRST_RAPID_RATE_MOVE=N[N] G00 [X] [Y] [Z|||1.5] F[F]\n"
+      "RETRACT_MOVE=N[N] G00 Z[Z] (up)\n"
+      "FEED_RATE_MOVE=N[N] G01 [X] [Y] [Z]\nFIRST_FEED_RATE_MOVE=N[N] G01 [X] [Y] [Z] F[F]\n"
+      "FIRST_PLUNGE_RATE_MOVE=N[N] G01 [Z] F[F|||1.1|0.1]\nPLUNGE_RATE_MOVE=N[N] G01 [Z]\n"
+      "CW_ARC_MOVE=N[N] G02 [X] [Y] I[I] J[J] R[Radius] [IA] [JA] [ArcStartX] [ArcStartY] [ArcMidX] [ArcMidY]\n"
+      "FIRST_CW_ARC_MOVE=N[N] G02 [X] [Y] I[I] J[J] F[F]\n"
+      "CCW_ARC_MOVE=N[N] G03 [X] [Y] I[I|||12.6] J[J|||0,2] R[Radius|||1.4|25.4] [10]([TOOLDESC])\n"
+      "FIRST_CCW_ARC_MOVE=N[N] G03 [X] [Y] I[I] J[J] F[F]\n"
+      "END=M02 [N]\nEND=[10]%\n");
+  // A contour with a hole, bridged on two sides, cut in three passes.
+  CQvxCurve& part = MakeRegion(c_, Box(0, 0, 60, 40), {Box(20, 15, 40, 25)});
+  ASSERT_TRUE(AddBridgeAt(part, CPoint2D(30, -2), 5, 2));
+  ASSERT_TRUE(AddBridgeAt(part, CPoint2D(62, 20), 5, 2));
+  CToolpath contour = MakeToolpath(CToolpath::kProfile, 3, {part.GetId()});
+  contour.id = 3, contour.name = "Cont]our [X] 1";
+  contour.tool.description = "3 mm [91] slot [N]", contour.tool.toolNumber = 2;
+  contour.tool.stepdown = 4, contour.tool.feedRate = 20, contour.tool.plungeRate = 5;
+  contour.tool.spindleSpeed = 18000;
+  contour.finalDepth = 10, contour.safeZ = 5, contour.homeX = -0.00001, contour.homeY = 3.1, contour.homeZ = 12;
+  ASSERT_EQ(UpdateToolpathGeometry(contour, c_, true), "");
+  // A pocket round an island, pre-drilled with pecks.
+  CQvxCurve& pocket = MakeRegion(c_, Box(80, 0, 130, 40), {Box(95, 15, 110, 25)});
+  CToolpath clearance = MakeToolpath(CToolpath::kAreaClearance, 6, {pocket.GetId()});
+  clearance.id = 4, clearance.name = "Pocket", clearance.safeZ = 5, clearance.homeZ = 15;
+  clearance.tool.toolNumber = 5, clearance.tool.feedRate = 12, clearance.tool.spindleSpeed = 12000;
+  clearance.preDrilling = 1, clearance.preDrillPeck = 1;
+  clearance.preDrillTool = clearance.tool;
+  clearance.preDrillTool.D = 4, clearance.preDrillTool.toolNumber = 9, clearance.preDrillTool.stepdown = 0.7;
+  ASSERT_EQ(UpdateToolpathGeometry(clearance, c_, true), "");
+  // A pecked hole.
+  CQvxCurve& point = *c_.GetAt(c_.AddNew());
+  point.MakePoint(CPoint2D(10, 60), 0, 0, 5, "", 0);
+  point.GetCamData(true);
+  CToolpath drill = MakeToolpath(CToolpath::kDrilling, 3, {point.GetId()});
+  drill.id = 5, drill.name = "Drill", drill.safeZ = 5, drill.drillPeck = 1, drill.tool.toolNumber = 7;
+  ASSERT_EQ(UpdateToolpathGeometry(drill, c_, true), "");
+  CPostProcessor post(false);
+  ASSERT_EQ(post.Load(definition), 1);
+  CToolpathList list;
+  for (const CToolpath* t : {&contour, &clearance, &drill}) list.AddCopy(*t);
+  ASSERT_EQ(ExportGCode(c_, list, post, dir.File("every.nc"), SquareJobStock(), GCodeChoice{}), 1);
+  EXPECT_EQ(ReadAll(dir.File("every.nc")), expected);
+  // The unknown name is reported once, then the file.
+  const std::vector<std::string> said = ui_.Texts();
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0].rfind("Unknown variable 'Q' in line '[S] [T]", 0), 0u) << said[0];
+}
+
 TEST_F(MovesTest, TheFirstWrittenPassOpensTheProgramAndToolChangesNameThePreviousTool) {
   CToolpath first = SquareJob();
   CToolpath second = first, third = first;

@@ -102,6 +102,12 @@ TEST(Text, AppendedNumbersAreWhatPrintfWrites) {
       std::string out;
       text::AppendFixed(out, v, decimals);
       ASSERT_EQ(out, text::StrFormat("%.*f", decimals, v)) << std::hexfloat << v << " at " << decimals;
+      // Written in place, the same text, or nothing for the general conversion.
+      char room[text::kFixedShortRoom];
+      if (const char* end = text::WriteFixedShort(room, v, decimals))
+        ASSERT_EQ(std::string(static_cast<const char*>(room), end), out) << std::hexfloat << v << " at " << decimals;
+      else
+        ASSERT_TRUE(decimals > 9 || std::fabs(v) * std::pow(10.0, decimals) >= 4e15) << v << " at " << decimals;
     }
   for (const long long v : {0LL, -1LL, 42LL, -2147483648LL, 9223372036854775807LL}) {
     std::string out;
