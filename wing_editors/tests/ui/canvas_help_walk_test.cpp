@@ -1,6 +1,7 @@
 // The canvas dialogs' Help opens their shipped pages with their captions, and
 // every control they show has a popup text.
 
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,6 +53,15 @@ TEST(CanvasHelpWalk, EveryCanvasDialogOpensItsPageAndEveryControlHasAPopup) {
     EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(caption), std::string::npos) << caption;
     EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << caption;
   }
+  // Each kind of hole shows fields of its own: add one of each by its button.
+  for (QDialog* holesDialog : {dialogs[0].get(), dialogs[1].get()})
+    for (int add : {1104, 1108, 1105, 1107}) {
+      auto* button = holesDialog->findChild<QPushButton*>(QStringLiteral("id%1").arg(add));
+      ASSERT_NE(button, nullptr) << add;
+      button->click();
+      EXPECT_EQ(controls::testing::ControlsWithoutPopup(*holesDialog), std::vector<int>{})
+          << holesDialog->objectName().toStdString() << " after " << add;
+    }
   EXPECT_TRUE(ui.messages.empty());
 }
 
