@@ -327,7 +327,9 @@ TEST_F(AppStart, EveryTopicOfTheTableOpensAShippedPage) {
     ASSERT_EQ(page.rfind("::/", 0), 0u) << id;
     const std::string file = page.substr(3);
     const std::string mapped = controls::help::MappedPage(shipped, controls::help::kDialogTopicFlag + id);
-    if (!mapped.empty()) EXPECT_EQ(mapped, file) << id;
+    if (!mapped.empty()) {
+      EXPECT_EQ(mapped, file) << id;
+    }
     app->ShowHelpTopic(id);
     controls::help::HelpViewer* viewer = controls::help::CurrentHelpViewer();
     ASSERT_NE(viewer, nullptr) << id;
