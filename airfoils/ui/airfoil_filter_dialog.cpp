@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
@@ -78,6 +79,10 @@ CDialAdvancedFilter::CDialAdvancedFilter(AdvancedFilterValues& values, CSettings
   controls::SetControlId(ok, 1);
   controls::SetControlId(erase, 1110);
   controls::SetControlId(cancel, 2);
+  controls::SetControlId(
+      buttons->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelpButton)), QDialogButtonBox::HelpRole),
+      9);
+  controls::help::InstallDialogHelp(this, kDialogId);
   connect(ok, &QPushButton::clicked, this, &CDialAdvancedFilter::accept);
   connect(cancel, &QPushButton::clicked, this, &CDialAdvancedFilter::reject);
   connect(erase, &QPushButton::clicked, this, &CDialAdvancedFilter::OnEraseFilter);

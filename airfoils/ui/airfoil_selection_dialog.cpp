@@ -14,6 +14,7 @@
 #include "airfoils/ui/airfoil_filter_dialog.h"
 #include "airfoils/ui/airfoil_preview_dialog.h"
 #include "controls/color_ctrl.h"
+#include "controls/dialog_help.h"
 #include "controls/report_list.h"
 #include "platform/command_ids.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -156,10 +157,14 @@ CDialSelectAirfoil::CDialSelectAirfoil(int mode, QWidget* parent, CSettingsFile*
   buttons->addStretch(1);
   ok_ = Button(this, 1, platform::qt::ToQ(platform::LoadText(platform::text_id::kOK)));
   cancel_ = Button(this, 2, platform::qt::ToQ(platform::LoadText(platform::text_id::kCancel)));
+  auto* help = Button(this, 9, platform::qt::ToQ(platform::LoadText(platform::text_id::kHelpButton)));
   ok_->setAutoDefault(false);
   cancel_->setAutoDefault(false);
+  help->setAutoDefault(false);
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
+  buttons->addWidget(help);
+  controls::help::InstallDialogHelp(this, kDialogId);
   layout->addLayout(buttons);
   if (mode == AirfoilSelection::kBrowse) {
     ok_->hide();

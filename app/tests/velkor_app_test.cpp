@@ -29,6 +29,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/app_commands.h"
 #include "app/context_dialog.h"
 #include "app/crash_report.h"
 #include "app/file_handover.h"
@@ -44,6 +45,7 @@
 #include "app/units_dialog.h"
 #include "app/units_table.h"
 #include "controls/combo_box_super.h"
+#include "controls/help_files.h"
 #include "controls/help_viewer.h"
 #include "controls/input_dialogs.h"
 #include "controls/text_fitting.h"
@@ -308,6 +310,35 @@ TEST_F(AppStart, ManualAndTopicsOpenTheHelpWindowAndMissingHelpSaysSo) {
     EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QString::fromUtf8(c.text))) << c.page;
   }
   EXPECT_EQ(ui.messages.size(), 1u);
+  controls::help::CurrentHelpViewer()->close();
+}
+
+// Every dialog topic of the program's table opens a shipped page, the same
+// page the help's own map names for it, and none reports a missing page.
+TEST_F(AppStart, EveryTopicOfTheTableOpensAShippedPage) {
+  Start();
+  std::string shipped = VELKOR_BINARY_DIR;
+  shipped += "/velkorfoam_help.chm";
+  MainHelpFile = shipped;
+  int topics = 0;
+  for (int id = 0; id <= 0xFFFF; ++id) {
+    const std::string page = HelpPageForDialog(id);
+    if (page.empty()) continue;
+    ++topics;
+    ASSERT_EQ(page.rfind("::/", 0), 0u) << id;
+    const std::string file = page.substr(3);
+    const std::string mapped = controls::help::MappedPage(shipped, controls::help::kDialogTopicFlag + id);
+    if (!mapped.empty()) {
+      EXPECT_EQ(mapped, file) << id;
+    }
+    app->ShowHelpTopic(id);
+    controls::help::HelpViewer* viewer = controls::help::CurrentHelpViewer();
+    ASSERT_NE(viewer, nullptr) << id;
+    EXPECT_EQ(platform::paths::FileName(viewer->CurrentFile()), file) << id;
+    EXPECT_FALSE(viewer->Browser()->toPlainText().isEmpty()) << id;
+  }
+  EXPECT_GT(topics, 100);
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
   controls::help::CurrentHelpViewer()->close();
 }
 

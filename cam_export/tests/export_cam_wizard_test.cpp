@@ -4,6 +4,7 @@
 #include "controls/testing/clipped_texts.h"
 #include "platform/string_table.h"
 #include "controls/dialog_help.h"
+#include "controls/testing/shipped_help.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,21 @@ TEST_F(CamWizardPages, TheCuttingPagesBridgesDialogShowsItsGermanTextsWhole) {
   QApplication::processEvents();
   EXPECT_NE(Text(page, CExportCamWizardPage3::kBridgeSummary), before);
   EXPECT_EQ(controls::ClippedTexts(*sheet_), std::vector<std::string>{});
+}
+
+// Every page's Help opens a shipped page with the page's caption, and every
+// control the page shows has a popup text.
+TEST_F(CamWizardPages, EveryPageOpensItsShippedPageAndEveryControlHasAPopup) {
+  Start();
+  CheckLeaf("Rib R-1-R");
+  for (int page = 0; page < sheet_->GetPageCount(); ++page) {
+    if (page > 0) ClickNext();
+    ASSERT_EQ(sheet_->GetActiveIndex(), page) << ::testing::PrintToString(env_.ui.Texts());
+    QApplication::processEvents();
+    const std::string caption = sheet_->GetPage(page)->windowTitle().toStdString();
+    EXPECT_NE(controls::testing::PageOfHelpButton(*sheet_).find(caption), std::string::npos) << caption;
+    EXPECT_EQ(controls::testing::ControlsWithoutPopup(*sheet_), std::vector<int>{}) << caption;
+  }
 }
 
 TEST_F(CamWizardPages, PartsPageChecksByThicknessAndSplitsAndUnsplitsAPart) {

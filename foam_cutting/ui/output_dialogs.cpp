@@ -24,7 +24,7 @@ namespace tid = platform::text_id;
 namespace {
 
 
-QDialogButtonBox* StandardButtons(QDialog* dialog) { return foam_ui::OkCancelButtons(dialog); }
+QDialogButtonBox* StandardButtons(QDialog* dialog) { return foam_ui::OkCancelHelpButtons(dialog); }
 
 QComboBox* NameCombo(QWidget* parent, int id, const char* const* names, size_t count, const std::string& current) {
   auto* combo = controls::WithControlId(new QComboBox(parent), id);

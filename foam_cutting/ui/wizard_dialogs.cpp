@@ -29,7 +29,7 @@ namespace tid = platform::text_id;
 namespace {
 
 
-void AddButtons(QDialog* dialog, QLayout* layout) { layout->addWidget(foam_ui::OkCancelButtons(dialog)); }
+void AddButtons(QDialog* dialog, QLayout* layout) { layout->addWidget(foam_ui::OkCancelHelpButtons(dialog)); }
 
 QComboBox* Combo(QWidget* dialog, int id, int firstText, int count, int value) {
   auto* c = controls::WithControlId(new QComboBox(dialog), id);

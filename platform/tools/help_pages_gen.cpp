@@ -12,6 +12,9 @@
 //   see     <page file>  <link text>               a link below the current page
 //   also    <id>  <caption>  <text>                another dialog (a page of the same
 //                                                  sheet) whose topic is the current page
+//   section <title>  <text>                        a titled part below the page's fields, for
+//                                                  a topic another window opens on the same
+//                                                  page; more lines of one title add paragraphs
 //   command <WORD>  <title>  <text>                starts a command word's page
 // Lines starting with '#' and empty lines are skipped.
 //
@@ -48,6 +51,7 @@ struct HelpGenPage {
   std::string word, file, title, source;
   std::vector<std::string> paragraphs;
   std::vector<HelpGenControl> controls;
+  std::vector<std::pair<std::string, std::vector<std::string>>> trailing;
   std::vector<std::pair<std::string, std::string>> links;
 };
 
@@ -82,6 +86,10 @@ std::string PageHtml(const HelpGenPage& p) {
     for (const auto& c : p.controls)
       html += "<tr><th>" + EscapeHtml(c.label) + "</th><td>" + EscapeHtml(c.text) + "</td></tr>\n";
     html += "</table>\n";
+  }
+  for (const auto& [title, paragraphs] : p.trailing) {
+    html += "<h2>" + EscapeHtml(title) + "</h2>\n";
+    for (const auto& para : paragraphs) html += "<p>" + para + "</p>\n";
   }
   if (!p.links.empty()) {
     html += "<p class=\"see\">See also:";
@@ -147,6 +155,9 @@ bool ParseHelpSource(const std::string& content, const std::string& path, std::v
       const int id = std::atoi(f[1].c_str());
       if (p.command || id <= 0 || id > 0xFFFF) return fail("bad dialog id " + f[1]);
       p.sections.push_back({id, f[2], f[3]});
+    } else if (kind == "section" && f.size() == 3) {
+      if (p.trailing.empty() || p.trailing.back().first != f[1]) p.trailing.emplace_back(f[1], std::vector<std::string>{});
+      p.trailing.back().second.push_back(f[2]);
     } else if (kind == "see" && f.size() == 3) {
       p.links.emplace_back(f[1], f[2]);
     } else {

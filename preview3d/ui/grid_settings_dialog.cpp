@@ -10,6 +10,7 @@
 
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
@@ -82,6 +83,10 @@ CDialGridSettings::CDialGridSettings(CDati3DView& model, uint32_t windowBackgrou
   controls::SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
   controls::SetControlId(buttons->button(QDialogButtonBox::Cancel), 2);
   controls::SetControlId(buttons->button(QDialogButtonBox::Apply), kApply);
+  controls::SetControlId(
+      buttons->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelpButton)), QDialogButtonBox::HelpRole),
+      9);
+  controls::help::InstallDialogHelp(this, kDialogId);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &CDialGridSettings::Apply);

@@ -1,5 +1,6 @@
 #include "wing_wizard/export_wizard.h"
 #include "controls/testing/clipped_texts.h"
+#include "controls/testing/shipped_help.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -93,6 +94,21 @@ TEST_F(ExportWizard, EveryPageShowsItsGermanTextsWhole) {
     ASSERT_EQ(sheet_->GetActiveIndex(), page);
     QApplication::processEvents();
     EXPECT_EQ(controls::ClippedTexts(*sheet_), std::vector<std::string>{}) << "page " << page + 1;
+  }
+}
+
+// Every page's Help opens a shipped page with the page's caption, and every
+// control the page shows has a popup text.
+TEST_F(ExportWizard, EveryPageOpensItsShippedPageAndEveryControlHasAPopup) {
+  Start();
+  sheet_->show();
+  for (int page = 0; page < sheet_->GetPageCount(); ++page) {
+    if (page > 0) sheet_->PressNext();
+    ASSERT_EQ(sheet_->GetActiveIndex(), page);
+    QApplication::processEvents();
+    const std::string caption = sheet_->GetPage(page)->windowTitle().toStdString();
+    EXPECT_NE(controls::testing::PageOfHelpButton(*sheet_).find(caption), std::string::npos) << caption;
+    EXPECT_EQ(controls::testing::ControlsWithoutPopup(*sheet_), std::vector<int>{}) << caption;
   }
 }
 

@@ -1,0 +1,57 @@
+// The command aliases' and the attribute values' Help open their shipped
+// pages with their captions, and every control they show has a popup text.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <memory>
+
+#include "app/context_dialog.h"
+#include "cad_window/block_attributes_dialog.h"
+#include "cad_window/command_aliases_dialog.h"
+#include "controls/alias_list.h"
+#include "controls/testing/shipped_help.h"
+#include "drawing/entity_payloads.h"
+#include "drawing/qvx_curves.h"
+#include "drawing_view/command_table.h"
+#include "drawing_view/user_scripts.h"
+#include "platform/testing/recording_user_interaction.h"
+
+namespace {
+
+void ExpectCadHelpWalk(QDialog& d) {
+  std::vector<unsigned> topics;
+  context_help::SetGeneralTopicOpener([&topics](unsigned data) { topics.push_back(data); });
+  auto* help = d.findChild<QPushButton*>(QStringLiteral("id9"));
+  ASSERT_NE(help, nullptr);
+  help->click();
+  context_help::SetGeneralTopicOpener({});
+  const std::string caption = d.windowTitle().toStdString();
+  ASSERT_EQ(topics.size(), 1u) << caption;
+  EXPECT_NE(controls::testing::ShippedTopicPage(topics[0]).find(caption), std::string::npos) << caption;
+  EXPECT_EQ(controls::testing::ControlsWithoutPopup(d, controls::help::ControlId(&d)), std::vector<int>{}) << caption;
+}
+
+TEST(CadHelpWalk, TheAliasesAndAttributeDialogsOpenTheirPagesAndEveryControlHasAPopup) {
+  platform::testing::RecordingUserInteraction ui;
+  UserScriptCommands scripts;
+  CommandTable table;
+  CommandAliases aliases;
+  CommandAliasesDialog aliasesDialog(aliases, table, scripts);
+  ExpectCadHelpWalk(aliasesDialog);
+
+  CQvxCurves list;
+  for (int type : {cad_window::kAttributeText, cad_window::kAttributeInteger, cad_window::kAttributeReal,
+                   cad_window::kAttributeDate}) {
+    CQvxCurve& e = *list.GetAt(list.AddNew());
+    e.SetKind(drawing::kKindAttribute);
+    auto data = std::make_unique<CAttributeData>();
+    data->prompt = "Value";
+    data->valueType = static_cast<int16_t>(type);
+    e.SetPayload(std::move(data));
+  }
+  cad_window::AttributeValuesModel model("Door", list, CalendarDate{2026, 12, 17}, '.');
+  cad_window::CDialAttributeValues attributes(model);
+  ExpectCadHelpWalk(attributes);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// Every slot wizard's Help opens its shipped page with its caption, and every
+// control it shows has a popup text.
+
+#include <gtest/gtest.h>
+
+#include "controls/testing/shipped_help.h"
+#include "wing_editors/tests/slot_editor_wing.h"
+#include "wing_editors/ui/slot_wizard_dialogs.h"
+
+namespace {
+
+using SlotHelpWalk = SlotEditorWing;
+
+TEST_F(SlotHelpWalk, EverySlotWizardOpensItsPageAndEveryControlHasAPopup) {
+  for (int type = 1; type <= 8; ++type) {
+    CDialAileronSlotBase d(*project, type, -1);
+    const std::string caption = d.windowTitle().toStdString();
+    EXPECT_NE(controls::testing::PageOfHelpButton(d).find(caption), std::string::npos) << caption;
+    EXPECT_EQ(controls::testing::ControlsWithoutPopup(d), std::vector<int>{}) << caption;
+  }
+}
+
+}  // namespace
