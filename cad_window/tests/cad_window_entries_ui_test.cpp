@@ -33,6 +33,7 @@
 #include "cad_window/cad_pane.h"
 #include "cad_window/cad_window_install.h"
 #include "cad_window/properties_dialog.h"
+#include "drawing_view/ui/command_line_pane.h"
 #include "cad_window/property_pages.h"
 #include "controls/decimal_edits.h"
 #include "controls/input_dialogs.h"
