@@ -55,6 +55,7 @@
 #include "drawing/linetype.h"
 #include "drawing/shape_symbol.h"
 #include "dxf/dxf_options.h"
+#include "foam_cutting/foam_project_file.h"
 #include "foam_cutting/gcode_file.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "platform/byte_stream.h"
@@ -351,6 +352,7 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   // Never the root folder: the Temp folder below it is emptied at every start.
   if (programFolder.empty()) programFolder = QDir::currentPath().toStdString();
   ProgramFolder = platform::paths::WithTrailingSlash(programFolder);
+  SetPlacementReportFolder(ProgramFolder);
   DocumentsFolder = AppDataFolder = ProgramFolder;
 
   // 4. Language, asked once.

@@ -359,11 +359,23 @@ std::string PlacementReportTemplate(const std::string& programFolder) {
                                platform::InterfaceLanguage() == kItalian ? "Report2_ita.thtm" : "Report2_eng.thtm");
 }
 
+namespace {
+std::string& PlacementReportFolder() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+void SetPlacementReportFolder(std::string programFolder) { PlacementReportFolder() = std::move(programFolder); }
+
 bool ShowPlacementReport(const CProgetto& project, int job) {
   platform::WaitCursor wait;
   const std::string output = platform::paths::Join(CCadDrawing::GetTempFolder(), "Report2.htm");
+  const std::string& folder = PlacementReportFolder();
   // A report that could not be filled is not shown: the page left from an earlier one would pass for it.
-  if (!FillPlacementReport(project, job, PlacementReportTemplate(platform::paths::ExecutableFolder()), output))
+  if (!FillPlacementReport(project, job,
+                           PlacementReportTemplate(folder.empty() ? platform::paths::ExecutableFolder() : folder),
+                           output))
     return false;
   return platform::ShowHtmlPage(output);
 }

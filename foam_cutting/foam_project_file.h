@@ -28,4 +28,9 @@ bool FillPlacementReport(const CProgetto& project, int job, const std::string& t
                          const std::string& outputPath);
 // The placement report's template in the program folder for the interface's language.
 std::string PlacementReportTemplate(const std::string& programFolder);
+// The folder ShowPlacementReport takes its template from: the program's
+// installation folder, which the program sets at start-up (by default the
+// executable's folder).
+void SetPlacementReportFolder(std::string programFolder);
+// False, with no page opened, when the report could not be filled.
 bool ShowPlacementReport(const CProgetto& project, int job);

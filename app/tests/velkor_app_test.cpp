@@ -738,10 +738,8 @@ TEST_F(AppStart, FoamCuttingWizardSaysWhenTheSimulatorIsMissingAndShowsTheReport
       EXPECT_EQ(ui.Texts(), std::vector<std::string>{missing}) << "page " << now + 1 << " button " << id;
     }
   }
-  // The report in the program's page dialog. (This test program's folder
-  // holds no template: the report filled beforehand is the one shown.)
+  // The report, filled from the installation's template, in the program's page dialog.
   const std::string report = TempFolder + "Report2.htm";
-  ASSERT_TRUE(FillPlacementReport(project, 0, ProgramFolder + "Report2_ita.thtm", report));
   std::string address;
   QString shown;
   QTimer::singleShot(0, [&address, &shown] {
@@ -753,7 +751,22 @@ TEST_F(AppStart, FoamCuttingWizardSaysWhenTheSimulatorIsMissingAndShowsTheReport
   });
   button(5, 1383)->click();
   EXPECT_EQ(address, report);
-  EXPECT_TRUE(shown.contains(QStringLiteral("Larghezza (W)"))) << FromQ(shown);
+  EXPECT_TRUE(shown.contains(QStringLiteral("Width (W)"))) << FromQ(shown);
+  // Without its template no report is shown, not even the one made before.
+  ASSERT_TRUE(std::filesystem::remove(ProgramFolder + "Report2_eng.thtm"));
+  address.clear();
+  QTimer::singleShot(0, [&address] {
+    if (auto* d = qobject_cast<CDialHtml*>(QApplication::activeModalWidget())) {
+      address = d->address;
+      d->reject();
+    }
+  });
+  ui.messages.clear();
+  button(5, 1383)->click();
+  QApplication::processEvents();
+  EXPECT_EQ(address, "");
+  ASSERT_EQ(ui.Texts().size(), 1u);
+  EXPECT_NE(ui.Texts()[0].find("Report2_eng.thtm"), std::string::npos);
 }
 
 TEST(MainFrameToolbars, ModesCombosAndDefaultLayouts) {
