@@ -190,10 +190,10 @@ GeoList* OffsetContour(GeoContour* C, double d, const OffsetOptions* O, GeoList*
     ScopedReverse reverse(C, b < 0);
     // Per-edge distances are looked up on the source edges with a positive default.
     OffsetRunsPtr runs;
-    if (!hasList && C->closed) {
+    if (!hasList) {
       runs.reset(SplitCopiesIntoOffsetRuns(C, D, O, runList.get()));
     } else {
-      GeoList* copies = CopyEdgesForOffset(C, D, hasList ? O->distances : nullptr, edgeList.get());
+      GeoList* copies = CopyEdgesForOffset(C, D, O->distances, edgeList.get());
       if (!copies) return nullptr;
       runs.reset(SplitIntoOffsetRuns(C, copies, D, edgeList.get(), runList.get()));
     }
