@@ -6,6 +6,7 @@
 #include "drawing/linear_tolerance.h"
 #include "drawing/polyline_pieces.h"
 #include "drawing/qvx_curves.h"
+#include "geometry/kernel/geo_bulge.h"
 #include "geometry/kernel/geo_contour.h"
 #include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
@@ -68,10 +69,24 @@ void drawing::AddFilledPolygon(CQvxCurves& collection, std::span<const CPoint2D>
 
 namespace {
 
+// GetCurveStartPoint (atEnd false) or GetCurveEndPoint; an arc within its
+// stored sweep by the very formula they reach, without their dispatch.
+bool ContourCurveEnd(const GeoCurve* curve, bool atEnd, GeoPoint* p) {
+  const double t = atEnd ? curve->end.t : curve->start.t;
+  if (curve->kind == GeoKindArc && curve->geom && t >= 0 && t <= 1) {
+    const GeoArc* arc = static_cast<const GeoArc*>(curve->geom);
+    if (!arc->isPoint) {
+      SegPointAndTangent(*arc, t, p, nullptr);
+      return true;
+    }
+  }
+  return atEnd ? ::GetCurveEndPoint(curve, p) : ::GetCurveStartPoint(curve, p);
+}
+
 // Appends an edge's curve to the polyline, in the edge's direction.
 bool AppendEdgeCurve(GeoCurve*& polyline, const GeoCurve* curve, int sense) {
   GeoPoint start{}, end{};
-  if (!::GetCurveStartPoint(curve, &start) || !::GetCurveEndPoint(curve, &end)) return false;
+  if (!ContourCurveEnd(curve, false, &start) || !ContourCurveEnd(curve, true, &end)) return false;
   if (sense < 0) std::swap(start, end);
   if (!polyline) {
     GeoCurvePtr fresh = NewPolylineAt(start);
@@ -112,7 +127,7 @@ bool AppendEdgeCurve(GeoCurve*& polyline, const GeoCurve* curve, int sense) {
 
 }  // namespace
 
-GeoCurvePtr drawing::ContourToPolyline(const GeoContour* contour) {
+GeoCurvePtr drawing::ContourToPolylineLeavingBounds(const GeoContour* contour) {
   if (!contour || !contour->edges) return nullptr;
   GeoCurve* polyline = nullptr;
   bool ok = true;
@@ -122,6 +137,11 @@ GeoCurvePtr drawing::ContourToPolyline(const GeoContour* contour) {
   }
   GeoCurvePtr out(polyline);
   if (!ok) return nullptr;
+  return out;
+}
+
+GeoCurvePtr drawing::ContourToPolyline(const GeoContour* contour) {
+  GeoCurvePtr out = ContourToPolylineLeavingBounds(contour);
   if (out) UpdateCurveBounds(out.get());
   return out;
 }
