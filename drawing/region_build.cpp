@@ -83,7 +83,22 @@ bool ContourCurveEnd(const GeoCurve* curve, bool atEnd, GeoPoint* p) {
   return atEnd ? ::GetCurveEndPoint(curve, p) : ::GetCurveStartPoint(curve, p);
 }
 
-// Appends an edge's curve to the polyline, in the edge's direction.
+// GetCurveMidPoint of an arc within its stored sweep, by the formula it
+// reaches, stored ends at 0 and 1 as there.
+bool ContourArcMiddle(const GeoCurve* curve, GeoPoint* p) {
+  const auto* arc = static_cast<const GeoArc*>(curve->geom);
+  const double a = curve->start.t, b = curve->end.t;
+  if (!arc || arc->isPoint || !(a >= 0 && a <= 1 && b >= 0 && b <= 1)) return ::GetCurveMidPoint(curve, p);
+  const double t = (a + b) / 2;
+  if (t == 0 || t == 1)
+    *p = t == 0 ? GeoPoint{arc->x0, arc->y0} : GeoPoint{arc->x1, arc->y1};
+  else
+    SegPointAndTangent(*arc, t, p, nullptr);
+  return true;
+}
+
+// Appends an edge's curve to the polyline, in the edge's direction; the
+// polyline's box is left to the caller, for the whole curve at once.
 bool AppendEdgeCurve(GeoCurve*& polyline, const GeoCurve* curve, int sense) {
   GeoPoint start{}, end{};
   if (!ContourCurveEnd(curve, false, &start) || !ContourCurveEnd(curve, true, &end)) return false;
@@ -98,8 +113,8 @@ bool AppendEdgeCurve(GeoCurve*& polyline, const GeoCurve* curve, int sense) {
       return PolylineAddPoint(polyline, end) != nullptr;
     case GeoKindArc: {
       GeoPoint via{};
-      if (!::GetCurveMidPoint(curve, &via)) return false;
-      return PolylineAddArc(polyline, via, end) != nullptr;
+      if (!ContourArcMiddle(curve, &via)) return false;
+      return PolylineAddArcLeavingBounds(polyline, via, end) != nullptr;
     }
     case GeoKindPolyline: {
       std::vector<GeoCurvePtr> segments;
