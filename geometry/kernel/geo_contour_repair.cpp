@@ -238,7 +238,7 @@ void MergeContourEdges(GeoList* edges, double tol) {
   WalkMergedEdges(edges, tol, [](GeoNode*) {});
 }
 
-void MergeAndJoinExactly(GeoContour* c, double tol) {
+void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touched) {
   GeoList* const edges = c->edges;
   // The box is gathered in the same walk: an edge is final once the joint
   // at its end is made, the head only after the closing joint.
@@ -255,6 +255,10 @@ void MergeAndJoinExactly(GeoContour* c, double tol) {
   // the join at its start moved it.
   GeoNode* head = nullptr;
   GeoNode* last = nullptr;
+  GeoNode* beforeLast = nullptr;
+  auto touch = [&](GeoNode* n) {
+    if (touched && n && (touched->empty() || touched->back() != n)) touched->push_back(n);
+  };
   bool headDue = false, lastDue = false;
   bool hasLastEnd = false;
   GeoPoint lastEnd{};
@@ -266,8 +270,11 @@ void MergeAndJoinExactly(GeoContour* c, double tol) {
     if (last) {
       GeoEdge* a = EdgeOf(last);
       int due = 0;
-      if (hasLastEnd && hasStart && (lastEnd.x != start.x || lastEnd.y != start.y))
+      if (hasLastEnd && hasStart && (lastEnd.x != start.x || lastEnd.y != start.y)) {
         due = JoinCurveEndsLeavingBounds(a->curve, a->sense, b->curve, b->sense, &lastEnd, &start);
+        touch(beforeLast);
+        touch(last);
+      }
       if (due & 2) hasEnd = EdgeJointPoint(b, true, &end);
       lastDue = lastDue || (due & 1);
       if (last != head) {
@@ -280,6 +287,7 @@ void MergeAndJoinExactly(GeoContour* c, double tol) {
     } else {
       head = n;
     }
+    beforeLast = last;
     last = n;
     hasLastEnd = hasEnd;
     lastEnd = end;
