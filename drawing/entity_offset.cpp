@@ -131,7 +131,8 @@ GeoCurvePtr LinePolyline(const CQvxCurve& line) {
 }  // namespace
 
 bool drawing::ContourToPolylineEntity(const GeoContour* contour, CQvxCurve& target) {
-  GeoCurvePtr curve = ContourToPolyline(contour);
+  // Its box once the entity has its last vertices (UpdateBounds below).
+  GeoCurvePtr curve = ContourToPolylineLeavingBounds(contour);
   if (!curve) return false;
   target.Reset(false, false);
   target.SetKind(kKindPolyline);

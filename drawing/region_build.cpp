@@ -6,6 +6,7 @@
 #include "drawing/linear_tolerance.h"
 #include "drawing/polyline_pieces.h"
 #include "drawing/qvx_curves.h"
+#include "geometry/kernel/geo_bulge.h"
 #include "geometry/kernel/geo_contour.h"
 #include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
@@ -68,10 +69,39 @@ void drawing::AddFilledPolygon(CQvxCurves& collection, std::span<const CPoint2D>
 
 namespace {
 
-// Appends an edge's curve to the polyline, in the edge's direction.
+// GetCurveStartPoint (atEnd false) or GetCurveEndPoint; an arc within its
+// stored sweep by the very formula they reach, without their dispatch.
+bool ContourCurveEnd(const GeoCurve* curve, bool atEnd, GeoPoint* p) {
+  const double t = atEnd ? curve->end.t : curve->start.t;
+  if (curve->kind == GeoKindArc && curve->geom && t >= 0 && t <= 1) {
+    const GeoArc* arc = static_cast<const GeoArc*>(curve->geom);
+    if (!arc->isPoint) {
+      SegPointAndTangent(*arc, t, p, nullptr);
+      return true;
+    }
+  }
+  return atEnd ? ::GetCurveEndPoint(curve, p) : ::GetCurveStartPoint(curve, p);
+}
+
+// GetCurveMidPoint of an arc within its stored sweep, by the formula it
+// reaches, stored ends at 0 and 1 as there.
+bool ContourArcMiddle(const GeoCurve* curve, GeoPoint* p) {
+  const auto* arc = static_cast<const GeoArc*>(curve->geom);
+  const double a = curve->start.t, b = curve->end.t;
+  if (!arc || arc->isPoint || !(a >= 0 && a <= 1 && b >= 0 && b <= 1)) return ::GetCurveMidPoint(curve, p);
+  const double t = (a + b) / 2;
+  if (t == 0 || t == 1)
+    *p = t == 0 ? GeoPoint{arc->x0, arc->y0} : GeoPoint{arc->x1, arc->y1};
+  else
+    SegPointAndTangent(*arc, t, p, nullptr);
+  return true;
+}
+
+// Appends an edge's curve to the polyline, in the edge's direction; the
+// polyline's box is left to the caller, for the whole curve at once.
 bool AppendEdgeCurve(GeoCurve*& polyline, const GeoCurve* curve, int sense) {
   GeoPoint start{}, end{};
-  if (!::GetCurveStartPoint(curve, &start) || !::GetCurveEndPoint(curve, &end)) return false;
+  if (!ContourCurveEnd(curve, false, &start) || !ContourCurveEnd(curve, true, &end)) return false;
   if (sense < 0) std::swap(start, end);
   if (!polyline) {
     GeoCurvePtr fresh = NewPolylineAt(start);
@@ -83,8 +113,8 @@ bool AppendEdgeCurve(GeoCurve*& polyline, const GeoCurve* curve, int sense) {
       return PolylineAddPoint(polyline, end) != nullptr;
     case GeoKindArc: {
       GeoPoint via{};
-      if (!::GetCurveMidPoint(curve, &via)) return false;
-      return PolylineAddArc(polyline, via, end) != nullptr;
+      if (!ContourArcMiddle(curve, &via)) return false;
+      return PolylineAddArcLeavingBounds(polyline, via, end) != nullptr;
     }
     case GeoKindPolyline: {
       std::vector<GeoCurvePtr> segments;
@@ -112,7 +142,7 @@ bool AppendEdgeCurve(GeoCurve*& polyline, const GeoCurve* curve, int sense) {
 
 }  // namespace
 
-GeoCurvePtr drawing::ContourToPolyline(const GeoContour* contour) {
+GeoCurvePtr drawing::ContourToPolylineLeavingBounds(const GeoContour* contour) {
   if (!contour || !contour->edges) return nullptr;
   GeoCurve* polyline = nullptr;
   bool ok = true;
@@ -122,6 +152,11 @@ GeoCurvePtr drawing::ContourToPolyline(const GeoContour* contour) {
   }
   GeoCurvePtr out(polyline);
   if (!ok) return nullptr;
+  return out;
+}
+
+GeoCurvePtr drawing::ContourToPolyline(const GeoContour* contour) {
+  GeoCurvePtr out = ContourToPolylineLeavingBounds(contour);
   if (out) UpdateCurveBounds(out.get());
   return out;
 }

@@ -35,5 +35,8 @@ namespace drawing {
 // stay lines, arcs stay arcs, other curves are flattened with the current
 // linear tolerance. Null for an empty contour.
 GeoCurvePtr ContourToPolyline(const GeoContour* contour);
+// The same without the final box of the whole curve, for a caller that
+// works it out once it is done with the curve.
+GeoCurvePtr ContourToPolylineLeavingBounds(const GeoContour* contour);
 
 }  // namespace drawing

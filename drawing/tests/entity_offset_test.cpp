@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "drawing/linear_tolerance.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/region_build.h"
 #include "drawing/tests/drawing_test_support.h"
+#include "geometry/kernel/geo_contour.h"
+#include "geometry/kernel/geo_curve_bounds.h"
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_tolerance.h"
 
 using namespace drawing;
@@ -164,4 +172,69 @@ TEST(EntityOffsetTest, RegionLoopsOffsetGivesTheLoopsThenTheOutlineAsPolylines) 
   ExpectExtents(*same.GetAt(1), 3, 3, 7, 7);
   EXPECT_EQ(same.GetAt(1)->GetColor(), 4);
   EXPECT_EQ(same.GetAt(1)->GetKind(), kKindPolyline);
+}
+
+// A contour's polyline has, to the bit, the vertices and box the curves'
+// own end and middle points give (arcs whole and cut, either way round),
+// and so has the entity made of it.
+TEST(EntityOffsetTest, ContourPolylineTakesTheCurvesOwnEndsMiddlesAndBox) {
+  GeoContourPtr contour(NewContour(nullptr, NewGeoList().release()));
+  ASSERT_TRUE(contour);
+  struct Piece {
+    GeoCurvePtr curve;
+    int sense;
+  };
+  std::vector<Piece> pieces;
+  pieces.push_back({NewLine({0, 0}, {3.1, 0.2}), 1});
+  pieces.push_back({NewArcFromBulge({3.1, 0.2}, {5.3, 1.7}, 0.37), 1});
+  GeoCurvePtr cut = NewArcFromBulge({7.9, 4.4}, {5.3, 1.7}, -0.81);
+  cut->start.t = 0.13;
+  cut->end.t = 0.71;
+  UpdateCurveBounds(cut.get());
+  pieces.push_back({std::move(cut), -1});
+  pieces.push_back({NewArcFromBulge({-1.2, 2.5}, {7.9, 4.4}, 0.2), -1});
+  pieces.push_back({NewLine({-1.2, 2.5}, {0, 0}), 1});
+  for (Piece& p : pieces) {
+    ASSERT_TRUE(p.curve);
+    ASSERT_TRUE(ContourAddCurve(contour.get(), p.curve.release(), p.sense, 0, true));
+  }
+  // The polyline the general calls build.
+  GeoCurvePtr expected;
+  for (void* d : GeoListRange(contour->edges)) {
+    const GeoEdge* e = static_cast<const GeoEdge*>(d);
+    GeoPoint s{}, t{}, m{};
+    ASSERT_TRUE(GetCurveStartPoint(e->curve, &s) && GetCurveEndPoint(e->curve, &t));
+    if (e->sense < 0) std::swap(s, t);
+    if (!expected) expected = NewPolylineAt(s);
+    if (e->curve->kind == GeoKindLine) {
+      ASSERT_TRUE(PolylineAddPoint(expected.get(), t));
+    } else {
+      ASSERT_TRUE(GetCurveMidPoint(e->curve, &m));
+      ASSERT_TRUE(PolylineAddArc(expected.get(), m, t));
+    }
+  }
+  UpdateCurveBounds(expected.get());
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  auto expectSame = [&](const GeoCurve* made) {
+    const GeoVertexArray* a = PolylineVertices(made);
+    const GeoVertexArray* b = PolylineVertices(expected.get());
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->count, b->count);
+    for (int i = 0; i < a->count; ++i) {
+      EXPECT_EQ(bits(a->verts[i].x), bits(b->verts[i].x)) << i;
+      EXPECT_EQ(bits(a->verts[i].y), bits(b->verts[i].y)) << i;
+      EXPECT_EQ(bits(a->verts[i].bulge), bits(b->verts[i].bulge)) << i;
+    }
+    const GeoBox &x = made->bounds, &y = expected->bounds;
+    EXPECT_EQ(bits(x.xmin), bits(y.xmin));
+    EXPECT_EQ(bits(x.ymin), bits(y.ymin));
+    EXPECT_EQ(bits(x.xmax), bits(y.xmax));
+    EXPECT_EQ(bits(x.ymax), bits(y.ymax));
+  };
+  GeoCurvePtr made = ContourToPolyline(contour.get());
+  ASSERT_TRUE(made);
+  expectSame(made.get());
+  CQvxCurve entity;
+  ASSERT_TRUE(ContourToPolylineEntity(contour.get(), entity));
+  expectSame(entity.GetCurve());
 }

@@ -475,23 +475,36 @@ bool PolylinePiecesApart(const GeoList* pieces, double tol) {
   return true;
 }
 
-// The chain of such pieces, attached in list order as the growth would.
+// The chain of such pieces, attached in list order as the growth would:
+// each as it is, after the last, the contour's box grown by it; the closed
+// flag the last attachment leaves, from the chain's two ends.
 GeoContour* ChainPolylinePiecesInOrder(GeoRegion* owner, GeoList* pieces, double tol) {
   GeoListPtr edges = NewGeoList();
   if (!edges) return nullptr;
   GeoContour* c = NewContour(owner, edges.release());
   if (!c) return nullptr;
   GeoPoint cs{}, ce{};
-  bool first = true;
-  while (pieces->count > 0) {
-    auto* curve = static_cast<GeoCurve*>(ListFirstData(pieces));
-    GeoPoint s{}, e{};
-    if (!first && (!GetCurveStartPoint(curve, &s) || !GetCurveEndPoint(curve, &e))) break;
-    if (!(first ? AttachCurveToChain(c, curve, &cs, &ce, nullptr, nullptr, -1, tol)
-                : AttachCurveToChain(c, curve, &cs, &ce, &s, &e, 10, tol)))
-      break;
-    ListRemoveHead(pieces);
-    first = false;
+  const auto* firstCurve = static_cast<const GeoCurve*>(ListFirstData(pieces));
+  if (firstCurve && GetCurveStartPoint(firstCurve, &cs)) {
+    GeoList* list = c->edges;
+    const GeoCurve* last = nullptr;
+    while (pieces->count > 0) {
+      auto* curve = static_cast<GeoCurve*>(ListFirstData(pieces));
+      GeoEdge* edge = NewEdge(c, curve, 1);
+      if (!edge) break;
+      if (!ListAppend(list, edge)) {
+        edge->curve = nullptr;
+        FreeEdge(edge);
+        break;
+      }
+      if (list->count > 1)
+        BoxUnionInPlace(&c->bounds, curve->bounds);
+      else
+        c->bounds = curve->bounds;
+      ListRemoveHead(pieces);
+      last = curve;
+    }
+    if (last && GetCurveEndPoint(last, &ce)) c->closed = PointDistance(cs, ce) <= std::fmax(tol, GeoAbsTol) ? 1 : 0;
   }
   if (!c->edges || c->edges->count == 0) {
     FreeContour(c);

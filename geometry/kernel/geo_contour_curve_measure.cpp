@@ -252,11 +252,6 @@ bool CurveMaxX(const GeoCurve* curve, const GeoParam& start, const GeoParam& end
   }
 }
 
-double LineAreaTerm(const GeoLine& line, double a, double b, const GeoPoint& o) {
-  GeoPoint p0{line.x0 - o.x, line.y0 - o.y}, p1{line.x1 - o.x, line.y1 - o.y};
-  return (b - a) * CrossProduct(p0, p1) / 2;
-}
-
 double ArcAreaTerm(const GeoArc& arc, double a, double b, const GeoPoint& o) {
   if (arc.isPoint) return 0;
   if (std::fabs(arc.bulge) <= GeoEps) {

@@ -4,6 +4,7 @@
 
 #include "geometry/kernel/geo_curve.h"
 #include "geometry/kernel/geo_types.h"
+#include "geometry/kernel/geo_vector.h"
 
 // Measures of the part of a curve between two parameters, by kind: the
 // rightmost point, the signed area term about a reference point, and whether
@@ -26,7 +27,11 @@ bool IsCurveShorterThan(GeoCurve* curve, double tol);
 // Per-kind pieces, exposed for the contour code and tests.
 bool LineMaxX(const GeoLine& line, double a, double b, double* bestX, GeoParam* param);
 bool ArcMaxX(const GeoArc& arc, double a, double b, double* bestX, GeoParam* param);
-double LineAreaTerm(const GeoLine& line, double a, double b, const GeoPoint& origin);
+// Inline: the orientation tests sum it over every line of a contour.
+inline double LineAreaTerm(const GeoLine& line, double a, double b, const GeoPoint& o) {
+  const GeoPoint p0{line.x0 - o.x, line.y0 - o.y}, p1{line.x1 - o.x, line.y1 - o.y};
+  return (b - a) * CrossProduct(p0, p1) / 2;
+}
 double ArcAreaTerm(const GeoArc& arc, double a, double b, const GeoPoint& origin);
 bool LineShorterThan(const GeoLine& line, double a, double b, double tol);
 // The arc's used part [a, b]; may set the stored bulge to 0.

@@ -34,17 +34,57 @@ double NormalizeContour(GeoContour* c, double tol) {
   return gap;
 }
 
+namespace {
+// JoinEdgePair leaving the bounds: the gap, and in *due the curves whose
+// bounds are due (as JoinCurveEndsLeavingBounds gives them).
+double JoinEdgePairLeavingBounds(GeoEdge* a, GeoEdge* b, int* due) {
+  *due = 0;
+  auto point = [](const GeoEdge* x, bool atEnd, GeoPoint* p) {
+    return LineEdgePoint(x, atEnd, p) || (atEnd ? EdgeEndPoint(x, p) : EdgeStartPoint(x, p));
+  };
+  GeoPoint e{}, s{};
+  if (!point(a, true, &e) || !point(b, false, &s)) return 0;
+  const double gap = PointDistance(e, s);
+  *due = JoinCurveEndsLeavingBounds(a->curve, a->sense, b->curve, b->sense);
+  return gap;
+}
+
+void UpdateEdgeBoundsIf(GeoEdge* e, bool due) {
+  if (due) UpdateCurveBounds(e->curve);
+}
+}  // namespace
+
 double JoinContourEdges(GeoList* edges, double tol) {
   if (!edges || edges->count == 0) return 0;
   MergeContourEdges(edges, tol);
   double largest = 0;
-  for (GeoNode* n = edges->head; n && n->next; n = n->next) largest = GeoMax(largest, JoinEdgePair(EdgeOf(n), EdgeOf(n->next)));
+  // Nothing in the joins reads a curve's bounds: each edge gets its own once
+  // both its joints are made, the first after the closing joint.
+  GeoNode* const head = edges->head;
+  bool headDue = false, due = false;  // due: the current edge's, from the joint at its start
+  GeoNode* n = head;
+  for (; n->next; n = n->next) {
+    int bits = 0;
+    largest = GeoMax(largest, JoinEdgePairLeavingBounds(EdgeOf(n), EdgeOf(n->next), &bits));
+    due = due || (bits & 1);
+    if (n == head)
+      headDue = due;
+    else
+      UpdateEdgeBoundsIf(EdgeOf(n), due);
+    due = (bits & 2) != 0;
+  }
   if (edges->count > 1) {
     GeoPoint e{}, s{};
     if (EdgeEndPoint(EdgeOf(edges->tail), &e) && EdgeStartPoint(EdgeOf(edges->head), &s) &&
-        PointDistance(e, s) <= tol)
-      largest = GeoMax(largest, JoinEdgePair(EdgeOf(edges->tail), EdgeOf(edges->head)));
+        PointDistance(e, s) <= tol) {
+      int bits = 0;
+      largest = GeoMax(largest, JoinEdgePairLeavingBounds(EdgeOf(edges->tail), EdgeOf(head), &bits));
+      due = due || (bits & 1);
+      headDue = headDue || (bits & 2);
+    }
+    UpdateEdgeBoundsIf(EdgeOf(n), due);
   }
+  UpdateEdgeBoundsIf(EdgeOf(head), headDue);
   return largest;
 }
 
@@ -198,7 +238,7 @@ void MergeContourEdges(GeoList* edges, double tol) {
   WalkMergedEdges(edges, tol, [](GeoNode*) {});
 }
 
-void MergeAndJoinExactly(GeoContour* c, double tol) {
+void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touched) {
   GeoList* const edges = c->edges;
   // The box is gathered in the same walk: an edge is final once the joint
   // at its end is made, the head only after the closing joint.
@@ -215,6 +255,10 @@ void MergeAndJoinExactly(GeoContour* c, double tol) {
   // the join at its start moved it.
   GeoNode* head = nullptr;
   GeoNode* last = nullptr;
+  GeoNode* beforeLast = nullptr;
+  auto touch = [&](GeoNode* n) {
+    if (touched && n && (touched->empty() || touched->back() != n)) touched->push_back(n);
+  };
   bool headDue = false, lastDue = false;
   bool hasLastEnd = false;
   GeoPoint lastEnd{};
@@ -226,8 +270,11 @@ void MergeAndJoinExactly(GeoContour* c, double tol) {
     if (last) {
       GeoEdge* a = EdgeOf(last);
       int due = 0;
-      if (hasLastEnd && hasStart && (lastEnd.x != start.x || lastEnd.y != start.y))
+      if (hasLastEnd && hasStart && (lastEnd.x != start.x || lastEnd.y != start.y)) {
         due = JoinCurveEndsLeavingBounds(a->curve, a->sense, b->curve, b->sense, &lastEnd, &start);
+        touch(beforeLast);
+        touch(last);
+      }
       if (due & 2) hasEnd = EdgeJointPoint(b, true, &end);
       lastDue = lastDue || (due & 1);
       if (last != head) {
@@ -240,6 +287,7 @@ void MergeAndJoinExactly(GeoContour* c, double tol) {
     } else {
       head = n;
     }
+    beforeLast = last;
     last = n;
     hasLastEnd = hasEnd;
     lastEnd = end;

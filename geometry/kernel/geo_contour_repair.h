@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "geometry/kernel/geo_contour.h"
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_vector.h"
@@ -83,8 +85,11 @@ double JoinEdgePair(GeoEdge* a, GeoEdge* b);
 void MergeContourEdges(GeoList* edges, double tol);
 // MergeContourEdges, then every joint whose ends differ joined with
 // JoinCurveEnds (the closing one of a closed contour too) and the contour's
-// box made over its curves, in one walk.
-void MergeAndJoinExactly(GeoContour* contour, double tol);
+// box made over its curves, in one walk. With touched, the nodes whose joint
+// with the next edge a join may have left a rounding apart are appended in
+// list order: both edges of every joint whose ends differed (the one before
+// for the joint behind it, whose far end may have moved).
+void MergeAndJoinExactly(GeoContour* contour, double tol, std::vector<GeoNode*>* touched = nullptr);
 bool CanMergeEdges(GeoEdge* a, GeoEdge* b, double tol);
 bool MergeEdgePair(GeoEdge* a, GeoEdge* b);
 bool IsEdgeDegenerate(GeoEdge* edge, double tol);

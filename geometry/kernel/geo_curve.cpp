@@ -244,22 +244,6 @@ void SetSpanFromT(GeoParam* param) {
   if (param) param->span = static_cast<std::int32_t>(std::trunc(param->t));
 }
 
-GeoLine* CurveLine(const GeoCurve* curve) {
-  return curve && curve->kind == GeoKindLine ? static_cast<GeoLine*>(curve->geom) : nullptr;
-}
-GeoArc* CurveArc(const GeoCurve* curve) {
-  return curve && curve->kind == GeoKindArc ? static_cast<GeoArc*>(curve->geom) : nullptr;
-}
-GeoPolyline* CurvePolyline(const GeoCurve* curve) {
-  return curve && curve->kind == GeoKindPolyline ? static_cast<GeoPolyline*>(curve->geom) : nullptr;
-}
-GeoSpline* CurveSpline(const GeoCurve* curve) {
-  return curve && IsSplineKind(curve->kind) ? static_cast<GeoSpline*>(curve->geom) : nullptr;
-}
-GeoCorner* CurveCorner(const GeoCurve* curve) {
-  return curve && curve->kind == GeoKindCorner ? static_cast<GeoCorner*>(curve->geom) : nullptr;
-}
-
 // ---- lines ----
 
 void GeoLineDeleter::operator()(GeoLine* line) const { FreeLineGeom(line); }

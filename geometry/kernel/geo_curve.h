@@ -57,12 +57,23 @@ GeoParam MakeGeoParam(double t, std::int32_t span, std::int32_t flag, GeoParam* 
 // span = t truncated toward zero.
 void SetSpanFromT(GeoParam* param);
 
-// Typed views of a curve's geometry (null when the kind differs).
-GeoLine* CurveLine(const GeoCurve* curve);
-GeoArc* CurveArc(const GeoCurve* curve);
-GeoPolyline* CurvePolyline(const GeoCurve* curve);
-GeoSpline* CurveSpline(const GeoCurve* curve);
-GeoCorner* CurveCorner(const GeoCurve* curve);
+// Typed views of a curve's geometry (null when the kind differs); inline, as
+// every walk over a contour's edges asks them.
+inline GeoLine* CurveLine(const GeoCurve* curve) {
+  return curve && curve->kind == GeoKindLine ? static_cast<GeoLine*>(curve->geom) : nullptr;
+}
+inline GeoArc* CurveArc(const GeoCurve* curve) {
+  return curve && curve->kind == GeoKindArc ? static_cast<GeoArc*>(curve->geom) : nullptr;
+}
+inline GeoPolyline* CurvePolyline(const GeoCurve* curve) {
+  return curve && curve->kind == GeoKindPolyline ? static_cast<GeoPolyline*>(curve->geom) : nullptr;
+}
+inline GeoSpline* CurveSpline(const GeoCurve* curve) {
+  return curve && IsSplineKind(curve->kind) ? static_cast<GeoSpline*>(curve->geom) : nullptr;
+}
+inline GeoCorner* CurveCorner(const GeoCurve* curve) {
+  return curve && curve->kind == GeoKindCorner ? static_cast<GeoCorner*>(curve->geom) : nullptr;
+}
 
 // Geometry records. Allocating functions return an owner; hand the record to
 // a curve with geom = owner.release().

@@ -352,6 +352,14 @@ GeoCurve* PolylineAddArc(GeoCurve* curve, const GeoPoint& via, const GeoPoint& e
   return FinishAppendedArc(curve, array);
 }
 
+GeoCurve* PolylineAddArcLeavingBounds(GeoCurve* curve, const GeoPoint& via, const GeoPoint& end) {
+  GeoPolyline* polyline = CurvePolyline(curve);
+  if (!polyline || !AppendArcThroughPoint(LastArray(polyline), via, end)) return nullptr;
+  curve->end.t += 1;
+  curve->end.span += 1;
+  return curve;
+}
+
 GeoCurve* PolylineAddTangentArc(GeoCurve* curve, const GeoPoint& end) {
   GeoPolyline* polyline = CurvePolyline(curve);
   if (!polyline) return nullptr;

@@ -70,6 +70,9 @@ GeoCurvePtr NewPolylineCurveRaw(int capacity, int count);
 // a storage that cannot grow or nothing to remove.
 GeoCurve* PolylineAddPoint(GeoCurve* curve, const GeoPoint& point);
 GeoCurve* PolylineAddArc(GeoCurve* curve, const GeoPoint& via, const GeoPoint& end);
+// PolylineAddArc leaving the curve's bounds as they were, for a caller that
+// updates them once the curve is complete.
+GeoCurve* PolylineAddArcLeavingBounds(GeoCurve* curve, const GeoPoint& via, const GeoPoint& end);
 GeoCurve* PolylineAddTangentArc(GeoCurve* curve, const GeoPoint& end);
 GeoCurve* PolylineRemoveLast(GeoCurve* curve);
 // Segment start.span + i as a line or arc curve trimmed to the polyline's range.

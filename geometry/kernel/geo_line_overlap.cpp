@@ -5,16 +5,6 @@
 
 #include "geometry/kernel/geo_tolerance.h"
 
-double LineParamOfPoint(const GeoLine& line, const GeoPoint& q) {
-  double dx = line.x1 - line.x0, dy = line.y1 - line.y0;
-  if (std::fabs(dx) <= GeoAbsTol && std::fabs(dy) <= GeoAbsTol) return 0.0;
-  return ((q.x - line.x0) * dx + (q.y - line.y0) * dy) / (dx * dx + dy * dy);
-}
-
-GeoPoint LinePointAt(const GeoLine& line, double t) {
-  return {(1 - t) * line.x0 + t * line.x1, (1 - t) * line.y0 + t * line.y1};
-}
-
 namespace {
 bool HasLength(const GeoPoint& a, const GeoPoint& b) {
   return std::fabs(a.x - b.x) > GeoAbsTol || std::fabs(a.y - b.y) > GeoAbsTol;

@@ -1,13 +1,23 @@
 #pragma once
 
+#include <cmath>
+
+#include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_types.h"
 
 // Closed-form helpers on straight lines shared by the intersection solvers.
 
 // Parameter of the foot of q on the infinite line (0 for a line shorter than
 // GeoAbsTol in both coordinates).
-double LineParamOfPoint(const GeoLine& line, const GeoPoint& q);
-GeoPoint LinePointAt(const GeoLine& line, double t);
+// Inline: the solvers and the bounds ask them for every pair of lines.
+inline double LineParamOfPoint(const GeoLine& line, const GeoPoint& q) {
+  const double dx = line.x1 - line.x0, dy = line.y1 - line.y0;
+  if (std::fabs(dx) <= GeoAbsTol && std::fabs(dy) <= GeoAbsTol) return 0.0;
+  return ((q.x - line.x0) * dx + (q.y - line.y0) * dy) / (dx * dx + dy * dy);
+}
+inline GeoPoint LinePointAt(const GeoLine& line, double t) {
+  return {(1 - t) * line.x0 + t * line.x1, (1 - t) * line.y0 + t * line.y1};
+}
 
 // Ends of the common part of two collinear lines over the ranges
 // from1..to1 and from2..to2: 0, 1 or 2 results sorted by t1, with the overlap

@@ -11,8 +11,6 @@ GeoListPtr NewGeoList() {
   return GeoListPtr(list);
 }
 
-GeoNode* NewGeoNode() { return static_cast<GeoNode*>(AllocRecordBlock(sizeof(GeoNode))); }
-
 GeoList* GetListHead(const GeoList* x) { return x ? x->head : nullptr; }
 
 GeoList* GetNextNode(const GeoList* x) { return x ? x->tail : nullptr; }
@@ -27,31 +25,6 @@ void* ListLastData(const GeoList* list) {
   return list && list->tail ? list->tail->data : nullptr;
 }
 
-GeoNode* ListAppend(GeoList* list, void* data) { return ListInsertAfter(list, list ? list->tail : nullptr, data); }
-
-GeoNode* ListInsertAfter(GeoList* list, GeoNode* node, void* data) {
-  if (!list) return nullptr;
-  GeoNode* fresh = NewGeoNode();
-  if (!fresh) return nullptr;
-  fresh->data = data;
-  return ListLinkNodeAfter(list, node, fresh);
-}
-
-GeoNode* ListLinkNodeAfter(GeoList* list, GeoNode* node, GeoNode* fresh) {
-  fresh->prev = node;
-  fresh->next = node ? node->next : list->head;
-  if (fresh->next)
-    fresh->next->prev = fresh;
-  else
-    list->tail = fresh;
-  if (node)
-    node->next = fresh;
-  else
-    list->head = fresh;
-  ++list->count;
-  return fresh;
-}
-
 GeoNode* ListInsertBefore(GeoList* list, GeoNode* node, void* data) {
   if (!list) return nullptr;
   if (!node) return ListAppend(list, data);
@@ -62,28 +35,10 @@ GeoNode* ListAdd(GeoList* list, void* data, bool atFront) {
   return atFront ? ListInsertAfter(list, nullptr, data) : ListAppend(list, data);
 }
 
-namespace {
-void Unlink(GeoList* list, GeoNode* node) {
-  if (node->prev)
-    node->prev->next = node->next;
-  else
-    list->head = node->next;
-  if (node->next)
-    node->next->prev = node->prev;
-  else
-    list->tail = node->prev;
-  --list->count;
-}
-}  // namespace
-
 void ListRemoveNode(GeoList* list, GeoNode* node) {
   if (!list || !node) return;
-  Unlink(list, node);
+  ListUnlinkNode(list, node);
   FreeSizedBlock(node, sizeof(GeoNode));
-}
-
-void ListUnlinkNode(GeoList* list, GeoNode* node) {
-  if (list && node) Unlink(list, node);
 }
 
 void ListRemoveHead(GeoList* list) {
@@ -109,7 +64,7 @@ bool ListRemoveData(GeoList* list, const void* data) {
 
 void MoveNodeToFront(GeoList* list, GeoNode* node) {
   if (!list || !node || list->head == node) return;
-  Unlink(list, node);
+  ListUnlinkNode(list, node);
   node->prev = nullptr;
   node->next = list->head;
   if (list->head)

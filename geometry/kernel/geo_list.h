@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "geometry/kernel/geo_memory.h"
+
 // The kernel's one container: a doubly linked list of untyped pointers that
 // does not own its data. A list and a node are the same three-word record:
 // word one is a list's head or a node's previous node, word two a list's tail
@@ -48,7 +50,7 @@ using GeoOwningListPtr = std::unique_ptr<GeoList, GeoOwningListDeleter<Fn>>;
 GeoListPtr NewGeoList();
 // New node with undefined links and data (owned by the list it is linked
 // into), or null.
-GeoNode* NewGeoNode();
+inline GeoNode* NewGeoNode() { return static_cast<GeoNode*>(AllocRecordBlock(sizeof(GeoNode))); }
 
 GeoList* GetListHead(const GeoList* x);
 GeoList* GetNextNode(const GeoList* x);
@@ -57,15 +59,46 @@ void* ListFirstData(const GeoList* list);
 void* ListLastData(const GeoList* list);
 
 // Insertions return the new node, or null when none could be allocated.
-GeoNode* ListAppend(GeoList* list, void* data);
-GeoNode* ListInsertAfter(GeoList* list, GeoNode* node, void* data);   // null node: at the front
-GeoNode* ListInsertBefore(GeoList* list, GeoNode* node, void* data);  // null node: at the end
-GeoNode* ListAdd(GeoList* list, void* data, bool atFront);
+// Inline, as every contour walk links and unlinks nodes by the thousand.
 // Links a node the caller made (its data set) in after node (null: at the
 // front); returns it.
-GeoNode* ListLinkNodeAfter(GeoList* list, GeoNode* node, GeoNode* fresh);
+inline GeoNode* ListLinkNodeAfter(GeoList* list, GeoNode* node, GeoNode* fresh) {
+  fresh->prev = node;
+  fresh->next = node ? node->next : list->head;
+  if (fresh->next)
+    fresh->next->prev = fresh;
+  else
+    list->tail = fresh;
+  if (node)
+    node->next = fresh;
+  else
+    list->head = fresh;
+  ++list->count;
+  return fresh;
+}
+inline GeoNode* ListInsertAfter(GeoList* list, GeoNode* node, void* data) {  // null node: at the front
+  if (!list) return nullptr;
+  GeoNode* fresh = NewGeoNode();
+  if (!fresh) return nullptr;
+  fresh->data = data;
+  return ListLinkNodeAfter(list, node, fresh);
+}
+inline GeoNode* ListAppend(GeoList* list, void* data) { return ListInsertAfter(list, list ? list->tail : nullptr, data); }
+GeoNode* ListInsertBefore(GeoList* list, GeoNode* node, void* data);  // null node: at the end
+GeoNode* ListAdd(GeoList* list, void* data, bool atFront);
 // Takes the node out of the list without freeing it.
-void ListUnlinkNode(GeoList* list, GeoNode* node);
+inline void ListUnlinkNode(GeoList* list, GeoNode* node) {
+  if (!list || !node) return;
+  if (node->prev)
+    node->prev->next = node->next;
+  else
+    list->head = node->next;
+  if (node->next)
+    node->next->prev = node->prev;
+  else
+    list->tail = node->prev;
+  --list->count;
+}
 
 void ListRemoveNode(GeoList* list, GeoNode* node);
 void ListRemoveHead(GeoList* list);

@@ -109,15 +109,15 @@ struct ChunkLists {
 // Records of class c that a chunk holds.
 inline std::uint32_t RecordsPerChunk(int c) { return static_cast<std::uint32_t>(kChunkBytes / ClassBytes(c)); }
 
+// The fresh room (cur .. end) and the live count are GeoRecordRoom, read
+// inline by AllocRecordBlock.
 struct RecordCache {
   ChunkLists* lists;  // null until the thread frees a record, and once it exits
   std::uint32_t current[kClasses];  // the chunk handed out from
   std::uint32_t hint[kClasses];     // no chunk of the class below this word has records
-  char* cur[kClasses];
-  char* end[kClasses];
-  std::int64_t live;  // bytes handed out less bytes freed on this thread
   bool dead;          // the thread is exiting: freed records go to the spare lists
 };
+static_assert(kClasses == kGeoRecordClasses && kMinUsable == kGeoRecordMinBytes);
 __attribute__((tls_model("initial-exec"))) thread_local RecordCache records;
 
 // Span first: once it is set, so is lo.
@@ -161,13 +161,13 @@ void DrainRecords() {
   ChunkLists* lists = records.lists;
   for (int c = 0; c < kClasses; ++c) {
     // Unused room of the current chunk is handed on as well.
-    while (records.cur[c] && records.end[c] - records.cur[c] >= static_cast<std::ptrdiff_t>(ClassBytes(c))) {
-      auto* n = reinterpret_cast<FreeNode*>(records.cur[c]);
-      records.cur[c] += ClassBytes(c);
+    while (geoRecordRoom.cur[c] && geoRecordRoom.end[c] - geoRecordRoom.cur[c] >= static_cast<std::ptrdiff_t>(ClassBytes(c))) {
+      auto* n = reinterpret_cast<FreeNode*>(geoRecordRoom.cur[c]);
+      geoRecordRoom.cur[c] += ClassBytes(c);
       n->next = arena.spare[c];
       arena.spare[c] = n;
     }
-    records.cur[c] = records.end[c] = nullptr;
+    geoRecordRoom.cur[c] = geoRecordRoom.end[c] = nullptr;
     if (!lists) continue;
     for (std::uint32_t w = static_cast<std::uint32_t>(c) * kWordsPerClass; w < (c + 1) * kWordsPerClass; ++w)
       for (std::uint64_t bits = lists->nonempty[w]; bits; bits &= bits - 1) {
@@ -263,7 +263,7 @@ __attribute__((noinline, cold)) void RegisterAndKeep(BlockCache& k, void* block,
 }
 
 __attribute__((noinline, cold)) void FreeRecordSlow(void* block, int c) {
-  records.live -= static_cast<std::int64_t>(ClassBytes(c));
+  geoRecordRoom.live -= static_cast<std::int64_t>(ClassBytes(c));
   if (!records.dead) {
     RegisterDrainer();
     if (ChunkLists* lists = records.lists ? records.lists : MakeChunkLists())
@@ -282,7 +282,7 @@ inline void FreeRecord(void* block) {
   ChunkLists* lists = records.lists;
   if (!lists) [[unlikely]]
     return FreeRecordSlow(block, c);
-  records.live -= static_cast<std::int64_t>(ClassBytes(c));
+  geoRecordRoom.live -= static_cast<std::int64_t>(ClassBytes(c));
   ListRecord(lists, block, k, c);
 }
 
@@ -304,8 +304,8 @@ void* ReuseWholeChunk(ChunkLists* lists, std::uint32_t k, int c) {
   lists->listed[k] = 0;
   lists->nonempty[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
   char* chunk = reinterpret_cast<char*>(arena.lo.load(std::memory_order_relaxed) + (std::uintptr_t{k} << kChunkShift));
-  records.cur[c] = chunk + bytes;
-  records.end[c] = chunk + kChunkBytes;
+  geoRecordRoom.cur[c] = chunk + bytes;
+  geoRecordRoom.end[c] = chunk + kChunkBytes;
   return chunk;
 }
 
@@ -359,16 +359,16 @@ __attribute__((noinline)) void* RefillRecords(int c) {
     } else {
       arena.spare[c] = n->next;
     }
-    records.live += static_cast<std::int64_t>(bytes);
+    geoRecordRoom.live += static_cast<std::int64_t>(bytes);
     return n;
   }
   if (!ReserveRecordRegions()) return AllocBlock(bytes);
   const std::size_t off = arena.used[c].fetch_add(kChunkBytes, std::memory_order_relaxed);
   if (off + kChunkBytes > kRegionBytes) return AllocBlock(bytes);  // a full region
   char* chunk = reinterpret_cast<char*>(arena.lo.load(std::memory_order_relaxed)) + c * kRegionBytes + off;
-  records.cur[c] = chunk + bytes;
-  records.end[c] = chunk + kChunkBytes;
-  records.live += static_cast<std::int64_t>(bytes);
+  geoRecordRoom.cur[c] = chunk + bytes;
+  geoRecordRoom.end[c] = chunk + kChunkBytes;
+  geoRecordRoom.live += static_cast<std::int64_t>(bytes);
   return chunk;
 }
 
@@ -386,17 +386,19 @@ inline void CacheOrFree(BlockCache& k, void* block, int c, int depth) {
 inline void CacheOrFree(void* block, int c) { CacheOrFree(cache, block, c, c < kClasses ? ClassDepth(c) : 0); }
 }  // namespace
 
-void* AllocRecordBlock(std::size_t size) {
+__attribute__((tls_model("initial-exec"))) thread_local GeoRecordRoom geoRecordRoom;
+
+void* AllocRecordBlockRefill(std::size_t size) {
   if (size == 0) size = 32;
   const int c = ClassForRequest(size);
   if (c >= kClasses) return AllocBlock(size);
   const std::size_t bytes = ClassBytes(c);
   // Fresh room first: records made together then lie together; the lists
   // wait at most a chunk.
-  if (static_cast<std::size_t>(records.end[c] - records.cur[c]) >= bytes) {
-    void* block = records.cur[c];
-    records.cur[c] += bytes;
-    records.live += static_cast<std::int64_t>(bytes);
+  if (static_cast<std::size_t>(geoRecordRoom.end[c] - geoRecordRoom.cur[c]) >= bytes) {
+    void* block = geoRecordRoom.cur[c];
+    geoRecordRoom.cur[c] += bytes;
+    geoRecordRoom.live += static_cast<std::int64_t>(bytes);
     return block;
   }
   if (ChunkLists* lists = records.lists) [[likely]] {
@@ -407,14 +409,14 @@ void* AllocRecordBlock(std::size_t size) {
     else if (records.hint[c] < kWordsPerClass)
       n = TakeListedRecord(c);
     if (n) {
-      records.live += static_cast<std::int64_t>(bytes);
+      geoRecordRoom.live += static_cast<std::int64_t>(bytes);
       return n;
     }
   }
   return RefillRecords(c);
 }
 
-std::int64_t GeoRecordBytesInUse() { return records.live; }
+std::int64_t GeoRecordBytesInUse() { return geoRecordRoom.live; }
 
 void FreeBlock(void* block) {
   if (!block) return;
@@ -461,7 +463,10 @@ void FreeScratchBlock(void* block, std::size_t size) {
 #else
 void* AllocBlock(std::size_t size) { return std::malloc(size == 0 ? 32 : size); }
 
-void* AllocRecordBlock(std::size_t size) { return AllocBlock(size); }
+// Never any room: every record is a heap block.
+__attribute__((tls_model("initial-exec"))) thread_local GeoRecordRoom geoRecordRoom;
+
+void* AllocRecordBlockRefill(std::size_t size) { return AllocBlock(size); }
 
 std::int64_t GeoRecordBytesInUse() { return 0; }
 

@@ -17,11 +17,40 @@ void FreeBlock(void* block);
 // asked for the block's size.
 void FreeSizedBlock(void* block, std::size_t size);
 
+// The thread's fresh room of record blocks by size class (usable sizes
+// kGeoRecordMinBytes + 16 * class): AllocRecordBlock takes from it inline,
+// the rest of the record store lives in geo_memory.cpp.
+constexpr int kGeoRecordClasses = 16;
+constexpr std::size_t kGeoRecordMinBytes = 24;
+struct GeoRecordRoom {
+  char* cur[kGeoRecordClasses];
+  char* end[kGeoRecordClasses];
+  std::int64_t live;  // bytes handed out less bytes freed on this thread
+};
+extern __attribute__((tls_model("initial-exec"))) thread_local GeoRecordRoom geoRecordRoom;
+// AllocRecordBlock once the class's fresh room is used up (or for any size).
+void* AllocRecordBlockRefill(std::size_t size);
+
 // A block for one of the kernel's fixed-size records (curves, edges, list
 // nodes, contours). Freed with FreeBlock, FreeSizedBlock or FreeScratchBlock
 // like any block here, but not a heap block: never free, realloc or
-// malloc_usable_size. Null when memory is exhausted.
-void* AllocRecordBlock(std::size_t size);
+// malloc_usable_size. Null when memory is exhausted. Inline, as records are
+// made by the thousand: the fresh room first, where records made together
+// lie together.
+inline void* AllocRecordBlock(std::size_t size) {
+  if (size > 0 && size <= kGeoRecordMinBytes + 16 * (kGeoRecordClasses - 1)) {
+    const std::size_t c = size <= kGeoRecordMinBytes ? 0 : (size - kGeoRecordMinBytes + 15) / 16;
+    const std::size_t bytes = kGeoRecordMinBytes + 16 * c;
+    GeoRecordRoom& room = geoRecordRoom;
+    if (static_cast<std::size_t>(room.end[c] - room.cur[c]) >= bytes) {
+      void* block = room.cur[c];
+      room.cur[c] += bytes;
+      room.live += static_cast<std::int64_t>(bytes);
+      return block;
+    }
+  }
+  return AllocRecordBlockRefill(size);
+}
 // A block of AllocBlock or AllocRecordBlock holding oldSize bytes made to
 // hold newSize, its bytes kept, as realloc does (a record moves); null when
 // memory is exhausted, the block then left as it was.

@@ -1,6 +1,7 @@
 #include "geometry/kernel/geo_offset_contour.h"
 
 #include <cmath>
+#include <vector>
 
 #include "geometry/kernel/geo_bulge.h"
 #include "geometry/kernel/geo_contour_join.h"
@@ -97,35 +98,82 @@ bool SetEdgePoint(GeoEdge* e, bool atEnd, const GeoPoint& p) {
 // Where the splitting and grouping of the crossings left a joint a few
 // units in the last place apart, one edge moves its end onto the other's
 // (a line rather than an arc): GEOS reads such a joint as a crossing.
+// The joint of n's edge with the next one (the first, closing a closed
+// contour) made to meet exactly when its ends lie only rounding apart; true
+// when an edge moved. Null next: nothing to do (an open end, a lone edge).
+GeoNode* JointNext(const GeoContour* c, const GeoNode* n) {
+  GeoNode* next = n->next ? n->next : (c->closed ? c->edges->head : nullptr);
+  return next == n ? nullptr : next;
+}
+bool MeetJointExactly(GeoNode* n, GeoNode* next) {
+  GeoEdge* a = EdgeOf(n);
+  GeoEdge* b = EdgeOf(next);
+  GeoPoint end{}, start{};
+  if (!EdgeJointPoint(a, true, &end) || !EdgeJointPoint(b, false, &start)) return false;
+  // Only rounding apart: a wider gap is no joint for this to make.
+  if ((end.x == start.x && end.y == start.y) || PointDistance(end, start) > GeoAbsTol) return false;
+  // A line takes the other edge's end as it is; two arcs, the first's.
+  const bool bLine = b->curve && b->curve->kind == GeoKindLine;
+  const bool aLine = a->curve && a->curve->kind == GeoKindLine;
+  if (bLine || !aLine) return SetEdgePoint(b, false, end);
+  return SetEdgePoint(a, true, start);
+}
+
 void MeetLineJointsExactly(GeoContour* c) {
   if (!c || !c->edges || c->edges->count < 2) return;
   bool moved = false;
   for (GeoNode* n = c->edges->head; n; n = n->next) {
-    GeoNode* next = n->next ? n->next : (c->closed ? c->edges->head : nullptr);
-    if (!next || next == n) break;
-    GeoEdge* a = EdgeOf(n);
-    GeoEdge* b = EdgeOf(next);
-    GeoPoint end{}, start{};
-    if (!EdgeJointPoint(a, true, &end) || !EdgeJointPoint(b, false, &start)) continue;
-    // Only rounding apart: a wider gap is no joint for this to make.
-    if ((end.x == start.x && end.y == start.y) || PointDistance(end, start) > GeoAbsTol) continue;
-    // A line takes the other edge's end as it is; two arcs, the first's.
-    const bool bLine = b->curve && b->curve->kind == GeoKindLine;
-    const bool aLine = a->curve && a->curve->kind == GeoKindLine;
-    if (bLine || !aLine) moved = SetEdgePoint(b, false, end) || moved;
-    else moved = SetEdgePoint(a, true, start) || moved;
+    GeoNode* next = JointNext(c, n);
+    if (!next) break;
+    moved = MeetJointExactly(n, next) || moved;
   }
   if (moved) UpdateContourBounds(c);
 }
 
 // Joints of traced pieces meet already except where pieces were joined:
-// only those are moved.
+// only those are moved. The walk that makes the rest meet exactly visits,
+// in list order as MeetLineJointsExactly does, only the joints that can be
+// apart: those the joins touched, the joint after each one that moved an
+// edge, and the three the closing joint reaches. Every other joint meets
+// bit for bit, where MeetLineJointsExactly leaves it as it is.
 void MakeJointsExact(GeoContour* c) {
   if (c->flags & kContourJointsExact) return;
-  MergeAndJoinExactly(c, GeoAbsTol);
-  // The closing joint can move the first edge's far end by a rounding.
-  MeetLineJointsExactly(c);
+  static thread_local std::vector<GeoNode*> touched;
+  touched.clear();
+  MergeAndJoinExactly(c, GeoAbsTol, &touched);
   c->flags |= kContourJointsExact;
+  GeoList* edges = c->edges;
+  if (!edges || edges->count < 2) return;
+  GeoNode* head = edges->head;
+  GeoNode* tail = edges->tail;
+  // The closing joint can move the first edge's far end, or the last's, by
+  // a rounding. The touched nodes come in list order: the head's joint goes
+  // first, the last two last.
+  std::vector<GeoNode*>& visit = touched;
+  if (visit.empty() || visit.front() != head) visit.insert(visit.begin(), head);
+  while (visit.size() > 1 && (visit.back() == tail || visit.back() == tail->prev)) visit.pop_back();
+  if (tail->prev && tail->prev != visit.back()) visit.push_back(tail->prev);
+  visit.push_back(tail);
+  bool moved = false;
+  GeoNode* done = nullptr;  // the joint visited last
+  std::size_t k = 0;
+  while (k < visit.size()) {
+    GeoNode* n = visit[k++];
+    if (n == done) continue;
+    // On from n while joints move: a moved edge can shift the far end it
+    // shares with the next joint. Touched joints on the way are visited so.
+    for (;;) {
+      GeoNode* next = JointNext(c, n);
+      done = n;
+      if (!next) break;
+      const bool here = MeetJointExactly(n, next);
+      moved = here || moved;
+      if (!here || !n->next) break;
+      n = n->next;
+      while (k < visit.size() && visit[k] == n) ++k;
+    }
+  }
+  if (moved) UpdateContourBounds(c);
 }
 
 // ContourOrientation(c) == 1, from the chords when they decide.
@@ -190,10 +238,10 @@ GeoList* OffsetContour(GeoContour* C, double d, const OffsetOptions* O, GeoList*
     ScopedReverse reverse(C, b < 0);
     // Per-edge distances are looked up on the source edges with a positive default.
     OffsetRunsPtr runs;
-    if (!hasList && C->closed) {
+    if (!hasList) {
       runs.reset(SplitCopiesIntoOffsetRuns(C, D, O, runList.get()));
     } else {
-      GeoList* copies = CopyEdgesForOffset(C, D, hasList ? O->distances : nullptr, edgeList.get());
+      GeoList* copies = CopyEdgesForOffset(C, D, O->distances, edgeList.get());
       if (!copies) return nullptr;
       runs.reset(SplitIntoOffsetRuns(C, copies, D, edgeList.get(), runList.get()));
     }

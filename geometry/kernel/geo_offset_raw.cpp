@@ -485,9 +485,9 @@ void SetRunClosed(GeoContour* run, const GeoPoint& s, bool haveStart, const GeoP
       haveStart && haveEnd && std::fabs(s.x - e.x) <= GeoAbsTol && std::fabs(s.y - e.y) <= GeoAbsTol ? 1 : 0;
 }
 
-// The copies of a closed source's edges, each made as the runs reach it: the
-// records of an edge and of the zero arc before it then lie together in the
-// order every later walk takes them. Everything OffsetRuns would do is done
+// The copies of a source's edges (and of an open one's end caps), each made
+// as the runs reach it: the records of an edge and of the zero arc before it
+// then lie together in the order every later walk takes them. Everything OffsetRuns would do is done
 // on the way, while the records are at hand: each edge is offset as it is
 // copied (zero arcs are made as their offsets), the gap before it closed as
 // it joins its run, a finished run gets its box and closed flag, in the
@@ -498,16 +498,40 @@ void SetRunClosed(GeoContour* run, const GeoPoint& s, bool haveStart, const GeoP
 class EdgeCopies {
  public:
   EdgeCopies(const GeoContour* source, double D, const OffsetOptions* o)
-      : node_(source->edges ? source->edges->head : nullptr), D_(D), g_(D * kJointTangentAngle), o_(o) {}
-  const GeoEdge* Shape() const { return node_ ? EdgeOf(node_) : nullptr; }
+      : node_(source->edges ? source->edges->head : nullptr), D_(D), g_(D * kJointTangentAngle), o_(o) {
+    if (source->closed || !node_) return;
+    startTaken_ = endTaken_ = false;
+    if (!MakeEndCaps(source)) abandoned_ = true;
+  }
+  ~EdgeCopies() {
+    FreeEdge(startCap_);
+    FreeEdge(endCap_);
+  }
+  EdgeCopies(const EdgeCopies&) = delete;
+  EdgeCopies& operator=(const EdgeCopies&) = delete;
+  const GeoEdge* Shape() const {
+    if (!startTaken_) return startCap_;
+    if (node_) return EdgeOf(node_);
+    return endTaken_ ? nullptr : endCap_;
+  }
   // No list of edge distances here.
   const GeoEdge* Key() const { return nullptr; }
   // The copy of the next source edge at the end of the run; unit, when
   // given, is the unit tangent of the source edge, a line, as the joint
   // before it was classified with: OffsetLineGeom would work out the same.
+  // An open source's end caps are copied as its edges are.
   GeoEdge* Take(GeoContour* run, const GeoPoint* unit) {
-    const GeoEdge* source = EdgeOf(node_);
-    node_ = node_->next;
+    const GeoEdge* source = nullptr;
+    if (!startTaken_) {
+      source = startCap_;
+      startTaken_ = true;
+    } else if (node_) {
+      source = EdgeOf(node_);
+      node_ = node_->next;
+    } else {
+      source = endCap_;
+      endTaken_ = true;
+    }
     const GeoLine* sourceLine = source->curve && source->curve->geom ? CurveLine(source->curve) : nullptr;
     // The unit of a line of some length: none of zero or NaN. Then the
     // offset line is made at once, as CopyEdge and the offset in place
@@ -611,6 +635,20 @@ class EdgeCopies {
   bool Abandoned() const { return abandoned_; }
 
  private:
+  // The end caps AddOffsetEndCaps puts before the first and after the last
+  // copy, made from the source edges, which have the copies' shape.
+  bool MakeEndCaps(const GeoContour* source) {
+    const GeoEdge* first = EdgeOf(source->edges->head);
+    const GeoEdge* last = EdgeOf(source->edges->tail);
+    GeoPoint p{}, t{}, q{}, u{};
+    if (!EdgeStartPointAndTangent(first, &p, &t) || !EdgeEndPointAndTangent(last, &q, &u)) return false;
+    t = Unit(t);
+    u = Unit(u);
+    startCap_ = CapEdge(p, {-t.x, -t.y}, t);
+    endCap_ = CapEdge(q, u, {-u.x, -u.y});
+    return startCap_ && endCap_;
+  }
+
   // CopyEdge of a source line with the copy offset along unit; its box is
   // left to SettleBox.
   GeoEdge* OffsetLineEdge(const GeoEdge* source, const GeoLine& line, const GeoPoint& unit) const {
@@ -665,6 +703,11 @@ class EdgeCopies {
   }
 
   const GeoNode* node_;
+  // An open source's end caps, the shapes their copies are made from.
+  GeoEdge* startCap_ = nullptr;
+  GeoEdge* endCap_ = nullptr;
+  bool startTaken_ = true;
+  bool endTaken_ = true;
   double D_;
   double g_;
   const OffsetOptions* o_;
@@ -807,10 +850,10 @@ GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d
 
 GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, const OffsetOptions* options,
                                    GeoList* runList) {
-  if (!source->closed) return nullptr;
   if (!options || options->cornerStyle == kOffsetCornerRound) {
     EdgeCopies copies(source, d, options);
-    if (GeoList* runs = SplitRuns(source, copies, d, nullptr, runList)) return runs;
+    if (!copies.Abandoned())
+      if (GeoList* runs = SplitRuns(source, copies, d, nullptr, runList)) return runs;
     if (!copies.Abandoned()) return nullptr;
   }
   // Edges OffsetRuns settles its own way (other corners, arcs that vanish,

@@ -46,9 +46,9 @@ bool AddOffsetEndCaps(double d, GeoList* edgeList, GeoList* copies);
 // flags are left to OffsetRuns.
 GeoList* SplitIntoOffsetRuns(const GeoContour* source, GeoList* copies, double d, GeoList* edgeList,
                              GeoList* runList);
-// SplitIntoOffsetRuns for a closed source without per-edge distances, each
-// edge copied as the runs reach it; null for an open source or when memory
-// runs out. The runs come as OffsetRuns(runs, d, options, runList) leaves
+// SplitIntoOffsetRuns of CopyEdgesForOffset's copies without per-edge
+// distances, each edge (and an open source's end caps) copied as the runs
+// reach it; null when memory runs out. The runs come as OffsetRuns(runs, d, options, runList) leaves
 // them, which then has nothing left to do: call it with the same d and
 // options.
 GeoList* SplitCopiesIntoOffsetRuns(const GeoContour* source, double d, const OffsetOptions* options,

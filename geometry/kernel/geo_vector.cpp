@@ -7,33 +7,6 @@
 #include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_tolerance.h"
 
-void CopyPoint(const GeoPoint& p, GeoPoint* out) { *out = p; }
-
-void SubtractPoints(const GeoPoint& a, const GeoPoint& b, GeoPoint* out) { *out = {a.x - b.x, a.y - b.y}; }
-
-void NegateVector(const GeoPoint& v, GeoPoint* out) { *out = {-v.x, -v.y}; }
-
-void MidPoint(const GeoPoint& a, const GeoPoint& b, GeoPoint* out) { *out = {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
-
-void PointAlongVector(const GeoPoint& p, const GeoPoint& v, double s, GeoPoint* out) {
-  *out = {p.x + s * v.x, p.y + s * v.y};
-}
-
-double DotProduct(const GeoPoint& a, const GeoPoint& b) { return a.x * b.x + a.y * b.y; }
-
-double CrossProduct(const GeoPoint& a, const GeoPoint& b) { return a.x * b.y - a.y * b.x; }
-
-double VectorLength(const GeoPoint& v) { return GeoHypot(v.x, v.y); }
-
-double PointDistance(const GeoPoint& a, const GeoPoint& b) { return GeoHypot(a.x - b.x, a.y - b.y); }
-
-double PointDistanceSquared(const GeoPoint& a, const GeoPoint& b) {
-  double dx = a.x - b.x, dy = a.y - b.y;
-  return dx * dx + dy * dy;
-}
-
-double PointDistanceL1(const GeoPoint& a, const GeoPoint& b) { return std::fabs(a.x - b.x) + std::fabs(a.y - b.y); }
-
 bool NormalizeVector(const GeoPoint& v, GeoPoint* out) {
   double l1 = std::fabs(v.x) + std::fabs(v.y);
   if (l1 <= GeoEps) return false;
@@ -120,19 +93,6 @@ void PointInSegmentFrame(const GeoPoint& p0, const GeoPoint& p1, const GeoPoint&
 
 // ---- boxes ----
 
-void BoxFromPoint(GeoBox* box, const GeoPoint& p) { *box = {p.x, p.y, p.x, p.y}; }
-
-void BoxAddPoint(GeoBox* box, const GeoPoint& p) {
-  if (p.x < box->xmin)
-    box->xmin = p.x;
-  else if (p.x > box->xmax)
-    box->xmax = p.x;
-  if (p.y < box->ymin)
-    box->ymin = p.y;
-  else if (p.y > box->ymax)
-    box->ymax = p.y;
-}
-
 void BoxOfPoints(const GeoPoint* points, int n, GeoBox* box) {
   if (n < 1) return;
   BoxFromPoint(box, points[0]);
@@ -155,14 +115,6 @@ bool BoxOfWeightedPoints(const double* poles, int n, GeoBox* box) {
   return true;
 }
 
-void CopyBox(const GeoBox& from, GeoBox* to) { *to = from; }
-
-void BoxUnion(const GeoBox& a, const GeoBox& b, GeoBox* out) {
-  *out = {GeoMin(a.xmin, b.xmin), GeoMin(a.ymin, b.ymin), GeoMax(a.xmax, b.xmax), GeoMax(a.ymax, b.ymax)};
-}
-
-void BoxUnionInPlace(GeoBox* a, const GeoBox& b) { BoxUnion(*a, b, a); }
-
 void InflateBox(GeoBox* box, double d) {
   box->xmin -= d;
   box->ymin -= d;
@@ -175,8 +127,6 @@ void BoxAroundPoint(GeoBox* box, const GeoPoint* centre, double width, double he
   double hw = std::fabs(width) / 2, hh = std::fabs(height) / 2;
   *box = {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
 }
-
-void BoxCentre(const GeoBox& box, GeoPoint* out) { *out = {(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2}; }
 
 bool BoxesOverlapTol(const GeoBox& a, const GeoBox& b, double tol) {
   if (b.xmin - tol > a.xmax) return false;

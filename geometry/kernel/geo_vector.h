@@ -33,17 +33,23 @@ inline bool PointsNear(const GeoPoint& a, const GeoPoint& b, double tol) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }
 
-void CopyPoint(const GeoPoint& p, GeoPoint* out);
-void SubtractPoints(const GeoPoint& a, const GeoPoint& b, GeoPoint* out);
-void NegateVector(const GeoPoint& v, GeoPoint* out);
-void MidPoint(const GeoPoint& a, const GeoPoint& b, GeoPoint* out);
-void PointAlongVector(const GeoPoint& p, const GeoPoint& v, double s, GeoPoint* out);  // p + s*v
-double DotProduct(const GeoPoint& a, const GeoPoint& b);
-double CrossProduct(const GeoPoint& a, const GeoPoint& b);
-double VectorLength(const GeoPoint& v);
-double PointDistance(const GeoPoint& a, const GeoPoint& b);
-double PointDistanceSquared(const GeoPoint& a, const GeoPoint& b);
-double PointDistanceL1(const GeoPoint& a, const GeoPoint& b);
+// Inline, as the walks over thousands of edges ask them at every joint.
+inline void CopyPoint(const GeoPoint& p, GeoPoint* out) { *out = p; }
+inline void SubtractPoints(const GeoPoint& a, const GeoPoint& b, GeoPoint* out) { *out = {a.x - b.x, a.y - b.y}; }
+inline void NegateVector(const GeoPoint& v, GeoPoint* out) { *out = {-v.x, -v.y}; }
+inline void MidPoint(const GeoPoint& a, const GeoPoint& b, GeoPoint* out) { *out = {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+inline void PointAlongVector(const GeoPoint& p, const GeoPoint& v, double s, GeoPoint* out) {  // p + s*v
+  *out = {p.x + s * v.x, p.y + s * v.y};
+}
+inline double DotProduct(const GeoPoint& a, const GeoPoint& b) { return a.x * b.x + a.y * b.y; }
+inline double CrossProduct(const GeoPoint& a, const GeoPoint& b) { return a.x * b.y - a.y * b.x; }
+inline double VectorLength(const GeoPoint& v) { return GeoHypot(v.x, v.y); }
+inline double PointDistance(const GeoPoint& a, const GeoPoint& b) { return GeoHypot(a.x - b.x, a.y - b.y); }
+inline double PointDistanceSquared(const GeoPoint& a, const GeoPoint& b) {
+  const double dx = a.x - b.x, dy = a.y - b.y;
+  return dx * dx + dy * dy;
+}
+inline double PointDistanceL1(const GeoPoint& a, const GeoPoint& b) { return std::fabs(a.x - b.x) + std::fabs(a.y - b.y); }
 // Unit vector; false (out untouched) when |x| + |y| <= GeoEps.
 bool NormalizeVector(const GeoPoint& v, GeoPoint* out);
 // v / (|x| + |y|); false when that sum <= GeoAbsTol.
@@ -64,18 +70,29 @@ int SideOfLine(const GeoPoint& q, const GeoPoint& linePoint, const GeoPoint& dir
 // q in the frame of p0 -> p1, in units of the chord length (across > 0 left).
 void PointInSegmentFrame(const GeoPoint& p0, const GeoPoint& p1, const GeoPoint& q, double* along, double* across);
 
-void BoxFromPoint(GeoBox* box, const GeoPoint& p);
-void BoxAddPoint(GeoBox* box, const GeoPoint& p);
+inline void BoxFromPoint(GeoBox* box, const GeoPoint& p) { *box = {p.x, p.y, p.x, p.y}; }
+inline void BoxAddPoint(GeoBox* box, const GeoPoint& p) {
+  if (p.x < box->xmin)
+    box->xmin = p.x;
+  else if (p.x > box->xmax)
+    box->xmax = p.x;
+  if (p.y < box->ymin)
+    box->ymin = p.y;
+  else if (p.y > box->ymax)
+    box->ymax = p.y;
+}
 void BoxOfPoints(const GeoPoint* points, int n, GeoBox* box);
 // Box of n poles (x*w, y*w, w); false when any weight is at most GeoEps.
 bool BoxOfWeightedPoints(const double* poles, int n, GeoBox* box);
-void CopyBox(const GeoBox& from, GeoBox* to);
-void BoxUnion(const GeoBox& a, const GeoBox& b, GeoBox* out);
-void BoxUnionInPlace(GeoBox* a, const GeoBox& b);
+inline void CopyBox(const GeoBox& from, GeoBox* to) { *to = from; }
+inline void BoxUnion(const GeoBox& a, const GeoBox& b, GeoBox* out) {
+  *out = {GeoMin(a.xmin, b.xmin), GeoMin(a.ymin, b.ymin), GeoMax(a.xmax, b.xmax), GeoMax(a.ymax, b.ymax)};
+}
+inline void BoxUnionInPlace(GeoBox* a, const GeoBox& b) { BoxUnion(*a, b, a); }
 void InflateBox(GeoBox* box, double d);
 // Centred on centre, or on the origin when centre is null.
 void BoxAroundPoint(GeoBox* box, const GeoPoint* centre, double width, double height);
-void BoxCentre(const GeoBox& box, GeoPoint* out);
+inline void BoxCentre(const GeoBox& box, GeoPoint* out) { *out = {(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2}; }
 // Touching boxes overlap.
 bool BoxesOverlapTol(const GeoBox& a, const GeoBox& b, double tol);
 bool BoxesOverlap(const GeoBox& a, const GeoBox& b);

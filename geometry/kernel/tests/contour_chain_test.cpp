@@ -243,6 +243,25 @@ TEST_F(Contours, NormalisationAndGreedyChaining) {
   }
   EXPECT_EQ(NormalizeContour(c.get(), 1e-7), 0);
 
+  // Every joint apart, the closing one too, lines and arcs: each curve's box
+  // is the one its final shape gives, though the joints at both its ends moved it.
+  std::vector<GeoCurvePtr> loop;
+  loop.push_back(NewLine({0, 0}, {2, 3e-8}));
+  loop.push_back(NewArcFromBulge({2, -2e-8}, {3, 1.5}, 0.4));
+  loop.push_back(NewLine({3 + 4e-8, 1.5}, {0.5, 2}));
+  loop.push_back(NewArcFromBulge({0.5, 2 - 3e-8}, {-5e-8, 1e-8}, -0.3));
+  GeoContourPtr ring(ContourOfCurves(std::move(loop)));
+  EXPECT_GT(NormalizeContour(ring.get(), 1e-7), 0);
+  for (void* d : GeoListRange(ring->edges)) {
+    const GeoCurve* curve = static_cast<GeoEdge*>(d)->curve;
+    GeoCurvePtr fresh = CopyCurve(curve);
+    UpdateCurveBounds(fresh.get());
+    EXPECT_EQ(curve->bounds.xmin, fresh->bounds.xmin);
+    EXPECT_EQ(curve->bounds.ymin, fresh->bounds.ymin);
+    EXPECT_EQ(curve->bounds.xmax, fresh->bounds.xmax);
+    EXPECT_EQ(curve->bounds.ymax, fresh->bounds.ymax);
+  }
+
   // Collinear lines of 10 and 1e-12 merge; of 10 and 5 they do not.
   std::vector<GeoCurvePtr> shortPair;
   shortPair.push_back(NewLine({0, 0}, {10, 0}));

@@ -134,10 +134,11 @@ std::vector<GeoPoint> KinkedDodecagon(double kink = 1.83e-4, double first = 1, d
   return pts;
 }
 
-// A closed source split into runs while its edges are copied (and offset on
-// the way) must give the runs of the plain path, which copies every edge
-// first and offsets the runs afterwards: the same joints, zero arcs, gaps
-// closed, rebuilt runs and marks, to the last bit, and the source untouched.
+// A source split into runs while its edges are copied (and offset on the
+// way) must give the runs of the plain path, which copies every edge first
+// and offsets the runs afterwards: the same joints, zero arcs, gaps closed,
+// end caps of an open source, rebuilt runs and marks, to the last bit, and
+// the source untouched.
 TEST_F(OffsetRawTest, RunsOfCopiesMadeOnTheWayMatchThePlainPath) {
   struct ShapeCase {
     const char* name;
@@ -174,18 +175,27 @@ TEST_F(OffsetRawTest, RunsOfCopiesMadeOnTheWayMatchThePlainPath) {
   for (const ShapeCase& s : shapes) {
     ScopedGeoTolerance keep;
     if (s.extent > 0) ApplyExtentTolerance(s.extent);
-    for (bool reversed : {false, true}) {
+    for (int variant = 0; variant < 4; ++variant) {
+      const bool reversed = variant & 1, open = variant & 2;
       GeoRegionPtr region(s.pts.empty() ? OneEdgeCircle() : PolygonRegion(s.pts, s.bulges));
       ASSERT_TRUE(region) << s.name;
       GeoContour* c = ContourOf(region->contours->head);
       if (reversed) ReverseContour(c);
       ASSERT_TRUE(c->closed) << s.name;
+      if (open) {
+        // The outline without its last side: an open chain with end caps.
+        if (c->edges->count < 3) continue;
+        FreeEdge(EdgeOf(c->edges->tail));
+        ListRemoveTail(c->edges);
+        UpdateClosedFlag(c);
+        ASSERT_FALSE(c->closed) << s.name;
+      }
       std::vector<std::int32_t> joints;
       for (void* v : GeoListRange(c->edges)) joints.push_back(static_cast<GeoEdge*>(v)->joint);
       for (int style : styles) {
         OptionsPtr o(style < 0 ? nullptr : SetOffsetCornerStyle(nullptr, style));
         for (double D : {0.05, 0.7, 2.0}) {
-          SCOPED_TRACE(std::string(s.name) + (reversed ? " reversed" : "") + " style " + std::to_string(style) +
+          SCOPED_TRACE(std::string(s.name) + (reversed ? " reversed" : "") + (open ? " open" : "") + " style " + std::to_string(style) +
                        " d " + std::to_string(D));
           OffsetRunsPtr made(SplitCopiesIntoOffsetRuns(c, D, o.get(), nullptr));
           ASSERT_TRUE(made);
