@@ -52,6 +52,34 @@ void RemoveCloseHits(GeoList* hits, double t) {
   }
 }
 
+// A whole line (parameters 0 to 1), whose ends are its geometry's.
+const GeoLine* WholeLine(const GeoCurve* c) {
+  if (c->kind != GeoKindLine || !c->geom || c->start.t != 0 || c->end.t != 1) return nullptr;
+  return static_cast<const GeoLine*>(c->geom);
+}
+
+// Squared distance from p to the segment a b.
+double SnapSegmentDistanceSq(const GeoPoint& p, const GeoPoint& a, const GeoPoint& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+  double u = len > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len : 0;
+  u = u < 0 ? 0 : (u > 1 ? 1 : u);
+  const double qx = a.x + u * dx - p.x, qy = a.y + u * dy - p.y;
+  return qx * qx + qy * qy;
+}
+
+// Two whole lines give an event only through a hit within t of an end of
+// e, and every hit of two such lines lies on f to within a few of the snap
+// tolerances: with both ends of e farther than `reach` from f the pair gives
+// none, and its intersection is not worked out.
+bool EndsClearOfLine(const GeoCurve* e, const GeoCurve* f, double reach) {
+  const GeoLine* le = WholeLine(e);
+  const GeoLine* lf = WholeLine(f);
+  if (!le || !lf) return false;
+  const GeoPoint a{lf->x0, lf->y0}, b{lf->x1, lf->y1};
+  const double r2 = reach * reach;
+  return SnapSegmentDistanceSq({le->x0, le->y0}, a, b) > r2 && SnapSegmentDistanceSq({le->x1, le->y1}, a, b) > r2;
+}
+
 void CollectSplitEvents(SplitCurveEvents* record, GeoEdge* f, double t) {
   GeoEdge* e = record->item;
   if (!e->curve || !f->curve || !BoxesOverlap(e->curve->bounds, f->curve->bounds)) return;
@@ -331,6 +359,12 @@ void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
   }
   const CurveBoxIndex index(boxes);
   std::vector<int> near;
+  // Far beyond where a hit of two lines may lie off them at the snap tolerance.
+  double reach = 0;
+  {
+    ScopedGeoTolerance snapTol(t);
+    reach = 10 * t + 100 * (GeoAbsTol + GeoEps);
+  }
   // Only edges with events are changed, each by its own events alone: the
   // others get no record. All are collected before any is applied.
   std::vector<SplitCurveEvents*> records;
@@ -339,13 +373,21 @@ void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
     auto* edge = static_cast<GeoEdge*>(ed);
     if (!edge->curve) continue;
     index.Query(edge->curve->bounds, QueryMargin(0), &near);
-    if (near.empty()) continue;
-    SplitCurveEvents* record = NewSplitCurveEvents(edge);
-    if (!record) {
-      failed = true;
-      break;
+    // The record is made at the first pair that may give events.
+    SplitCurveEvents* record = nullptr;
+    for (int i : near) {
+      GeoEdge* f = others[i];
+      if (!f->curve || !BoxesOverlap(edge->curve->bounds, f->curve->bounds) ||
+          EndsClearOfLine(edge->curve, f->curve, reach))
+        continue;
+      if (!record && !(record = NewSplitCurveEvents(edge))) {
+        failed = true;
+        break;
+      }
+      CollectSplitEvents(record, f, t);
     }
-    for (int i : near) CollectSplitEvents(record, others[i], t);
+    if (failed) break;
+    if (!record) continue;
     if (record->events->count == 0) {
       FreeSplitCurveEvents(record);
       continue;
