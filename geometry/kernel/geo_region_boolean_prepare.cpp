@@ -2,6 +2,7 @@
 // both boundaries are cut at their mutual crossings.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -221,12 +222,205 @@ bool MayComeNear(const GeoEdge* edge, const GeoPoint& j, double tau) {
   return j.x >= b.xmin - tau && j.x <= b.xmax + tau && j.y >= b.ymin - tau && j.y <= b.ymax + tau;
 }
 
+// Curves on a grid by the cells they come within `margin` of: a whole line
+// by the cells along its segment, any other curve by those of its box. Two
+// curves that come within the margin of each other share a cell, so a
+// query lists (ascending, each once) every curve that comes that near the
+// query curve, and some more. Long slanted lines, whose boxes overlap many
+// others they never come near, meet far fewer than in a box index.
+class EdgeCellIndex {
+ public:
+  EdgeCellIndex(const std::vector<GeoEdge*>& edges, double margin) : margin_(margin) {
+    const int n = static_cast<int>(edges.size());
+    seen_.assign(n, 0);
+    double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300, sizes = 0;
+    int finite = 0;
+    for (const GeoEdge* e : edges) {
+      if (!e->curve) continue;
+      const GeoBox& b = e->curve->bounds;
+      if (!CellBoxFinite(b)) continue;
+      xmin = b.xmin < xmin ? b.xmin : xmin;
+      ymin = b.ymin < ymin ? b.ymin : ymin;
+      xmax = b.xmax > xmax ? b.xmax : xmax;
+      ymax = b.ymax > ymax ? b.ymax : ymax;
+      sizes += (b.xmax - b.xmin) + (b.ymax - b.ymin);
+      ++finite;
+    }
+    if (finite > 0 && std::isfinite(margin) && margin >= 0) {
+      // About one curve a cell, but no smaller than a box on average nor
+      // than the margin: a curve is then listed in a few cells.
+      const double width = std::fmax(xmax - xmin, 1e-300), height = std::fmax(ymax - ymin, 1e-300);
+      const double side = std::fmax(std::fmax(std::sqrt(width * height / finite), sizes / (2 * finite)),
+                                    4 * margin + 1e-300);
+      nx_ = static_cast<int>(std::clamp(std::ceil(width / side), 1.0, 2048.0));
+      ny_ = static_cast<int>(std::clamp(std::ceil(height / side), 1.0, 2048.0));
+      x0_ = xmin;
+      y0_ = ymin;
+      w_ = std::fmax(width / nx_, 1e-300);
+      h_ = std::fmax(height / ny_, 1e-300);
+    }
+    const size_t cells = static_cast<size_t>(nx_) * ny_;
+    start_.assign(cells + 1, 0);
+    // The cells of each curve, found once for both passes.
+    std::vector<std::uint32_t> covered;
+    std::vector<int> coverStart(n + 1, 0);
+    covered.reserve(4 * static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      const GeoCurve* c = edges[k]->curve;
+      if (c && (nx_ == 0 || !Cover(c, [&](size_t cell) {
+                  covered.push_back(static_cast<std::uint32_t>(cell));
+                  ++start_[cell + 1];
+                })))
+        everywhere_.push_back(k);
+      coverStart[k + 1] = static_cast<int>(covered.size());
+    }
+    for (size_t cell = 0; cell < cells; ++cell) start_[cell + 1] += start_[cell];
+    members_.resize(start_[cells]);
+    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    for (int k = 0; k < n; ++k)
+      for (int m = coverStart[k]; m < coverStart[k + 1]; ++m) members_[fill[covered[m]]++] = k;
+  }
+
+  // The curves that may come within the margin of c.
+  void Near(const GeoCurve* c, std::vector<int>* out) const {
+    out->clear();
+    if (++stamp_ == 0) {
+      std::fill(seen_.begin(), seen_.end(), 0);
+      stamp_ = 1;
+    }
+    auto take = [&](int k) {
+      if (seen_[k] == stamp_) return;
+      seen_[k] = stamp_;
+      out->push_back(k);
+    };
+    for (int k : everywhere_) take(k);
+    const bool covered = nx_ > 0 && Cover(c, [&](size_t cell) {
+      for (int m = start_[cell]; m < start_[cell + 1]; ++m) take(members_[m]);
+    });
+    if (!covered)
+      for (int k = 0; k < static_cast<int>(seen_.size()); ++k) take(k);
+    std::sort(out->begin(), out->end());
+  }
+
+ private:
+  static bool CellBoxFinite(const GeoBox& b) {
+    return std::isfinite(b.xmin) && std::isfinite(b.xmax) && std::isfinite(b.ymin) && std::isfinite(b.ymax) &&
+           b.xmin <= b.xmax && b.ymin <= b.ymax;
+  }
+  int CellX(double x) const {
+    const double f = (x - x0_) / w_;
+    if (!(f > 0)) return 0;
+    if (f >= nx_) return nx_ - 1;
+    return static_cast<int>(f);
+  }
+  int CellY(double y) const {
+    const double f = (y - y0_) / h_;
+    if (!(f > 0)) return 0;
+    if (f >= ny_) return ny_ - 1;
+    return static_cast<int>(f);
+  }
+  // Calls visit for every cell the curve, grown by the margin, may reach;
+  // false (nothing visited) for a curve without finite bounds.
+  template <typename Visit>
+  bool Cover(const GeoCurve* c, Visit&& visit) const {
+    const GeoBox& b = c->bounds;
+    if (!CellBoxFinite(b)) return false;
+    const double m = margin_;
+    // Room for the rounding of the cell borders and of the heights below.
+    const double slack = 1e-9 * (1 + std::fabs(b.xmin) + std::fabs(b.xmax) + std::fabs(b.ymin) + std::fabs(b.ymax));
+    const int i0 = CellX(b.xmin - m - slack), i1 = CellX(b.xmax + m + slack);
+    const GeoLine* line = c->kind == GeoKindLine && c->geom && c->start.t == 0 && c->end.t == 1
+                              ? static_cast<const GeoLine*>(c->geom)
+                              : nullptr;
+    if (line && !(std::isfinite(line->x0) && std::isfinite(line->y0) && std::isfinite(line->x1) &&
+                  std::isfinite(line->y1)))
+      line = nullptr;
+    if (!line || i0 == i1) {
+      const int j0 = CellY(b.ymin - m - slack), j1 = CellY(b.ymax + m + slack);
+      for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) visit(static_cast<size_t>(j) * nx_ + i);
+      return true;
+    }
+    // Column by column: the part of the segment within the margin of the
+    // column (its x within the column's range grown by the margin), its
+    // heights grown by the margin. The outer columns reach out for ever.
+    // All finite here: plain comparisons.
+    const double px = line->x0, py = line->y0, dx = line->x1 - line->x0, dy = line->y1 - line->y0;
+    const double sxmin = dx < 0 ? line->x1 : line->x0, sxmax = dx < 0 ? line->x0 : line->x1;
+    const double reach = m + slack;
+    auto heightAt = [&](double x) {
+      double u = (x - px) / dx;
+      u = u < 0 ? 0 : (u > 1 ? 1 : u);
+      return py + u * dy;
+    };
+    for (int i = i0; i <= i1; ++i) {
+      double xa = i == 0 ? sxmin : x0_ + i * w_ - reach;
+      double xb = i == nx_ - 1 ? sxmax : x0_ + (i + 1) * w_ + reach;
+      xa = xa < sxmin ? sxmin : xa;
+      xb = xb > sxmax ? sxmax : xb;
+      if (xa > xb) xa = xb = xa > sxmax ? sxmax : sxmin;
+      // Upright: the whole height in every column it reaches.
+      double ya = dx != 0 ? heightAt(xa) : line->y0, yb = dx != 0 ? heightAt(xb) : line->y1;
+      if (ya > yb) std::swap(ya, yb);
+      const int j0 = CellY(ya - reach), j1 = CellY(yb + reach);
+      for (int j = j0; j <= j1; ++j) visit(static_cast<size_t>(j) * nx_ + i);
+    }
+    return true;
+  }
+
+  double margin_ = 0;
+  double x0_ = 0, y0_ = 0, w_ = 1, h_ = 1;
+  int nx_ = 0, ny_ = 0;
+  std::vector<int> start_;
+  std::vector<int> members_;
+  std::vector<int> everywhere_;
+  mutable std::vector<unsigned> seen_;
+  mutable unsigned stamp_ = 0;
+};
+
 // The edges of a region in the order the whole-region walks take them, with
 // an index of their curves' boxes. Edges without a curve are listed with an
 // empty box that no query meets; every caller skips them.
+// The reach of the hits of two curves off either of them at the current
+// tolerances (crossings, pulled ends, common parts), with a wide margin.
+double HitReach() { return 100 * (GeoAbsTol + GeoEps); }
+
+// Whether the curves' boxes cover their extent many times over (long
+// slanted edges, as of stars): a box index then gives each curve many
+// others it never comes near, and the cell index pays for its dearer cells.
+// Either gives the same results.
+bool BoxesCrowded(const std::vector<GeoEdge*>& edges) {
+  double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300, areas = 0;
+  for (const GeoEdge* e : edges) {
+    if (!e->curve) continue;
+    const GeoBox& b = e->curve->bounds;
+    if (!(b.xmin <= b.xmax && b.ymin <= b.ymax)) continue;
+    xmin = b.xmin < xmin ? b.xmin : xmin;
+    ymin = b.ymin < ymin ? b.ymin : ymin;
+    xmax = b.xmax > xmax ? b.xmax : xmax;
+    ymax = b.ymax > ymax ? b.ymax : ymax;
+    areas += (b.xmax - b.xmin) * (b.ymax - b.ymin);
+  }
+  const double extent = (xmax - xmin) * (ymax - ymin);
+  return extent > 0 && std::isfinite(areas) && areas > 2 * extent;
+}
+
 struct RegionEdges {
   std::vector<GeoEdge*> edges;
   std::unique_ptr<CurveBoxIndex> index;
+  // The edges by the cells their curves come near, made on first use: by
+  // then the snapping has moved what it moves.
+  const EdgeCellIndex& Cells() const {
+    if (!cells) cells = std::make_unique<EdgeCellIndex>(edges, HitReach());
+    return *cells;
+  }
+  mutable std::unique_ptr<EdgeCellIndex> cells;
+  // Whether the cuts go by the cells (see BoxesCrowded), found on first use.
+  bool Crowded() const {
+    if (crowded < 0) crowded = BoxesCrowded(edges) ? 1 : 0;
+    return crowded == 1;
+  }
+  mutable int crowded = -1;
   explicit RegionEdges(const GeoRegion* r) {
     std::vector<GeoBox> boxes;
     size_t count = 0;
@@ -347,24 +541,28 @@ CutEnds CutCurveAtHits(GeoEdge* e, const GeoCurve* curve, std::vector<GeoHit*>& 
 
 void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
   if (!edges || !k || !k->edges) return;
-  // CollectSplitEvents skips pairs whose boxes miss each other (by GeoAbsTol).
-  std::vector<GeoEdge*> others;
-  std::vector<GeoBox> boxes;
-  others.reserve(k->edges->count);
-  boxes.reserve(k->edges->count);
-  for (void* fd : GeoListRange(k->edges)) {
-    auto* f = static_cast<GeoEdge*>(fd);
-    others.push_back(f);
-    boxes.push_back(f->curve ? f->curve->bounds : GeoBox{0, 0, -1, -1});
-  }
-  const CurveBoxIndex index(boxes);
-  std::vector<int> near;
-  // Far beyond where a hit of two lines may lie off them at the snap tolerance.
+  // Far beyond where a hit of two curves may lie off them at the snap tolerance.
   double reach = 0;
   {
     ScopedGeoTolerance snapTol(t);
-    reach = 10 * t + 100 * (GeoAbsTol + GeoEps);
+    reach = 10 * t + HitReach();
   }
+  // Pairs that come no nearer give no hits, so no events.
+  std::vector<GeoEdge*> others;
+  others.reserve(k->edges->count);
+  for (void* fd : GeoListRange(k->edges)) others.push_back(static_cast<GeoEdge*>(fd));
+  std::unique_ptr<EdgeCellIndex> cells;
+  std::unique_ptr<CurveBoxIndex> boxIndex;
+  if (BoxesCrowded(others)) {
+    cells = std::make_unique<EdgeCellIndex>(others, reach);
+  } else {
+    // CollectSplitEvents skips pairs whose boxes miss each other (by GeoAbsTol).
+    std::vector<GeoBox> boxes;
+    boxes.reserve(others.size());
+    for (const GeoEdge* f : others) boxes.push_back(f->curve ? f->curve->bounds : GeoBox{0, 0, -1, -1});
+    boxIndex = std::make_unique<CurveBoxIndex>(boxes);
+  }
+  std::vector<int> near;
   // Only edges with events are changed, each by its own events alone: the
   // others get no record. All are collected before any is applied.
   std::vector<SplitCurveEvents*> records;
@@ -372,7 +570,10 @@ void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
   for (void* ed : GeoListRange(edges)) {
     auto* edge = static_cast<GeoEdge*>(ed);
     if (!edge->curve) continue;
-    index.Query(edge->curve->bounds, QueryMargin(0), &near);
+    if (cells)
+      cells->Near(edge->curve, &near);
+    else
+      boxIndex->Query(edge->curve->bounds, QueryMargin(0), &near);
     // The record is made at the first pair that may give events.
     SplitCurveEvents* record = nullptr;
     for (int i : near) {
@@ -431,7 +632,10 @@ struct CutScratch {
 CutEnds CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, CutScratch& scratch) {
   if (!e || !e->curve || !scratch.hits) return {};
   GeoList* hits = scratch.hits.get();
-  r.index->Query(e->curve->bounds, QueryMargin(0), &scratch.near);
+  if (r.Crowded())
+    r.Cells().Near(e->curve, &scratch.near);
+  else
+    r.index->Query(e->curve->bounds, QueryMargin(0), &scratch.near);
   for (int i : scratch.near) {
     GeoEdge* f = r.edges[i];
     if (f->curve) IntersectCurves(e->curve, f->curve, hits);
