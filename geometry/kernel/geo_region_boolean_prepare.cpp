@@ -407,7 +407,30 @@ bool BoxesCrowded(const std::vector<GeoEdge*>& edges) {
 
 struct RegionEdges {
   std::vector<GeoEdge*> edges;
+  std::vector<GeoBox> boxes;  // as indexed
   std::unique_ptr<CurveBoxIndex> index;
+  // Whether the index still serves the region after its curves were
+  // snapped: the same edges, each box within half of GeoAbsTol of the one
+  // indexed. Every box test allows GeoAbsTol less than the index is asked
+  // with (QueryMargin), so every box it would keep is still found.
+  bool StillHolds(const GeoRegion* r) const {
+    const double g = GeoAbsTol / 2;
+    size_t k = 0;
+    for (void* cd : GeoListRange(r->contours))
+      for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
+        if (k >= edges.size() || edges[k] != ed) return false;
+        const GeoCurve* c = edges[k]->curve;
+        const GeoBox& was = boxes[k++];
+        if (!c) {
+          if (was.xmin <= was.xmax) return false;
+          continue;
+        }
+        const GeoBox& b = c->bounds;
+        if (!(b.xmin >= was.xmin - g && b.xmax <= was.xmax + g && b.ymin >= was.ymin - g && b.ymax <= was.ymax + g))
+          return false;
+      }
+    return k == edges.size();
+  }
   // The edges by the cells their curves come near, made on first use: by
   // then the snapping has moved what it moves.
   const EdgeCellIndex& Cells() const {
@@ -422,7 +445,6 @@ struct RegionEdges {
   }
   mutable int crowded = -1;
   explicit RegionEdges(const GeoRegion* r) {
-    std::vector<GeoBox> boxes;
     size_t count = 0;
     for (void* cd : GeoListRange(r->contours))
       if (const GeoList* list = static_cast<GeoContour*>(cd)->edges) count += list->count;
@@ -539,7 +561,10 @@ CutEnds CutCurveAtHits(GeoEdge* e, const GeoCurve* curve, std::vector<GeoHit*>& 
 
 }  // namespace
 
-void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
+namespace {
+// SnapEdgesToContour, optionally with the box index of a region whose first
+// edges are those of k, in their order.
+void SnapEdgesWith(GeoList* edges, const GeoContour* k, double t, const RegionEdges* region) {
   if (!edges || !k || !k->edges) return;
   // Far beyond where a hit of two curves may lie off them at the snap tolerance.
   double reach = 0;
@@ -553,8 +578,13 @@ void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
   for (void* fd : GeoListRange(k->edges)) others.push_back(static_cast<GeoEdge*>(fd));
   std::unique_ptr<EdgeCellIndex> cells;
   std::unique_ptr<CurveBoxIndex> boxIndex;
+  const CurveBoxIndex* shared = nullptr;
   if (BoxesCrowded(others)) {
     cells = std::make_unique<EdgeCellIndex>(others, reach);
+  } else if (region && region->edges.size() >= others.size() &&
+             std::equal(others.begin(), others.end(), region->edges.begin())) {
+    // The region's index lists the contour's edges under the same numbers.
+    shared = region->index.get();
   } else {
     // CollectSplitEvents skips pairs whose boxes miss each other (by GeoAbsTol).
     std::vector<GeoBox> boxes;
@@ -570,10 +600,14 @@ void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
   for (void* ed : GeoListRange(edges)) {
     auto* edge = static_cast<GeoEdge*>(ed);
     if (!edge->curve) continue;
-    if (cells)
+    if (cells) {
       cells->Near(edge->curve, &near);
-    else
+    } else if (shared) {
+      shared->Query(edge->curve->bounds, QueryMargin(0), &near);
+      near.erase(std::lower_bound(near.begin(), near.end(), static_cast<int>(others.size())), near.end());
+    } else {
       boxIndex->Query(edge->curve->bounds, QueryMargin(0), &near);
+    }
     // The record is made at the first pair that may give events.
     SplitCurveEvents* record = nullptr;
     for (int i : near) {
@@ -602,6 +636,9 @@ void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
     }
   for (SplitCurveEvents* record : records) FreeSplitCurveEvents(record);
 }
+}  // namespace
+
+void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) { SnapEdgesWith(edges, k, t, nullptr); }
 
 namespace {
 void SnapJointsToEdges(BooleanOperand* a, const RegionEdges& r, double tau) {
@@ -707,15 +744,23 @@ void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) {
   const double t = kBooleanSnap * GeoEps;
   auto* ka = static_cast<GeoContour*>(ListFirstData(a->source->contours));
   auto* kb = static_cast<GeoContour*>(ListFirstData(b->source->contours));
+  // Each region's edges are indexed once and the index kept while the
+  // snapping moves them too little to matter (StillHolds).
+  auto edgesOfA = std::make_unique<RegionEdges>(a->source);
+  std::unique_ptr<RegionEdges> edgesOfB;
   if (ka && kb) {
-    SnapEdgesToContour(kb->edges, ka, t);
-    SnapEdgesToContour(ka->edges, kb, t);
+    SnapEdgesWith(kb->edges, ka, t, edgesOfA.get());
+    edgesOfB = std::make_unique<RegionEdges>(b->source);
+    SnapEdgesWith(ka->edges, kb, t, edgesOfB.get());
+  } else {
+    edgesOfB = std::make_unique<RegionEdges>(b->source);
   }
-  SnapJointsToRegion(a, b, GeoEps);
+  SnapJointsToEdges(a, *edgesOfB, GeoEps);
+  if (!edgesOfA->StillHolds(a->source)) edgesOfA = std::make_unique<RegionEdges>(a->source);
   // Snapping b's joints leaves a as it is, and cutting changes neither: the
   // index of a's edges serves both.
-  const RegionEdges edgesOfA(a->source);
-  SnapJointsToEdges(b, edgesOfA, GeoEps);
-  CutRegionAtEdges(a->source, RegionEdges(b->source), a->pieces);
-  CutRegionAtEdges(b->source, edgesOfA, b->pieces);
+  SnapJointsToEdges(b, *edgesOfA, GeoEps);
+  if (!edgesOfB->StillHolds(b->source)) edgesOfB = std::make_unique<RegionEdges>(b->source);
+  CutRegionAtEdges(a->source, *edgesOfB, a->pieces);
+  CutRegionAtEdges(b->source, *edgesOfA, b->pieces);
 }
