@@ -265,6 +265,9 @@ class EdgeCellIndex {
     std::vector<std::uint32_t> covered;
     std::vector<int> coverStart(n + 1, 0);
     covered.reserve(4 * static_cast<size_t>(n));
+    // Lines across the whole extent, or big boxes, would list a curve in
+    // too many cells: past this the index is not used (usable()).
+    const size_t limit = 32 * static_cast<size_t>(n) + 65536;
     for (int k = 0; k < n; ++k) {
       const GeoCurve* c = edges[k]->curve;
       if (c && (nx_ == 0 || !Cover(c, [&](size_t cell) {
@@ -273,6 +276,10 @@ class EdgeCellIndex {
                 })))
         everywhere_.push_back(k);
       coverStart[k + 1] = static_cast<int>(covered.size());
+      if (covered.size() > limit) {
+        usable_ = false;
+        return;
+      }
     }
     for (size_t cell = 0; cell < cells; ++cell) start_[cell + 1] += start_[cell];
     members_.resize(start_[cells]);
@@ -280,6 +287,8 @@ class EdgeCellIndex {
     for (int k = 0; k < n; ++k)
       for (int m = coverStart[k]; m < coverStart[k + 1]; ++m) members_[fill[covered[m]]++] = k;
   }
+
+  bool usable() const { return usable_; }
 
   // The curves that may come within the margin of c.
   void Near(const GeoCurve* c, std::vector<int>* out) const {
@@ -369,6 +378,7 @@ class EdgeCellIndex {
   }
 
   double margin_ = 0;
+  bool usable_ = true;
   double x0_ = 0, y0_ = 0, w_ = 1, h_ = 1;
   int nx_ = 0, ny_ = 0;
   std::vector<int> start_;
@@ -440,7 +450,7 @@ struct RegionEdges {
   mutable std::unique_ptr<EdgeCellIndex> cells;
   // Whether the cuts go by the cells (see BoxesCrowded), found on first use.
   bool Crowded() const {
-    if (crowded < 0) crowded = BoxesCrowded(edges) ? 1 : 0;
+    if (crowded < 0) crowded = BoxesCrowded(edges) && Cells().usable() ? 1 : 0;
     return crowded == 1;
   }
   mutable int crowded = -1;
@@ -581,16 +591,20 @@ void SnapEdgesWith(GeoList* edges, const GeoContour* k, double t, const RegionEd
   const CurveBoxIndex* shared = nullptr;
   if (BoxesCrowded(others)) {
     cells = std::make_unique<EdgeCellIndex>(others, reach);
-  } else if (region && region->edges.size() >= others.size() &&
-             std::equal(others.begin(), others.end(), region->edges.begin())) {
-    // The region's index lists the contour's edges under the same numbers.
-    shared = region->index.get();
-  } else {
-    // CollectSplitEvents skips pairs whose boxes miss each other (by GeoAbsTol).
-    std::vector<GeoBox> boxes;
-    boxes.reserve(others.size());
-    for (const GeoEdge* f : others) boxes.push_back(f->curve ? f->curve->bounds : GeoBox{0, 0, -1, -1});
-    boxIndex = std::make_unique<CurveBoxIndex>(boxes);
+    if (!cells->usable()) cells.reset();
+  }
+  if (!cells) {
+    if (region && region->edges.size() >= others.size() &&
+        std::equal(others.begin(), others.end(), region->edges.begin())) {
+      // The region's index lists the contour's edges under the same numbers.
+      shared = region->index.get();
+    } else {
+      // CollectSplitEvents skips pairs whose boxes miss each other (by GeoAbsTol).
+      std::vector<GeoBox> boxes;
+      boxes.reserve(others.size());
+      for (const GeoEdge* f : others) boxes.push_back(f->curve ? f->curve->bounds : GeoBox{0, 0, -1, -1});
+      boxIndex = std::make_unique<CurveBoxIndex>(boxes);
+    }
   }
   std::vector<int> near;
   // Only edges with events are changed, each by its own events alone: the
