@@ -233,7 +233,7 @@ class EdgeCellIndex {
   EdgeCellIndex(const std::vector<GeoEdge*>& edges, double margin) : margin_(margin) {
     const int n = static_cast<int>(edges.size());
     seen_.assign(n, 0);
-    double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300, sizes = 0;
+    double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
     int finite = 0;
     for (const GeoEdge* e : edges) {
       if (!e->curve) continue;
@@ -243,15 +243,13 @@ class EdgeCellIndex {
       ymin = b.ymin < ymin ? b.ymin : ymin;
       xmax = b.xmax > xmax ? b.xmax : xmax;
       ymax = b.ymax > ymax ? b.ymax : ymax;
-      sizes += (b.xmax - b.xmin) + (b.ymax - b.ymin);
       ++finite;
     }
     if (finite > 0 && std::isfinite(margin) && margin >= 0) {
-      // About one curve a cell, but no smaller than a box on average nor
-      // than the margin: a curve is then listed in a few cells.
+      // About one curve a cell, no finer than the margin: a line is listed
+      // along its length, not over its box.
       const double width = std::fmax(xmax - xmin, 1e-300), height = std::fmax(ymax - ymin, 1e-300);
-      const double side = std::fmax(std::fmax(std::sqrt(width * height / finite), sizes / (2 * finite)),
-                                    4 * margin + 1e-300);
+      const double side = std::fmax(std::sqrt(width * height / finite), 4 * margin + 1e-300);
       nx_ = static_cast<int>(std::clamp(std::ceil(width / side), 1.0, 2048.0));
       ny_ = static_cast<int>(std::clamp(std::ceil(height / side), 1.0, 2048.0));
       x0_ = xmin;
@@ -267,7 +265,7 @@ class EdgeCellIndex {
     covered.reserve(4 * static_cast<size_t>(n));
     // Lines across the whole extent, or big boxes, would list a curve in
     // too many cells: past this the index is not used (usable()).
-    const size_t limit = 32 * static_cast<size_t>(n) + 65536;
+    const size_t limit = 64 * static_cast<size_t>(n) + 65536;
     for (int k = 0; k < n; ++k) {
       const GeoCurve* c = edges[k]->curve;
       if (c && (nx_ == 0 || !Cover(c, [&](size_t cell) {
