@@ -605,10 +605,46 @@ int IntersectSimpleCurvesInto(const GeoCurve* c1, const GeoCurve* c2, GeoHit* hi
   return SolveSimplePair(c1, c2, hits, list, inList);
 }
 
+namespace {
+
+// The ends of a line over its whole geometry (parameters 0 to 1); false for
+// any other curve.
+bool WholeLineEnds(const GeoCurve* c, GeoPoint* a, GeoPoint* b) {
+  if (c->kind != GeoKindLine || !c->geom || c->start.t != 0 || c->end.t != 1) return false;
+  const auto* line = static_cast<const GeoLine*>(c->geom);
+  *a = {line->x0, line->y0};
+  *b = {line->x1, line->y1};
+  return true;
+}
+
+// Both ends of segment p q farther than `reach` from the line through a and
+// b, on the same side of it.
+bool SegmentClearOfLine(const GeoPoint& p, const GeoPoint& q, const GeoPoint& a, const GeoPoint& b, double reach) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double lengthSq = dx * dx + dy * dy;
+  if (!(lengthSq > 0)) return false;
+  const double cp = dx * (p.y - a.y) - dy * (p.x - a.x), cq = dx * (q.y - a.y) - dy * (q.x - a.x);
+  const double bound = reach * reach * lengthSq;
+  return ((cp > 0 && cq > 0) || (cp < 0 && cq < 0)) && cp * cp > bound && cq * cq > bound;
+}
+
+// Two whole lines, one of which lies wholly on one side of the other's line,
+// far beyond every tolerance: no crossing, no common part, no end of one
+// within GeoEps of the other, so nothing the solver and clipping would keep.
+bool WholeLinesApart(const GeoCurve* c1, const GeoCurve* c2) {
+  GeoPoint a1{}, b1{}, a2{}, b2{};
+  if (!WholeLineEnds(c1, &a1, &b1) || !WholeLineEnds(c2, &a2, &b2)) return false;
+  const double reach = 100 * (GeoAbsTol + GeoEps);
+  return SegmentClearOfLine(a2, b2, a1, b1, reach) || SegmentClearOfLine(a1, b1, a2, b2, reach);
+}
+
+}  // namespace
+
 int IntersectCurves(const GeoCurve* c1, const GeoCurve* c2, GeoList* list) {
   if (!c1 || !c2 || !list) return 0;
   if (c1 == c2) return SelfIntersectCurve(c1, list);
   if (!BoxesOverlap(c1->bounds, c2->bounds)) return 0;
+  if (WholeLinesApart(c1, c2)) return 0;
   const int n = IntersectCurvePair(c1, c2, list);
   if (n == -1) {
     if (c1->kind == GeoKindLine && c2->kind == GeoKindLine) return OverlapLines(c1, c2, list);

@@ -678,21 +678,6 @@ CurveBoxIndex::CurveBoxIndex(const std::vector<GeoBox>& boxes) : count_(static_c
   }
 }
 
-// Monotone in x (and y), clamped to the grid.
-int CurveBoxIndex::CellX(double x) const {
-  const double f = (x - x0_) / w_;
-  if (!(f > 0)) return 0;
-  if (f >= nx_) return nx_ - 1;
-  return static_cast<int>(f);
-}
-
-int CurveBoxIndex::CellY(double y) const {
-  const double f = (y - y0_) / h_;
-  if (!(f > 0)) return 0;
-  if (f >= ny_) return ny_ - 1;
-  return static_cast<int>(f);
-}
-
 void CurveBoxIndex::Query(const GeoBox& box, double margin, std::vector<int>* out) const {
   out->clear();
   if (!FiniteBox(box) || !std::isfinite(margin)) {
@@ -707,6 +692,35 @@ void CurveBoxIndex::Query(const GeoBox& box, double margin, std::vector<int>* ou
       // One cell lists each of its boxes once, ascending.
       const size_t cell = static_cast<size_t>(j0) * nx_ + i0;
       out->insert(out->end(), members_.begin() + start_[cell], members_.begin() + start_[cell + 1]);
+      return;
+    }
+    if ((i1 - i0 + 1) * (j1 - j0 + 1) <= 4 && everywhere_.empty()) {
+      // A few cells, each ascending: merged, a box in several cells once.
+      const int* from[4];
+      const int* to[4];
+      int ranges = 0;
+      for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+          const size_t cell = static_cast<size_t>(j) * nx_ + i;
+          if (start_[cell] == start_[cell + 1]) continue;
+          from[ranges] = members_.data() + start_[cell];
+          to[ranges] = members_.data() + start_[cell + 1];
+          ++ranges;
+        }
+      while (ranges > 0) {
+        int least = *from[0];
+        for (int r = 1; r < ranges; ++r) least = *from[r] < least ? *from[r] : least;
+        out->push_back(least);
+        for (int r = 0; r < ranges;) {
+          if (*from[r] == least && ++from[r] == to[r]) {
+            --ranges;
+            from[r] = from[ranges];
+            to[r] = to[ranges];
+          } else {
+            ++r;
+          }
+        }
+      }
       return;
     }
     if (++stamp_ == 0) {

@@ -143,8 +143,19 @@ class CurveBoxIndex {
   int size() const { return count_; }
 
  private:
-  int CellX(double x) const;
-  int CellY(double y) const;
+  // Monotone in x (and y), clamped to the grid; inline, as every query asks four.
+  int CellX(double x) const {
+    const double f = (x - x0_) / w_;
+    if (!(f > 0)) return 0;
+    if (f >= nx_) return nx_ - 1;
+    return static_cast<int>(f);
+  }
+  int CellY(double y) const {
+    const double f = (y - y0_) / h_;
+    if (!(f > 0)) return 0;
+    if (f >= ny_) return ny_ - 1;
+    return static_cast<int>(f);
+  }
 
   int count_ = 0;
   double x0_ = 0, y0_ = 0, w_ = 1, h_ = 1;

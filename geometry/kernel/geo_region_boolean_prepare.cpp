@@ -2,6 +2,7 @@
 // both boundaries are cut at their mutual crossings.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,34 @@ void RemoveCloseHits(GeoList* hits, double t) {
     }
     n = next;
   }
+}
+
+// A whole line (parameters 0 to 1), whose ends are its geometry's.
+const GeoLine* WholeLine(const GeoCurve* c) {
+  if (c->kind != GeoKindLine || !c->geom || c->start.t != 0 || c->end.t != 1) return nullptr;
+  return static_cast<const GeoLine*>(c->geom);
+}
+
+// Squared distance from p to the segment a b.
+double SnapSegmentDistanceSq(const GeoPoint& p, const GeoPoint& a, const GeoPoint& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+  double u = len > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len : 0;
+  u = u < 0 ? 0 : (u > 1 ? 1 : u);
+  const double qx = a.x + u * dx - p.x, qy = a.y + u * dy - p.y;
+  return qx * qx + qy * qy;
+}
+
+// Two whole lines give an event only through a hit within t of an end of
+// e, and every hit of two such lines lies on f to within a few of the snap
+// tolerances: with both ends of e farther than `reach` from f the pair gives
+// none, and its intersection is not worked out.
+bool EndsClearOfLine(const GeoCurve* e, const GeoCurve* f, double reach) {
+  const GeoLine* le = WholeLine(e);
+  const GeoLine* lf = WholeLine(f);
+  if (!le || !lf) return false;
+  const GeoPoint a{lf->x0, lf->y0}, b{lf->x1, lf->y1};
+  const double r2 = reach * reach;
+  return SnapSegmentDistanceSq({le->x0, le->y0}, a, b) > r2 && SnapSegmentDistanceSq({le->x1, le->y1}, a, b) > r2;
 }
 
 void CollectSplitEvents(SplitCurveEvents* record, GeoEdge* f, double t) {
@@ -193,14 +222,237 @@ bool MayComeNear(const GeoEdge* edge, const GeoPoint& j, double tau) {
   return j.x >= b.xmin - tau && j.x <= b.xmax + tau && j.y >= b.ymin - tau && j.y <= b.ymax + tau;
 }
 
+// Curves on a grid by the cells they come within `margin` of: a whole line
+// by the cells along its segment, any other curve by those of its box. Two
+// curves that come within the margin of each other share a cell, so a
+// query lists (ascending, each once) every curve that comes that near the
+// query curve, and some more. Long slanted lines, whose boxes overlap many
+// others they never come near, meet far fewer than in a box index.
+class EdgeCellIndex {
+ public:
+  EdgeCellIndex(const std::vector<GeoEdge*>& edges, double margin) : margin_(margin) {
+    const int n = static_cast<int>(edges.size());
+    seen_.assign(n, 0);
+    double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
+    int finite = 0;
+    for (const GeoEdge* e : edges) {
+      if (!e->curve) continue;
+      const GeoBox& b = e->curve->bounds;
+      if (!CellBoxFinite(b)) continue;
+      xmin = b.xmin < xmin ? b.xmin : xmin;
+      ymin = b.ymin < ymin ? b.ymin : ymin;
+      xmax = b.xmax > xmax ? b.xmax : xmax;
+      ymax = b.ymax > ymax ? b.ymax : ymax;
+      ++finite;
+    }
+    if (finite > 0 && std::isfinite(margin) && margin >= 0) {
+      // About one curve a cell, no finer than the margin: a line is listed
+      // along its length, not over its box.
+      const double width = std::fmax(xmax - xmin, 1e-300), height = std::fmax(ymax - ymin, 1e-300);
+      const double side = std::fmax(std::sqrt(width * height / finite), 4 * margin + 1e-300);
+      nx_ = static_cast<int>(std::clamp(std::ceil(width / side), 1.0, 2048.0));
+      ny_ = static_cast<int>(std::clamp(std::ceil(height / side), 1.0, 2048.0));
+      x0_ = xmin;
+      y0_ = ymin;
+      w_ = std::fmax(width / nx_, 1e-300);
+      h_ = std::fmax(height / ny_, 1e-300);
+    }
+    const size_t cells = static_cast<size_t>(nx_) * ny_;
+    start_.assign(cells + 1, 0);
+    // The cells of each curve, found once for both passes.
+    std::vector<std::uint32_t> covered;
+    std::vector<int> coverStart(n + 1, 0);
+    covered.reserve(4 * static_cast<size_t>(n));
+    // Lines across the whole extent, or big boxes, would list a curve in
+    // too many cells: past this the index is not used (usable()).
+    const size_t limit = 64 * static_cast<size_t>(n) + 65536;
+    for (int k = 0; k < n; ++k) {
+      const GeoCurve* c = edges[k]->curve;
+      if (c && (nx_ == 0 || !Cover(c, [&](size_t cell) {
+                  covered.push_back(static_cast<std::uint32_t>(cell));
+                  ++start_[cell + 1];
+                })))
+        everywhere_.push_back(k);
+      coverStart[k + 1] = static_cast<int>(covered.size());
+      if (covered.size() > limit) {
+        usable_ = false;
+        return;
+      }
+    }
+    for (size_t cell = 0; cell < cells; ++cell) start_[cell + 1] += start_[cell];
+    members_.resize(start_[cells]);
+    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    for (int k = 0; k < n; ++k)
+      for (int m = coverStart[k]; m < coverStart[k + 1]; ++m) members_[fill[covered[m]]++] = k;
+  }
+
+  bool usable() const { return usable_; }
+
+  // The curves that may come within the margin of c.
+  void Near(const GeoCurve* c, std::vector<int>* out) const {
+    out->clear();
+    if (++stamp_ == 0) {
+      std::fill(seen_.begin(), seen_.end(), 0);
+      stamp_ = 1;
+    }
+    auto take = [&](int k) {
+      if (seen_[k] == stamp_) return;
+      seen_[k] = stamp_;
+      out->push_back(k);
+    };
+    for (int k : everywhere_) take(k);
+    const bool covered = nx_ > 0 && Cover(c, [&](size_t cell) {
+      for (int m = start_[cell]; m < start_[cell + 1]; ++m) take(members_[m]);
+    });
+    if (!covered)
+      for (int k = 0; k < static_cast<int>(seen_.size()); ++k) take(k);
+    std::sort(out->begin(), out->end());
+  }
+
+ private:
+  static bool CellBoxFinite(const GeoBox& b) {
+    return std::isfinite(b.xmin) && std::isfinite(b.xmax) && std::isfinite(b.ymin) && std::isfinite(b.ymax) &&
+           b.xmin <= b.xmax && b.ymin <= b.ymax;
+  }
+  int CellX(double x) const {
+    const double f = (x - x0_) / w_;
+    if (!(f > 0)) return 0;
+    if (f >= nx_) return nx_ - 1;
+    return static_cast<int>(f);
+  }
+  int CellY(double y) const {
+    const double f = (y - y0_) / h_;
+    if (!(f > 0)) return 0;
+    if (f >= ny_) return ny_ - 1;
+    return static_cast<int>(f);
+  }
+  // Calls visit for every cell the curve, grown by the margin, may reach;
+  // false (nothing visited) for a curve without finite bounds.
+  template <typename Visit>
+  bool Cover(const GeoCurve* c, Visit&& visit) const {
+    const GeoBox& b = c->bounds;
+    if (!CellBoxFinite(b)) return false;
+    const double m = margin_;
+    // Room for the rounding of the cell borders and of the heights below.
+    const double slack = 1e-9 * (1 + std::fabs(b.xmin) + std::fabs(b.xmax) + std::fabs(b.ymin) + std::fabs(b.ymax));
+    const int i0 = CellX(b.xmin - m - slack), i1 = CellX(b.xmax + m + slack);
+    const GeoLine* line = c->kind == GeoKindLine && c->geom && c->start.t == 0 && c->end.t == 1
+                              ? static_cast<const GeoLine*>(c->geom)
+                              : nullptr;
+    if (line && !(std::isfinite(line->x0) && std::isfinite(line->y0) && std::isfinite(line->x1) &&
+                  std::isfinite(line->y1)))
+      line = nullptr;
+    if (!line || i0 == i1) {
+      const int j0 = CellY(b.ymin - m - slack), j1 = CellY(b.ymax + m + slack);
+      for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) visit(static_cast<size_t>(j) * nx_ + i);
+      return true;
+    }
+    // Column by column: the part of the segment within the margin of the
+    // column (its x within the column's range grown by the margin), its
+    // heights grown by the margin. The outer columns reach out for ever.
+    // All finite here: plain comparisons.
+    const double px = line->x0, py = line->y0, dx = line->x1 - line->x0, dy = line->y1 - line->y0;
+    const double sxmin = dx < 0 ? line->x1 : line->x0, sxmax = dx < 0 ? line->x0 : line->x1;
+    const double reach = m + slack;
+    auto heightAt = [&](double x) {
+      double u = (x - px) / dx;
+      u = u < 0 ? 0 : (u > 1 ? 1 : u);
+      return py + u * dy;
+    };
+    for (int i = i0; i <= i1; ++i) {
+      double xa = i == 0 ? sxmin : x0_ + i * w_ - reach;
+      double xb = i == nx_ - 1 ? sxmax : x0_ + (i + 1) * w_ + reach;
+      xa = xa < sxmin ? sxmin : xa;
+      xb = xb > sxmax ? sxmax : xb;
+      if (xa > xb) xa = xb = xa > sxmax ? sxmax : sxmin;
+      // Upright: the whole height in every column it reaches.
+      double ya = dx != 0 ? heightAt(xa) : line->y0, yb = dx != 0 ? heightAt(xb) : line->y1;
+      if (ya > yb) std::swap(ya, yb);
+      const int j0 = CellY(ya - reach), j1 = CellY(yb + reach);
+      for (int j = j0; j <= j1; ++j) visit(static_cast<size_t>(j) * nx_ + i);
+    }
+    return true;
+  }
+
+  double margin_ = 0;
+  bool usable_ = true;
+  double x0_ = 0, y0_ = 0, w_ = 1, h_ = 1;
+  int nx_ = 0, ny_ = 0;
+  std::vector<int> start_;
+  std::vector<int> members_;
+  std::vector<int> everywhere_;
+  mutable std::vector<unsigned> seen_;
+  mutable unsigned stamp_ = 0;
+};
+
 // The edges of a region in the order the whole-region walks take them, with
 // an index of their curves' boxes. Edges without a curve are listed with an
 // empty box that no query meets; every caller skips them.
+// The reach of the hits of two curves off either of them at the current
+// tolerances (crossings, pulled ends, common parts), with a wide margin.
+double HitReach() { return 100 * (GeoAbsTol + GeoEps); }
+
+// Whether the curves' boxes cover their extent many times over (long
+// slanted edges, as of stars): a box index then gives each curve many
+// others it never comes near, and the cell index pays for its dearer cells.
+// Either gives the same results.
+bool BoxesCrowded(const std::vector<GeoEdge*>& edges) {
+  double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300, areas = 0;
+  for (const GeoEdge* e : edges) {
+    if (!e->curve) continue;
+    const GeoBox& b = e->curve->bounds;
+    if (!(b.xmin <= b.xmax && b.ymin <= b.ymax)) continue;
+    xmin = b.xmin < xmin ? b.xmin : xmin;
+    ymin = b.ymin < ymin ? b.ymin : ymin;
+    xmax = b.xmax > xmax ? b.xmax : xmax;
+    ymax = b.ymax > ymax ? b.ymax : ymax;
+    areas += (b.xmax - b.xmin) * (b.ymax - b.ymin);
+  }
+  const double extent = (xmax - xmin) * (ymax - ymin);
+  return extent > 0 && std::isfinite(areas) && areas > 2 * extent;
+}
+
 struct RegionEdges {
   std::vector<GeoEdge*> edges;
+  std::vector<GeoBox> boxes;  // as indexed
   std::unique_ptr<CurveBoxIndex> index;
+  // Whether the index still serves the region after its curves were
+  // snapped: the same edges, each box within half of GeoAbsTol of the one
+  // indexed. Every box test allows GeoAbsTol less than the index is asked
+  // with (QueryMargin), so every box it would keep is still found.
+  bool StillHolds(const GeoRegion* r) const {
+    const double g = GeoAbsTol / 2;
+    size_t k = 0;
+    for (void* cd : GeoListRange(r->contours))
+      for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
+        if (k >= edges.size() || edges[k] != ed) return false;
+        const GeoCurve* c = edges[k]->curve;
+        const GeoBox& was = boxes[k++];
+        if (!c) {
+          if (was.xmin <= was.xmax) return false;
+          continue;
+        }
+        const GeoBox& b = c->bounds;
+        if (!(b.xmin >= was.xmin - g && b.xmax <= was.xmax + g && b.ymin >= was.ymin - g && b.ymax <= was.ymax + g))
+          return false;
+      }
+    return k == edges.size();
+  }
+  // The edges by the cells their curves come near, made on first use: by
+  // then the snapping has moved what it moves.
+  const EdgeCellIndex& Cells() const {
+    if (!cells) cells = std::make_unique<EdgeCellIndex>(edges, HitReach());
+    return *cells;
+  }
+  mutable std::unique_ptr<EdgeCellIndex> cells;
+  // Whether the cuts go by the cells (see BoxesCrowded), found on first use.
+  bool Crowded() const {
+    if (crowded < 0) crowded = BoxesCrowded(edges) && Cells().usable() ? 1 : 0;
+    return crowded == 1;
+  }
+  mutable int crowded = -1;
   explicit RegionEdges(const GeoRegion* r) {
-    std::vector<GeoBox> boxes;
     size_t count = 0;
     for (void* cd : GeoListRange(r->contours))
       if (const GeoList* list = static_cast<GeoContour*>(cd)->edges) count += list->count;
@@ -317,19 +569,41 @@ CutEnds CutCurveAtHits(GeoEdge* e, const GeoCurve* curve, std::vector<GeoHit*>& 
 
 }  // namespace
 
-void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
+namespace {
+// SnapEdgesToContour, optionally with the box index of a region whose first
+// edges are those of k, in their order.
+void SnapEdgesWith(GeoList* edges, const GeoContour* k, double t, const RegionEdges* region) {
   if (!edges || !k || !k->edges) return;
-  // CollectSplitEvents skips pairs whose boxes miss each other (by GeoAbsTol).
-  std::vector<GeoEdge*> others;
-  std::vector<GeoBox> boxes;
-  others.reserve(k->edges->count);
-  boxes.reserve(k->edges->count);
-  for (void* fd : GeoListRange(k->edges)) {
-    auto* f = static_cast<GeoEdge*>(fd);
-    others.push_back(f);
-    boxes.push_back(f->curve ? f->curve->bounds : GeoBox{0, 0, -1, -1});
+  // Far beyond where a hit of two curves may lie off them at the snap tolerance.
+  double reach = 0;
+  {
+    ScopedGeoTolerance snapTol(t);
+    reach = 10 * t + HitReach();
   }
-  const CurveBoxIndex index(boxes);
+  // Pairs that come no nearer give no hits, so no events.
+  std::vector<GeoEdge*> others;
+  others.reserve(k->edges->count);
+  for (void* fd : GeoListRange(k->edges)) others.push_back(static_cast<GeoEdge*>(fd));
+  std::unique_ptr<EdgeCellIndex> cells;
+  std::unique_ptr<CurveBoxIndex> boxIndex;
+  const CurveBoxIndex* shared = nullptr;
+  if (BoxesCrowded(others)) {
+    cells = std::make_unique<EdgeCellIndex>(others, reach);
+    if (!cells->usable()) cells.reset();
+  }
+  if (!cells) {
+    if (region && region->edges.size() >= others.size() &&
+        std::equal(others.begin(), others.end(), region->edges.begin())) {
+      // The region's index lists the contour's edges under the same numbers.
+      shared = region->index.get();
+    } else {
+      // CollectSplitEvents skips pairs whose boxes miss each other (by GeoAbsTol).
+      std::vector<GeoBox> boxes;
+      boxes.reserve(others.size());
+      for (const GeoEdge* f : others) boxes.push_back(f->curve ? f->curve->bounds : GeoBox{0, 0, -1, -1});
+      boxIndex = std::make_unique<CurveBoxIndex>(boxes);
+    }
+  }
   std::vector<int> near;
   // Only edges with events are changed, each by its own events alone: the
   // others get no record. All are collected before any is applied.
@@ -338,14 +612,29 @@ void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
   for (void* ed : GeoListRange(edges)) {
     auto* edge = static_cast<GeoEdge*>(ed);
     if (!edge->curve) continue;
-    index.Query(edge->curve->bounds, QueryMargin(0), &near);
-    if (near.empty()) continue;
-    SplitCurveEvents* record = NewSplitCurveEvents(edge);
-    if (!record) {
-      failed = true;
-      break;
+    if (cells) {
+      cells->Near(edge->curve, &near);
+    } else if (shared) {
+      shared->Query(edge->curve->bounds, QueryMargin(0), &near);
+      near.erase(std::lower_bound(near.begin(), near.end(), static_cast<int>(others.size())), near.end());
+    } else {
+      boxIndex->Query(edge->curve->bounds, QueryMargin(0), &near);
     }
-    for (int i : near) CollectSplitEvents(record, others[i], t);
+    // The record is made at the first pair that may give events.
+    SplitCurveEvents* record = nullptr;
+    for (int i : near) {
+      GeoEdge* f = others[i];
+      if (!f->curve || !BoxesOverlap(edge->curve->bounds, f->curve->bounds) ||
+          EndsClearOfLine(edge->curve, f->curve, reach))
+        continue;
+      if (!record && !(record = NewSplitCurveEvents(edge))) {
+        failed = true;
+        break;
+      }
+      CollectSplitEvents(record, f, t);
+    }
+    if (failed) break;
+    if (!record) continue;
     if (record->events->count == 0) {
       FreeSplitCurveEvents(record);
       continue;
@@ -359,6 +648,9 @@ void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) {
     }
   for (SplitCurveEvents* record : records) FreeSplitCurveEvents(record);
 }
+}  // namespace
+
+void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) { SnapEdgesWith(edges, k, t, nullptr); }
 
 namespace {
 void SnapJointsToEdges(BooleanOperand* a, const RegionEdges& r, double tau) {
@@ -389,7 +681,10 @@ struct CutScratch {
 CutEnds CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, CutScratch& scratch) {
   if (!e || !e->curve || !scratch.hits) return {};
   GeoList* hits = scratch.hits.get();
-  r.index->Query(e->curve->bounds, QueryMargin(0), &scratch.near);
+  if (r.Crowded())
+    r.Cells().Near(e->curve, &scratch.near);
+  else
+    r.index->Query(e->curve->bounds, QueryMargin(0), &scratch.near);
   for (int i : scratch.near) {
     GeoEdge* f = r.edges[i];
     if (f->curve) IntersectCurves(e->curve, f->curve, hits);
@@ -461,15 +756,23 @@ void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) {
   const double t = kBooleanSnap * GeoEps;
   auto* ka = static_cast<GeoContour*>(ListFirstData(a->source->contours));
   auto* kb = static_cast<GeoContour*>(ListFirstData(b->source->contours));
+  // Each region's edges are indexed once and the index kept while the
+  // snapping moves them too little to matter (StillHolds).
+  auto edgesOfA = std::make_unique<RegionEdges>(a->source);
+  std::unique_ptr<RegionEdges> edgesOfB;
   if (ka && kb) {
-    SnapEdgesToContour(kb->edges, ka, t);
-    SnapEdgesToContour(ka->edges, kb, t);
+    SnapEdgesWith(kb->edges, ka, t, edgesOfA.get());
+    edgesOfB = std::make_unique<RegionEdges>(b->source);
+    SnapEdgesWith(ka->edges, kb, t, edgesOfB.get());
+  } else {
+    edgesOfB = std::make_unique<RegionEdges>(b->source);
   }
-  SnapJointsToRegion(a, b, GeoEps);
+  SnapJointsToEdges(a, *edgesOfB, GeoEps);
+  if (!edgesOfA->StillHolds(a->source)) edgesOfA = std::make_unique<RegionEdges>(a->source);
   // Snapping b's joints leaves a as it is, and cutting changes neither: the
   // index of a's edges serves both.
-  const RegionEdges edgesOfA(a->source);
-  SnapJointsToEdges(b, edgesOfA, GeoEps);
-  CutRegionAtEdges(a->source, RegionEdges(b->source), a->pieces);
-  CutRegionAtEdges(b->source, edgesOfA, b->pieces);
+  SnapJointsToEdges(b, *edgesOfA, GeoEps);
+  if (!edgesOfB->StillHolds(b->source)) edgesOfB = std::make_unique<RegionEdges>(b->source);
+  CutRegionAtEdges(a->source, *edgesOfB, a->pieces);
+  CutRegionAtEdges(b->source, *edgesOfA, b->pieces);
 }

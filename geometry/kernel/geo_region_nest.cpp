@@ -213,6 +213,26 @@ bool IsConsistentNestingOrder(const std::vector<void*>& s) {
     if (!(hi - lo <= GeoAbsTol)) return false;
     if (a > 0 && !(previousMin - hi > GeoAbsTol)) return false;
     previousMin = lo;
+    if (b - a >= 2) {
+      // Areas all within GeoAbsTol of each other (as of holes of one size
+      // in a column): every pair compares by the first key's orientation,
+      // so the group is in order exactly when all but its last key run
+      // counter-clockwise, and the classes below then always hold.
+      double areaLo = 0, areaHi = 0;
+      bool finite = true;
+      for (size_t k = a; k < b && finite; ++k) {
+        const double u = std::fabs(NestingKeyArea(static_cast<const NestingKey*>(s[k])));
+        finite = std::isfinite(u);
+        areaLo = k == a || u < areaLo ? u : areaLo;
+        areaHi = k == a || u > areaHi ? u : areaHi;
+      }
+      if (finite && areaHi - areaLo <= GeoAbsTol) {
+        for (size_t k = a; k + 1 < b; ++k)
+          if (static_cast<const NestingKey*>(s[k])->counterClockwise == 0) return false;
+        a = b;
+        continue;
+      }
+    }
     // Within the group: every pair in order, and the pairs in order both
     // ways contiguous classes.
     std::vector<size_t> cls(b - a);

@@ -263,12 +263,12 @@ void BooleanBesideClipper(benchmark::State& state) {
 }
 const bool kClipperCasesRegistered = [] {
   for (int kind : {0, 1, 2})
-    for (int edges : {100, 1000})
+    for (int edges : {100, 1000, 10000})
       for (int op : {kUnion, kIntersection, kDifference})
         benchmark::RegisterBenchmark("BooleanBesideClipper", BooleanBesideClipper)
             ->ArgNames({"shape", "edges", "op"})
             ->Args({kind, edges, op})
-            ->Iterations(edges <= 100 ? 301 : 31)
+            ->Iterations(edges <= 100 ? 301 : edges <= 1000 ? 31 : 5)
             ->Unit(benchmark::kMillisecond);
   return true;
 }();
