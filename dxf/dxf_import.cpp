@@ -129,7 +129,13 @@ Common CommonProperties(const DxfStore* store, const CQvxCurves& target, const D
 }
 
 CQvxCurve* AddEntity(CQvxCurves& target, const Common& c) {
-  return target.GetAt(target.AddNewWithCurve(c.layer, c.colour, c.linetype, c.lineweight, c.scale, nullptr));
+  CQvxCurve* e = target.GetAt(target.AddNewInArena());
+  e->SetLayer(c.layer);
+  e->SetColor(c.colour);
+  e->SetLinetype(c.linetype);
+  e->SetLineweight(c.lineweight);
+  e->SetLinetypeScale(c.scale);
+  return e;
 }
 
 CPoint2D P(const DxfPoint3& p) { return {p.x, p.y}; }
