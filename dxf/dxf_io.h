@@ -71,6 +71,9 @@ struct DxfIoContext {
   size_t bufferCount = 0;
   uint64_t bufferOffset = 0;
   uint64_t position = 0;
+  // The last pair of code 0 read whole from the buffer, by file offsets: the
+  // entity readers push it back and read it again, up to three times.
+  uint64_t zeroAt = UINT64_MAX, zeroValueAt = 0, zeroEnd = 0, zeroNext = 0;
   bool readError = false;
   // Lines longer than a line holds, cut while reading; the first one's offset.
   int cutLines = 0;
@@ -178,6 +181,13 @@ inline const char* FindLineEnd(const char* p, const char* end) {
 // read nothing, for anything else.
 inline bool ReadPlainPair(DxfIoContext& c, int& code, std::string_view& value) {
   if (c.position < c.bufferOffset || c.position >= c.bufferOffset + c.bufferCount) return false;
+  if (c.position == c.zeroAt && c.zeroEnd <= c.bufferOffset + c.bufferCount) {
+    code = 0;
+    value = std::string_view(c.buffer.data() + (c.zeroValueAt - c.bufferOffset),
+                             static_cast<size_t>(c.zeroEnd - c.zeroValueAt));
+    c.position = c.zeroNext;
+    return true;
+  }
   const char* const start = c.buffer.data() + (c.position - c.bufferOffset);
   const char* const end = c.buffer.data() + c.bufferCount;
   const char* p = start;
@@ -191,7 +201,13 @@ inline bool ReadPlainPair(DxfIoContext& c, int& code, std::string_view& value) {
   if (e + 1 >= end || static_cast<size_t>(e - v) > dxf::kLineChars) return false;
   code = n;
   value = std::string_view(v, static_cast<size_t>(e - v));
+  if (n == 0) {
+    c.zeroAt = c.position;
+    c.zeroValueAt = c.position + static_cast<uint64_t>(v - start);
+    c.zeroEnd = c.position + static_cast<uint64_t>(e - start);
+  }
   c.position += static_cast<uint64_t>(e + (e[0] == '\r' && e[1] == '\n' ? 2 : 1) - start);
+  if (n == 0) c.zeroNext = c.position;
   return true;
 }
 
