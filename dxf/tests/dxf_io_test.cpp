@@ -60,6 +60,8 @@ TEST(DxfIoTest, PairsAcrossBlockEndsReadInPlaceAsWritten) {
     const size_t length = kind == 0 ? 2500 + random() % 5000 : random() % 24;
     std::string value(length, static_cast<char>('a' + i % 26));
     if (kind == 1) value = "  " + std::to_string(i) + ".5";
+    // Tabs and other control bytes are no line end, wherever they stand.
+    if (kind == 2) value = std::string(i % 9, 'v') + "\t\x0b\x0c" + std::string(i % 5, '\x01') + std::string("\0w", 2);
     pairs.push_back({static_cast<int>(random() % 1100), value});
   }
   for (const char* eol : {"\r\n", "\n", "\r"}) {
