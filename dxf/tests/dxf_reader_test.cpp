@@ -261,6 +261,24 @@ TEST_F(DxfReaderTest, EntitiesOnLayersBeyondTheTableGoOnLayerZero) {
   EXPECT_TRUE(ui_.Saw("Layer 'L130' could not be added"));
 }
 
+// Layers met again after others, near and far back, are still each entity's own.
+TEST_F(DxfReaderTest, EachEntityKeepsItsLayerWhicheverCameBefore) {
+  Pairs entities;
+  std::vector<std::string> names;
+  for (int i = 0; i < 60; ++i) {
+    names.push_back("L" + std::to_string(i % 7 < 3 ? i % 7 : (i * 5) % 9));
+    entities = With(entities, {{0, "LINE"}, {8, names.back()}, {10, std::to_string(i)}});
+  }
+  DxfStorePtr s = Load(EntitiesFile(entities));
+  const auto* model = DxfStoreEntities(s.get(), -1);
+  ASSERT_EQ(model->size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    const DxfLayerRecord* layer = DxfStoreLayerById(s.get(), (*model)[i].header.layerId);
+    ASSERT_TRUE(layer) << i;
+    EXPECT_EQ(layer->name, names[i]) << i;
+  }
+}
+
 // A file cut anywhere ends cleanly with what was read before the cut.
 TEST_F(DxfReaderTest, ATruncatedFileKeepsWhatCameBefore) {
   const std::string full = EntitiesFile({{0, "LINE"}, {10, "1"}, {0, "POLYLINE"}, {0, "VERTEX"}, {10, "2"},
