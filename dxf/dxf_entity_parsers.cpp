@@ -741,7 +741,7 @@ void ParseDimension(DxfIoContext& c, DxfEntityParse& p) {
 }
 
 struct Parser {
-  const char* name;
+  std::string_view name;
   DxfStoreKind kind;
   void (*parse)(DxfIoContext&, DxfEntityParse&);
 };
@@ -758,8 +758,13 @@ constexpr Parser kParsers[] = {
 };
 
 const Parser* FindParser(std::string_view name) {
-  for (const Parser& p : kParsers)
-    if (name == p.name) return &p;
+  // Names are a few letters: compared in place, without a call per entry.
+  for (const Parser& p : kParsers) {
+    if (p.name.size() != name.size()) continue;
+    size_t i = 0;
+    while (i < name.size() && name[i] == p.name[i]) ++i;
+    if (i == name.size()) return &p;
+  }
   return nullptr;
 }
 
