@@ -155,7 +155,7 @@ bool DxfIoReadLineView(DxfIoContext& c, std::string_view& text);
 bool DxfIoReadPair(DxfIoContext& c, int& code, std::string& value);
 // The same pair with the value in place: valid until the next read or rewind.
 bool DxfIoReadPairView(DxfIoContext& c, int& code, std::string_view& value);
-void DxfIoMark(DxfIoContext& c);
+inline void DxfIoMark(DxfIoContext& c) { c.mark = c.position; }
 void DxfIoRewind(DxfIoContext& c);
 namespace dxf {
 // The first CR or LF in [p, end), or end; eight bytes a step, lines being short.
