@@ -95,6 +95,13 @@ int CQvxCurves::AddNew() {
   return GetCount() - 1;
 }
 
+int CQvxCurves::AddNewInArena() {
+  // The blocks grow with the collection: a small read takes little room.
+  entities_.push_back(arena_.New(++idCounter_, std::max<size_t>(64, entities_.size())));
+  ++editStamp_;
+  return GetCount() - 1;
+}
+
 CQvxCurve* CQvxCurves::AddNew(const CQvxCurrentProperties* current) {
   CQvxCurve* e = GetAt(AddNew());
   if (current) {

@@ -56,6 +56,10 @@ class CQvxCurves {
   CQvxCurve* AddNew(const CQvxCurrentProperties* current);
   int AddNewWithCurve(int16_t layer, int16_t colour, int16_t linetype, int16_t lineweight, float linetypeScale,
                       const GeoCurve* curve);
+  // A new entity placed in the collection's arena, as a file read places
+  // them: one heap block for many; its room comes back when the collection
+  // is emptied, not when the entity is deleted.
+  int AddNewInArena();
   // layer: -999 keeps the source's, -998 takes the current layer.
   int AddCopy(const CQvxCurve& source, const CQvxCurrentProperties* current, int layer);
   int InsertCopyById(const CQvxCurve& source);

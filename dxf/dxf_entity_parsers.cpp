@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "platform/text.h"
 
@@ -11,26 +12,67 @@ namespace {
 // digits as an integer are exact in a double (at most 2^53), and so is the
 // power of ten, one division gives the correctly rounded value, as
 // from_chars would. False for anything else.
+// A value of eight bytes or more with one to eight decimals ("10.225000"):
+// its digits as an integer, and the count of decimals, taken from the last
+// eight bytes at once. 0, digits unset, for anything else.
+int EightByteDecimals(const char* p, const char* end, uint64_t& digits) {
+  constexpr uint64_t kThrees = 0x3030303030303030ull, kHighNibbles = 0xF0F0F0F0F0F0F0F0ull;
+  constexpr uint64_t kSixes = 0x0606060606060606ull;
+  if (end - p < 8) return 0;
+  uint64_t whole = 0;
+  const char* q = p;
+  for (unsigned d; q < end && (d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - unsigned{'0'}) < 10; ++q)
+    whole = whole * 10 + d;
+  const ptrdiff_t decimals = end - q - 1;
+  if (q == p || q - p > 10 || q == end || *q != '.' || decimals < 1 || decimals > 8) return 0;
+  uint64_t w;
+  std::memcpy(&w, end - 8, 8);
+  // The bytes before the decimals become leading zeros.
+  if (decimals < 8) {
+    const uint64_t before = (uint64_t{1} << (8 * (8 - decimals))) - 1;
+    w = (w & ~before) | (kThrees & before);
+  }
+  // Every byte a digit: its high nibble is 3 before and after adding 6 (a
+  // byte that would carry has the high nibble F and fails first).
+  if ((w & kHighNibbles) != kThrees || ((w + kSixes) & kHighNibbles) != kThrees) return 0;
+  // The eight digits, the first one lowest, as one number.
+  w -= kThrees;
+  w = (w * 10) + (w >> 8);
+  w = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+       (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+  static constexpr uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  digits = whole * kTens[decimals] + w;
+  return digits <= (uint64_t{1} << 53) ? static_cast<int>(decimals) : 0;
+}
+
 bool PlainDecimal(const char* p, const char* end, double& value) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
-  if (end - p > 20) return false;  // more than 19 digits and a point
+  if (p == end || end - p > 20) return false;  // more than 19 digits and a point
+  // One pass over digits and the point; more than 19 digits may have wrapped
+  // the integer around, and are refused below.
   uint64_t digits = 0;
-  const char* start = p;
-  for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-  if (p == start) return false;
-  ptrdiff_t decimals = 0;
-  if (p < end && *p == '.') {
-    const char* fraction = ++p;
-    for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-    decimals = p - fraction;
-    if (decimals == 0) return false;
+  const char* point = nullptr;
+  if (const int decimals = EightByteDecimals(p, end, digits); decimals > 0) {
+    const double magnitude = static_cast<double>(digits) / kPowers[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
   }
-  // Past 19 digits the integer may have wrapped around.
-  const ptrdiff_t count = (p - start) - (decimals > 0 ? 1 : 0);
-  if (p != end || count > 19 || digits > (uint64_t{1} << 53)) return false;
+  for (const char* q = p; q < end; ++q) {
+    const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - unsigned{'0'};
+    if (d < 10)
+      digits = digits * 10 + d;
+    else if (*q == '.' && !point)
+      point = q;
+    else
+      return false;
+  }
+  const ptrdiff_t decimals = point ? end - point - 1 : 0;
+  if (point == p || (point && decimals == 0)) return false;
+  const ptrdiff_t count = (end - p) - (point ? 1 : 0);
+  if (count > 19 || digits > (uint64_t{1} << 53)) return false;
   const double magnitude = static_cast<double>(digits) / kPowers[decimals];
   value = negative ? -magnitude : magnitude;
   return true;
@@ -699,7 +741,7 @@ void ParseDimension(DxfIoContext& c, DxfEntityParse& p) {
 }
 
 struct Parser {
-  const char* name;
+  std::string_view name;
   DxfStoreKind kind;
   void (*parse)(DxfIoContext&, DxfEntityParse&);
 };
@@ -716,8 +758,13 @@ constexpr Parser kParsers[] = {
 };
 
 const Parser* FindParser(std::string_view name) {
-  for (const Parser& p : kParsers)
-    if (name == p.name) return &p;
+  // Names are a few letters: compared in place, without a call per entry.
+  for (const Parser& p : kParsers) {
+    if (p.name.size() != name.size()) continue;
+    size_t i = 0;
+    while (i < name.size() && name[i] == p.name[i]) ++i;
+    if (i == name.size()) return &p;
+  }
   return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "dxf/dxf_import.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
@@ -94,6 +95,13 @@ struct LookupCache {
   const LayerTable* layers = nullptr;
   const drawing::LinetypeTable* linetypes = nullptr;
   std::unordered_map<uint64_t, LayerLookup> found;
+  // The last few pairs met, compared before the map is asked.
+  struct Recent {
+    uint64_t key = UINT64_MAX;  // no pair of ids has this key
+    LayerLookup found;
+  };
+  std::array<Recent, 4> recent;
+  size_t nextRecent = 0;
 };
 namespace {
 
@@ -108,14 +116,27 @@ Common CommonProperties(const DxfStore* store, const CQvxCurves& target, const D
   if (LookupCache* cache = ActiveLookup()) {
     if (cache->store != store || cache->layers != target.GetLayers() || cache->linetypes != target.GetLinetypes()) {
       cache->found.clear();
+      cache->recent = {};
       cache->store = store;
       cache->layers = target.GetLayers();
       cache->linetypes = target.GetLinetypes();
     }
     const uint64_t key = (static_cast<uint64_t>(h.layerId) << 32) | h.linetypeId;
-    auto it = cache->found.find(key);
-    if (it == cache->found.end()) it = cache->found.emplace(key, LookUpLayer(store, target, h.layerId, h.linetypeId)).first;
-    found = it->second;
+    const LookupCache::Recent* recent = nullptr;
+    for (const LookupCache::Recent& r : cache->recent)
+      if (r.key == key) {
+        recent = &r;
+        break;
+      }
+    if (recent) {
+      found = recent->found;
+    } else {
+      auto it = cache->found.find(key);
+      if (it == cache->found.end())
+        it = cache->found.emplace(key, LookUpLayer(store, target, h.layerId, h.linetypeId)).first;
+      found = it->second;
+      cache->recent[cache->nextRecent++ % cache->recent.size()] = {key, found};
+    }
   } else {
     found = LookUpLayer(store, target, h.layerId, h.linetypeId);
   }
@@ -129,7 +150,13 @@ Common CommonProperties(const DxfStore* store, const CQvxCurves& target, const D
 }
 
 CQvxCurve* AddEntity(CQvxCurves& target, const Common& c) {
-  return target.GetAt(target.AddNewWithCurve(c.layer, c.colour, c.linetype, c.lineweight, c.scale, nullptr));
+  CQvxCurve* e = target.GetAt(target.AddNewInArena());
+  e->SetLayer(c.layer);
+  e->SetColor(c.colour);
+  e->SetLinetype(c.linetype);
+  e->SetLineweight(c.lineweight);
+  e->SetLinetypeScale(c.scale);
+  return e;
 }
 
 CPoint2D P(const DxfPoint3& p) { return {p.x, p.y}; }

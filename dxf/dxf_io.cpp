@@ -394,8 +394,6 @@ bool DxfIoReadPair(DxfIoContext& c, int& code, std::string& value) {
   return read;
 }
 
-void DxfIoMark(DxfIoContext& c) { c.mark = c.position; }
-
 void DxfIoRewind(DxfIoContext& c) {
   if (c.mark < c.bufferOffset || c.mark > c.bufferOffset + c.bufferCount) Refill(c, c.mark);
   c.position = c.mark;

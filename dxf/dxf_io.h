@@ -71,6 +71,9 @@ struct DxfIoContext {
   size_t bufferCount = 0;
   uint64_t bufferOffset = 0;
   uint64_t position = 0;
+  // The last pair of code 0 read whole from the buffer, by file offsets: the
+  // entity readers push it back and read it again, up to three times.
+  uint64_t zeroAt = UINT64_MAX, zeroValueAt = 0, zeroEnd = 0, zeroNext = 0;
   bool readError = false;
   // Lines longer than a line holds, cut while reading; the first one's offset.
   int cutLines = 0;
@@ -152,11 +155,11 @@ bool DxfIoReadLineView(DxfIoContext& c, std::string_view& text);
 bool DxfIoReadPair(DxfIoContext& c, int& code, std::string& value);
 // The same pair with the value in place: valid until the next read or rewind.
 bool DxfIoReadPairView(DxfIoContext& c, int& code, std::string_view& value);
-void DxfIoMark(DxfIoContext& c);
+inline void DxfIoMark(DxfIoContext& c) { c.mark = c.position; }
 void DxfIoRewind(DxfIoContext& c);
 namespace dxf {
 // The first CR or LF in [p, end), or end; eight bytes a step, lines being short.
-inline const char* FindLineEnd(const char* p, const char* end) {
+inline const char* FindLineEndExact(const char* p, const char* end) {
   if constexpr (std::endian::native == std::endian::little) {
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     while (end - p >= 8) {
@@ -173,25 +176,66 @@ inline const char* FindLineEnd(const char* p, const char* end) {
   return p;
 }
 
+// The same, first looking for any byte below 14 (CR is 13, LF 10), which
+// takes fewer steps a word; a tab or other control byte found so hands the
+// rest to the exact search.
+inline const char* FindLineEnd(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      // The lowest flagged byte is exact: a borrow only runs on above a byte below 14.
+      const uint64_t low = (w - kOnes * 14) & ~w & kHighs;
+      if (low) {
+        const char* hit = p + (std::countr_zero(low) >> 3);
+        return *hit == '\r' || *hit == '\n' ? hit : FindLineEndExact(hit + 1, end);
+      }
+      p += 8;
+    }
+  }
+  return FindLineEndExact(p, end);
+}
+
 // The common pair: both lines whole in the buffer, the code of at most four
 // digits after blanks and its line ended right after them. False, having
 // read nothing, for anything else.
 inline bool ReadPlainPair(DxfIoContext& c, int& code, std::string_view& value) {
   if (c.position < c.bufferOffset || c.position >= c.bufferOffset + c.bufferCount) return false;
+  if (c.position == c.zeroAt && c.zeroEnd <= c.bufferOffset + c.bufferCount) {
+    code = 0;
+    value = std::string_view(c.buffer.data() + (c.zeroValueAt - c.bufferOffset),
+                             static_cast<size_t>(c.zeroEnd - c.zeroValueAt));
+    c.position = c.zeroNext;
+    return true;
+  }
   const char* const start = c.buffer.data() + (c.position - c.bufferOffset);
   const char* const end = c.buffer.data() + c.bufferCount;
   const char* p = start;
   while (p < end && (*p == ' ' || *p == '\t')) ++p;
-  const char* const digits = p;
-  int n = 0;
-  while (p < end && p - digits < 5 && static_cast<unsigned>(*p - '0') < 10) n = n * 10 + (*p++ - '0');
-  if (p == digits || p - digits > 4 || p + 1 >= end || (*p != '\r' && *p != '\n')) return false;
+  // Four digits, the byte after them and its line end are in the buffer:
+  // no byte needs its own bound check. Nearer the end the general read takes over.
+  if (end - p < 6) return false;
+  unsigned digit = static_cast<unsigned>(p[0] - '0');
+  if (digit > 9) return false;
+  int n = static_cast<int>(digit);
+  int k = 1;
+  for (; k < 5 && (digit = static_cast<unsigned>(p[k] - '0')) < 10; ++k) n = n * 10 + static_cast<int>(digit);
+  if (k == 5) return false;  // five digits: left to the general read
+  p += k;
+  if (*p != '\r' && *p != '\n') return false;
   const char* v = p + (p[0] == '\r' && p[1] == '\n' ? 2 : 1);
   const char* e = FindLineEnd(v, end);
   if (e + 1 >= end || static_cast<size_t>(e - v) > dxf::kLineChars) return false;
   code = n;
   value = std::string_view(v, static_cast<size_t>(e - v));
+  if (n == 0) {
+    c.zeroAt = c.position;
+    c.zeroValueAt = c.position + static_cast<uint64_t>(v - start);
+    c.zeroEnd = c.position + static_cast<uint64_t>(e - start);
+  }
   c.position += static_cast<uint64_t>(e + (e[0] == '\r' && e[1] == '\n' ? 2 : 1) - start);
+  if (n == 0) c.zeroNext = c.position;
   return true;
 }
 

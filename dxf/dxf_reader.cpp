@@ -1,6 +1,7 @@
 #include "dxf/dxf_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -411,11 +412,18 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
   DxfEntityParse parse;
   // Runs of entities share their layer and linetype; records are never
   // removed, so what was found stays right.
-  std::string lastLayer = "\n", lastLinetype = "\n";
-  uint32_t lastLayerId = 0, lastLinetypeId = 0;
-  bool lastOnZero = false;
-  // Layers alternate in most drawings: each name is resolved once.
+  std::string lastLinetype = "\n";
+  uint32_t lastLinetypeId = 0;
+  // Layers alternate in most drawings: each name is resolved once, and the
+  // last few are compared before any hashing.
   std::unordered_map<std::string, std::pair<uint32_t, bool>> layersSeen;
+  struct RecentLayer {
+    std::string name = "\n";  // no layer read has this name
+    uint32_t id = 0;
+    bool onZero = false;
+  };
+  std::array<RecentLayer, 4> recentLayers;
+  size_t nextRecent = 0;
   while (DxfParseNextEntity(c, parse)) {
     // Paper space is left out of the model anyway: its refusals are not told.
     const bool told = parse.paperSpace == 0 && !c.paperSpaceBlock;
@@ -441,23 +449,31 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
     h.paperSpace = parse.paperSpace;
     h.inBlock = inBlock ? 1 : 0;
     h.fileOrder = 1;
-    if (parse.layer != lastLayer) {
+    const RecentLayer* recent = nullptr;
+    for (const RecentLayer& r : recentLayers)
+      if (r.name == parse.layer) {
+        recent = &r;
+        break;
+      }
+    if (!recent) {
       auto it = layersSeen.find(parse.layer);
       if (it == layersSeen.end()) {
         bool onZero = false;
         const uint32_t id = LayerFor(store, c, parse.layer, onZero);
         it = layersSeen.emplace(parse.layer, std::make_pair(id, onZero)).first;
       }
-      std::tie(lastLayerId, lastOnZero) = it->second;
-      lastLayer = parse.layer;
+      RecentLayer& slot = recentLayers[nextRecent++ % recentLayers.size()];
+      slot.name = parse.layer;
+      std::tie(slot.id, slot.onZero) = it->second;
+      recent = &slot;
     }
-    h.layerId = lastLayerId;
+    h.layerId = recent->id;
     if (parse.linetype != lastLinetype) {
       const DxfLinetypeRecord* lt = DxfStoreLinetypeByName(store, parse.linetype);
       lastLinetypeId = lt ? lt->id : 0;
       lastLinetype = parse.linetype;
     }
-    h.linetypeId = lastOnZero ? 0 : lastLinetypeId;
+    h.linetypeId = recent->onZero ? 0 : lastLinetypeId;
     if (auto* text = std::get_if<DxfTextData>(&parse.payload)) {
       const DxfTextStyleRecord* style = DxfStoreTextStyleByName(store, parse.textStyleName);
       text->textStyleId = style ? style->id : 0;

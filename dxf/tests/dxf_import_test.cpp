@@ -120,6 +120,23 @@ TEST(DxfImportFiles, LayersColoursLinetypesAndLineweights) {
   }
 }
 
+// Entities on layers met again after several others each land on their own.
+TEST(DxfImportFiles, EachEntityLandsOnItsOwnLayerWhicheverCameBefore) {
+  platform::testing::RecordingUserInteraction ui;
+  platform::testing::TempDir dir;
+  Pairs entities;
+  std::vector<std::string> names;
+  for (int i = 0; i < 60; ++i) {
+    names.push_back("L" + std::to_string(i % 7 < 3 ? i % 7 : (i * 5) % 9));
+    entities.insert(entities.end(), {{0, "LINE"}, {8, names.back()}, {10, std::to_string(i)}, {11, "100"}});
+  }
+  CQvxCurves c;
+  ASSERT_TRUE(dxf::ImportDxfFile(dir.Write("layers.dxf", EntitiesFile(entities)), c, nullptr));
+  ASSERT_EQ(c.GetCount(), static_cast<int>(names.size()));
+  for (int i = 0; i < c.GetCount(); ++i)
+    EXPECT_EQ(c.GetLayers()->GetAt(c.GetAt(i)->GetLayer())->name, names[static_cast<size_t>(i)]) << i;
+}
+
 TEST(DxfImportFiles, MTextKeepsEveryLineWithOnlyTheCodesRemoved) {
   auto d = ImportFixture("import_r2010.dxf");
   ASSERT_TRUE(d);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -59,6 +60,8 @@ TEST(DxfIoTest, PairsAcrossBlockEndsReadInPlaceAsWritten) {
     const size_t length = kind == 0 ? 2500 + random() % 5000 : random() % 24;
     std::string value(length, static_cast<char>('a' + i % 26));
     if (kind == 1) value = "  " + std::to_string(i) + ".5";
+    // Tabs and other control bytes are no line end, wherever they stand.
+    if (kind == 2) value = std::string(i % 9, 'v') + "\t\x0b\x0c" + std::string(i % 5, '\x01') + std::string("\0w", 2);
     pairs.push_back({static_cast<int>(random() % 1100), value});
   }
   for (const char* eol : {"\r\n", "\n", "\r"}) {
@@ -97,6 +100,49 @@ TEST(DxfIoTest, PairsAcrossBlockEndsReadInPlaceAsWritten) {
     std::string_view rest;
     EXPECT_FALSE(DxfIoReadPairView(*c, code, rest));
     EXPECT_EQ(c->cutLines, cuts) << "each long value read counts as cut";
+    DxfIoClose(c);
+  }
+}
+
+// The entity readers push back the pair of code 0 that ends an entity and
+// read it again: at every offset of the read blocks, also after reading on
+// into the next block and coming back, it is the pair written.
+TEST(DxfIoTest, APushedBackPairOfCodeZeroReadsAgainAsWritten) {
+  platform::testing::TempDir dir;
+  std::mt19937 random(91);
+  Pairs pairs;
+  for (int i = 0; i < 20000; ++i) {
+    const size_t length = random() % 50 == 0 ? 1000 + random() % 1000 : random() % 20;
+    pairs.push_back({i % 3 == 0 ? 0 : 10 + i % 3, std::string(length, static_cast<char>('a' + i % 26))});
+  }
+  for (const char* eol : {"\r\n", "\n"}) {
+    std::string text;
+    for (const auto& [code, value] : pairs) text += std::to_string(code) + eol + value + eol;
+    DxfIoPtr c = DxfIoOpenRead(dir.Write("zeros.dxf", text));
+    ASSERT_TRUE(c);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      int code = -1;
+      std::string_view view;
+      DxfIoMark(*c);
+      ASSERT_TRUE(DxfIoReadPairView(*c, code, view)) << i;
+      ASSERT_EQ(code, pairs[i].first) << i;
+      ASSERT_EQ(view, pairs[i].second) << i;
+      if (code != 0) continue;
+      // Read on past the pair after it (into the next block, now and then).
+      for (size_t k = i + 1; k < std::min(pairs.size(), i + 1 + i % 5); ++k) ASSERT_TRUE(DxfIoReadPairView(*c, code, view));
+      for (int again = 0; again < 2; ++again) {
+        DxfIoRewind(*c);
+        ASSERT_TRUE(DxfIoReadPairView(*c, code, view)) << i;
+        ASSERT_EQ(code, 0) << i;
+        ASSERT_EQ(view, pairs[i].second) << i << " line end " << int(eol[1]);
+      }
+      if (i + 1 < pairs.size()) {
+        DxfIoMark(*c);
+        ASSERT_TRUE(DxfIoReadPairView(*c, code, view));
+        ASSERT_EQ(view, pairs[i + 1].second) << i + 1;
+        DxfIoRewind(*c);
+      }
+    }
     DxfIoClose(c);
   }
 }

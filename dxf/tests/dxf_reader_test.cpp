@@ -261,6 +261,24 @@ TEST_F(DxfReaderTest, EntitiesOnLayersBeyondTheTableGoOnLayerZero) {
   EXPECT_TRUE(ui_.Saw("Layer 'L130' could not be added"));
 }
 
+// Layers met again after others, near and far back, are still each entity's own.
+TEST_F(DxfReaderTest, EachEntityKeepsItsLayerWhicheverCameBefore) {
+  Pairs entities;
+  std::vector<std::string> names;
+  for (int i = 0; i < 60; ++i) {
+    names.push_back("L" + std::to_string(i % 7 < 3 ? i % 7 : (i * 5) % 9));
+    entities = With(entities, {{0, "LINE"}, {8, names.back()}, {10, std::to_string(i)}});
+  }
+  DxfStorePtr s = Load(EntitiesFile(entities));
+  const auto* model = DxfStoreEntities(s.get(), -1);
+  ASSERT_EQ(model->size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    const DxfLayerRecord* layer = DxfStoreLayerById(s.get(), (*model)[i].header.layerId);
+    ASSERT_TRUE(layer) << i;
+    EXPECT_EQ(layer->name, names[i]) << i;
+  }
+}
+
 // A file cut anywhere ends cleanly with what was read before the cut.
 TEST_F(DxfReaderTest, ATruncatedFileKeepsWhatCameBefore) {
   const std::string full = EntitiesFile({{0, "LINE"}, {10, "1"}, {0, "POLYLINE"}, {0, "VERTEX"}, {10, "2"},
@@ -516,7 +534,11 @@ TEST(DxfParseRealTest, ReadsAsTheGeneralConversion) {
   std::vector<std::string> values = {"0", "-0", "-0.0", "12.5", "  7.25", "+3", "1e3", "1.5E-2", ".5", "5.", "-",
                                      "", "abc", "1.2.3", "12x", "nan", "inf", "1e400", "-1e400",
                                      "9007199254740993", "9007199254740992.0", "0.1000000000000000055511151231257827",
-                                     "123456789012345678901", "99999999999999999999", "36893488147419103232", "4.9e-324"};
+                                     "123456789012345678901", "99999999999999999999", "36893488147419103232", "4.9e-324",
+                                     // Decimals read a word at a time: bytes that only look like digits.
+                                     "10.225000", "1234567890.12345678", "12345678901.5", "0.123456789", "-7.00000001",
+                                     "99999999.99999999", "1.2345678", "5.\xfa" "234567", "5.23/4567", "5.2345:67",
+                                     std::string("5.23456\0" "7", 9), "12345.\x7f" "1", "1.5e10000"};
   std::mt19937_64 random(61);
   for (int i = 0; i < 50000; ++i) {
     std::string digits = std::to_string(random());
