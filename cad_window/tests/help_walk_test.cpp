@@ -10,6 +10,7 @@
 #include "cad_window/command_aliases_dialog.h"
 #include "controls/alias_list.h"
 #include "controls/testing/shipped_help.h"
+#include "controls/testing/standard_buttons.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
 #include "drawing_view/command_table.h"
@@ -29,6 +30,7 @@ void ExpectCadHelpWalk(QDialog& d) {
   ASSERT_EQ(topics.size(), 1u) << caption;
   EXPECT_NE(controls::testing::ShippedTopicPage(topics[0]).find(caption), std::string::npos) << caption;
   EXPECT_EQ(controls::testing::ControlsWithoutPopup(d, controls::help::ControlId(&d)), std::vector<int>{}) << caption;
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{}) << caption;
 }
 
 TEST(CadHelpWalk, TheAliasesAndAttributeDialogsOpenTheirPagesAndEveryControlHasAPopup) {

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "controls/button_texts.h"
 #include "controls/dialog_help.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -103,7 +103,7 @@ CDialModificaProfilo::CDialModificaProfilo(CAirfoil& airfoil, double chordMM, QW
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(IdName(1));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(IdName(2));
-  controls::UseProgramButtonTexts(*buttons);
+  platform::qt::UseProgramButtonTexts(*buttons);
   layout->addWidget(buttons);
 
   connect(preview, &QPushButton::clicked, this, [this] { OnPreview(); });

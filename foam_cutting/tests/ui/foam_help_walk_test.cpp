@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/testing/shipped_help.h"
+#include "controls/testing/standard_buttons.h"
 #include "drawing/cad_drawing.h"
 #include "foam_cutting/tests/wizard_fixture.h"
 #include "foam_cutting/ui/output_dialogs.h"
@@ -28,6 +29,7 @@ void ExpectFoamHelpWalk(QWidget& window, const std::string& caption) {
   EXPECT_NE(controls::testing::PageOfHelpButton(window).find(CHtmlTemplate::EscapeHtml(caption)), std::string::npos)
       << caption;
   EXPECT_EQ(controls::testing::ControlsWithoutPopup(window), std::vector<int>{}) << caption;
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(window), std::vector<std::string>{}) << caption;
 }
 
 class FoamHelpWalk : public ::testing::Test {

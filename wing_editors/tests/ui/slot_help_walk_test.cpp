@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/testing/shipped_help.h"
+#include "controls/testing/standard_buttons.h"
 #include "wing_editors/tests/slot_editor_wing.h"
 #include "wing_editors/ui/slot_wizard_dialogs.h"
 
@@ -17,6 +18,7 @@ TEST_F(SlotHelpWalk, EverySlotWizardOpensItsPageAndEveryControlHasAPopup) {
     const std::string caption = d.windowTitle().toStdString();
     EXPECT_NE(controls::testing::PageOfHelpButton(d).find(caption), std::string::npos) << caption;
     EXPECT_EQ(controls::testing::ControlsWithoutPopup(d), std::vector<int>{}) << caption;
+    EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{}) << caption;
   }
 }
 

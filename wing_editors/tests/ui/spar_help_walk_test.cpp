@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/testing/shipped_help.h"
+#include "controls/testing/standard_buttons.h"
 #include "wing_editors/tests/spar_editor_wing.h"
 #include "wing_editors/ui/spar_dialog.h"
 #include "wing_editors/ui/spar_wizard_dialogs.h"
@@ -27,6 +28,7 @@ TEST_F(SparHelpWalk, TheSparDialogAndWizardsOpenTheirPagesAndEveryControlHasAPop
     const std::string caption = d->windowTitle().toStdString();
     EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(caption), std::string::npos) << caption;
     EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << caption;
+    EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(*d), std::vector<std::string>{}) << caption;
     // Each shape shows its own size fields.
     if (auto* shape = d->findChild<QComboBox*>(QStringLiteral("id1434")))
       for (int i = 0; i < shape->count(); ++i) {

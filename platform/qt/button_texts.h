@@ -5,10 +5,10 @@
 
 class QDialogButtonBox;
 
-namespace controls {
+namespace platform::qt {
 
 // Gives each standard button the box holds (OK, Cancel, Help, Close, Apply)
 // its caption from the string table; other buttons keep theirs.
 void UseProgramButtonTexts(QDialogButtonBox& box);
 
-}  // namespace controls
+}  // namespace platform::qt

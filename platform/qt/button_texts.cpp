@@ -1,4 +1,4 @@
-#include "controls/button_texts.h"
+#include "platform/qt/button_texts.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -7,7 +7,7 @@
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 
-namespace controls {
+namespace platform::qt {
 
 void UseProgramButtonTexts(QDialogButtonBox& box) {
   struct StandardCaption {
@@ -22,7 +22,7 @@ void UseProgramButtonTexts(QDialogButtonBox& box) {
       {QDialogButtonBox::Apply, platform::text_id::kApplyButton},
   };
   for (const StandardCaption& c : kStandardCaptions)
-    if (QPushButton* b = box.button(c.button)) b->setText(platform::qt::ToQ(platform::LoadText(c.textId)));
+    if (QPushButton* b = box.button(c.button)) b->setText(ToQ(platform::LoadText(c.textId)));
 }
 
-}  // namespace controls
+}  // namespace platform::qt
