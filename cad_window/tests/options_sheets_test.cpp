@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,12 +14,11 @@
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_options_sheet.h"
 #include "controls/testing/clipped_texts.h"
-#include "controls/testing/shipped_help.h"
-#include "app/context_dialog.h"
 #include "cad_window/cad_pane.h"
 #include "drawing_view/ui/command_line_pane.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "cad_window/tests/dialog_test_support.h"
+#include "cad_window/tests/options_help_walk.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 
@@ -144,29 +142,9 @@ TEST_F(OptionsSheetTest, EveryPageShowsItsGermanTextsWhole) {
   }
 }
 
-// Help opens the sheet's page, F1 on each page that page's own, and every
-// control of every page has a popup text.
 TEST_F(OptionsSheetTest, HelpAndF1OpenTheShippedPagesAndEveryControlHasAPopup) {
-  std::vector<unsigned> topics;
-  context_help::SetGeneralTopicOpener([&topics](unsigned data) { topics.push_back(data); });
   COpzioniSheet sheet(nullptr);
-  Find<QPushButton>(sheet, 9)->click();
-  ASSERT_EQ(topics.size(), 1u);
-  EXPECT_NE(controls::testing::ShippedTopicPage(topics[0]).find(sheet.windowTitle().toStdString()), std::string::npos);
-  ASSERT_GT(sheet.Tabs()->count(), 1);
-  for (int i = 0; i < sheet.Tabs()->count(); ++i) {
-    sheet.Tabs()->setCurrentIndex(i);
-    cad_window::OptionsPage* page = sheet.Page(i);
-    topics.clear();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::sendEvent(&sheet, &press);
-    ASSERT_EQ(topics, std::vector<unsigned>{static_cast<unsigned>(0x20000 + page->TemplateId())});
-    EXPECT_NE(controls::testing::ShippedTopicPage(topics[0]).find(page->Title().toStdString()), std::string::npos)
-        << page->TemplateId();
-    EXPECT_EQ(controls::testing::ControlsWithoutPopup(*page, page->TemplateId()), std::vector<int>{})
-        << page->TemplateId();
-  }
-  context_help::SetGeneralTopicOpener({});
+  cad_window::testing::ExpectOptionsSheetHelpWalk(sheet);
 }
 
 TEST_F(OptionsSheetTest, ACancelledColourDialogLeavesTheColour) {
