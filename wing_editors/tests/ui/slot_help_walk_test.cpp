@@ -5,7 +5,7 @@
 
 #include "controls/testing/shipped_help.h"
 #include "controls/testing/standard_buttons.h"
-#include "wing_editors/tests/plan_picture.h"
+#include "drawing/tests/plan_picture.h"
 #include "wing_editors/tests/slot_editor_wing.h"
 #include "wing_editors/ui/slot_wizard_dialogs.h"
 
@@ -15,7 +15,7 @@ using SlotHelpWalk = SlotEditorWing;
 
 TEST_F(SlotHelpWalk, EverySlotWizardOpensItsPageAndEveryControlHasAPopup) {
   // A traced plan brings the transparency slider too.
-  wing_editors::testing::PutAPictureBehind(*project->GetMainDrawing());
+  drawing::testing::PutAPictureBehind(*project->GetMainDrawing());
   for (int type = 1; type <= 8; ++type) {
     CDialAileronSlotBase d(*project, type, -1);
     const std::string caption = d.windowTitle().toStdString();

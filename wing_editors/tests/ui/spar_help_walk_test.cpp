@@ -9,7 +9,7 @@
 
 #include "controls/testing/shipped_help.h"
 #include "controls/testing/standard_buttons.h"
-#include "wing_editors/tests/plan_picture.h"
+#include "drawing/tests/plan_picture.h"
 #include "wing_editors/tests/spar_editor_wing.h"
 #include "wing_editors/ui/spar_dialog.h"
 #include "wing_editors/ui/spar_wizard_dialogs.h"
@@ -20,7 +20,7 @@ using SparHelpWalk = SparEditorWing;
 
 TEST_F(SparHelpWalk, TheSparDialogAndWizardsOpenTheirPagesAndEveryControlHasAPopup) {
   // A traced plan brings the transparency slider too.
-  wing_editors::testing::PutAPictureBehind(*project->GetMainDrawing());
+  drawing::testing::PutAPictureBehind(*project->GetMainDrawing());
   std::vector<std::unique_ptr<QDialog>> dialogs;
   dialogs.push_back(std::make_unique<CDialSingleSpar>(*project, -1));
   dialogs.push_back(std::make_unique<CDialSparWizard1>(*project, -1));

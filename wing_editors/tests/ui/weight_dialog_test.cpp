@@ -8,7 +8,7 @@
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
-#include "wing_editors/tests/plan_picture.h"
+#include "drawing/tests/plan_picture.h"
 
 #include "controls/testing/shipped_help.h"
 #include "controls/check_trees.h"
@@ -127,7 +127,7 @@ TEST_F(WeightTest, TheDefaultEntryHandsAPartBackToItsGroupMaterial) {
 
 TEST_F(WeightTest, HelpOpensAShippedPageAndEveryControlHasAPopup) {
   // A traced plan brings the transparency slider too.
-  wing_editors::testing::PutAPictureBehind(*project->GetMainDrawing());
+  drawing::testing::PutAPictureBehind(*project->GetMainDrawing());
   CDialWeight dialog(*project, [](CProgetto&, const PreviewOptionFlags&) {});
   EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
   EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{});

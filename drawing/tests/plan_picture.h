@@ -7,7 +7,7 @@
 #include "drawing/cad_drawing.h"
 #include "imaging/image.h"
 
-namespace wing_editors::testing {
+namespace drawing::testing {
 
 inline void PutAPictureBehind(CCadDrawing& drawing) {
   imaging::Image plan(40, 30, 8);
@@ -16,4 +16,4 @@ inline void PutAPictureBehind(CCadDrawing& drawing) {
   drawing.background.SetPicture(std::make_shared<const imaging::Image>(std::move(plan)));
 }
 
-}  // namespace wing_editors::testing
+}  // namespace drawing::testing
