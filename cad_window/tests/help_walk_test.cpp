@@ -54,6 +54,18 @@ TEST(CadHelpWalk, TheAliasesAndAttributeDialogsOpenTheirPagesAndEveryControlHasA
   cad_window::AttributeValuesModel model("Door", list, CalendarDate{2026, 12, 17}, '.');
   cad_window::CDialAttributeValues attributes(model);
   ExpectCadHelpWalk(attributes);
+
+  // More than ten attributes page through ten at a time.
+  for (int i = 0; i < 8; ++i) {
+    CQvxCurve& e = *list.GetAt(list.AddNew());
+    e.SetKind(drawing::kKindAttribute);
+    auto data = std::make_unique<CAttributeData>();
+    data->prompt = "More";
+    e.SetPayload(std::move(data));
+  }
+  cad_window::AttributeValuesModel paged("Door", list, CalendarDate{2026, 12, 17}, '.');
+  cad_window::CDialAttributeValues pagedAttributes(paged);
+  ExpectCadHelpWalk(pagedAttributes);
 }
 
 }  // namespace
