@@ -228,3 +228,14 @@ bool CContextPropertySheet::event(QEvent* e) {
   if (context_help::HandleHelpEvent(e, [this](const QPoint& p) { return OnHelpInfo(p); })) return true;
   return QDialog::event(e);
 }
+
+void CContextPropertySheet::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1) {
+    if (auto* page = qobject_cast<CContextPropertyPage*>(tabs_->currentWidget()))
+      page->OnHelpInfo(QCursor::pos());
+    else
+      OnHelpInfo(QCursor::pos());
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}

@@ -91,6 +91,8 @@ class CContextPropertySheet : public QDialog {
 
  protected:
   bool event(QEvent* e) override;
+  // F1 asks the page shown, as its controls are the ones the user works in.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   int captionId_;

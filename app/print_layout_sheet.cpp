@@ -514,7 +514,7 @@ CStampaSheet::CStampaSheet(StampaContext context, QWidget* parent)
   page3_ = data ? new CStampaPage3(context_, this) : nullptr;
   page4_ = data ? new CStampaPage4(context_, this) : nullptr;
   page5_ = data ? new CStampaPage5(context_, this) : nullptr;
-  QPushButton* ok = AddButton(1, QStringLiteral("OK"));
+  QPushButton* ok = AddButton(1, QString::fromStdString(platform::LoadText(platform::text_id::kSheetOK)));
   QPushButton* cancel = AddButton(2, QString::fromStdString(platform::LoadText(platform::text_id::kSheetCancel)));
   QPushButton* apply = AddButton(kApply, QString::fromStdString(platform::LoadText(platform::text_id::kSheetApply)));
   ok->setDefault(true);
@@ -529,6 +529,8 @@ CStampaSheet::CStampaSheet(StampaContext context, QWidget* parent)
   // The pages follow the stored flags; "General" then clears the raster one.
   page1_->Initialise();
   page1_->Enter();
+  for (CContextPropertyPage* page : std::initializer_list<CContextPropertyPage*>{page1_, page2_, page3_, page4_, page5_})
+    page->OnInitDialog();
   OnInitDialog();
 }
 

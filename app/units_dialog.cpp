@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/button_texts.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
 
@@ -18,6 +19,7 @@ CUnitsOfMeasureDialog::CUnitsOfMeasureDialog(CUnitsOfMeasure& units, QWidget* pa
   (units_.IsInch() ? inches_ : millimetres_)->setChecked(true);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  platform::qt::UseProgramButtonTexts(*buttons);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
   QPushButton* help = buttons->button(QDialogButtonBox::Help);

@@ -10,6 +10,7 @@
 
 #include "drawing_view/command_table.h"
 #include "controls/alias_list.h"
+#include "platform/qt/button_texts.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 
@@ -31,6 +32,7 @@ CommandAliasesDialog::CommandAliasesDialog(CommandAliases& aliases, const Comman
   list_->SetCommandData(&source_, &aliases_.Maps());
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  platform::qt::UseProgramButtonTexts(*buttons);
   buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonOk)));
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(platform::LoadText(platform::text_id::kCadButtonCancel)));

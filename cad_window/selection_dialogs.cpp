@@ -13,6 +13,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -103,6 +104,7 @@ QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
 
 QDialogButtonBox* OkCancelHelp(ContextDialog* dialog, const QString& okText) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, dialog);
+  platform::qt::UseProgramButtonTexts(*buttons);
   QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
   ok->setText(okText);
   ok->setObjectName(IdName(1));

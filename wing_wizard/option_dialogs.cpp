@@ -18,6 +18,7 @@
 #include "controls/decimal_edits.h"
 #include "controls/dialog_help.h"
 #include "controls/filter_edits.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
@@ -34,6 +35,7 @@ QString Text(int id) { return ToQ(platform::LoadText(id)); }
 // OK, Cancel and Help (the dialog's topic, its id named before this).
 QDialogButtonBox* StandardButtons(QDialog* dialog) {
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, dialog);
+  platform::qt::UseProgramButtonTexts(*box);
   SetControlId(box->button(QDialogButtonBox::Ok), 1);
   SetControlId(box->button(QDialogButtonBox::Cancel), 2);
   QPushButton* help = box->button(QDialogButtonBox::Help);

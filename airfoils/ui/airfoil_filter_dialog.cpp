@@ -11,6 +11,7 @@
 
 #include "controls/decimal_edits.h"
 #include "controls/dialog_help.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
@@ -79,6 +80,7 @@ CDialAdvancedFilter::CDialAdvancedFilter(AdvancedFilterValues& values, CSettings
   controls::SetControlId(ok, 1);
   controls::SetControlId(erase, 1110);
   controls::SetControlId(cancel, 2);
+  platform::qt::UseProgramButtonTexts(*buttons);
   controls::SetControlId(
       buttons->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelpButton)), QDialogButtonBox::HelpRole),
       9);

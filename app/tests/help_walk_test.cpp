@@ -7,6 +7,7 @@
 #include "app/context_dialog.h"
 #include "app/units_dialog.h"
 #include "controls/testing/shipped_help.h"
+#include "controls/testing/standard_buttons.h"
 #include "platform/settings_file.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/units_of_measure.h"
@@ -24,6 +25,7 @@ void ExpectShellHelpWalk(QDialog& d) {
   ASSERT_EQ(topics.size(), 1u) << caption;
   EXPECT_NE(controls::testing::ShippedTopicPage(topics[0]).find(caption), std::string::npos) << caption;
   EXPECT_EQ(controls::testing::ControlsWithoutPopup(d, controls::help::ControlId(&d)), std::vector<int>{}) << caption;
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{}) << caption;
 }
 
 TEST(ShellHelpWalk, TheRasterUnitsDialogOpensItsPageAndEveryControlHasAPopup) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,10 +11,13 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "app/app_commands.h"
+#include "app/context_dialog.h"
 #include "app/print_layout_sheet.h"
 #include "app/program_globals.h"
 #include "controls/decimal_edits.h"
 #include "controls/testing/clipped_texts.h"
+#include "controls/testing/shipped_help.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "platform/settings_file.h"
@@ -161,6 +165,43 @@ TEST_F(StampaSheetTest, EveryPageAndTheTilingDialogShowTheirGermanTextsWhole) {
     CTilingSettingsDialog tiling;
     EXPECT_EQ(controls::testing::ClippedTextsShown(tiling, "tiling"), std::vector<std::string>{});
   }
+  CSettingsFile::SetDefaultFileName({});
+}
+
+// The general topics F1 asks for in a window.
+std::vector<unsigned> TopicsOfF1(QWidget& window) {
+  std::vector<unsigned> topics;
+  context_help::SetGeneralTopicOpener([&topics](unsigned data) { topics.push_back(data); });
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &press);
+  context_help::SetGeneralTopicOpener({});
+  return topics;
+}
+
+TEST_F(StampaSheetTest, F1OnEveryPageAndOnTheTilingDialogOpensTheirPagesAndEveryControlHasAPopup) {
+  CSettingsFile::SetDefaultFileName(dir_.File("VelkorFoam.INI"));
+  area_->GetPrintAreaData()->fullDrawing = 0;
+  for (int raster : {0, 1}) {
+    area_->GetPrintAreaData()->rasterFile = raster;
+    CStampaSheet sheet(Context());
+    const std::string caption = sheet.windowTitle().toStdString();
+    ASSERT_GT(sheet.Tabs()->count(), 2);
+    for (int i = 0; i < sheet.Tabs()->count(); ++i) {
+      sheet.Tabs()->setCurrentIndex(i);
+      auto* page = qobject_cast<CContextPropertyPage*>(sheet.Tabs()->currentWidget());
+      ASSERT_NE(page, nullptr);
+      const std::vector<unsigned> topics = TopicsOfF1(sheet);
+      ASSERT_EQ(topics, std::vector<unsigned>{static_cast<unsigned>(kHelpResourceFlag + page->TemplateId())});
+      EXPECT_NE(controls::testing::ShippedTopicPage(topics[0]).find(caption), std::string::npos) << page->TemplateId();
+      EXPECT_EQ(controls::testing::ControlsWithoutPopup(*page, page->TemplateId()), std::vector<int>{})
+          << page->TemplateId();
+    }
+  }
+  CTilingSettingsDialog tiling;
+  const std::vector<unsigned> topics = TopicsOfF1(tiling);
+  ASSERT_EQ(topics.size(), 1u);
+  EXPECT_NE(controls::testing::ShippedTopicPage(topics[0]).find(tiling.windowTitle().toStdString()), std::string::npos);
+  EXPECT_EQ(controls::testing::ControlsWithoutPopup(tiling, tiling.TemplateId()), std::vector<int>{});
   CSettingsFile::SetDefaultFileName({});
 }
 

@@ -10,6 +10,7 @@
 #include "cad_window/command_aliases_dialog.h"
 #include "controls/alias_list.h"
 #include "controls/testing/shipped_help.h"
+#include "controls/testing/standard_buttons.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
 #include "drawing_view/command_table.h"
@@ -29,6 +30,7 @@ void ExpectCadHelpWalk(QDialog& d) {
   ASSERT_EQ(topics.size(), 1u) << caption;
   EXPECT_NE(controls::testing::ShippedTopicPage(topics[0]).find(caption), std::string::npos) << caption;
   EXPECT_EQ(controls::testing::ControlsWithoutPopup(d, controls::help::ControlId(&d)), std::vector<int>{}) << caption;
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{}) << caption;
 }
 
 TEST(CadHelpWalk, TheAliasesAndAttributeDialogsOpenTheirPagesAndEveryControlHasAPopup) {
@@ -52,6 +54,18 @@ TEST(CadHelpWalk, TheAliasesAndAttributeDialogsOpenTheirPagesAndEveryControlHasA
   cad_window::AttributeValuesModel model("Door", list, CalendarDate{2026, 12, 17}, '.');
   cad_window::CDialAttributeValues attributes(model);
   ExpectCadHelpWalk(attributes);
+
+  // More than ten attributes page through ten at a time.
+  for (int i = 0; i < 8; ++i) {
+    CQvxCurve& e = *list.GetAt(list.AddNew());
+    e.SetKind(drawing::kKindAttribute);
+    auto data = std::make_unique<CAttributeData>();
+    data->prompt = "More";
+    e.SetPayload(std::move(data));
+  }
+  cad_window::AttributeValuesModel paged("Door", list, CalendarDate{2026, 12, 17}, '.');
+  cad_window::CDialAttributeValues pagedAttributes(paged);
+  ExpectCadHelpWalk(pagedAttributes);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "drawing_view/ui/command_line_pane.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "cad_window/tests/dialog_test_support.h"
+#include "cad_window/tests/options_help_walk.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 
@@ -139,6 +140,11 @@ TEST_F(OptionsSheetTest, EveryPageShowsItsGermanTextsWhole) {
     QApplication::processEvents();
     EXPECT_EQ(controls::ClippedTexts(sheet), std::vector<std::string>{}) << sheet.Tabs()->tabText(i).toStdString();
   }
+}
+
+TEST_F(OptionsSheetTest, HelpAndF1OpenTheShippedPagesAndEveryControlHasAPopup) {
+  COpzioniSheet sheet(nullptr);
+  cad_window::testing::ExpectOptionsSheetHelpWalk(sheet);
 }
 
 TEST_F(OptionsSheetTest, ACancelledColourDialogLeavesTheColour) {

@@ -12,6 +12,7 @@
 #include "controls/color_ctrl.h"
 #include "controls/dialog_help.h"
 #include "controls/option_fillers.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -51,6 +52,7 @@ CDialNestingSettings::CDialNestingSettings(const NestingSettingsValues& values, 
   grid->addWidget(turn_, 2, 0, 1, 3);
   grid->addWidget(insideHoles_, 3, 0, 1, 3);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  platform::qt::UseProgramButtonTexts(*buttons);
   controls::SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
   controls::SetControlId(buttons->button(QDialogButtonBox::Cancel), 2);
   QPushButton* help = buttons->addButton(NestingText(tid::kCamDialogHelp), QDialogButtonBox::HelpRole);

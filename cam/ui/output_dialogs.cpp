@@ -19,6 +19,7 @@
 #include "controls/dialog_help.h"
 #include "controls/filter_edits.h"
 #include "controls/option_fillers.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/string_ids.h"
@@ -40,6 +41,7 @@ QString CamText(int id) { return ToQ(platform::LoadText(id)); }
 // OK (1), Cancel (2) and Help (9) of a dialog; Help opens the dialog's topic.
 QDialogButtonBox* CamDialogButtons(QDialog* dialog, int dialogId) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  platform::qt::UseProgramButtonTexts(*buttons);
   controls::SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
   controls::SetControlId(buttons->button(QDialogButtonBox::Cancel), 2);
   QPushButton* help = buttons->addButton(CamText(tid::kCamDialogHelp), QDialogButtonBox::HelpRole);

@@ -22,6 +22,7 @@
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
 #include "controls/dialog_help.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
@@ -41,6 +42,7 @@ QString ToolText(int id) { return ToQ(platform::LoadText(id)); }
 // OK (1), Cancel (2) and Help (9) of a tool dialog.
 QDialogButtonBox* ToolDialogButtons(QDialog* dialog, int dialogId) {
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  platform::qt::UseProgramButtonTexts(*box);
   controls::SetControlId(box->button(QDialogButtonBox::Ok), 1);
   controls::SetControlId(box->button(QDialogButtonBox::Cancel), 2);
   controls::WithControlId(box->addButton(ToolText(tid::kToolHelpButton), QDialogButtonBox::HelpRole), 9);

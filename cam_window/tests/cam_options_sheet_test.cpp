@@ -13,6 +13,7 @@
 
 #include "cad_window/tests/cad_test_support.h"
 #include "cad_window/tests/dialog_test_support.h"
+#include "cad_window/tests/options_help_walk.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"
@@ -137,6 +138,11 @@ TEST_F(OptionsSheetTest, CamOkCutsTheUndoLimitOfEveryOpenProjectAndRecoloursTheM
     EXPECT_EQ(d->GetUndo().GetLimit(), 20);
     EXPECT_LE(d->GetUndo().GetUndoCount(), 20);
   }
+}
+
+TEST_F(OptionsSheetTest, HelpAndF1OpenTheShippedPagesAndEveryControlHasAPopup) {
+  COpzioniCamSheet sheet(nullptr);
+  cad_window::testing::ExpectOptionsSheetHelpWalk(sheet);
 }
 
 }  // namespace

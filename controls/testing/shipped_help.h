@@ -8,6 +8,8 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,6 +48,18 @@ inline unsigned TopicOfHelpButton(QWidget& window) {
   const auto saved = controls::help::Hooks().openTopic;
   controls::help::Hooks().openTopic = [&topics](unsigned data) { topics.push_back(data); };
   button->click();
+  controls::help::Hooks().openTopic = saved;
+  return topics.size() == 1 ? topics[0] : 0;
+}
+
+// The general topic F1 asks for in a window (one without a Help button
+// too); 0 when it asks for none or several.
+inline unsigned TopicOfF1(QWidget& window) {
+  std::vector<unsigned> topics;
+  const auto saved = controls::help::Hooks().openTopic;
+  controls::help::Hooks().openTopic = [&topics](unsigned data) { topics.push_back(data); };
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &press);
   controls::help::Hooks().openTopic = saved;
   return topics.size() == 1 ? topics[0] : 0;
 }

@@ -9,6 +9,7 @@
 
 #include "controls/decimal_edits.h"
 #include "controls/dialog_help.h"
+#include "platform/qt/button_texts.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
@@ -50,6 +51,7 @@ DxfOptionsDialog::DxfOptionsDialog(CSettingsFile& file, QWidget* parent)
   vertexTolerance_ = addTolerance(1, kVertexToleranceId, kVertexUnitId, settings_.vertexTolerance);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  platform::qt::UseProgramButtonTexts(*buttons);
   buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(platform::LoadText(platform::text_id::kDxfButtonOk)));
   buttons->button(QDialogButtonBox::Ok)->setObjectName(IdName(1));
   buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(platform::LoadText(platform::text_id::kDxfButtonCancel)));

@@ -9,6 +9,7 @@
 
 #include "controls/color_ctrl.h"
 #include "controls/dialog_help.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -20,6 +21,7 @@ inline QString Text(int id) { return platform::qt::ToQ(platform::LoadText(id)); 
 // Help opens the topic of the dialog's own id (its object name "id215").
 inline QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  platform::qt::UseProgramButtonTexts(*buttons);
   controls::SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
   controls::SetControlId(buttons->button(QDialogButtonBox::Cancel), 2);
   controls::SetControlId(buttons->addButton(Text(platform::text_id::kHelpButton), QDialogButtonBox::HelpRole), 9);

@@ -11,6 +11,7 @@
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
 #include "controls/dialog_help.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
@@ -83,6 +84,7 @@ CDialGridSettings::CDialGridSettings(CDati3DView& model, uint32_t windowBackgrou
   controls::SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
   controls::SetControlId(buttons->button(QDialogButtonBox::Cancel), 2);
   controls::SetControlId(buttons->button(QDialogButtonBox::Apply), kApply);
+  platform::qt::UseProgramButtonTexts(*buttons);
   controls::SetControlId(
       buttons->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelpButton)), QDialogButtonBox::HelpRole),
       9);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/button_texts.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
@@ -167,6 +168,7 @@ ColorDialog::ColorDialog(CDialColor& model, ColorRef* backgroundSetting, QWidget
   layout->addLayout(files);
 
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  platform::qt::UseProgramButtonTexts(*box);
   box->button(QDialogButtonBox::Ok)->setObjectName("id1");
   box->button(QDialogButtonBox::Cancel)->setObjectName("id2");
   connect(box, &QDialogButtonBox::accepted, this, &ColorDialog::accept);

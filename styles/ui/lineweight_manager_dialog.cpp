@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "controls/input_dialogs.h"
+#include "platform/qt/button_texts.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "styles/ui/dialog_fields.h"
@@ -105,6 +106,7 @@ LineweightManagerDialog::LineweightManagerDialog(LineweightTable& table, QWidget
   files->addWidget(load);
   right->addLayout(files);
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  platform::qt::UseProgramButtonTexts(*box);
   Named(box->button(QDialogButtonBox::Ok), 1);
   Named(box->button(QDialogButtonBox::Cancel), 2);
   right->addWidget(box);

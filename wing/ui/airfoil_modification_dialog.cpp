@@ -12,8 +12,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "controls/dialog_help.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -101,6 +103,7 @@ CDialModificaProfilo::CDialModificaProfilo(CAirfoil& airfoil, double chordMM, QW
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(IdName(1));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(IdName(2));
+  platform::qt::UseProgramButtonTexts(*buttons);
   layout->addWidget(buttons);
 
   connect(preview, &QPushButton::clicked, this, [this] { OnPreview(); });
@@ -116,6 +119,8 @@ CDialModificaProfilo::CDialModificaProfilo(CAirfoil& airfoil, double chordMM, QW
   new_[3]->setEnabled(camber);
   ShowValues();
   resize(640, 560);
+  // No Help button: F1 and the caption's "?" give the help.
+  controls::help::InstallDialogHelp(this, kDialogId);
   view_->Viewer().ZoomFit();
 }
 

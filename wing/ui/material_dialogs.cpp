@@ -12,6 +12,7 @@
 
 #include "controls/decimal_edits.h"
 #include "controls/dialog_help.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 
@@ -24,6 +25,7 @@ QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
 QDialogButtonBox* StandardButtons(QDialog* dialog) {
   auto* buttons =
       new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, dialog);
+  platform::qt::UseProgramButtonTexts(*buttons);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(IdName(1));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(IdName(2));
   QPushButton* help = buttons->button(QDialogButtonBox::Help);

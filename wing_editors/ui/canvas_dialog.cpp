@@ -8,6 +8,7 @@
 
 #include "controls/buttons.h"
 #include "controls/dialog_help.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -70,6 +71,7 @@ std::vector<CCanvasDialog::Tool> CCanvasDialog::ZoomTools(
 
 QDialogButtonBox* CCanvasDialog::AddOkCancelHelp(QBoxLayout* into) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  platform::qt::UseProgramButtonTexts(*buttons);
   wing_editors::WithId(buttons->button(QDialogButtonBox::Ok), 1);
   wing_editors::WithId(buttons->button(QDialogButtonBox::Cancel), 2);
   buttons->button(QDialogButtonBox::Help)->setText(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelp)));

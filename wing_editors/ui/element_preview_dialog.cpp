@@ -15,6 +15,7 @@
 #include "controls/decimal_edits.h"
 #include "controls/dialog_help.h"
 #include "drawing/cad_drawing.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -105,6 +106,7 @@ CElementPreviewDialog::CElementPreviewDialog(CProgetto& project, int templateId,
   ok_ = buttons->addButton(QDialogButtonBox::Ok);
   cancel_ = buttons->addButton(QDialogButtonBox::Cancel);
   QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+  platform::qt::UseProgramButtonTexts(*buttons);
   help->setText(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelp)));
   controls::SetControlId(ok_, 1);
   controls::SetControlId(cancel_, 2);

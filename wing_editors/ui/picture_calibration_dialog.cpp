@@ -20,6 +20,7 @@
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
+#include "platform/qt/button_texts.h"
 #include "platform/command_ids.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
@@ -263,6 +264,7 @@ CDialPictureCalibration::CDialPictureCalibration(bool sideImage, std::string loa
   ok_ = box->addButton(QDialogButtonBox::Ok);
   SetControlId(ok_, 1);
   QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
+  platform::qt::UseProgramButtonTexts(*box);
   SetControlId(cancel, 2);
   QPushButton* help =
       box->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelp)), QDialogButtonBox::HelpRole);

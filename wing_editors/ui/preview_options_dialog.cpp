@@ -8,6 +8,7 @@
 
 #include "controls/color_ctrl.h"
 #include "controls/dialog_help.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -37,6 +38,7 @@ CDialPreviewOptions::CDialPreviewOptions(PreviewOptionFlags& flags, QWidget* par
   layout->addWidget(
       new QLabel(platform::qt::ToQ(platform::LoadText(platform::text_id::kGrayedItemsAreNotAvailableIn)), this));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  platform::qt::UseProgramButtonTexts(*buttons);
   buttons->button(QDialogButtonBox::Help)->setText(platform::qt::ToQ(platform::LoadText(platform::text_id::kHelp)));
   controls::SetControlId(buttons->button(QDialogButtonBox::Help), 9);
   controls::help::InstallDialogHelp(this, kDialogId);

@@ -14,6 +14,7 @@
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
 #include "controls/dialog_help.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
@@ -134,6 +135,7 @@ CDialRarelyUsedSettings::CDialRarelyUsedSettings(QWidget* parent) : QDialog(pare
   SetControlId(useForNew_, kUseForNewProjectsId);
   layout->addWidget(useForNew_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  platform::qt::UseProgramButtonTexts(*buttons);
   auto* reset = buttons->addButton(platform::qt::ToQ(platform::LoadText(platform::text_id::kResetToDefault)),
                                    QDialogButtonBox::ResetRole);
   SetControlId(reset, kResetId);

@@ -18,6 +18,7 @@
 
 #include "controls/color_ctrl.h"
 #include "controls/decimal_edits.h"
+#include "controls/dialog_help.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -148,6 +149,8 @@ CDialSheetingParts::CDialSheetingParts(CProgetto& project, const PreviewOptionFl
 
   FillList();
   DrawSelected();
+  // No Help button: F1 and the caption's "?" give the help.
+  controls::help::InstallDialogHelp(this, kDialogId);
 }
 
 CDialSheetingParts::~CDialSheetingParts() { viewer_->Viewer().Drawing = nullptr; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/testing/shipped_help.h"
+#include "controls/testing/standard_buttons.h"
 #include "platform/user_interaction.h"
 #include "project/progetto.h"
 #include "project/tests/wing_test_env.h"
@@ -16,6 +17,7 @@ void ExpectHelpWalk(QWidget& d) {
   const std::string caption = d.windowTitle().toStdString();
   EXPECT_NE(controls::testing::PageOfHelpButton(d).find(caption), std::string::npos) << caption;
   EXPECT_EQ(controls::testing::ControlsWithoutPopup(d), std::vector<int>{}) << caption;
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{}) << caption;
 }
 
 TEST(WizardHelpWalk, TheEllipticWizardOpensItsPageAndEveryControlHasAPopup) {

@@ -17,6 +17,7 @@
 #include "controls/dialog_help.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_list_operations.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
 #include "platform/string_ids.h"
@@ -119,6 +120,7 @@ CDialEllipticWizard::CDialEllipticWizard(wing_editors::EllipticWizardRequest req
   connect(reset, &QPushButton::clicked, this, [this] { OnReset(); });
 
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  platform::qt::UseProgramButtonTexts(*box);
   SetControlId(box->button(QDialogButtonBox::Ok), 1);
   SetControlId(box->button(QDialogButtonBox::Cancel), 2);
   SetControlId(box->button(QDialogButtonBox::Help), 9);

@@ -7,6 +7,7 @@
 #include "airfoils/ui/airfoil_filter_dialog.h"
 #include "airfoils/ui/airfoil_selection_dialog.h"
 #include "controls/testing/shipped_help.h"
+#include "controls/testing/standard_buttons.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "platform/testing/recording_user_interaction.h"
@@ -18,6 +19,7 @@ void ExpectAirfoilHelpWalk(QWidget& d) {
   const std::string caption = d.windowTitle().toStdString();
   EXPECT_NE(controls::testing::PageOfHelpButton(d).find(caption), std::string::npos) << caption;
   EXPECT_EQ(controls::testing::ControlsWithoutPopup(d), std::vector<int>{}) << caption;
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{}) << caption;
 }
 
 TEST(AirfoilHelpWalk, TheLibraryDialogsOpenTheirPagesAndEveryControlHasAPopup) {

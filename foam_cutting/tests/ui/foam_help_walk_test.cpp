@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "controls/testing/shipped_help.h"
+#include "controls/testing/standard_buttons.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/tests/plan_picture.h"
 #include "foam_cutting/tests/wizard_fixture.h"
 #include "foam_cutting/ui/output_dialogs.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
@@ -28,6 +30,7 @@ void ExpectFoamHelpWalk(QWidget& window, const std::string& caption) {
   EXPECT_NE(controls::testing::PageOfHelpButton(window).find(CHtmlTemplate::EscapeHtml(caption)), std::string::npos)
       << caption;
   EXPECT_EQ(controls::testing::ControlsWithoutPopup(window), std::vector<int>{}) << caption;
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(window), std::vector<std::string>{}) << caption;
 }
 
 class FoamHelpWalk : public ::testing::Test {
@@ -73,6 +76,8 @@ TEST_F(FoamHelpWalk, EveryDialogOpensItsPageAndEveryControlHasAPopup) {
 // Through the sheet: the blocks taken on the first page by their button,
 // then Next to each page in turn.
 TEST_F(FoamHelpWalk, EveryPageOfTheWizardOpensItsPageAndEveryControlHasAPopup) {
+  // A traced plan brings the first page's transparency slider too.
+  drawing::testing::PutAPictureBehind(*project->GetMainDrawing());
   CFoamCuttingWizardSheet sheet;
   sheet.project = project.get();
   sheet.show();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/testing/shipped_help.h"
+#include "controls/testing/standard_buttons.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/settings_file.h"
 #include "preview3d/ui/grid_settings_dialog.h"
@@ -20,6 +21,7 @@ TEST(PreviewHelpWalk, ThePreviewOpensItsPageAndEveryControlHasAPopup) {
   const std::string caption = dialog.windowTitle().toStdString();
   EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(caption), std::string::npos) << caption;
   EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{}) << caption;
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(dialog), std::vector<std::string>{}) << caption;
 }
 
 TEST(PreviewHelpWalk, TheGridSettingsOpenTheirPageAndEveryControlHasAPopup) {
@@ -32,6 +34,7 @@ TEST(PreviewHelpWalk, TheGridSettingsOpenTheirPageAndEveryControlHasAPopup) {
   const std::string caption = dialog.windowTitle().toStdString();
   EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(caption), std::string::npos) << caption;
   EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{}) << caption;
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(dialog), std::vector<std::string>{}) << caption;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "controls/testing/standard_buttons.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -28,6 +29,7 @@ TEST(ColorDialog, OkTakesTheTypedIndexPaletteAndBackground) {
   model.shownIndex = -2;
   ColorRef background = MakeRgb(10, 10, 10);
   ColorDialog d(model, &background);
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{});
   d.show();
   auto* edit = Find<QLineEdit>(d, 1831);
   ASSERT_NE(edit, nullptr);

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "controls/testing/standard_buttons.h"
 #include "controls/decimal_edits.h"
 #include "controls/testing/clipped_texts.h"
 #include "controls/input_dialogs.h"
@@ -31,6 +32,7 @@ std::vector<uint8_t> Stored(const LineweightTable& t) {
 TEST(LineweightManager, ButtonsFollowTheSelection) {
   LineweightTable table;
   LineweightManagerDialog d(table);
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{});
   d.show();
   auto* modify = Find<QPushButton>(d, 1002);
   auto* remove = Find<QPushButton>(d, 1193);

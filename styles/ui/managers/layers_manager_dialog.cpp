@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "controls/layer_lists.h"
+#include "platform/qt/button_texts.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "styles/ui/dialog_fields.h"
@@ -108,6 +109,7 @@ LayersManagerDialog::LayersManagerDialog(CQvxCurves& drawing, std::vector<Layers
   current->addWidget(count_);
   layout->addLayout(current);
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  platform::qt::UseProgramButtonTexts(*box);
   Named(box->button(QDialogButtonBox::Ok), 1);
   Named(box->button(QDialogButtonBox::Cancel), 2);
   layout->addWidget(box);

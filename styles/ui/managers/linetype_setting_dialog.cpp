@@ -23,6 +23,7 @@
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/shape_symbol.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "styles/ui/dialog_fields.h"
 #include "platform/string_table.h"
@@ -192,6 +193,7 @@ LinetypeSettingDialog::LinetypeSettingDialog(Linetype& linetype, bool isNew, con
   frame_->setFixedSize(kPreviewWidth, kPreviewHeight);
   layout->addWidget(frame_);
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  platform::qt::UseProgramButtonTexts(*box);
   Named(box->button(QDialogButtonBox::Ok), 1);
   Named(box->button(QDialogButtonBox::Cancel), 2);
   layout->addWidget(box);

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "drawing/qvx_curves.h"
+#include "platform/qt/button_texts.h"
 #include "platform/file_utilities.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -183,6 +184,7 @@ LinetypesManagerDialog::LinetypesManagerDialog(CQvxCurves& drawing, LinetypeTabl
   scales->addWidget(objectScale_, 1, 1);
   layout->addLayout(scales);
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  platform::qt::UseProgramButtonTexts(*box);
   Named(box->button(QDialogButtonBox::Ok), 1);
   Named(box->button(QDialogButtonBox::Cancel), 2);
   layout->addWidget(box);

@@ -21,6 +21,7 @@
 #include "display/style_previews.h"
 #include "display/text_entity.h"
 #include "drawing/qvx_curves.h"
+#include "platform/qt/button_texts.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "styles/ui/dialog_fields.h"
 #include "platform/string_table.h"
@@ -121,6 +122,7 @@ TextStyleDialog::TextStyleDialog(TextStyle& style, const TextStyleTable* library
   frame_->setFixedSize(kPreviewWidth, kPreviewHeight);
   layout->addWidget(frame_);
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  platform::qt::UseProgramButtonTexts(*box);
   Named(box->button(QDialogButtonBox::Ok), 1);
   Named(box->button(QDialogButtonBox::Cancel), 2);
   layout->addWidget(box);

@@ -1,5 +1,6 @@
 #include "wing/ui/airfoil_modification_dialog.h"
 #include "controls/testing/clipped_texts.h"
+#include "controls/testing/shipped_help.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "airfoils/tests/airfoil_test_support.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
 #include "platform/units_of_measure.h"
 #include "project/tests/wing_test_env.h"
 
@@ -146,6 +149,19 @@ TEST(AirfoilModificationDialog, ThePreviewViewerZoomsAboutTheMouseAndTakesClicks
   QTest::mousePress(widget.viewport(), Qt::RightButton, Qt::NoModifier, at);
   EXPECT_EQ(offered.size(), 15u);  // no hand-over to the sibling program
   EXPECT_EQ(viewer.ScrollWidth(), fitted);
+}
+
+TEST(AirfoilModificationDialog, F1OpensItsPageEveryControlHasAPopupAndTheButtonsReadAsTheProgramsOwn) {
+  WingTestEnv env;
+  ScopedProgramUnits mm(CUnitsOfMeasure::WithCode(0));
+  CAirfoil airfoil = FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412");
+  CDialModificaProfilo dialog(airfoil, 250.0);
+  const std::string caption = dialog.windowTitle().toStdString();
+  EXPECT_NE(controls::testing::ShippedTopicPage(controls::testing::TopicOfF1(dialog)).find(caption), std::string::npos);
+  EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog, CDialModificaProfilo::kDialogId), std::vector<int>{});
+  EXPECT_EQ(Control<QPushButton>(&dialog, 1)->text().toStdString(), platform::LoadText(platform::text_id::kOkButton));
+  EXPECT_EQ(Control<QPushButton>(&dialog, 2)->text().toStdString(),
+            platform::LoadText(platform::text_id::kCancelButtonMnemonic));
 }
 
 }  // namespace

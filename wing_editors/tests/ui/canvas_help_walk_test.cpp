@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/testing/shipped_help.h"
+#include "controls/testing/standard_buttons.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
@@ -52,6 +53,7 @@ TEST(CanvasHelpWalk, EveryCanvasDialogOpensItsPageAndEveryControlHasAPopup) {
     const std::string caption = d->windowTitle().toStdString();
     EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(caption), std::string::npos) << caption;
     EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << caption;
+    EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(*d), std::vector<std::string>{}) << caption;
   }
   // Each kind of hole shows fields of its own: add one of each by its button.
   for (QDialog* holesDialog : {dialogs[0].get(), dialogs[1].get()})

@@ -4,6 +4,7 @@
 
 #include "wing_editors/ui/sheeting_parts_dialog.h"
 #include "controls/testing/clipped_texts.h"
+#include "controls/testing/shipped_help.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,6 +87,14 @@ TEST_F(SheetingPartsDialogTest, DoubleClickTogglesWithoutChangingAndApplyMarksTh
   dialog.findChild<QPushButton*>("id1065")->click();
   EXPECT_TRUE(dialog.Changed());
   EXPECT_EQ(Part(0).sheeting->ArrayForcedSplit[0], "A-2, A-3, B-2");
+}
+
+TEST_F(SheetingPartsDialogTest, F1OpensItsPageAndEveryControlHasAPopup) {
+  PreviewOptionFlags options;
+  CDialSheetingParts dialog(*project, options);
+  const std::string caption = dialog.windowTitle().toStdString();
+  EXPECT_NE(controls::testing::ShippedTopicPage(controls::testing::TopicOfF1(dialog)).find(caption), std::string::npos);
+  EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog, CDialSheetingParts::kDialogId), std::vector<int>{});
 }
 
 TEST_F(SheetingPartsDialogTest, GermanTextsShowWhole) {

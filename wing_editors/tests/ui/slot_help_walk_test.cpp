@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/testing/shipped_help.h"
+#include "controls/testing/standard_buttons.h"
+#include "drawing/tests/plan_picture.h"
 #include "wing_editors/tests/slot_editor_wing.h"
 #include "wing_editors/ui/slot_wizard_dialogs.h"
 
@@ -12,11 +14,14 @@ namespace {
 using SlotHelpWalk = SlotEditorWing;
 
 TEST_F(SlotHelpWalk, EverySlotWizardOpensItsPageAndEveryControlHasAPopup) {
+  // A traced plan brings the transparency slider too.
+  drawing::testing::PutAPictureBehind(*project->GetMainDrawing());
   for (int type = 1; type <= 8; ++type) {
     CDialAileronSlotBase d(*project, type, -1);
     const std::string caption = d.windowTitle().toStdString();
     EXPECT_NE(controls::testing::PageOfHelpButton(d).find(caption), std::string::npos) << caption;
     EXPECT_EQ(controls::testing::ControlsWithoutPopup(d), std::vector<int>{}) << caption;
+    EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{}) << caption;
   }
 }
 

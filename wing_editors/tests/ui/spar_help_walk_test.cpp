@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "controls/testing/shipped_help.h"
+#include "controls/testing/standard_buttons.h"
+#include "drawing/tests/plan_picture.h"
 #include "wing_editors/tests/spar_editor_wing.h"
 #include "wing_editors/ui/spar_dialog.h"
 #include "wing_editors/ui/spar_wizard_dialogs.h"
@@ -17,6 +19,8 @@ namespace {
 using SparHelpWalk = SparEditorWing;
 
 TEST_F(SparHelpWalk, TheSparDialogAndWizardsOpenTheirPagesAndEveryControlHasAPopup) {
+  // A traced plan brings the transparency slider too.
+  drawing::testing::PutAPictureBehind(*project->GetMainDrawing());
   std::vector<std::unique_ptr<QDialog>> dialogs;
   dialogs.push_back(std::make_unique<CDialSingleSpar>(*project, -1));
   dialogs.push_back(std::make_unique<CDialSparWizard1>(*project, -1));
@@ -27,6 +31,7 @@ TEST_F(SparHelpWalk, TheSparDialogAndWizardsOpenTheirPagesAndEveryControlHasAPop
     const std::string caption = d->windowTitle().toStdString();
     EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(caption), std::string::npos) << caption;
     EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << caption;
+    EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(*d), std::vector<std::string>{}) << caption;
     // Each shape shows its own size fields.
     if (auto* shape = d->findChild<QComboBox*>(QStringLiteral("id1434")))
       for (int i = 0; i < shape->count(); ++i) {

@@ -8,6 +8,8 @@
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
+#include "drawing/tests/plan_picture.h"
+
 #include "controls/testing/shipped_help.h"
 #include "controls/check_trees.h"
 #include "platform/string_ids.h"
@@ -124,6 +126,8 @@ TEST_F(WeightTest, TheDefaultEntryHandsAPartBackToItsGroupMaterial) {
 }
 
 TEST_F(WeightTest, HelpOpensAShippedPageAndEveryControlHasAPopup) {
+  // A traced plan brings the transparency slider too.
+  drawing::testing::PutAPictureBehind(*project->GetMainDrawing());
   CDialWeight dialog(*project, [](CProgetto&, const PreviewOptionFlags&) {});
   EXPECT_NE(controls::testing::PageOfHelpButton(dialog).find(dialog.windowTitle().toStdString()), std::string::npos);
   EXPECT_EQ(controls::testing::ControlsWithoutPopup(dialog), std::vector<int>{});

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "controls/testing/standard_buttons.h"
 #include "controls/layer_lists.h"
 #include "controls/testing/clipped_texts.h"
 #include "drawing/cad_drawing.h"
@@ -133,6 +134,7 @@ TEST_F(LayersManager, CancelRestoresOwnLayersAndTheSwitchesOfExternalOnes) {
   Layer* walls = nullptr;
   {
     LayersManagerDialog d(Collection(), {}, nullptr);
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{});
     d.show();
     ASSERT_EQ(d.Model().Remove({Own(layers, "b"), Own(layers, "C")}, [](int, int, int) { return true; }), 2);
     // Lock for a selection with the external row locks own layers only; Off

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "controls/testing/standard_buttons.h"
 #include "display/qt/qt_painter.h"
 #include "controls/testing/clipped_texts.h"
 #include "display/qt/qt_text.h"
@@ -95,6 +96,7 @@ TEST(LinetypeSettingDialogTest, ElementEditsKeepTheFirstElementInPlace) {
   Linetype lt("Mine");
   lt.solid = 0;
   LinetypeSettingDialog d(lt, true, nullptr, nullptr);
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{});
   d.show();
   ASSERT_EQ(lt.elements.size(), 3u) << "a new linetype starts as a plain dash";
   EXPECT_NEAR(lt.patternLength, 10.0, 1e-12);

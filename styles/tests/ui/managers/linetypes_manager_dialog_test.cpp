@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "controls/testing/standard_buttons.h"
 #include "display/qt/qt_painter.h"
 #include "controls/testing/clipped_texts.h"
 #include "drawing/qvx_curves.h"
@@ -115,6 +116,7 @@ TEST_F(LinetypesManager, RemovingADrawingLinetypeCountsItsUsersAndKeepsTheOtherI
   EXPECT_EQ(CountLinetypeUsers(drawing, dash), 7);  // 3 of its own, 4 on its layer
 
   LinetypesManagerDialog d(drawing, library, folder, nullptr, true);
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{});
   d.show();
   ui.answers.push_back(platform::Answer::Yes);
   ASSERT_TRUE(d.SelectByName(1, "Dash"));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+#include "controls/testing/standard_buttons.h"
 #include "display/qt/qt_painter.h"
 #include "controls/testing/clipped_texts.h"
 #include "display/qt/qt_text.h"
@@ -83,6 +84,7 @@ TEST(TextStyleDialogTest, CancelLeavesTheStyleUntouchedAndOkWritesIt) {
   const TextStyle before = style;
   {
     TextStyleDialog d(style, nullptr);
+  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{});
     auto* font = Find<QComboBox>(d, 1895);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->currentText(), "No Such Font Face") << "a missing font stays selectable";
