@@ -41,7 +41,26 @@ void CPointBlocks::Grow() {
   h_->capacity += count;
 }
 
+void CPointBlocks::SetTail() {
+  if (h_->size == h_->capacity) {
+    tail_ = tailEnd_ = nullptr;
+    return;
+  }
+  const int k = std::bit_width((h_->size >> h_->shift) + 1) - 1;
+  tail_ = Locate(h_->size);
+  tailEnd_ = h_->block[k] + (size_t{1} << (h_->shift + k));
+}
+
+void CPointBlocks::PushSlow(const CPoint2D& p) {
+  if (!h_) h_ = NewHead(1);
+  if (h_->size == h_->capacity) Grow();
+  SetTail();
+  ::new (static_cast<void*>(tail_++)) CPoint2D(p);
+  ++h_->size;
+}
+
 void CPointBlocks::clear() {
+  tail_ = tailEnd_ = nullptr;
   if (!h_) return;
   for (int k = 1; k < h_->blocks; ++k) ::operator delete(h_->block[k]);
   h_->~Head();
@@ -65,6 +84,7 @@ void CPointBlocks::Append(const CPointBlocks& other) {
     h_->size += take;
     from += take;
   }
+  SetTail();
 }
 
 void CPointBlocks::InsertAt(size_t i, const CPoint2D& p) {
@@ -89,6 +109,7 @@ void CPointBlocks::EraseAt(size_t i) {
     for (size_t j = i; j + 1 < n; ++j) (*this)[j] = (*this)[j + 1];
   }
   --h_->size;
+  SetTail();
 }
 
 int CPointArray::Copy(const CPointArray& other, bool append) {
@@ -117,20 +138,12 @@ void CPointArray::RemoveAt(int i) {
   Pts().EraseAt(static_cast<size_t>(i));
 }
 
-void CPointArray::DropSplineCache() { cache_.reset(); }
-
-int CPointArray::Add(const CPoint2D& point) {
-  DropSplineCache();
-  Pts().push_back(point);
-  return GetSize() - 1;
-}
 
 void CPointArray::InsertAt(int i, const CPoint2D& point) {
   DropSplineCache();
   Pts().InsertAt(static_cast<size_t>(i), point);
 }
 
-int CPointArray::AddPoint(double x, double y, bool pen) { return Add(CPoint2D(x, y, pen)); }
 
 void CPointArray::InsertPoint(int i, double x, double y, bool pen) { InsertAt(i, CPoint2D(x, y, pen)); }
 

@@ -66,11 +66,16 @@ class CPointBlocks {
   CPointBlocks() = default;
   CPointBlocks(const CPointBlocks&) = delete;
   CPointBlocks& operator=(const CPointBlocks&) = delete;
-  CPointBlocks(CPointBlocks&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+  CPointBlocks(CPointBlocks&& o) noexcept
+      : h_(std::exchange(o.h_, nullptr)),
+        tail_(std::exchange(o.tail_, nullptr)),
+        tailEnd_(std::exchange(o.tailEnd_, nullptr)) {}
   CPointBlocks& operator=(CPointBlocks&& o) noexcept {
     if (this != &o) {
       clear();
       h_ = std::exchange(o.h_, nullptr);
+      tail_ = std::exchange(o.tail_, nullptr);
+      tailEnd_ = std::exchange(o.tailEnd_, nullptr);
     }
     return *this;
   }
@@ -88,9 +93,11 @@ class CPointBlocks {
   Iter<const CPoint2D> end() const { return {nullptr, size()}; }
 
   void push_back(const CPoint2D& p) {
-    if (!h_) h_ = NewHead(1);
-    if (h_->size == h_->capacity) Grow();
-    ::new (static_cast<void*>(Locate(h_->size))) CPoint2D(p);
+    if (tail_ == tailEnd_) {
+      PushSlow(p);
+      return;
+    }
+    ::new (static_cast<void*>(tail_++)) CPoint2D(p);
     ++h_->size;
   }
   // The first block of an empty array takes all of `other`.
@@ -107,8 +114,13 @@ class CPointBlocks {
   }
   static Head* NewHead(size_t firstCount);
   void Grow();
+  void PushSlow(const CPoint2D& p);
+  // Where the next point goes, to the end of its block (null when full).
+  void SetTail();
 
   Head* h_ = nullptr;
+  CPoint2D* tail_ = nullptr;
+  CPoint2D* tailEnd_ = nullptr;
 };
 
 class CPointArray {
@@ -133,9 +145,13 @@ class CPointArray {
   void RemoveAll();
   void RemoveAt(int i);
 
-  int Add(const CPoint2D& point);
+  int Add(const CPoint2D& point) {
+    DropSplineCache();
+    store_.push_back(point);
+    return GetSize() - 1;
+  }
   void InsertAt(int i, const CPoint2D& point);
-  int AddPoint(double x, double y, bool pen = true);
+  int AddPoint(double x, double y, bool pen = true) { return Add(CPoint2D(x, y, pen)); }
   void InsertPoint(int i, double x, double y, bool pen = true);
   int AddTaggedPoint(double x, double y, int tag);
 
@@ -164,7 +180,7 @@ class CPointArray {
   void Thin(int n);
   // Samples the chord-length spline through the points into the cache.
   void BuildSplineCache(int n);
-  void DropSplineCache();
+  void DropSplineCache() { cache_.reset(); }
   // The cached spline, null until one was built.
   const CPointArray* SplineCache() const { return cache_.get(); }
 
