@@ -35,13 +35,20 @@ bool Coincide(const GeoPoint& a, const GeoPoint& b) { return std::fabs(a.x - b.x
 
 double Distance(const GeoPoint& a, const GeoPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// Distance of p from the line through a and b (from a when they coincide).
-double LineDistance(const GeoPoint& p, const GeoPoint& a, const GeoPoint& b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double l = std::hypot(dx, dy);
-  if (l < kTiny) return Distance(p, a);
-  return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / l;
-}
+// The line through a and b, its length taken once for many points' distances
+// (from a when they coincide).
+struct CleanupLine {
+  CleanupLine(const GeoPoint& from, const GeoPoint& to)
+      : a(from), dx(to.x - from.x), dy(to.y - from.y), l(std::hypot(dx, dy)) {}
+  double DistanceOf(const GeoPoint& p) const {
+    if (l < kTiny) return Distance(p, a);
+    return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / l;
+  }
+  GeoPoint a;
+  double dx, dy, l;
+};
+
+double LineDistance(const GeoPoint& p, const GeoPoint& a, const GeoPoint& b) { return CleanupLine(a, b).DistanceOf(p); }
 
 double BulgeThrough(const GeoPoint& a, const GeoPoint& via, const GeoPoint& b) {
   GeoArc arc{};
@@ -230,8 +237,9 @@ bool CQvxCurve::SimplifyPolyline(double tolerance) {
     if (Straight(seg[o])) {
       for (size_t i = o + 1; i < seg.size() && Straight(seg[i]); ++i) {
         if (Distance(seg[i].s, seg[i].e) < kTiny) continue;
+        const CleanupLine line(seg[i].e, seg[o].s);
         bool within = true;
-        for (size_t j = o; j < i && within; ++j) within = LineDistance(seg[j].e, seg[i].e, seg[o].s) <= tolerance;
+        for (size_t j = o; j < i && within; ++j) within = line.DistanceOf(seg[j].e) <= tolerance;
         if (!within) break;
         last = i;
       }

@@ -286,9 +286,11 @@ bool CBlocco::SetHeightsAndEnds() {
   // Each 2D pair takes its heights and ends from the boxes of a reference pair.
   const std::pair<std::array<CPointArray, 2>*, const std::array<CPointArray, 2>*> lists[4] = {
       {&XYPath, &XYPath}, {&XYPathKerf, &XYPathKerf}, {&ShapingCutPath, &XYPath}, {&ShapingCutPathCopy, &XYPathKerf}};
+  // Two reference pairs serve the four: each box is taken once.
   CRectD boxes[4][2];
   for (int k = 0; k < 4; ++k)
-    for (int s = 0; s < 2; ++s) boxes[k][s] = (*lists[k].second)[s].GetBoundsMasked(kSurface);
+    for (int s = 0; s < 2; ++s)
+      boxes[k][s] = k >= 2 ? boxes[k - 2][s] : (*lists[k].second)[s].GetBoundsMasked(kSurface);
   for (int k = 0; k < 4; ++k) {
     const CRectD& b0 = boxes[k][0];
     const CRectD& b1 = boxes[k][1];

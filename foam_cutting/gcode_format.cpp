@@ -174,6 +174,23 @@ void CDialGCode4Assi::WriteFooter(std::string& file) {
   WriteComment(file, "End Footer section");
 }
 
+const std::string& CDialGCode4Assi::AxisText(size_t axis, const std::string& name) {
+  AxisWords& w = axisWords_[axis];
+  const bool spaced = AddSpazio != 0, spacedAfterG = AddSpazioDopoG != 0;
+  if (!w.made || w.spaced != spaced || w.spacedAfterG != spacedAfterG || w.name != name) {
+    w.name = name;
+    w.spaced = spaced;
+    w.spacedAfterG = spacedAfterG;
+    w.made = true;
+    w.text.clear();
+    if (spacedAfterG) w.text += ' ';
+    if (spaced) w.text += ' ';
+    AppendText(w.text, name);
+    if (spaced) w.text += ' ';
+  }
+  return w.text;
+}
+
 void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double hr, double vr, double feed) {
   const int decimals = Decimals();
   const std::string_view s = AddSpazio ? " " : "";
@@ -195,10 +212,7 @@ void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double 
       v = written - last_[a];
       last_[a] = written;
     }
-    file += g;
-    file += s;
-    AppendText(file, *names[a]);
-    file += s;
+    file += AxisText(a, *names[a]);
     AppendFixed(file, v, decimals);
   }
   if (feed >= 0.0) {

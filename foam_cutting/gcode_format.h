@@ -61,6 +61,16 @@ class CDialGCode4Assi {
   void BeginNumberedLine(std::string& file) const;
   void EndNumberedLine(std::string& file);
 
+  // An axis's words before its number as a move writes them, kept with what
+  // they were made from: the settings are open to change between moves.
+  struct AxisWords {
+    std::string name;
+    bool spaced = false, spacedAfterG = false, made = false;
+    std::string text;
+  };
+  const std::string& AxisText(size_t axis, const std::string& name);
+
+  std::array<AxisWords, 4> axisWords_;
   int counter_ = 0;
   // The positions as last written (rounded to the decimals), relative mode only.
   std::array<double, 4> last_{};

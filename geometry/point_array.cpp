@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "geometry/spline_system.h"
@@ -20,9 +21,95 @@ CPointArray& CPointArray::operator=(const CPointArray& other) {
 
 CPointArray::~CPointArray() = default;
 
-const std::deque<CPoint2D>& CPointArray::NoPoints() {
-  static const std::deque<CPoint2D> noPointsHere;
-  return noPointsHere;
+CPointBlocks::Head* CPointBlocks::NewHead(size_t firstCount) {
+  const int shift = std::max(kMinShift, static_cast<int>(std::bit_width(firstCount - 1)));
+  const size_t count = size_t{1} << shift;
+  // The first block lives in the head's own allocation.
+  void* raw = ::operator new(sizeof(Head) + count * sizeof(CPoint2D));
+  Head* h = ::new (raw) Head;
+  h->shift = shift;
+  h->blocks = 1;
+  h->capacity = count;
+  h->block[0] = reinterpret_cast<CPoint2D*>(reinterpret_cast<std::byte*>(raw) + sizeof(Head));
+  return h;
+}
+
+void CPointBlocks::Grow() {
+  const size_t count = size_t{1} << (h_->shift + h_->blocks);
+  h_->block[h_->blocks] = static_cast<CPoint2D*>(::operator new(count * sizeof(CPoint2D)));
+  ++h_->blocks;
+  h_->capacity += count;
+}
+
+void CPointBlocks::SetTail() {
+  if (h_->size == h_->capacity) {
+    tail_ = tailEnd_ = nullptr;
+    return;
+  }
+  const int k = std::bit_width((h_->size >> h_->shift) + 1) - 1;
+  tail_ = Locate(h_->size);
+  tailEnd_ = h_->block[k] + (size_t{1} << (h_->shift + k));
+}
+
+void CPointBlocks::PushSlow(const CPoint2D& p) {
+  if (!h_) h_ = NewHead(1);
+  if (h_->size == h_->capacity) Grow();
+  SetTail();
+  ::new (static_cast<void*>(tail_++)) CPoint2D(p);
+  ++h_->size;
+}
+
+void CPointBlocks::clear() {
+  tail_ = tailEnd_ = nullptr;
+  if (!h_) return;
+  for (int k = 1; k < h_->blocks; ++k) ::operator delete(h_->block[k]);
+  h_->~Head();
+  ::operator delete(static_cast<void*>(h_));
+  h_ = nullptr;
+}
+
+void CPointBlocks::Append(const CPointBlocks& other) {
+  if (other.empty()) return;
+  if (!h_) h_ = NewHead(other.size());
+  // Block by block: the runs of room here and of points there.
+  const auto runFrom = [](const Head* h, size_t i) {
+    const int k = std::bit_width((i >> h->shift) + 1) - 1;
+    return (((size_t{2} << k) - 1) << h->shift) - i;
+  };
+  const size_t n = other.size();
+  for (size_t from = 0; from < n;) {
+    if (h_->size == h_->capacity) Grow();
+    const size_t take = std::min({runFrom(h_, h_->size), runFrom(other.h_, from), n - from});
+    std::uninitialized_copy_n(other.Locate(from), take, Locate(h_->size));
+    h_->size += take;
+    from += take;
+  }
+  SetTail();
+}
+
+void CPointBlocks::InsertAt(size_t i, const CPoint2D& p) {
+  const CPoint2D value = p;  // p may be one of ours, about to move
+  push_back(value);
+  const size_t n = h_->size;
+  if (n <= (size_t{1} << h_->shift)) {
+    CPoint2D* first = h_->block[0];
+    std::copy_backward(first + i, first + n - 1, first + n);
+  } else {
+    for (size_t j = n - 1; j > i; --j) (*this)[j] = (*this)[j - 1];
+  }
+  (*this)[i] = value;
+}
+
+void CPointBlocks::EraseAt(size_t i) {
+  const size_t n = h_->size;
+  if (n <= (size_t{1} << h_->shift)) {
+    CPoint2D* first = h_->block[0];
+    std::copy(first + i + 1, first + n, first + i);
+  } else {
+    for (size_t j = i; j + 1 < n; ++j) (*this)[j] = (*this)[j + 1];
+  }
+  --h_->size;
+  SetTail();
 }
 
 int CPointArray::Copy(const CPointArray& other, bool append) {
@@ -37,34 +124,26 @@ int CPointArray::Copy(const CPointArray& other, bool append) {
   if (!append) RemoveAll();
   DropSplineCache();
   if (other.IsEmpty()) return 0;
-  Pts().insert(Pts().end(), other.Pts().begin(), other.Pts().end());
+  Pts().Append(other.Pts());
   return other.GetSize();
 }
 
 void CPointArray::RemoveAll() {
   DropSplineCache();
-  store_.reset();
+  store_.clear();
 }
 
 void CPointArray::RemoveAt(int i) {
   DropSplineCache();
-  Pts().erase(Pts().begin() + i);
+  Pts().EraseAt(static_cast<size_t>(i));
 }
 
-void CPointArray::DropSplineCache() { cache_.reset(); }
-
-int CPointArray::Add(const CPoint2D& point) {
-  DropSplineCache();
-  Pts().push_back(point);
-  return GetSize() - 1;
-}
 
 void CPointArray::InsertAt(int i, const CPoint2D& point) {
   DropSplineCache();
-  Pts().insert(Pts().begin() + i, point);
+  Pts().InsertAt(static_cast<size_t>(i), point);
 }
 
-int CPointArray::AddPoint(double x, double y, bool pen) { return Add(CPoint2D(x, y, pen)); }
 
 void CPointArray::InsertPoint(int i, double x, double y, bool pen) { InsertAt(i, CPoint2D(x, y, pen)); }
 

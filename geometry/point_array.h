@@ -2,15 +2,126 @@
 // The owning polyline container of 2D points, with its queries, a cached
 // chord-length spline, masked operations and two stored forms.
 
-#include <deque>
+#include <bit>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "geometry/point2d.h"
 #include "geometry/rect_d.h"
 
 class CSettingsFile;
+
+// Points in blocks that double in size, the first one sized to the first
+// copy: a point stays where it is while the array grows at its end, and a
+// copied array takes one allocation.
+class CPointBlocks {
+  static_assert(std::is_trivially_copyable_v<CPoint2D> && std::is_trivially_destructible_v<CPoint2D>);
+  static constexpr int kMinShift = 3;
+  static constexpr int kMaxBlocks = 30;
+  struct Head {
+    size_t size = 0;
+    size_t capacity = 0;
+    int shift = kMinShift;
+    int blocks = 0;
+    CPoint2D* block[kMaxBlocks] = {};
+  };
+
+ public:
+  template <typename P>
+  class Iter {
+   public:
+    Iter(const Head* h, size_t i) : h_(h), i_(i) {
+      if (h_ && i_ < h_->size) {
+        cur_ = h_->block[0];
+        end_ = cur_ + (size_t{1} << h_->shift);
+      }
+    }
+    P& operator*() const { return *cur_; }
+    P* operator->() const { return cur_; }
+    Iter& operator++() {
+      ++i_;
+      if (++cur_ == end_ && i_ < h_->size) {
+        ++k_;
+        cur_ = h_->block[k_];
+        end_ = cur_ + (size_t{1} << (h_->shift + k_));
+      }
+      return *this;
+    }
+    bool operator==(const Iter& o) const { return i_ == o.i_; }
+    bool operator!=(const Iter& o) const { return i_ != o.i_; }
+
+   private:
+    const Head* h_;
+    size_t i_;
+    P* cur_ = nullptr;
+    P* end_ = nullptr;
+    int k_ = 0;
+  };
+
+  CPointBlocks() = default;
+  CPointBlocks(const CPointBlocks&) = delete;
+  CPointBlocks& operator=(const CPointBlocks&) = delete;
+  CPointBlocks(CPointBlocks&& o) noexcept
+      : h_(std::exchange(o.h_, nullptr)),
+        tail_(std::exchange(o.tail_, nullptr)),
+        tailEnd_(std::exchange(o.tailEnd_, nullptr)) {}
+  CPointBlocks& operator=(CPointBlocks&& o) noexcept {
+    if (this != &o) {
+      clear();
+      h_ = std::exchange(o.h_, nullptr);
+      tail_ = std::exchange(o.tail_, nullptr);
+      tailEnd_ = std::exchange(o.tailEnd_, nullptr);
+    }
+    return *this;
+  }
+  ~CPointBlocks() { clear(); }
+
+  size_t size() const { return h_ ? h_->size : 0; }
+  bool empty() const { return !h_ || h_->size == 0; }
+  CPoint2D& operator[](size_t i) { return *Locate(i); }
+  const CPoint2D& operator[](size_t i) const { return *Locate(i); }
+  CPoint2D& back() { return *Locate(h_->size - 1); }
+  const CPoint2D& back() const { return *Locate(h_->size - 1); }
+  Iter<CPoint2D> begin() { return {h_, 0}; }
+  Iter<CPoint2D> end() { return {nullptr, size()}; }
+  Iter<const CPoint2D> begin() const { return {h_, 0}; }
+  Iter<const CPoint2D> end() const { return {nullptr, size()}; }
+
+  void push_back(const CPoint2D& p) {
+    if (tail_ == tailEnd_) {
+      PushSlow(p);
+      return;
+    }
+    ::new (static_cast<void*>(tail_++)) CPoint2D(p);
+    ++h_->size;
+  }
+  // The first block of an empty array takes all of `other`.
+  void Append(const CPointBlocks& other);
+  void InsertAt(size_t i, const CPoint2D& p);
+  void EraseAt(size_t i);
+  void clear();
+
+ private:
+  CPoint2D* Locate(size_t i) const {
+    const size_t q = (i >> h_->shift) + 1;
+    const int k = std::bit_width(q) - 1;
+    return h_->block[k] + (i - (((size_t{1} << k) - 1) << h_->shift));
+  }
+  static Head* NewHead(size_t firstCount);
+  void Grow();
+  void PushSlow(const CPoint2D& p);
+  // Where the next point goes, to the end of its block (null when full).
+  void SetTail();
+
+  Head* h_ = nullptr;
+  CPoint2D* tail_ = nullptr;
+  CPoint2D* tailEnd_ = nullptr;
+};
 
 class CPointArray {
  public:
@@ -19,9 +130,9 @@ class CPointArray {
   CPointArray& operator=(const CPointArray& other);
   ~CPointArray();
 
-  int GetSize() const { return store_ ? static_cast<int>(store_->size()) : 0; }
+  int GetSize() const { return static_cast<int>(store_.size()); }
   int GetCount() const { return GetSize(); }
-  bool IsEmpty() const { return !store_ || store_->empty(); }
+  bool IsEmpty() const { return store_.empty(); }
   // Points are held by value in blocks: a pointer to one stays valid while
   // the array grows at its end (Add), not across InsertAt or RemoveAt.
   CPoint2D* GetAt(int i) { return &Pts()[static_cast<size_t>(i)]; }
@@ -34,9 +145,13 @@ class CPointArray {
   void RemoveAll();
   void RemoveAt(int i);
 
-  int Add(const CPoint2D& point);
+  int Add(const CPoint2D& point) {
+    DropSplineCache();
+    store_.push_back(point);
+    return GetSize() - 1;
+  }
   void InsertAt(int i, const CPoint2D& point);
-  int AddPoint(double x, double y, bool pen = true);
+  int AddPoint(double x, double y, bool pen = true) { return Add(CPoint2D(x, y, pen)); }
   void InsertPoint(int i, double x, double y, bool pen = true);
   int AddTaggedPoint(double x, double y, int tag);
 
@@ -65,7 +180,7 @@ class CPointArray {
   void Thin(int n);
   // Samples the chord-length spline through the points into the cache.
   void BuildSplineCache(int n);
-  void DropSplineCache();
+  void DropSplineCache() { cache_.reset(); }
   // The cached spline, null until one was built.
   const CPointArray* SplineCache() const { return cache_.get(); }
 
@@ -89,17 +204,10 @@ class CPointArray {
   void GapSort(bool ascending, Key key);
   CRectD BoundsWhere(int mask, bool matching) const;
 
-  // The blocks are made at the first point: an empty deque already holds
-  // them, and most of an entity's arrays stay empty.
-  std::deque<CPoint2D>& Pts() {
-    if (!store_) store_ = std::make_unique<std::deque<CPoint2D>>();
-    return *store_;
-  }
-  // Inline: every indexed read goes through it.
-  const std::deque<CPoint2D>& Pts() const { return store_ ? *store_ : NoPoints(); }
-  static const std::deque<CPoint2D>& NoPoints();
+  CPointBlocks& Pts() { return store_; }
+  const CPointBlocks& Pts() const { return store_; }
 
-  std::unique_ptr<std::deque<CPoint2D>> store_;
+  CPointBlocks store_;
   std::unique_ptr<CPointArray> cache_;
 };
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 #include <numbers>
 
 #include "drawing/polyline_pieces.h"
@@ -88,6 +92,46 @@ TEST(CleanupTest, DuplicateVertices) {
   EXPECT_EQ(same.GetKind(), kKindPoint);
   EXPECT_EQ(same.GetPointSize(), 5.0);
   EXPECT_FALSE(Poly(c, {{0, 0}, {1, 0}}).RemoveDuplicateVertices());
+}
+
+// Awkward runs for the straight-run merge, with the vertices it gave before its
+// line lengths were taken once per line: zig-zags inside the tolerance, a point
+// exactly at it, a run back to its own start (a line of no length), repeated
+// points, a slow curve that leaves the tolerance part-way, a run over the start.
+TEST(CleanupTest, SimplifyKeepsItsResultsOnAwkwardRuns) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> xy;
+    double tolerance;
+    const char* vertices;
+  };
+  std::vector<std::pair<double, double>> curve;
+  for (int i = 0; i <= 20; ++i) curve.push_back({i, 0.0005 * i * i});
+  curve.push_back({20, 10});
+  curve.push_back({0, 10});
+  curve.push_back({0, 0});
+  const Case cases[] = {
+      {"zig-zag", {{0, 0}, {1, 0.004}, {2, -0.004}, {3, 0.003}, {4, 0}, {4, 5}, {0, 5}, {0, 0}}, 0.01, "0,0,0;4,0,0;4,5,0;0,5,0;0,0,0;"},
+      {"at the tolerance", {{0, 0}, {5, 0.01}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 0.01, "0,0,0;10,0,0;10,10,0;0,10,0;0,0,0;"},
+      {"back to its start", {{0, 0}, {3, 0}, {0, 0}, {0, 3}, {-3, 3}, {-3, 0}}, 0.01, "0,0,0;3,0,0;0,0,0;0,3,0;-3,3,0;-3,0,0;"},
+      {"repeated points", {{0, 0}, {2, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, 0.01, "0,0,0;4,0,0;4,4,0;0,4,0;0,0,0;"},
+      {"slow curve", curve, 0.02, "0,0,0;12,0.072000000000000008,0;20,0.20000000000000001,0;20,10,0;0,10,0;0,0,0;"},
+      {"over the start", {{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {2, 0}, {5, 0}}, 0.01, "0,0,0;10,0,0;10,10,0;0,10,0;0,0,0;"},
+  };
+  for (const Case& k : cases) {
+    CQvxCurves c;
+    CQvxCurve& e = *c.GetAt(c.AddNew());
+    for (auto [x, y] : k.xy) e.AddVertex(CPoint2D(x, y));
+    e.SetKind(kKindPolyline);
+    e.SimplifyPolyline(k.tolerance);
+    std::string got;
+    for (const Vertex& v : Vertices(e)) {
+      char one[80];
+      std::snprintf(one, sizeof one, "%.17g,%.17g,%.17g;", v.x, v.y, v.bulge);
+      got += one;
+    }
+    EXPECT_EQ(got, k.vertices) << k.name;
+  }
 }
 
 TEST(CleanupTest, SimplifyAndSpikes) {

@@ -367,7 +367,11 @@ TEST_F(FoamProject, AFailedOpenLeavesTheWorkingFolderAndTheProjectAsTheyWere) {
   const Case cases[] = {
       {"a damaged entry", "cannot be opened: the entry's data", nullptr, true},
       {"an entry that cannot be unpacked", "File name too long",
-       [](auto& entries) { entries.push_back({std::string(300, 'n') + ".txt", Bytes("long")}); }},
+       [](auto& entries) {
+         std::string name(300, 'n');
+         name += ".txt";
+         entries.push_back({name, Bytes("long")});
+       }},
       {"a section build", "sections could not be built",
        [&](auto& entries) {
          CAirfoil far;

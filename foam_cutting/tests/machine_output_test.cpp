@@ -147,6 +147,17 @@ TEST(GCodeLineWriter, MoveLinesFollowTheSeparatorsAndAxisNames) {
   std::string out;
   f.WriteMove(out, 1, 2, 3, 4, -1.0);
   EXPECT_EQ(out, "G1X1.0000Y2.0000A3.0000Z4.0000\r\n") << "a negative feed writes no F word";
+  // One writer whose settings change between its moves writes each move with
+  // the settings of its time, a line end in a name as the file's own.
+  f.AddSpazio = 1;
+  f.NomeAsseHR = "U\n";
+  out.clear();
+  f.WriteMove(out, 1, 2, 3, 4, -1.0);
+  f.AddSpazio = 0;
+  f.AddSpazioDopoG = 1;
+  f.NomeAsseHR = "W";
+  f.WriteMove(out, 1, 2, 3, 4, -1.0);
+  EXPECT_EQ(out, "G1 X 1.0000 Y 2.0000 U\r\n 3.0000 Z 4.0000\r\nG1 X1.0000 Y2.0000 W3.0000 Z4.0000\r\n");
 }
 
 TEST(GCodeLineWriter, NumberingCountsEveryLineAndHeaderLinesAreKept) {

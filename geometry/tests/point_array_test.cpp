@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,58 @@ TEST(PointArray, PointerStaysValidWhileTheArrayGrows) {
   CPoint2D* first = a.GetAt(0);
   for (int i = 0; i < 1000; ++i) a.AddPoint(i, i);
   EXPECT_EQ(first, a.GetAt(0));
+}
+
+// Edits across the storage's block boundaries, checked against a plain vector:
+// a copied start (its own block size), growth at the end, inserts and removals
+// at the front, at boundaries and at the end, appends of itself and others.
+TEST(PointArray, EditsAcrossBlocksKeepOrderAndValues) {
+  CPointArray seed;
+  for (int i = 0; i < 11; ++i) seed.AddPoint(i, -i);
+  CPointArray a(seed);
+  std::vector<double> model;
+  for (int i = 0; i < 11; ++i) model.push_back(i);
+  const auto same = [&](const char* step) {
+    ASSERT_EQ(a.GetSize(), static_cast<int>(model.size())) << step;
+    for (int i = 0; i < a.GetSize(); ++i) ASSERT_EQ(a[i].x, model[static_cast<size_t>(i)]) << step << " at " << i;
+    // The bounds walk every point with the iterator.
+    const CRectD b = a.GetBounds();
+    EXPECT_EQ(b.left, *std::min_element(model.begin(), model.end())) << step;
+    EXPECT_EQ(b.right, *std::max_element(model.begin(), model.end())) << step;
+  };
+  for (int i = 11; i < 200; ++i) {
+    a.AddPoint(i, -i);
+    model.push_back(i);
+  }
+  same("grown");
+  const int at[] = {0, 1, 15, 16, 17, 47, 48, 49, 111, 112, 113, 150, a.GetSize()};
+  for (int k = 0; k < static_cast<int>(std::size(at)); ++k) {
+    a.InsertPoint(at[k], 1000 + k, 0);
+    model.insert(model.begin() + at[k], 1000 + k);
+  }
+  same("inserted");
+  a.InsertAt(5, *a.GetAt(a.GetSize() - 1));  // a point of its own
+  model.insert(model.begin() + 5, model.back());
+  same("inserted own point");
+  for (int i : {0, 16, 48, 112, -1, 7}) {
+    if (i < 0) i = a.GetSize() - 1;  // the last
+    a.RemoveAt(i);
+    model.erase(model.begin() + i);
+  }
+  same("removed");
+  a.Copy(a, true);
+  const std::vector<double> twice = model;
+  model.insert(model.end(), twice.begin(), twice.end());
+  same("appended itself");
+  a.Copy(seed, true);
+  for (int i = 0; i < 11; ++i) model.push_back(i);
+  same("appended another");
+  CPointArray small;
+  small.AddPoint(1, 1);
+  small.InsertPoint(0, 2, 2);
+  small.RemoveAt(1);
+  ASSERT_EQ(small.GetSize(), 1);
+  EXPECT_EQ(small[0].x, 2);
 }
 
 TEST(PointArray, QueriesOnEmptyArray) {
