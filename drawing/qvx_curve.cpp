@@ -749,6 +749,9 @@ bool CQvxCurve::NearestPoint(const CPoint2D& point, int& segment, CPoint2D& foot
     // reaches the nearest point, the vertex. A vertex wins only when strictly nearer.
     double best = found ? std::hypot(f.x - point.x, f.y - point.y) : 0;
     auto offer = [&](double t, const GeoPoint& q) {
+      // The distance is no less than either offset: far vertices need no root.
+      const double ax = std::fabs(q.x - point.x), ay = std::fabs(q.y - point.y);
+      if (found && (ax >= best || ay >= best) && !std::isnan(ax) && !std::isnan(ay)) return;
       const double d = std::hypot(q.x - point.x, q.y - point.y);
       if (found && d >= best) return;
       found = true, best = d, f = q, at.t = t;
@@ -756,9 +759,12 @@ bool CQvxCurve::NearestPoint(const CPoint2D& point, int& segment, CPoint2D& foot
     const double from = curve->start.t, to = curve->end.t;
     for (int i = static_cast<int>(std::max(0.0, std::ceil(from))); i < v->count && i <= to; ++i)
       offer(i, GeoPoint{v->verts[i].x, v->verts[i].y});
+    // An end at a whole parameter of the first vertex array is that vertex,
+    // to the bit, and was offered above: offering it again changes nothing.
+    auto offeredAbove = [&](double t) { return t >= 0 && t == std::floor(t) && t < v->count && from <= t && t <= to; };
     GeoPoint end{};
-    if (::GetCurveStartPoint(curve, &end)) offer(from, end);
-    if (::GetCurveEndPoint(curve, &end)) offer(to, end);
+    if (!offeredAbove(from) && ::GetCurveStartPoint(curve, &end)) offer(from, end);
+    if (!offeredAbove(to) && ::GetCurveEndPoint(curve, &end)) offer(to, end);
   }
   if (!found) return false;
   const double t = at.t;

@@ -280,7 +280,32 @@ bool GetCurvePointAndTangent(const GeoCurve* curve, const GeoParam& param, GeoPo
 bool GetCurveTangentAt(const GeoCurve* curve, const GeoParam& param, GeoPoint* tangent) {
   return GetCurvePointAndTangent(curve, param, nullptr, tangent);
 }
+namespace {
+// A polyline's end at a whole parameter of its first vertex array: there the
+// general formula adds exact zeros to the vertex and divides by one, so the
+// vertex is the same point to the bit (zero coordinates, whose sign the sum
+// may change, and non-finite bulges take the general way).
+bool PolylineEndVertex(const GeoCurve* curve, double t, GeoPoint* out) {
+  if (curve->kind != GeoKindPolyline || !curve->geom) return false;
+  const GeoVertexArray& a = static_cast<const GeoPolyline*>(curve->geom)->first;
+  if (!(t >= 0) || t > a.count - 1 || t != std::floor(t)) return false;
+  const int k = static_cast<int>(t);
+  // The formula's other terms are finite on the segments either side.
+  auto finiteSegment = [&](int i) {
+    if (i < 0 || i + 1 >= a.count) return true;
+    const GeoVertex &p = a.verts[i], &q = a.verts[i + 1];
+    return std::isfinite(p.bulge) && std::isfinite(p.x + q.x) && std::isfinite(p.y + q.y) &&
+           std::isfinite(q.x - p.x) && std::isfinite(q.y - p.y);
+  };
+  const GeoVertex& v = a.verts[k];
+  if (v.x == 0 || v.y == 0 || !finiteSegment(k - 1) || !finiteSegment(k)) return false;
+  *out = {v.x, v.y};
+  return true;
+}
+}  // namespace
+
 bool GetCurveStartPoint(const GeoCurve* curve, GeoPoint* out) {
+  if (curve && PolylineEndVertex(curve, curve->start.t, out)) return true;
   return curve && GetCurvePointAndTangent(curve, curve->start, out, nullptr);
 }
 bool GetCurveStartTangent(const GeoCurve* curve, GeoPoint* out) {
@@ -290,6 +315,7 @@ bool GetCurveStartPointAndTangent(const GeoCurve* curve, GeoPoint* point, GeoPoi
   return curve && GetCurvePointAndTangent(curve, curve->start, point, tangent);
 }
 bool GetCurveEndPoint(const GeoCurve* curve, GeoPoint* out) {
+  if (curve && PolylineEndVertex(curve, curve->end.t, out)) return true;
   return curve && GetCurvePointAndTangent(curve, curve->end, out, nullptr);
 }
 bool GetCurveEndTangent(const GeoCurve* curve, GeoPoint* out) {

@@ -311,6 +311,18 @@ bool NearestPointOnVertexArray(const GeoVertexArray* array, double t0, double t1
   bool found = false;
   double best = 0.0;
   for (int i = 0; i + 1 < array->count; ++i) {
+    const GeoVertex& a = array->verts[i];
+    const GeoVertex& b = array->verts[i + 1];
+    // A segment no nearer than the best so far cannot win: a straight or
+    // minor arc segment lies in the disc on its chord, its feet (taken a
+    // little past its ends) within a margin of it.
+    if (found && std::fabs(a.bulge) <= 1) {
+      const double cx = b.x - a.x, cy = b.y - a.y;
+      const double mx = point.x - 0.5 * (a.x + b.x), my = point.y - 0.5 * (a.y + b.y);
+      const double halfChord = 0.5 * std::sqrt(cx * cx + cy * cy), toMiddle = std::sqrt(mx * mx + my * my);
+      const double margin = 8 * (GeoEps + 1e-12) * halfChord + 1e-12 * (toMiddle + halfChord) + 1e-300;
+      if (toMiddle - halfChord - margin > best) continue;
+    }
     double u;
     GeoPoint foot;
     if (!SegParamOfPoint(SegmentAt(array, i), point, &u, &foot)) continue;

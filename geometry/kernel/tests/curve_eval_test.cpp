@@ -261,6 +261,41 @@ TEST_F(CurveEval, PolylinesCornersAndMiddles) {
   EXPECT_EQ(sel.t, 1.5);
 }
 
+// A polyline's ends at whole parameters are read from its vertices; they
+// must be the points the general evaluation gives, to the bit.
+TEST_F(CurveEval, PolylineEndsAtWholeParametersMatchTheGeneralEvaluation) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::vector<GeoVertex>> cases = {
+      {{1, 2, 0}, {3, 5, 0.4}, {-4, 7, -1}, {2, -1, 2.5}, {6, 6, 0}},
+      {{0, 1, 0.3}, {2, 0, 0}, {-0.0, 3, 0.2}, {4, -0.0, 0}, {1, 1, 0}},
+      {{-1e308, 1, 0}, {1e308, 2, 0}, {5, 5, 0}},
+      {{1, 1, 0}, {inf, 2, 0}, {3, nan, 0}, {4, 4, 0}},
+      {{1, 2, nan}, {3, 4, 0}, {5, 1, inf}, {6, 2, 0}},
+      {{7, 8, 0}},
+  };
+  auto same = [](const GeoPoint& a, const GeoPoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (const double eps : {GeoEps, 1e-3}) {
+    const ScopedGeoTolerance tolerance(eps);
+    for (size_t c = 0; c < cases.size(); ++c) {
+      const int n = static_cast<int>(cases[c].size());
+      GeoCurvePtr poly = NewPolylineCurveRaw(n, n);
+      ASSERT_TRUE(poly);
+      std::copy(cases[c].begin(), cases[c].end(), CurvePolyline(poly.get())->first.verts);
+      for (const auto& [from, to] : {std::pair{0.0, n - 1.0}, {1.0, n - 2.0}, {0.5, n - 1.5}, {0.0, 1.0}}) {
+        if (from > to) continue;
+        SCOPED_TRACE(testing::Message() << "case " << c << " from " << from << " to " << to << " eps " << eps);
+        poly->start.t = from, poly->end.t = to;
+        GeoPoint fast{}, general{};
+        ASSERT_EQ(GetCurveStartPoint(poly.get(), &fast), GetCurvePointAndTangent(poly.get(), poly->start, &general, nullptr));
+        EXPECT_TRUE(same(fast, general)) << fast.x << " " << fast.y << " / " << general.x << " " << general.y;
+        ASSERT_EQ(GetCurveEndPoint(poly.get(), &fast), GetCurvePointAndTangent(poly.get(), poly->end, &general, nullptr));
+        EXPECT_TRUE(same(fast, general)) << fast.x << " " << fast.y << " / " << general.x << " " << general.y;
+      }
+    }
+  }
+}
+
 // A whole polyline is bounded in one pass; its box must be the one the
 // segment-by-segment walk gives, to the bit (signed zeros and all), since
 // drawings store it.

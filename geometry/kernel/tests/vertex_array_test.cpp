@@ -9,6 +9,7 @@
 #include "geometry/kernel/geo_bulge.h"
 #include "geometry/kernel/geo_curve.h"
 #include "geometry/kernel/geo_list.h"
+#include "geometry/kernel/geo_vector.h"
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
 #include "kernel_test_support.h"
 
@@ -234,6 +235,48 @@ TEST_F(VertexArray, ContainmentAndNearestPoint) {
   EXPECT_NEAR(t, 2.5, 1e-12);
   EXPECT_NEAR(nearest.y, 3, 1e-12);
   EXPECT_FALSE(NearestPointOnVertexArray(array_.get(), 0, 0.5, 0, {5, 5}, &t, &nearest));
+}
+
+// Segments passed over by their distance must never hold the nearest foot:
+// the answer is the one of projecting onto every segment, to the bit, for
+// points on the curve, near it and far off, with short, long and major arc
+// segments.
+TEST_F(VertexArray, NearestPointIsTheNearestOfEverySegmentsFoot) {
+  GeoVertexArrayPtr mixed = NewVertexArray(2);
+  AppendVertex(mixed.get(), {0, 0}, 0.3);
+  AppendVertex(mixed.get(), {40, 0}, 0);
+  AppendVertex(mixed.get(), {40.001, 0.002}, -0.7);
+  AppendVertex(mixed.get(), {42, 30}, 2.5);
+  AppendVertex(mixed.get(), {10, 30}, 0);
+  AppendVertex(mixed.get(), {0, 0}, 0);
+  TestRandom random(31);
+  for (const GeoVertexArray* a : {array_.get(), mixed.get()}) {
+    const double last = a->count - 1;
+    for (int k = 0; k < 3000; ++k) {
+      // On the curve, a hair off it, anywhere.
+      GeoPoint q{random.Uniform(-20, 60), random.Uniform(-20, 50)};
+      if (k % 3 != 2) q = Eval(a, random.Uniform(0, last));
+      if (k % 3 == 1) q.x += random.Uniform(-1e-3, 1e-3);
+      bool expectFound = false;
+      double bestDistance = 0, bestT = 0;
+      GeoPoint bestFoot{};
+      for (int i = 0; i + 1 < a->count; ++i) {
+        double u;
+        GeoPoint foot;
+        GeoArc seg{a->verts[i].x, a->verts[i].y, a->verts[i].bulge, a->verts[i + 1].x, a->verts[i + 1].y, 0};
+        if (!SegParamOfPoint(seg, q, &u, &foot)) continue;
+        const double d = PointDistance(q, foot);
+        if (!expectFound || d < bestDistance) expectFound = true, bestDistance = d, bestT = i + u, bestFoot = foot;
+      }
+      double t = -1;
+      GeoPoint foot{};
+      ASSERT_EQ(NearestPointOnVertexArray(a, 0, last, 0, q, &t, &foot), expectFound) << q.x << " " << q.y;
+      if (!expectFound) continue;
+      EXPECT_EQ(t, bestT) << q.x << " " << q.y;
+      EXPECT_EQ(foot.x, bestFoot.x);
+      EXPECT_EQ(foot.y, bestFoot.y);
+    }
+  }
 }
 
 TEST_F(VertexArray, BoundsHoldTheRange) {
