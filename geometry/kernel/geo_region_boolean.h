@@ -131,6 +131,15 @@ class CurveBands {
 };
 PointSide PointInCurves(const CurveBands& bands, const GeoPoint& point);
 
+// The cell of a coordinate along one axis of a uniform grid of n cells of the
+// given width from the origin: monotone, clamped to the grid (NaN to cell 0).
+inline int GridCell(double v, double origin, double width, int n) {
+  const double f = (v - origin) / width;
+  if (!(f > 0)) return 0;
+  if (f >= n) return n - 1;
+  return static_cast<int>(f);
+}
+
 // Boxes (numbered in the order given) on a grid, for the pairs of curves
 // whose boxes may meet: a query lists, in ascending order, every box that
 // meets the query box grown by the margin (and some more), so a walk over
@@ -144,18 +153,8 @@ class CurveBoxIndex {
 
  private:
   // Monotone in x (and y), clamped to the grid; inline, as every query asks four.
-  int CellX(double x) const {
-    const double f = (x - x0_) / w_;
-    if (!(f > 0)) return 0;
-    if (f >= nx_) return nx_ - 1;
-    return static_cast<int>(f);
-  }
-  int CellY(double y) const {
-    const double f = (y - y0_) / h_;
-    if (!(f > 0)) return 0;
-    if (f >= ny_) return ny_ - 1;
-    return static_cast<int>(f);
-  }
+  int CellX(double x) const { return GridCell(x, x0_, w_, nx_); }
+  int CellY(double y) const { return GridCell(y, y0_, h_, ny_); }
 
   int count_ = 0;
   double x0_ = 0, y0_ = 0, w_ = 1, h_ = 1;

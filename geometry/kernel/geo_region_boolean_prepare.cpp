@@ -314,18 +314,8 @@ class EdgeCellIndex {
     return std::isfinite(b.xmin) && std::isfinite(b.xmax) && std::isfinite(b.ymin) && std::isfinite(b.ymax) &&
            b.xmin <= b.xmax && b.ymin <= b.ymax;
   }
-  int CellX(double x) const {
-    const double f = (x - x0_) / w_;
-    if (!(f > 0)) return 0;
-    if (f >= nx_) return nx_ - 1;
-    return static_cast<int>(f);
-  }
-  int CellY(double y) const {
-    const double f = (y - y0_) / h_;
-    if (!(f > 0)) return 0;
-    if (f >= ny_) return ny_ - 1;
-    return static_cast<int>(f);
-  }
+  int CellX(double x) const { return GridCell(x, x0_, w_, nx_); }
+  int CellY(double y) const { return GridCell(y, y0_, h_, ny_); }
   // Calls visit for every cell the curve, grown by the margin, may reach;
   // false (nothing visited) for a curve without finite bounds.
   template <typename Visit>
