@@ -641,12 +641,9 @@ CurveBoxIndex::CurveBoxIndex(const std::vector<GeoBox>& boxes) : count_(static_c
     const double width = std::fmax(xmax - xmin, 1e-300), height = std::fmax(ymax - ymin, 1e-300);
     const double cells = std::clamp(static_cast<double>(finite), 1.0, 1048576.0);
     const double side = std::fmax(std::sqrt(width * height / cells), sizes / (2 * std::fmax(finite, 1)));
-    nx_ = static_cast<int>(std::clamp(std::ceil(width / std::fmax(side, 1e-300)), 1.0, 4096.0));
-    ny_ = static_cast<int>(std::clamp(std::ceil(height / std::fmax(side, 1e-300)), 1.0, 4096.0));
+    FitGridCells(width, height, side, 4096.0, &nx_, &ny_, &w_, &h_);
     x0_ = xmin;
     y0_ = ymin;
-    w_ = std::fmax(width / nx_, 1e-300);
-    h_ = std::fmax(height / ny_, 1e-300);
   }
   const size_t cells = static_cast<size_t>(nx_) * ny_;
   start_.assign(cells + 1, 0);

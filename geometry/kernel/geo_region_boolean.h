@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -138,6 +140,16 @@ inline int GridCell(double v, double origin, double width, int n) {
   if (!(f > 0)) return 0;
   if (f >= n) return n - 1;
   return static_cast<int>(f);
+}
+
+// The cells of a uniform grid over a width × height extent, of about the
+// given side (at least one, at most maxPerAxis per axis), and their size.
+inline void FitGridCells(double width, double height, double side, double maxPerAxis, int* nx, int* ny, double* w,
+                         double* h) {
+  *nx = static_cast<int>(std::clamp(std::ceil(width / std::fmax(side, 1e-300)), 1.0, maxPerAxis));
+  *ny = static_cast<int>(std::clamp(std::ceil(height / std::fmax(side, 1e-300)), 1.0, maxPerAxis));
+  *w = std::fmax(width / *nx, 1e-300);
+  *h = std::fmax(height / *ny, 1e-300);
 }
 
 // Boxes (numbered in the order given) on a grid, for the pairs of curves

@@ -250,12 +250,9 @@ class EdgeCellIndex {
       // along its length, not over its box.
       const double width = std::fmax(xmax - xmin, 1e-300), height = std::fmax(ymax - ymin, 1e-300);
       const double side = std::fmax(std::sqrt(width * height / finite), 4 * margin + 1e-300);
-      nx_ = static_cast<int>(std::clamp(std::ceil(width / side), 1.0, 2048.0));
-      ny_ = static_cast<int>(std::clamp(std::ceil(height / side), 1.0, 2048.0));
+      FitGridCells(width, height, side, 2048.0, &nx_, &ny_, &w_, &h_);
       x0_ = xmin;
       y0_ = ymin;
-      w_ = std::fmax(width / nx_, 1e-300);
-      h_ = std::fmax(height / ny_, 1e-300);
     }
     const size_t cells = static_cast<size_t>(nx_) * ny_;
     start_.assign(cells + 1, 0);

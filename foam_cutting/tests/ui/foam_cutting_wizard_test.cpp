@@ -35,6 +35,7 @@
 #include "project/tests/job_fixture.h"
 #include "foam_cutting/gcode_format.h"
 #include "foam_cutting/job_paths.h"
+#include "foam_cutting/tests/ui/every_foam_dialog.h"
 #include "foam_cutting/tests/wizard_fixture.h"
 #include "foam_cutting/ui/output_dialogs.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
@@ -800,31 +801,8 @@ TEST_F(WizardUi, EveryPageAndDialogShowsItsGermanTextsWhole) {
   }
   sheet->hide();
 
-  std::vector<std::unique_ptr<QDialog>> dialogs;
-  auto prepared = [&dialogs](auto d) {
-    d->Prepare();
-    dialogs.push_back(std::move(d));
-  };
-  prepared(std::make_unique<CDialBlockPlacement>());
-  prepared(std::make_unique<CDialAllungaTE>());
-  prepared(std::make_unique<CDialXCut>());
-  prepared(std::make_unique<CDialShapingCut>());
-  prepared(std::make_unique<CDialBlockCuttingStrategy>());
-  prepared(std::make_unique<CDialModoInOutTaglio>());
-  prepared(std::make_unique<CDialSmartKerf>());
-  prepared(std::make_unique<CDial3DPreviewSetting>(true));
-  dialogs.push_back(std::make_unique<CDialCuttingStrategyJob>(*project));
-  CAdvancedPathSettings path;
-  path.ResetDefaults();
-  dialogs.push_back(std::make_unique<CDialAdvancedPath>(path));
-  CGCodeStrategy strategy;
-  strategy.ResetDefaults();
-  dialogs.push_back(std::make_unique<CDialGCodeStrategy>(strategy));
-  CDialGCode4Assi format;
-  dialogs.push_back(std::make_unique<GCodeFormatDialog>(format));
-  CDialGmfcCut script;
-  dialogs.push_back(std::make_unique<GmfcCutDialog>(script));
-  for (auto& d : dialogs)
+  foam_road::EveryFoamDialog every(*project);
+  for (auto& d : every.dialogs)
     EXPECT_EQ(controls::testing::ClippedTextsShown(*d, d->windowTitle().toStdString()), std::vector<std::string>{});
 }
 

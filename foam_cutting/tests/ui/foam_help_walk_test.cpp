@@ -13,6 +13,7 @@
 #include "controls/testing/standard_buttons.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/tests/plan_picture.h"
+#include "foam_cutting/tests/ui/every_foam_dialog.h"
 #include "foam_cutting/tests/wizard_fixture.h"
 #include "foam_cutting/ui/output_dialogs.h"
 #include "foam_cutting/ui/wizard_dialogs.h"
@@ -46,31 +47,8 @@ class FoamHelpWalk : public ::testing::Test {
 };
 
 TEST_F(FoamHelpWalk, EveryDialogOpensItsPageAndEveryControlHasAPopup) {
-  std::vector<std::unique_ptr<QDialog>> dialogs;
-  auto prepared = [&dialogs](auto d) {
-    d->Prepare();
-    dialogs.push_back(std::move(d));
-  };
-  prepared(std::make_unique<CDialBlockPlacement>());
-  prepared(std::make_unique<CDialAllungaTE>());
-  prepared(std::make_unique<CDialXCut>());
-  prepared(std::make_unique<CDialShapingCut>());
-  prepared(std::make_unique<CDialBlockCuttingStrategy>());
-  prepared(std::make_unique<CDialModoInOutTaglio>());
-  prepared(std::make_unique<CDialSmartKerf>());
-  prepared(std::make_unique<CDial3DPreviewSetting>(true));
-  dialogs.push_back(std::make_unique<CDialCuttingStrategyJob>(*project));
-  CAdvancedPathSettings path;
-  path.ResetDefaults();
-  dialogs.push_back(std::make_unique<CDialAdvancedPath>(path));
-  CGCodeStrategy strategy;
-  strategy.ResetDefaults();
-  dialogs.push_back(std::make_unique<CDialGCodeStrategy>(strategy));
-  CDialGCode4Assi format;
-  dialogs.push_back(std::make_unique<GCodeFormatDialog>(format));
-  CDialGmfcCut script;
-  dialogs.push_back(std::make_unique<GmfcCutDialog>(script));
-  for (auto& d : dialogs) ExpectFoamHelpWalk(*d, d->windowTitle().trimmed().toStdString());
+  foam_road::EveryFoamDialog every(*project);
+  for (auto& d : every.dialogs) ExpectFoamHelpWalk(*d, d->windowTitle().trimmed().toStdString());
 }
 
 // Through the sheet: the blocks taken on the first page by their button,
