@@ -1,9 +1,10 @@
 #include "cam/post_processor.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "cam/cam_geometry.h"
 #include "drawing/qvx_curve.h"
@@ -111,6 +112,45 @@ bool GetBracketField(std::string_view text, int field, std::string& out) {
   }
   return false;
 }
+
+namespace {
+
+enum class UseScan { Use, End, TooMany };
+
+// The next variable use of a definition line from pos, the one scan of the
+// expansion and the compile: character codes on the way are put in (91 and
+// 93 stay bracketed) and empty names passed over. Every bracket pair looked at
+// counts in visits, and the scan stops once they pass most.
+UseScan NextVariableUse(std::string& line, size_t& pos, int& visits, int most, size_t& open, size_t& close,
+                        std::string& name) {
+  for (;; ++visits) {
+    if (visits > most) return UseScan::TooMany;
+    open = line.find('[', pos);
+    if (open == std::string::npos) return UseScan::End;
+    close = line.find(']', open + 1);
+    if (close == std::string::npos) return UseScan::End;
+    int code = 0;
+    if (IsCharCode(std::string_view(line.data() + open + 1, close - open - 1), code)) {
+      if (code == 91 || code == 93) {
+        pos = close;
+      } else {
+        line.replace(open, close - open + 1, 1, static_cast<char>(code));
+        pos = open;
+      }
+      continue;
+    }
+    name.clear();
+    GetBracketField(std::string_view(line).substr(open, close - open + 1), 0, name);
+    if (name.empty()) {
+      pos = close;
+      continue;
+    }
+    ++visits;
+    return UseScan::Use;
+  }
+}
+
+}  // namespace
 
 // ---- variables ----
 
@@ -256,34 +296,16 @@ void CPostVariableMap::ExpandLine(std::string& line) {
 }
 
 void CPostVariableMap::ExpandLine(std::string& line, const std::string& original) {
-  size_t pos = 0;
+  size_t pos = 0, open = 0, close = 0;
+  int visits = 0;
+  std::string name;
   std::string text;  // one use's output, its room kept from use to use
-  for (int depth = 0;; ++depth) {
-    if (depth > kMostItems) {
+  for (;;) {
+    const UseScan step = NextVariableUse(line, pos, visits, kMostItems, open, close, name);
+    if (step == UseScan::End) return;
+    if (step == UseScan::TooMany) {
       if (owner_) owner_->ReportOnce(tid::kCamPostTooManyItems, original, original, {});
       return;
-    }
-    const size_t open = line.find('[', pos);
-    if (open == std::string::npos) return;
-    const size_t close = line.find(']', open + 1);
-    if (close == std::string::npos) return;
-    const std::string_view inner(line.data() + open + 1, close - open - 1);
-    int code = 0;
-    if (IsCharCode(inner, code)) {
-      if (code == 91 || code == 93) {
-        pos = close;
-      } else {
-        line.replace(open, close - open + 1, 1, static_cast<char>(code));
-        pos = open;
-      }
-      continue;
-    }
-    const std::string_view reference = std::string_view(line).substr(open, close - open + 1);
-    std::string name;
-    GetBracketField(reference, 0, name);
-    if (name.empty()) {
-      pos = close;
-      continue;
     }
     CPostVariable* v = GetVariable(name, false);
     if (!v) {
@@ -292,7 +314,7 @@ void CPostVariableMap::ExpandLine(std::string& line, const std::string& original
       continue;
     }
     text.clear();
-    v->AppendSubstitute(text, reference);
+    v->AppendSubstitute(text, std::string_view(line).substr(open, close - open + 1));
     line.replace(open, close - open + 1, text);
     pos = open + text.size();
   }
@@ -617,31 +639,12 @@ void CPostProcessor::Compile(CompiledLine& c) {
     return;
   std::string line = source;
   std::vector<LineUse> uses;
-  std::string field;
-  size_t pos = 0;
-  for (;;) {
-    const size_t open = line.find('[', pos);
-    if (open == std::string::npos) break;
-    const size_t close = line.find(']', open + 1);
-    if (close == std::string::npos) break;
-    const std::string_view inner(line.data() + open + 1, close - open - 1);
-    int code = 0;
-    if (IsCharCode(inner, code)) {
-      if (code == 91 || code == 93) {
-        pos = close;
-      } else {
-        line.replace(open, close - open + 1, 1, static_cast<char>(code));
-        pos = open;
-      }
-      continue;
-    }
+  std::string field, name;
+  size_t pos = 0, open = 0, close = 0;
+  int visits = 0;
+  // The count of brackets was checked above, so the scan never stops early.
+  while (NextVariableUse(line, pos, visits, std::numeric_limits<int>::max(), open, close, name) == UseScan::Use) {
     const std::string_view reference = std::string_view(line).substr(open, close - open + 1);
-    std::string name;
-    GetBracketField(reference, 0, name);
-    if (name.empty()) {
-      pos = close;
-      continue;
-    }
     CPostVariable* v = variables.GetVariable(name, false);
     if (!v) return;  // reported by the general expansion
     LineUse& use = uses.emplace_back();
