@@ -35,6 +35,7 @@
 #include "app/app_startup.h"
 #include "platform/paths.h"
 #include "controls/help_viewer.h"
+#include "controls/testing/shipped_help.h"
 #include "app/main_frame.h"
 #include "app/print_layout.h"
 #include "app/print_preview.h"
@@ -664,13 +665,7 @@ TEST_F(CadFrameHooks, F1DuringMoveShowsItsPageAndHelpTheContents) {
   const std::string savedHelp = MainHelpFile;
   MainHelpFile = shipped;
   // Every word the window knows has its page.
-  for (const std::string& word : frame->Commands().RegisteredWords()) {
-    std::string page = VELKOR_BINARY_DIR;
-    page += "/help/velkorfoam_help/ACR.";
-    page += word;
-    page += ".htm";
-    EXPECT_TRUE(platform::paths::FileExists(page)) << word;
-  }
+  EXPECT_EQ(controls::testing::WordsWithoutPage(frame->Commands().RegisteredWords()), std::vector<std::string>{});
   CQvxCurve::SelectEntity(*frame->Document().Drawing().GetCollection()->GetAt(0), true, 0);
   CViewCad_EditPanel& pane = *frame->CommandLine();
   QTest::keyClicks(&pane, "move");

@@ -29,6 +29,7 @@
 #include "app/main_frame.h"
 #include "app/program_globals.h"
 #include "controls/help_viewer.h"
+#include "controls/testing/shipped_help.h"
 #include "platform/paths.h"
 #include "app/pane_splitter.h"
 #include "app/print_layout_sheet.h"
@@ -420,13 +421,7 @@ TEST_F(NewCamProjectRoad, AboutBridgesAndHelpShowTheirPages) {
   const std::string savedHelp = MainHelpFile;
   MainHelpFile = shipped;
   // Every word the window knows has its page.
-  for (const std::string& word : frame->Commands().RegisteredWords()) {
-    std::string page = VELKOR_BINARY_DIR;
-    page += "/help/velkorfoam_help/ACR.";
-    page += word;
-    page += ".htm";
-    EXPECT_TRUE(platform::paths::FileExists(page)) << word;
-  }
+  EXPECT_EQ(controls::testing::WordsWithoutPage(frame->Commands().RegisteredWords()), std::vector<std::string>{});
   MenuCommand(*frame, platform::command_id::kCamAboutBridges)->trigger();
   controls::help::HelpViewer* viewer = controls::help::CurrentHelpViewer();
   ASSERT_NE(viewer, nullptr);

@@ -26,6 +26,19 @@
 
 namespace controls::testing {
 
+// The command words that have no shipped page "ACR.<word>.htm".
+inline std::vector<std::string> WordsWithoutPage(const std::vector<std::string>& words) {
+  std::vector<std::string> missing;
+  for (const std::string& word : words) {
+    std::string page = VELKOR_BINARY_DIR;
+    page += "/help/velkorfoam_help/ACR.";
+    page += word;
+    page += ".htm";
+    if (!std::ifstream(page).good()) missing.push_back(word);
+  }
+  return missing;
+}
+
 // The shipped page of a general topic, read whole; empty when it has none.
 inline std::string ShippedTopicPage(unsigned topic) {
   std::string help = VELKOR_BINARY_DIR;
