@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -53,8 +55,33 @@ inline bool HaveRs274() {
   return false;
 }
 
+// Holds the lock that lets one rs274 run at a time on this machine: the
+// interpreter dies with a bus error when several start at once, as the test
+// programs' parallel runs would have them.
+class Rs274RunLock {
+ public:
+  Rs274RunLock() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = tmp && *tmp ? tmp : "/tmp";
+    path += "/velkor-rs274.lock";
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ >= 0)
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~Rs274RunLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+  }
+  Rs274RunLock(const Rs274RunLock&) = delete;
+  Rs274RunLock& operator=(const Rs274RunLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 // rs274 -g program canon, its output into log; the exit status.
 inline int RunRs274(const std::string& program, const std::string& canon, const std::string& log) {
+  const Rs274RunLock oneAtATime;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
