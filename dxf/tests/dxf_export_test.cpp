@@ -44,8 +44,7 @@ namespace {
 using namespace drawing;
 const std::string kData = VELKOR_TEST_DATA_DIR;
 
-std::string Python() { return VELKOR_PYTHON; }
-bool HaveOutsideReader() { return std::system((Python() + " -c \"import ezdxf\" >/dev/null 2>&1").c_str()) == 0; }
+bool HaveOutsideReader() { return dxf::testing::RunPython({"-c", "import ezdxf"}, "/dev/null") == 0; }
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -155,7 +154,7 @@ TEST_F(DxfExportTest, ExportPassesTheOutsideAuditor) {
   for (auto [drawing, name] : {std::pair{sample.get(), "sample.dxf"}, {&imported, "imported.dxf"}}) {
     const std::string path = Export(*drawing, name);
     const std::string log = dir_.File(std::string(name) + ".log");
-    const int rc = std::system((Python() + " " + script + " " + path + " >" + log + " 2>&1").c_str());
+    const int rc = dxf::testing::RunPython({script, path}, log);
     EXPECT_EQ(rc, 0) << name << ": " << ReadText(log);
   }
 }

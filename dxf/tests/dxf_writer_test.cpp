@@ -12,6 +12,7 @@
 #include "dxf/dxf_writer.h"
 #include "dxf/tests/dxf_test_support.h"
 #include "platform/testing/recording_user_interaction.h"
+#include "dxf/tests/outside_python.h"
 #include "platform/testing/temp_dir.h"
 
 namespace {
@@ -313,11 +314,8 @@ TEST_F(DxfWriterTest, ReadWriteReadGivesAnEqualStore) {
   EXPECT_TRUE(ui_.messages.empty());
 }
 
-std::string Python() { return VELKOR_PYTHON; }
 
-bool HaveOutsideReader() {
-  return std::system((Python() + " -c \"import ezdxf\" >/dev/null 2>&1").c_str()) == 0;
-}
+bool HaveOutsideReader() { return dxf::testing::RunPython({"-c", "import ezdxf"}, "/dev/null") == 0; }
 
 // Files of our writer open in another project's DXF library without errors.
 TEST_F(DxfWriterTest, FilesOpenInAnotherLibrary) {
@@ -332,7 +330,7 @@ TEST_F(DxfWriterTest, FilesOpenInAnotherLibrary) {
   for (auto [store, name] : {std::pair{s.get(), "small.dxf"}, {empty.get(), "empty.dxf"}, {fixture.get(), "rt.dxf"}}) {
     const std::string path = Save(store, name);
     const std::string out = dir_.File(std::string(name) + ".log");
-    const int rc = std::system((Python() + " " + script + " " + path + " >" + out + " 2>&1").c_str());
+    const int rc = dxf::testing::RunPython({script, path}, out);
     EXPECT_EQ(rc, 0) << name << ": " << ReadBytes(out);
   }
 }

@@ -2,7 +2,6 @@
 // Runs the outside readers of the machine files: LinuxCNC's rs274 and ezdxf.
 
 #include <array>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -12,12 +11,15 @@
 
 #include "project/tests/job_fixture.h"
 #include "foam_cutting/gcode_format.h"
+#include "platform/testing/outside_program.h"
 
 namespace foam_test {
 
-inline bool HaveRs274() { return std::system("command -v rs274 >/dev/null 2>&1") == 0; }
+inline bool HaveRs274() { return platform::testing::HaveOutsideProgram("rs274"); }
 inline std::string SystemPython() { return VELKOR_PYTHON; }
-inline bool HaveEzdxf() { return std::system((SystemPython() + " -c \"import ezdxf\" >/dev/null 2>&1").c_str()) == 0; }
+inline bool HaveEzdxf() {
+  return platform::testing::RunOutsideProgram({SystemPython(), "-c", "import ezdxf"}, "/dev/null") == 0;
+}
 
 struct Rs274Result {
   bool ok = false;
@@ -46,7 +48,7 @@ inline Rs274Result RunRs274(const std::string& path, const CDialGCode4Assi& form
   Rs274Result r;
   const std::string ngc = work + ".ngc", canon = work + ".canon", log = work + ".log";
   std::ofstream(ngc, std::ios::binary) << MapUVToAB(ReadBytes(path));
-  const int rc = std::system(("rs274 -g '" + ngc + "' '" + canon + "' >'" + log + "' 2>&1 </dev/null").c_str());
+  const int rc = platform::testing::RunRs274(ngc, canon, log);
   r.log = ReadBytes(log);
   const std::string out = ReadBytes(canon);
   // Which of the printed six axes each of ours is.
@@ -82,7 +84,7 @@ inline Rs274Result RunRs274(const std::string& path, const CDialGCode4Assi& form
 // file does not open or fails the audit.
 inline std::map<std::string, int> EzdxfSummary(const std::string& dxf, const std::string& out, std::string& log) {
   const std::string script = std::string(VELKOR_TEST_DATA_DIR) + "/dxf_path_summary.py";
-  const int rc = std::system((SystemPython() + " '" + script + "' '" + dxf + "' >'" + out + "' 2>&1").c_str());
+  const int rc = platform::testing::RunOutsideProgram({SystemPython(), script, dxf}, out);
   log = ReadBytes(out);
   std::map<std::string, int> counts;
   if (rc != 0) return counts;

@@ -634,10 +634,13 @@ TEST_F(RealWing, MachineFilesOpenInOutsideReaders) {
        {DxfPathMode::Polyline, DxfPathMode::PolylinesBySpeed, DxfPathMode::Lines, DxfPathMode::Points}) {
     const std::string path = env.dir.File("left" + std::to_string(static_cast<int>(mode)) + ".dxf");
     ASSERT_TRUE(WritePathDxf(path, left, mode));
-    const std::string audit = foam_test::SystemPython() +
-                              " -c \"import ezdxf,sys; a=ezdxf.readfile(sys.argv[1]).audit(); "
-                              "sys.exit(1 if a.has_errors else 0)\" '" + path + "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(audit.c_str()), 0) << "ezdxf audit of mode " << static_cast<int>(mode);
+    EXPECT_EQ(platform::testing::RunOutsideProgram(
+                  {foam_test::SystemPython(), "-c",
+                   "import ezdxf,sys; a=ezdxf.readfile(sys.argv[1]).audit(); sys.exit(1 if a.has_errors else 0)",
+                   path},
+                  "/dev/null"),
+              0)
+        << "ezdxf audit of mode " << static_cast<int>(mode);
   }
 }
 
