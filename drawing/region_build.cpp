@@ -99,12 +99,25 @@ bool ContourArcMiddle(const GeoCurve* curve, GeoPoint* p) {
 
 // Appends an edge's curve to the polyline, in the edge's direction; the
 // polyline's box is left to the caller, for the whole curve at once.
-bool AppendEdgeCurve(GeoCurve*& polyline, const GeoCurve* curve, int sense) {
+// A line with its record, or an arc the formula reads: both ends are always
+// found, so only the one appended need be worked out.
+bool EndsAlwaysFound(const GeoCurve* curve) {
+  if (!curve->geom) return false;
+  if (curve->kind == GeoKindLine) return true;
+  return curve->kind == GeoKindArc && !static_cast<const GeoArc*>(curve->geom)->isPoint && curve->start.t >= 0 &&
+         curve->start.t <= 1 && curve->end.t >= 0 && curve->end.t <= 1;
+}
+
+bool AppendEdgeCurve(GeoCurve*& polyline, const GeoCurve* curve, int sense, int capacity = 10) {
   GeoPoint start{}, end{};
-  if (!ContourCurveEnd(curve, false, &start) || !ContourCurveEnd(curve, true, &end)) return false;
-  if (sense < 0) std::swap(start, end);
+  if (polyline && EndsAlwaysFound(curve)) {
+    ContourCurveEnd(curve, sense >= 0, &end);
+  } else {
+    if (!ContourCurveEnd(curve, false, &start) || !ContourCurveEnd(curve, true, &end)) return false;
+    if (sense < 0) std::swap(start, end);
+  }
   if (!polyline) {
-    GeoCurvePtr fresh = NewPolylineAt(start);
+    GeoCurvePtr fresh = NewPolylineWithCapacity(start, capacity);
     if (!fresh) return false;
     polyline = fresh.release();
   }
@@ -146,9 +159,11 @@ GeoCurvePtr drawing::ContourToPolylineLeavingBounds(const GeoContour* contour) {
   if (!contour || !contour->edges) return nullptr;
   GeoCurve* polyline = nullptr;
   bool ok = true;
+  // Room for a vertex per edge at once: the array then never grows on the way.
+  const int capacity = std::max(10, contour->edges->count + 1);
   for (void* d : GeoListRange(contour->edges)) {
     const GeoEdge* edge = static_cast<const GeoEdge*>(d);
-    if (!(ok = edge->curve && AppendEdgeCurve(polyline, edge->curve, edge->sense))) break;
+    if (!(ok = edge->curve && AppendEdgeCurve(polyline, edge->curve, edge->sense, capacity))) break;
   }
   GeoCurvePtr out(polyline);
   if (!ok) return nullptr;

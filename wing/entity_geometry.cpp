@@ -299,7 +299,9 @@ bool CElementGeometry::OffsetPolylineLongest(const CQvxCurve& source, CQvxCurve&
     destination.CopyFrom(source);
     return true;
   }
-  CQvxCurves pieces;
+  // Without tables: the pieces are plain polylines, and a top-level
+  // collection's tables cost more to make than many an offset.
+  CQvxCurves pieces(CQvxCurves::ChildTag{});
   if (!drawing::OffsetPolylineCurve(pieces, d, source.GetCurve()) || pieces.GetCount() == 0) return false;
   const CQvxCurve* longest = pieces.GetAt(0);
   for (int i = 1; i < pieces.GetCount(); ++i)
