@@ -1,13 +1,21 @@
 #include "wing/entity_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <numbers>
+#include <string>
 
 #include "drawing/entity_offset.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/polyline_pieces.h"
+#include "geometry/kernel/geo_curve.h"
 #include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_list.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_types.h"
 #include "drawing/qvx_curves.h"
 #include "geometry/path_segment.h"
 #include "wing/station.h"
@@ -16,6 +24,64 @@
 
 namespace {
 
+// The kerf offsets every station face twice, once for each of the two blocks
+// that share it: the last few longest pieces are kept on the thread, keyed by
+// every bit the offset reads (distance, both tolerances, the polyline), and
+// a repeated offset is copied from there.
+class LongestOffsetMemo {
+ public:
+  // False for a polyline in several vertex chunks, which is never kept.
+  bool MakeKey(const GeoCurve* curve, double d) {
+    if (curve->kind != GeoKindPolyline) return false;
+    const GeoPolyline* polyline = static_cast<const GeoPolyline*>(curve->geom);
+    if (!polyline || (polyline->more && polyline->more->count > 0) || polyline->first.count < 0) return false;
+    key_.clear();
+    const double numbers[] = {d,
+                              drawing::CurrentLinearTolerance(),
+                              GeoEps,
+                              GeoAbsTol,
+                              curve->bounds.xmin,
+                              curve->bounds.ymin,
+                              curve->bounds.xmax,
+                              curve->bounds.ymax,
+                              curve->start.t,
+                              curve->end.t};
+    const std::int32_t words[] = {curve->kind,      curve->start.span, curve->start.flag, curve->end.span,
+                                  curve->end.flag, curve->user,       polyline->first.count};
+    Append(numbers, sizeof numbers);
+    Append(words, sizeof words);
+    Append(polyline->first.verts, sizeof(GeoVertex) * static_cast<size_t>(polyline->first.count));
+    return true;
+  }
+  // The piece kept for the key made last, or null.
+  const CQvxCurve* Find() const {
+    for (const Kept& k : kept_)
+      if (k.piece && k.key == key_) return k.piece.get();
+    return nullptr;
+  }
+  void Keep(const CQvxCurve& piece) {
+    Kept& k = kept_[next_];
+    next_ = (next_ + 1) % kept_.size();
+    k.key = key_;
+    if (!k.piece) k.piece = std::make_unique<CQvxCurve>();
+    k.piece->CopyFrom(piece);
+  }
+
+ private:
+  void Append(const void* bytes, size_t size) { key_.append(static_cast<const char*>(bytes), size); }
+  struct Kept {
+    std::string key;
+    std::unique_ptr<CQvxCurve> piece;
+  };
+  std::string key_;
+  std::array<Kept, 16> kept_;
+  size_t next_ = 0;
+};
+
+LongestOffsetMemo& OffsetMemo() {
+  static thread_local LongestOffsetMemo memo;
+  return memo;
+}
 
 // All crossings of the entity with a temporary line from a to b.
 CPointArray Crossings(const CQvxCurve& entity, const CPoint2D& a, const CPoint2D& b) {
@@ -299,6 +365,12 @@ bool CElementGeometry::OffsetPolylineLongest(const CQvxCurve& source, CQvxCurve&
     destination.CopyFrom(source);
     return true;
   }
+  LongestOffsetMemo& memo = OffsetMemo();
+  const bool keyed = source.GetCurve() && memo.MakeKey(source.GetCurve(), d);
+  if (const CQvxCurve* kept = keyed ? memo.Find() : nullptr) {
+    destination.CopyFrom(*kept);
+    return true;
+  }
   // Without tables: the pieces are plain polylines, and a top-level
   // collection's tables cost more to make than many an offset.
   CQvxCurves pieces(CQvxCurves::ChildTag{});
@@ -306,6 +378,7 @@ bool CElementGeometry::OffsetPolylineLongest(const CQvxCurve& source, CQvxCurve&
   const CQvxCurve* longest = pieces.GetAt(0);
   for (int i = 1; i < pieces.GetCount(); ++i)
     if (pieces.GetAt(i)->GetLength() > longest->GetLength()) longest = pieces.GetAt(i);
+  if (keyed) memo.Keep(*longest);
   destination.CopyFrom(*longest);
   return true;
 }

@@ -61,7 +61,8 @@ class CElementGeometry {
   // Lower: trailing edge to nose; upper: nose to trailing edge.
   static bool SplitOutlineAtNose(const CQvxCurve& source, CQvxCurve& lower, CQvxCurve& upper);
 
-  // The longest piece of the polyline's offset by d (a copy for tiny d).
+  // The longest piece of the polyline's offset by d (a copy for tiny d). The
+  // thread's last few results are copied when the same offset comes again.
   static bool OffsetPolylineLongest(const CQvxCurve& source, CQvxCurve& destination, double d);
   // Appends the offset by d (a copy for tiny d) to the collection, tagged
   // with the owner ids; nothing is left behind on failure.

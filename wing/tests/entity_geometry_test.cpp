@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <vector>
 
+#include "drawing/entity_offset.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/polyline_pieces.h"
 #include "drawing/qvx_curves.h"
+#include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_types.h"
 
 namespace {
 
@@ -322,6 +326,72 @@ TEST(ElementGeometry, Offsets) {
   EXPECT_NEAR(low.y, 0, 1e-9);
   EXPECT_FALSE(CElementGeometry::OffsetCrossingsAtX(*box, 150, 1, up, low, ua, la));
 }
+
+// The vertices of the longest piece drawing::OffsetPolylineCurve makes, bit
+// for bit, or empty.
+std::vector<GeoVertex> FreshLongestOffset(const CQvxCurve& source, double d) {
+  CQvxCurves pieces;
+  if (!drawing::OffsetPolylineCurve(pieces, d, source.GetCurve()) || pieces.GetCount() == 0) return {};
+  const CQvxCurve* longest = pieces.GetAt(0);
+  for (int i = 1; i < pieces.GetCount(); ++i)
+    if (pieces.GetAt(i)->GetLength() > longest->GetLength()) longest = pieces.GetAt(i);
+  const GeoVertexArray* v = drawing::PolylineVertices(longest->GetCurve());
+  return v ? std::vector<GeoVertex>(v->verts, v->verts + v->count) : std::vector<GeoVertex>{};
+}
+
+bool SameBits(const std::vector<GeoVertex>& a, const CQvxCurve& b) {
+  const GeoVertexArray* v = drawing::PolylineVertices(b.GetCurve());
+  return v && !a.empty() && static_cast<size_t>(v->count) == a.size() &&
+         std::memcmp(a.data(), v->verts, a.size() * sizeof(GeoVertex)) == 0;
+}
+
+// Repeated offsets are copied from the thread's last results: every one must
+// be what a fresh offset gives, whatever changed in between (the distance,
+// a vertex moved in place, either tolerance).
+TEST(ElementGeometry, RepeatedOffsetsMatchFreshOnes) {
+  drawing::ScopedLinearTolerance tol(0.02);
+  std::vector<CPoint2D> points;
+  for (int i = 0; i <= 40; ++i) points.push_back({2.5 * i, 6 * std::sin(i * 0.3) + 0.02 * i * i});
+  const auto surface = Polyline(points, false);
+  GeoVertexArray* vertices = drawing::PolylineVertices(surface->GetCurve());
+  ASSERT_NE(vertices, nullptr);
+  std::vector<GeoVertex> first;
+  enum class First { Same, Differs, Either };
+  struct Step {
+    const char* what;
+    double d;
+    double linearTolerance;
+    double kernelEps;   // 0: as it is
+    double moveVertex;  // added to vertex 20's y before the offset
+    First likeFirst;
+  };
+  const Step steps[] = {
+      {"first", 0.5, 0.02, 0, 0, First::Same},
+      {"again", 0.5, 0.02, 0, 0, First::Same},
+      {"other distance", 0.4, 0.02, 0, 0, First::Differs},
+      {"first again", 0.5, 0.02, 0, 0, First::Same},
+      {"vertex moved in place", 0.5, 0.02, 0, 1e-3, First::Differs},
+      {"moved back", 0.5, 0.02, 0, -1e-3, First::Either},
+      {"linear tolerance", 0.5, 0.01, 0, 0, First::Either},
+      {"kernel tolerance", 0.5, 0.02, 1e-7, 0, First::Either},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    vertices->verts[20].y += s.moveVertex;
+    drawing::ScopedLinearTolerance stepTol(s.linearTolerance);
+    ScopedGeoTolerance kernel;
+    if (s.kernelEps > 0) SetLinearTolerance(s.kernelEps);
+    CQvxCurve memo;
+    ASSERT_TRUE(CElementGeometry::OffsetPolylineLongest(*surface, memo, s.d));
+    const std::vector<GeoVertex> fresh = FreshLongestOffset(*surface, s.d);
+    EXPECT_TRUE(SameBits(fresh, memo));
+    if (first.empty()) first = fresh;
+    if (s.likeFirst != First::Either) {
+      EXPECT_EQ(SameBits(first, memo), s.likeFirst == First::Same);
+    }
+  }
+}
+
 
 TEST(ElementGeometry, AddOffsetCopyTagsWhatItAddsAndLeavesNothingOnFailure) {
   drawing::ScopedLinearTolerance tol(0.02);
