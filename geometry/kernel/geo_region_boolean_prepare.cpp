@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_curve_intersect.h"
@@ -520,9 +521,15 @@ CutEnds CutCurveAtHits(GeoEdge* e, const GeoCurve* curve, std::vector<GeoHit*>& 
   SplitCurve* last = nullptr;
   bool firstAtStart = false, lastAtEnd = false;
   auto emit = [&](const GeoParam* a, const GeoParam* b, bool toEnd) {
-    GeoCurvePtr part = CopyCurvePart(curve, a, b);
+    // CopyCurvePart, measured once: the part's length is the curve's
+    // between a and b, and parts too short to keep are not copied.
+    const double length = GetCurveLengthBetween(curve, a, b);
+    if (length <= GeoAbsTol || length <= kBooleanSnap * GeoEps) return;
+    GeoCurvePtr part = CopyCurve(curve);
     if (!part) return;
-    if (GetCurveLength(part.get()) <= kBooleanSnap * GeoEps) return;
+    part->start = {a->t, a->span, part->start.flag};
+    part->end = {b->t, b->span, part->end.flag};
+    UpdateCurveBounds(part.get());
     SplitCurve* piece = NewSplitCurve(e, part.get());
     if (piece && ListAppend(pieces, piece)) {
       part.release();
