@@ -894,9 +894,13 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
     }
     // A piece on the other boundary is matched before any ray is cast: at the
     // fine tolerance its points, off that boundary by the rounding of the
-    // snapped curves, would be taken as inside or outside.
+    // snapped curves, would be taken as inside or outside. A piece the cut
+    // found clear of every curve of b by far more than the match's reach has
+    // no match.
     bool same = false;
-    const int found = candidates.Find(piece, &same);
+    const bool clear = piece->clear > 0 &&
+                       piece->clear > 2 * kCoincidentPieceTol * GeoEps + 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y));
+    const int found = clear ? -1 : candidates.Find(piece, &same);
     GeoNode* match = found >= 0 ? candidates.node(found) : nullptr;
     const bool onMatch = match && LiesOnPiece(static_cast<SplitCurve*>(match->data), p);
     if (!match) {
@@ -1016,7 +1020,7 @@ void FreeBooleanOperand(BooleanOperand* op) {
 SplitCurve* NewSplitCurve(GeoEdge* source, GeoCurve* curve) {
   auto* p = static_cast<SplitCurve*>(AllocRecordBlock(sizeof(SplitCurve)));
   if (!p) return nullptr;
-  *p = SplitCurve{source, curve, curve, nullptr, nullptr, 0};
+  *p = SplitCurve{source, curve, curve, nullptr, nullptr, 0, 0};
   return p;
 }
 

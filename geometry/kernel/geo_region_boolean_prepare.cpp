@@ -675,17 +675,28 @@ struct CutScratch {
 CutEnds CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, CutScratch& scratch) {
   if (!e || !e->curve || !scratch.hits) return {};
   GeoList* hits = scratch.hits.get();
-  if (r.Crowded())
+  // With no curve of r listed, how far every one of them stays from e: the
+  // index's margin, less what the snapping may have grown a box since it was
+  // indexed (StillHolds), halved for the rounding.
+  double clear = 0;
+  if (r.Crowded()) {
     r.Cells().Near(e->curve, &scratch.near);
-  else
+    clear = HitReach() / 2;
+  } else {
     r.index->Query(e->curve->bounds, QueryMargin(0), &scratch.near);
+    clear = GeoAbsTol / 2;
+  }
+  if (!scratch.near.empty()) clear = 0;
   for (int i : scratch.near) {
     GeoEdge* f = r.edges[i];
     if (f->curve) IntersectCurves(e->curve, f->curve, hits);
   }
   scratch.list.clear();
   for (void* d : GeoListRange(hits)) scratch.list.push_back(static_cast<GeoHit*>(d));
+  GeoNode* last = pieces->tail;
   const CutEnds ends = CutCurveAtHits(e, e->curve, scratch.list, pieces);
+  if (clear > 0)
+    for (GeoNode* n = last ? last->next : pieces->head; n; n = n->next) static_cast<SplitCurve*>(n->data)->clear = clear;
   ListForEach(hits, FreeBlock);
   ClearGeoList(hits);
   return ends;
