@@ -599,12 +599,6 @@ const std::vector<int>* CurveBands::RetryCandidates(int attempt, const GeoPoint&
   std::unique_ptr<TurnedBands>& t = turned_[attempt];
   if (t && t->eps < GeoEps) t.reset();  // built for a finer tolerance than the filter's now
   if (!t) {
-    // A table pays only when its retry comes again: the first walks every curve.
-    if (turnedAsked_.size() <= static_cast<size_t>(attempt)) turnedAsked_.resize(attempt + 1, false);
-    if (!turnedAsked_[attempt]) {
-      turnedAsked_[attempt] = true;
-      return nullptr;
-    }
     t = std::make_unique<TurnedBands>();
     BuildTurnedBands(attempt, t.get());
   }

@@ -96,8 +96,8 @@ class CurveBands {
   // With bands: the curves (by their place in the list, ascending) whose
   // boxes may meet the ray of retry `attempt` from p, a superset of those
   // the retry walks; null when p lies too far out for the tables (then every
-  // curve may, as on the first ask of each retry). The tables are built on
-  // the second ask, so one CurveBands is not for several threads.
+  // curve may). The tables are built on first use, so one CurveBands is not
+  // for several threads.
   const std::vector<int>* RetryCandidates(int attempt, const GeoPoint& p) const;
   GeoCurve* curve(int k) const { return all_[k]; }
   int count() const { return static_cast<int>(all_.size()); }
@@ -119,7 +119,6 @@ class CurveBands {
   std::vector<GeoCurve*> all_;
   double reach_ = 0;  // largest coordinate of any box
   mutable std::vector<std::unique_ptr<TurnedBands>> turned_;
-  mutable std::vector<bool> turnedAsked_;
 
   const GeoList* curves_ = nullptr;
   GeoListPtr owned_;
