@@ -775,12 +775,21 @@ namespace {
 // match, or -1.
 class CoincidentPieces {
  public:
-  explicit CoincidentPieces(const GeoList* others) {
+  // With skipClear, pieces the cut found clear of every curve of the
+  // operand whose pieces are matched here, by far more than a match's reach,
+  // are left out: none of its points comes near them.
+  explicit CoincidentPieces(const GeoList* others, bool skipClear = false) {
     std::vector<GeoBox> boxes;
     nodes_.reserve(others->count);
     boxes.reserve(others->count);
+    const double reach = 2 * kCoincidentPieceTol * GeoEps;
     for (GeoNode* n = others->head; n; n = n->next) {
       auto* other = static_cast<SplitCurve*>(n->data);
+      if (skipClear && other->curve && other->clear > 0) {
+        const GeoBox& b = other->curve->bounds;
+        const double size = std::fabs(b.xmin) + std::fabs(b.xmax) + std::fabs(b.ymin) + std::fabs(b.ymax);
+        if (other->clear > reach + 1e-9 * (1 + 2 * size)) continue;
+      }
       nodes_.push_back(n);
       boxes.push_back(other->curve ? other->curve->bounds : GeoBox{0, 0, -1, -1});
     }
@@ -860,7 +869,7 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
   // Out of memory for the plain walk's list: pieces left unclassified
   // rather than every ray answered outside.
   if (!bands.banded() && (!bands.curves() || static_cast<size_t>(bands.curves()->count) != wanted)) return;
-  CoincidentPieces candidates(b->pieces);
+  CoincidentPieces candidates(b->pieces, true);
   // A first ray that is ambiguous (it runs along the piece's own line
   // through crossings further on, as on the edges of holes in a row) waits
   // until the pieces after it are placed: the one it leads into through a
