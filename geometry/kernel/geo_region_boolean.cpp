@@ -222,14 +222,39 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
       return std::less<const GeoCurve*>()(a.first, b.first);
     };
     std::stable_sort(byCurve.begin(), byCurve.end(), byPointer);
+    // The lower bound of each edge's curve, galloping from the last one
+    // found: the curves of edges in a row were mostly made one after another.
+    size_t hint = 0;
+    auto firstOf = [&](const GeoCurve* c) {
+      const size_t size = byCurve.size();
+      const std::pair<const GeoCurve*, const SplitCurve*> key{c, nullptr};
+      // A short list is searched whole: the gallop costs more than it saves.
+      if (size < 512) return std::lower_bound(byCurve.begin(), byCurve.end(), key, byPointer);
+      if (hint >= size) hint = size - 1;
+      auto below = [&](size_t k) { return std::less<const GeoCurve*>()(byCurve[k].first, c); };
+      size_t lo = 0, hi = 0;
+      if (below(hint)) {
+        size_t bound = 1;
+        while (hint + bound < size && below(hint + bound)) bound *= 2;
+        lo = hint + bound / 2 + 1;
+        hi = std::min(hint + bound, size);
+      } else {
+        size_t bound = 1;
+        while (bound <= hint && !below(hint - bound)) bound *= 2;
+        lo = bound <= hint ? hint - bound + 1 : 0;
+        hi = hint - bound / 2;
+      }
+      auto it = std::lower_bound(byCurve.begin() + lo, byCurve.begin() + hi, key, byPointer);
+      hint = static_cast<size_t>(it - byCurve.begin());
+      return it;
+    };
     GeoNode* n = out->head;
     for (int i = 0; i < before && n; ++i) n = n->next;
     for (; n; n = n->next)
       for (void* cd : GeoListRange(RegionOf(n)->contours))
         for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
           auto* edge = static_cast<GeoEdge*>(ed);
-          auto it = std::lower_bound(byCurve.begin(), byCurve.end(),
-                                     std::pair<const GeoCurve*, const SplitCurve*>{edge->curve, nullptr}, byPointer);
+          auto it = firstOf(edge->curve);
           if (it != byCurve.end() && it->first == edge->curve)
             edge->flags = it->second->source ? it->second->source->flags : 0;
         }
