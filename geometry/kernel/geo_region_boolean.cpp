@@ -474,9 +474,15 @@ void CurveBands::Build(std::vector<GeoCurve*>& curves) {
   };
   std::vector<Run> runs;
   std::vector<int> others(bands_ + 1, 0), crossed(bands_ + 1, 0);
+  // Each curve's bands, found once for both passes.
+  struct BandSpan {
+    int first, last;
+  };
+  std::vector<BandSpan> spans(n);
   for (int i = 0; i < n; ++i) {
     int f, l;
     span(all_[i]->bounds, &f, &l);
+    spans[i] = {f, l};
     CrossingLine c;
     // Only the bands strictly between its first and last can be crossed through.
     if (l - f >= 2 && MakeCrossingLine(all_[i], eps_, absTol_, &c)) {
@@ -500,8 +506,12 @@ void CurveBands::Build(std::vector<GeoCurve*>& curves) {
       const int to = firstWhere(from, l + 1, [&](int k) { return up ? !highInside(k) : !lowInside(k); }) - 1;
       if (from <= to) runs.push_back({i, from, to, c.bound});
     }
-    const bool hasRun = !runs.empty() && runs.back().curve == i;
-    for (int k = f; k <= l; ++k) ++(hasRun && k >= runs.back().from && k <= runs.back().to ? crossed : others)[k + 1];
+    if (!runs.empty() && runs.back().curve == i) {
+      const Run& run = runs.back();
+      for (int k = f; k <= l; ++k) ++(k >= run.from && k <= run.to ? crossed : others)[k + 1];
+    } else {
+      for (int k = f; k <= l; ++k) ++others[k + 1];
+    }
   }
   start_.assign(bands_ + 1, 0);
   crossedFrom_.assign(bands_, 0);
@@ -516,11 +526,14 @@ void CurveBands::Build(std::vector<GeoCurve*>& curves) {
   std::vector<int> fill(start_.begin(), start_.end() - 1);
   size_t r = 0;
   for (int i = 0; i < n; ++i) {
-    int f, l;
-    span(all_[i]->bounds, &f, &l);
+    const int f = spans[i].first, l = spans[i].last;
     const Run* run = r < runs.size() && runs[r].curve == i ? &runs[r++] : nullptr;
+    if (!run) {
+      for (int k = f; k <= l; ++k) members_[fill[k]++] = all_[i];
+      continue;
+    }
     for (int k = f; k <= l; ++k)
-      if (!run || k < run->from || k > run->to) members_[fill[k]++] = all_[i];
+      if (k < run->from || k > run->to) members_[fill[k]++] = all_[i];
   }
   std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.bound < b.bound; });
   std::copy(crossedFrom_.begin(), crossedFrom_.end(), fill.begin());
