@@ -672,19 +672,26 @@ struct CutScratch {
   std::vector<GeoHit*> list;
 };
 
+// How near the other boundary may come to a clean vertex: farther than any
+// tolerance the cutting and matching allow.
+double JointClearance() { return 2 * kCoincidentPieceTol * GeoEps + 2 * GeoAbsTol; }
+
+// The edges of r the cut of e looks at: by the cells when crowded, else from
+// the box index asked wide enough that the list also holds every edge that
+// comes within the joint clearance of a point within GeoEps of e (NearList).
 CutEnds CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, CutScratch& scratch) {
   if (!e || !e->curve || !scratch.hits) return {};
   GeoList* hits = scratch.hits.get();
   // With no curve of r listed, how far every one of them stays from e: the
-  // index's margin, less what the snapping may have grown a box since it was
-  // indexed (StillHolds), halved for the rounding.
+  // index's reach, less what the snapping may have grown a box since it was
+  // indexed (StillHolds), with room for the rounding.
   double clear = 0;
   if (r.Crowded()) {
     r.Cells().Near(e->curve, &scratch.near);
     clear = HitReach() / 2;
   } else {
-    r.index->Query(e->curve->bounds, QueryMargin(0), &scratch.near);
-    clear = GeoAbsTol / 2;
+    clear = JointClearance();
+    r.index->Query(e->curve->bounds, QueryMargin(clear + GeoEps), &scratch.near);
   }
   if (!scratch.near.empty()) clear = 0;
   for (int i : scratch.near) {
@@ -708,10 +715,10 @@ bool PieceContourEnd(const SplitCurve* piece, bool atEnd, GeoPoint* p) {
   return curveEnd ? GetCurveEndPoint(piece->curve, p) : GetCurveStartPoint(piece->curve, p);
 }
 
-// Whether some edge of r comes within tau of p.
-bool NearRegion(const RegionEdges& r, const GeoPoint& p, double tau, std::vector<int>* near) {
-  r.index->Query(GeoBox{p.x, p.y, p.x, p.y}, QueryMargin(tau), near);
-  for (int k : *near) {
+// Whether some edge of the list, which holds every edge of r that may come
+// within tau of p, does.
+bool NearList(const RegionEdges& r, const GeoPoint& p, double tau, const std::vector<int>& near) {
+  for (int k : near) {
     const GeoEdge* edge = r.edges[k];
     GeoPoint f{};
     if (!MayComeNear(edge, p, tau)) continue;
@@ -720,13 +727,21 @@ bool NearRegion(const RegionEdges& r, const GeoPoint& p, double tau, std::vector
   return false;
 }
 
+// Whether some edge of r comes within tau of p.
+bool NearRegion(const RegionEdges& r, const GeoPoint& p, double tau, std::vector<int>* near) {
+  r.index->Query(GeoBox{p.x, p.y, p.x, p.y}, QueryMargin(tau), near);
+  return NearList(r, p, tau, *near);
+}
+
 // Each piece that meets the one before it on its contour at a clean vertex
 // is told which: it lies on the same side of the other operand. Clean: no
 // hit on either edge there, the ends together, and the other boundary
 // farther off than any tolerance the cutting and matching allow.
 void CutRegionAtEdges(const GeoRegion* cut, const RegionEdges& r, GeoList* pieces) {
   CutScratch scratch;
-  const double clear = 2 * kCoincidentPieceTol * GeoEps + 2 * GeoAbsTol;
+  const double clear = JointClearance();
+  // Not crowded, the cut's list of the entering edge serves the vertex at its start.
+  const bool listed = !r.Crowded();
   for (void* cd : GeoListRange(cut->contours)) {
     SplitCurve* before = nullptr;  // the clean piece at the previous edge's end
     for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
@@ -737,7 +752,7 @@ void CutRegionAtEdges(const GeoRegion* cut, const RegionEdges& r, GeoList* piece
       if (before && entering) {
         GeoPoint p{}, q{};
         if (PieceContourEnd(before, true, &p) && PieceContourEnd(entering, false, &q) && PointDistance(p, q) <= GeoEps &&
-            !NearRegion(r, p, clear, &scratch.near)) {
+            !(listed ? NearList(r, p, clear, scratch.near) : NearRegion(r, p, clear, &scratch.near))) {
           entering->joins = before;
           before->joinedBy = entering;
         }
