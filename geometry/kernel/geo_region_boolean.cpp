@@ -222,14 +222,39 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
       return std::less<const GeoCurve*>()(a.first, b.first);
     };
     std::stable_sort(byCurve.begin(), byCurve.end(), byPointer);
+    // The lower bound of each edge's curve, galloping from the last one
+    // found: the curves of edges in a row were mostly made one after another.
+    size_t hint = 0;
+    auto firstOf = [&](const GeoCurve* c) {
+      const size_t size = byCurve.size();
+      const std::pair<const GeoCurve*, const SplitCurve*> key{c, nullptr};
+      // A short list is searched whole: the gallop costs more than it saves.
+      if (size < 512) return std::lower_bound(byCurve.begin(), byCurve.end(), key, byPointer);
+      if (hint >= size) hint = size - 1;
+      auto below = [&](size_t k) { return std::less<const GeoCurve*>()(byCurve[k].first, c); };
+      size_t lo = 0, hi = 0;
+      if (below(hint)) {
+        size_t bound = 1;
+        while (hint + bound < size && below(hint + bound)) bound *= 2;
+        lo = hint + bound / 2 + 1;
+        hi = std::min(hint + bound, size);
+      } else {
+        size_t bound = 1;
+        while (bound <= hint && !below(hint - bound)) bound *= 2;
+        lo = bound <= hint ? hint - bound + 1 : 0;
+        hi = hint - bound / 2;
+      }
+      auto it = std::lower_bound(byCurve.begin() + lo, byCurve.begin() + hi, key, byPointer);
+      hint = static_cast<size_t>(it - byCurve.begin());
+      return it;
+    };
     GeoNode* n = out->head;
     for (int i = 0; i < before && n; ++i) n = n->next;
     for (; n; n = n->next)
       for (void* cd : GeoListRange(RegionOf(n)->contours))
         for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
           auto* edge = static_cast<GeoEdge*>(ed);
-          auto it = std::lower_bound(byCurve.begin(), byCurve.end(),
-                                     std::pair<const GeoCurve*, const SplitCurve*>{edge->curve, nullptr}, byPointer);
+          auto it = firstOf(edge->curve);
           if (it != byCurve.end() && it->first == edge->curve)
             edge->flags = it->second->source ? it->second->source->flags : 0;
         }
@@ -449,9 +474,15 @@ void CurveBands::Build(std::vector<GeoCurve*>& curves) {
   };
   std::vector<Run> runs;
   std::vector<int> others(bands_ + 1, 0), crossed(bands_ + 1, 0);
+  // Each curve's bands, found once for both passes.
+  struct BandSpan {
+    int first, last;
+  };
+  std::vector<BandSpan> spans(n);
   for (int i = 0; i < n; ++i) {
     int f, l;
     span(all_[i]->bounds, &f, &l);
+    spans[i] = {f, l};
     CrossingLine c;
     // Only the bands strictly between its first and last can be crossed through.
     if (l - f >= 2 && MakeCrossingLine(all_[i], eps_, absTol_, &c)) {
@@ -475,8 +506,12 @@ void CurveBands::Build(std::vector<GeoCurve*>& curves) {
       const int to = firstWhere(from, l + 1, [&](int k) { return up ? !highInside(k) : !lowInside(k); }) - 1;
       if (from <= to) runs.push_back({i, from, to, c.bound});
     }
-    const bool hasRun = !runs.empty() && runs.back().curve == i;
-    for (int k = f; k <= l; ++k) ++(hasRun && k >= runs.back().from && k <= runs.back().to ? crossed : others)[k + 1];
+    if (!runs.empty() && runs.back().curve == i) {
+      const Run& run = runs.back();
+      for (int k = f; k <= l; ++k) ++(k >= run.from && k <= run.to ? crossed : others)[k + 1];
+    } else {
+      for (int k = f; k <= l; ++k) ++others[k + 1];
+    }
   }
   start_.assign(bands_ + 1, 0);
   crossedFrom_.assign(bands_, 0);
@@ -491,11 +526,14 @@ void CurveBands::Build(std::vector<GeoCurve*>& curves) {
   std::vector<int> fill(start_.begin(), start_.end() - 1);
   size_t r = 0;
   for (int i = 0; i < n; ++i) {
-    int f, l;
-    span(all_[i]->bounds, &f, &l);
+    const int f = spans[i].first, l = spans[i].last;
     const Run* run = r < runs.size() && runs[r].curve == i ? &runs[r++] : nullptr;
+    if (!run) {
+      for (int k = f; k <= l; ++k) members_[fill[k]++] = all_[i];
+      continue;
+    }
     for (int k = f; k <= l; ++k)
-      if (!run || k < run->from || k > run->to) members_[fill[k]++] = all_[i];
+      if (k < run->from || k > run->to) members_[fill[k]++] = all_[i];
   }
   std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.bound < b.bound; });
   std::copy(crossedFrom_.begin(), crossedFrom_.end(), fill.begin());
@@ -775,12 +813,21 @@ namespace {
 // match, or -1.
 class CoincidentPieces {
  public:
-  explicit CoincidentPieces(const GeoList* others) {
+  // With skipClear, pieces the cut found clear of every curve of the
+  // operand whose pieces are matched here, by far more than a match's reach,
+  // are left out: none of its points comes near them.
+  explicit CoincidentPieces(const GeoList* others, bool skipClear = false) {
     std::vector<GeoBox> boxes;
     nodes_.reserve(others->count);
     boxes.reserve(others->count);
+    const double reach = 2 * kCoincidentPieceTol * GeoEps;
     for (GeoNode* n = others->head; n; n = n->next) {
       auto* other = static_cast<SplitCurve*>(n->data);
+      if (skipClear && other->curve && other->clear > 0) {
+        const GeoBox& b = other->curve->bounds;
+        const double size = std::fabs(b.xmin) + std::fabs(b.xmax) + std::fabs(b.ymin) + std::fabs(b.ymax);
+        if (other->clear > reach + 1e-9 * (1 + 2 * size)) continue;
+      }
       nodes_.push_back(n);
       boxes.push_back(other->curve ? other->curve->bounds : GeoBox{0, 0, -1, -1});
     }
@@ -860,7 +907,7 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
   // Out of memory for the plain walk's list: pieces left unclassified
   // rather than every ray answered outside.
   if (!bands.banded() && (!bands.curves() || static_cast<size_t>(bands.curves()->count) != wanted)) return;
-  CoincidentPieces candidates(b->pieces);
+  CoincidentPieces candidates(b->pieces, true);
   // A first ray that is ambiguous (it runs along the piece's own line
   // through crossings further on, as on the edges of holes in a row) waits
   // until the pieces after it are placed: the one it leads into through a
@@ -888,9 +935,13 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
     }
     // A piece on the other boundary is matched before any ray is cast: at the
     // fine tolerance its points, off that boundary by the rounding of the
-    // snapped curves, would be taken as inside or outside.
+    // snapped curves, would be taken as inside or outside. A piece the cut
+    // found clear of every curve of b by far more than the match's reach has
+    // no match.
     bool same = false;
-    const int found = candidates.Find(piece, &same);
+    const bool clear = piece->clear > 0 &&
+                       piece->clear > 2 * kCoincidentPieceTol * GeoEps + 1e-9 * (1 + std::fabs(p.x) + std::fabs(p.y));
+    const int found = clear ? -1 : candidates.Find(piece, &same);
     GeoNode* match = found >= 0 ? candidates.node(found) : nullptr;
     const bool onMatch = match && LiesOnPiece(static_cast<SplitCurve*>(match->data), p);
     if (!match) {
@@ -1010,7 +1061,7 @@ void FreeBooleanOperand(BooleanOperand* op) {
 SplitCurve* NewSplitCurve(GeoEdge* source, GeoCurve* curve) {
   auto* p = static_cast<SplitCurve*>(AllocRecordBlock(sizeof(SplitCurve)));
   if (!p) return nullptr;
-  *p = SplitCurve{source, curve, curve, nullptr, nullptr, 0};
+  *p = SplitCurve{source, curve, curve, nullptr, nullptr, 0, 0};
   return p;
 }
 

@@ -30,6 +30,9 @@ struct SplitCurve {
   SplitCurve* joins;
   SplitCurve* joinedBy;  // the piece that joins this one
   int side;  // 0 until classified, then 1 inside or 2 outside
+  // A distance that every curve of the other operand stays farther than
+  // from this piece, known from the cut; 0 when unknown.
+  double clear;
 };
 
 struct BooleanOperand {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/kernel/geo_contour_query.h"
+#include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_curve_intersect.h"
@@ -520,9 +521,15 @@ CutEnds CutCurveAtHits(GeoEdge* e, const GeoCurve* curve, std::vector<GeoHit*>& 
   SplitCurve* last = nullptr;
   bool firstAtStart = false, lastAtEnd = false;
   auto emit = [&](const GeoParam* a, const GeoParam* b, bool toEnd) {
-    GeoCurvePtr part = CopyCurvePart(curve, a, b);
+    // CopyCurvePart, measured once: the part's length is the curve's
+    // between a and b, and parts too short to keep are not copied.
+    const double length = GetCurveLengthBetween(curve, a, b);
+    if (length <= GeoAbsTol || length <= kBooleanSnap * GeoEps) return;
+    GeoCurvePtr part = CopyCurve(curve);
     if (!part) return;
-    if (GetCurveLength(part.get()) <= kBooleanSnap * GeoEps) return;
+    part->start = {a->t, a->span, part->start.flag};
+    part->end = {b->t, b->span, part->end.flag};
+    UpdateCurveBounds(part.get());
     SplitCurve* piece = NewSplitCurve(e, part.get());
     if (piece && ListAppend(pieces, piece)) {
       part.release();
@@ -665,20 +672,38 @@ struct CutScratch {
   std::vector<GeoHit*> list;
 };
 
+// How near the other boundary may come to a clean vertex: farther than any
+// tolerance the cutting and matching allow.
+double JointClearance() { return 2 * kCoincidentPieceTol * GeoEps + 2 * GeoAbsTol; }
+
+// The edges of r the cut of e looks at: by the cells when crowded, else from
+// the box index asked wide enough that the list also holds every edge that
+// comes within the joint clearance of a point within GeoEps of e (NearList).
 CutEnds CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, CutScratch& scratch) {
   if (!e || !e->curve || !scratch.hits) return {};
   GeoList* hits = scratch.hits.get();
-  if (r.Crowded())
+  // With no curve of r listed, how far every one of them stays from e: the
+  // index's reach, less what the snapping may have grown a box since it was
+  // indexed (StillHolds), with room for the rounding.
+  double clear = 0;
+  if (r.Crowded()) {
     r.Cells().Near(e->curve, &scratch.near);
-  else
-    r.index->Query(e->curve->bounds, QueryMargin(0), &scratch.near);
+    clear = HitReach() / 2;
+  } else {
+    clear = JointClearance();
+    r.index->Query(e->curve->bounds, QueryMargin(clear + GeoEps), &scratch.near);
+  }
+  if (!scratch.near.empty()) clear = 0;
   for (int i : scratch.near) {
     GeoEdge* f = r.edges[i];
     if (f->curve) IntersectCurves(e->curve, f->curve, hits);
   }
   scratch.list.clear();
   for (void* d : GeoListRange(hits)) scratch.list.push_back(static_cast<GeoHit*>(d));
+  GeoNode* last = pieces->tail;
   const CutEnds ends = CutCurveAtHits(e, e->curve, scratch.list, pieces);
+  if (clear > 0)
+    for (GeoNode* n = last ? last->next : pieces->head; n; n = n->next) static_cast<SplitCurve*>(n->data)->clear = clear;
   ListForEach(hits, FreeBlock);
   ClearGeoList(hits);
   return ends;
@@ -690,10 +715,10 @@ bool PieceContourEnd(const SplitCurve* piece, bool atEnd, GeoPoint* p) {
   return curveEnd ? GetCurveEndPoint(piece->curve, p) : GetCurveStartPoint(piece->curve, p);
 }
 
-// Whether some edge of r comes within tau of p.
-bool NearRegion(const RegionEdges& r, const GeoPoint& p, double tau, std::vector<int>* near) {
-  r.index->Query(GeoBox{p.x, p.y, p.x, p.y}, QueryMargin(tau), near);
-  for (int k : *near) {
+// Whether some edge of the list, which holds every edge of r that may come
+// within tau of p, does.
+bool NearList(const RegionEdges& r, const GeoPoint& p, double tau, const std::vector<int>& near) {
+  for (int k : near) {
     const GeoEdge* edge = r.edges[k];
     GeoPoint f{};
     if (!MayComeNear(edge, p, tau)) continue;
@@ -702,13 +727,21 @@ bool NearRegion(const RegionEdges& r, const GeoPoint& p, double tau, std::vector
   return false;
 }
 
+// Whether some edge of r comes within tau of p.
+bool NearRegion(const RegionEdges& r, const GeoPoint& p, double tau, std::vector<int>* near) {
+  r.index->Query(GeoBox{p.x, p.y, p.x, p.y}, QueryMargin(tau), near);
+  return NearList(r, p, tau, *near);
+}
+
 // Each piece that meets the one before it on its contour at a clean vertex
 // is told which: it lies on the same side of the other operand. Clean: no
 // hit on either edge there, the ends together, and the other boundary
 // farther off than any tolerance the cutting and matching allow.
 void CutRegionAtEdges(const GeoRegion* cut, const RegionEdges& r, GeoList* pieces) {
   CutScratch scratch;
-  const double clear = 2 * kCoincidentPieceTol * GeoEps + 2 * GeoAbsTol;
+  const double clear = JointClearance();
+  // Not crowded, the cut's list of the entering edge serves the vertex at its start.
+  const bool listed = !r.Crowded();
   for (void* cd : GeoListRange(cut->contours)) {
     SplitCurve* before = nullptr;  // the clean piece at the previous edge's end
     for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
@@ -719,7 +752,7 @@ void CutRegionAtEdges(const GeoRegion* cut, const RegionEdges& r, GeoList* piece
       if (before && entering) {
         GeoPoint p{}, q{};
         if (PieceContourEnd(before, true, &p) && PieceContourEnd(entering, false, &q) && PointDistance(p, q) <= GeoEps &&
-            !NearRegion(r, p, clear, &scratch.near)) {
+            !(listed ? NearList(r, p, clear, scratch.near) : NearRegion(r, p, clear, &scratch.near))) {
           entering->joins = before;
           before->joinedBy = entering;
         }

@@ -481,14 +481,70 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
   for (int k = 0; k < n; ++k)
     if (entries[k].hasStart) byX.push_back(k);
   std::sort(byX.begin(), byX.end(), [&](int a, int b) { return entries[a].start.x < entries[b].start.x; });
+  // Many contours: the finite start points also on a grid of about one a
+  // cell, so that a small box looks at the points of its cells only. The box
+  // test then keeps the same points the walk along x would.
+  std::vector<int> cellStart, cellMembers, unplaced;
+  int gnx = 0, gny = 0;
+  double gx0 = 0, gy0 = 0, gw = 1, gh = 1;
+  if (byX.size() >= 64) {
+    double x1 = -1e300, y1 = -1e300;
+    gx0 = gy0 = 1e300;
+    for (int k : byX) {
+      const GeoPoint& p = entries[k].start;
+      if (!(std::isfinite(p.x) && std::isfinite(p.y))) continue;
+      gx0 = std::min(gx0, p.x);
+      gy0 = std::min(gy0, p.y);
+      x1 = std::max(x1, p.x);
+      y1 = std::max(y1, p.y);
+    }
+    const double w = x1 - gx0, h = y1 - gy0, count = static_cast<double>(byX.size());
+    if (w >= 0 && h >= 0 && std::isfinite(w) && std::isfinite(h)) {
+      const double side = std::fmax(std::sqrt(w * h / count), std::fmax(w, h) / count);
+      FitGridCells(w, h, side, 1024.0, &gnx, &gny, &gw, &gh);
+      cellStart.assign(static_cast<size_t>(gnx) * gny + 1, 0);
+      auto cellOf = [&](const GeoPoint& p) {
+        return static_cast<size_t>(GridCell(p.y, gy0, gh, gny)) * gnx + GridCell(p.x, gx0, gw, gnx);
+      };
+      for (int k : byX) {
+        const GeoPoint& p = entries[k].start;
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+          ++cellStart[cellOf(p) + 1];
+        else
+          unplaced.push_back(k);
+      }
+      for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+      cellMembers.resize(cellStart.back());
+      std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
+      for (int k : byX) {
+        const GeoPoint& p = entries[k].start;
+        if (std::isfinite(p.x) && std::isfinite(p.y)) cellMembers[fill[cellOf(p)]++] = k;
+      }
+    }
+  }
   for (int o = 0; o < n; ++o) {
     NestEntry& e = entries[o];
     if (e.hasBox) {
       const double m = 10 * GeoEps + GeoAbsTol;  // MayContain's margin
-      auto first = std::lower_bound(byX.begin(), byX.end(), e.box.xmin - m,
-                                    [&](int k, double x) { return entries[k].start.x < x; });
-      for (auto it = first; it != byX.end() && entries[*it].start.x <= e.box.xmax + m; ++it)
-        if (*it != o && MayContain(&e.box, entries[*it].start)) e.near.push_back(*it);
+      if (gnx > 0) {
+        const int i0 = GridCell(e.box.xmin - m, gx0, gw, gnx), i1 = GridCell(e.box.xmax + m, gx0, gw, gnx);
+        const int j0 = GridCell(e.box.ymin - m, gy0, gh, gny), j1 = GridCell(e.box.ymax + m, gy0, gh, gny);
+        for (int j = j0; j <= j1; ++j)
+          for (int i = i0; i <= i1; ++i) {
+            const size_t c = static_cast<size_t>(j) * gnx + i;
+            for (int at = cellStart[c]; at < cellStart[c + 1]; ++at) {
+              const int k = cellMembers[at];
+              if (k != o && MayContain(&e.box, entries[k].start)) e.near.push_back(k);
+            }
+          }
+        for (int k : unplaced)
+          if (k != o && MayContain(&e.box, entries[k].start)) e.near.push_back(k);
+      } else {
+        auto first = std::lower_bound(byX.begin(), byX.end(), e.box.xmin - m,
+                                      [&](int k, double x) { return entries[k].start.x < x; });
+        for (auto it = first; it != byX.end() && entries[*it].start.x <= e.box.xmax + m; ++it)
+          if (*it != o && MayContain(&e.box, entries[*it].start)) e.near.push_back(*it);
+      }
     } else {
       for (int k = 0; k < n; ++k)
         if (k != o && entries[k].hasStart) e.near.push_back(k);
