@@ -570,6 +570,21 @@ int DxfIoWriteString(DxfIoContext& c, int code, std::string_view text) {
   return Emit(c, code, text);
 }
 
+int DxfIoWritePairs(DxfIoContext& c, std::string_view first, std::string_view second) {
+  if (!c.writer) return 0;
+  const size_t n = first.size() + second.size();
+  if (n < kBlockBytes / 2) [[likely]] {
+    char* const p = Room(c, n);
+    std::memcpy(p, first.data(), first.size());
+    if (!second.empty()) std::memcpy(p + first.size(), second.data(), second.size());
+    c.used += n;
+  } else {
+    WriteOut(c, first);
+    WriteOut(c, second);
+  }
+  return c.writeFailed ? 0 : 1;
+}
+
 int DxfIoWriteInt(DxfIoContext& c, int code, long long number) {
   if (!c.writer) return 0;
   char digits[24];
@@ -611,19 +626,41 @@ inline void PutDecimals(char* end, uint64_t fraction, int decimals) {
   }
 }
 
+// n (below 10^8) as eight ASCII digits, the first in the lowest byte:
+// each 32-bit half takes four digits, each 16-bit quarter two, each byte one,
+// the divisions by 100 and 10 done by multiplying, every lane at once.
+inline uint64_t DxfEightDigits(uint32_t n) {
+  const uint64_t fours = (n / 10000) | (static_cast<uint64_t>(n % 10000) << 32);
+  const uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Full;
+  const uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
+  const uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Full;
+  const uint64_t ones = tens | ((twos - tens * 10) << 8);
+  return ones | 0x3030303030303030ull;
+}
+
 char* SixDecimals(char* out, double number) {
+  if constexpr (std::endian::native != std::endian::little) return nullptr;
   if (!(std::fabs(number) < 8589934592.0)) return nullptr;
   // A candidate only: the check below decides, so the rounding may be plain.
   const double millionths = number * 1e6;
   const auto n = static_cast<int64_t>(millionths + std::copysign(0.5, millionths));
   // Both exact below 2^53: one correctly rounded division, as a reader's.
   if (static_cast<double>(n) / 1e6 != number) return nullptr;
-  uint64_t magnitude = static_cast<uint64_t>(n < 0 ? -n : n);
+  // Below 10^16: sixteen digits in two words, the point put before the
+  // last six, the leading zeros of the whole part then skipped.
+  const auto magnitude = static_cast<uint64_t>(n < 0 ? -n : n);
+  const uint64_t high = DxfEightDigits(static_cast<uint32_t>(magnitude / 100000000));
+  const uint64_t low = DxfEightDigits(static_cast<uint32_t>(magnitude % 100000000));
+  char text[48];
+  const uint64_t middle = (low & 0xFFFF) | (uint64_t{'.'} << 16) | ((low & 0xFFFFFFFFFF0000ull) << 8);
+  std::memcpy(text, &high, 8);
+  std::memcpy(text + 8, &middle, 8);
+  text[16] = static_cast<char>(low >> 56);
+  const uint64_t zeros = high ^ (0x0101010101010101ull * '0');
+  const int skip = zeros ? std::countr_zero(zeros) >> 3 : 8 + (text[8] == '0');
   if (std::signbit(number)) *out++ = '-';
-  out = std::to_chars(out, out + 24, magnitude / 1000000).ptr;
-  *out++ = '.';
-  PutDecimals(out + 6, magnitude % 1000000, 6);
-  return out + 6;
+  std::memcpy(out, text + skip, 24);
+  return out + (17 - skip);
 }
 
 // The shortest digits that read back as number, as std::to_chars gives them

@@ -5,6 +5,7 @@
 // entity writer puts on its entity, and the section, table and block state),
 // and the progress that both report.
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +46,16 @@ struct DxfIoContext {
   bool textStyleSet = false;  // by an entity writer since the context was made
   int colour = 256;
   int lineweight = -1;  // by layer: not written
+  // An entity's layer, colour, linetype and lineweight pairs as the file
+  // holds them, for the last few settings entities were written with.
+  struct EntityLines {
+    std::string layer, linetype, lines;
+    int colour = 0, lineweight = 0;
+    size_t layerBytes = 0;  // of the layer pair, at the start of lines
+    bool made = false;
+  };
+  std::array<EntityLines, 4> entityLines;
+  unsigned nextEntityLines = 0;
   int sectionsWritten = 0;
   int currentSection = 0;  // with dxf::kInBlockBit while a block is open
   int tablesWritten = 0;
@@ -269,6 +280,8 @@ int DxfIoCurrentTable(const DxfIoContext& c);
 int DxfIoWriteString(DxfIoContext& c, int code, std::string_view text);
 int DxfIoWriteInt(DxfIoContext& c, int code, long long number);
 int DxfIoWriteReal(DxfIoContext& c, int code, double number);
+// Bytes already laid out as pairs, first then second, as they are.
+int DxfIoWritePairs(DxfIoContext& c, std::string_view first, std::string_view second = {});
 // Everything a writer into memory holds, as it is.
 int DxfIoTakeOver(DxfIoContext& c, const DxfIoContext& from);
 int DxfIoBeginSection(DxfIoContext& c, DxfSection section);

@@ -240,6 +240,15 @@ TEST(DxfIoTest, RealsHaveSixDecimalsUnlessThatMovesThem) {
   }
   for (const double v : {0.5e-7, 1.5e-7, 2.5e-8, 0.1 + 0.2, 1e-20, 1e-22, 2.2250738585072014e-308, 5e-324})
     values.push_back(v);
+  // Whole parts of every length up to ten digits, with zeros inside and at
+  // the ends of the digits.
+  for (double p = 1; p < 1e10; p *= 10) {
+    for (const double v : {p, p - 1, p + 0.5, p * 1.000305, p * 9.9999990, p - 0.000001, p + 0.090807})
+      if (v < 8589934592.0) {
+        values.push_back(v);
+        values.push_back(-v);
+      }
+  }
   platform::testing::TempDir dir;
   const std::string path = dir.File("reals.dxf");
   DxfIoPtr c = DxfIoOpenWrite(path);
