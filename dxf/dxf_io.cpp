@@ -608,24 +608,6 @@ constexpr auto kDxfDigitPairs = [] {
   return t;
 }();
 
-// The decimals digits of fraction (below 10^decimals), leading zeros kept,
-// ending at end: eight digits at a time in 32-bit steps, two at a store.
-inline void PutDecimals(char* end, uint64_t fraction, int decimals) {
-  while (decimals > 0) {
-    const int here = decimals < 8 ? decimals : 8;
-    auto part = static_cast<uint32_t>(fraction % 100000000);
-    fraction /= 100000000;
-    decimals -= here;
-    int left = here;
-    for (; left >= 2; left -= 2) {
-      end -= 2;
-      std::memcpy(end, &kDxfDigitPairs[2 * (part % 100)], 2);
-      part /= 100;
-    }
-    if (left) *--end = static_cast<char>('0' + part % 10);
-  }
-}
-
 // n (below 10^8) as eight ASCII digits, the first in the lowest byte:
 // each 32-bit half takes four digits, each 16-bit quarter two, each byte one,
 // the divisions by 100 and 10 done by multiplying, every lane at once.
@@ -636,6 +618,31 @@ inline uint64_t DxfEightDigits(uint32_t n) {
   const uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Full;
   const uint64_t ones = tens | ((twos - tens * 10) << 8);
   return ones | 0x3030303030303030ull;
+}
+
+// The decimals digits of fraction (below 10^decimals), leading zeros kept,
+// ending at end: eight digits at a time, a whole eight at one store, the
+// rest two at a store.
+inline void PutDecimals(char* end, uint64_t fraction, int decimals) {
+  while (decimals > 0) {
+    const int here = decimals < 8 ? decimals : 8;
+    auto part = static_cast<uint32_t>(fraction % 100000000);
+    fraction /= 100000000;
+    decimals -= here;
+    if (std::endian::native == std::endian::little && here == 8) {
+      end -= 8;
+      const uint64_t digits = DxfEightDigits(part);
+      std::memcpy(end, &digits, 8);
+      continue;
+    }
+    int left = here;
+    for (; left >= 2; left -= 2) {
+      end -= 2;
+      std::memcpy(end, &kDxfDigitPairs[2 * (part % 100)], 2);
+      part /= 100;
+    }
+    if (left) *--end = static_cast<char>('0' + part % 10);
+  }
 }
 
 char* SixDecimals(char* out, double number) {
@@ -711,7 +718,8 @@ char* ShortestDecimals(char* out, double number) {
   // exponent estimated from the binary one (never above the true one), that
   // many decimals almost always hold a candidate, and most numbers need all
   // or nearly all of them: a step or two down finds the fewest.
-  const int estimate = static_cast<int>(std::floor((exponent - 1023) * 0.30102999566398120));
+  // floor((exponent - 1023) * log10(2)), exact in integers over every exponent.
+  const int estimate = ((exponent - 1023) * 78913) >> 18;
   int hi = std::clamp(16 - estimate, 6, 22);
   if (candidate(hi, found) != 1) {
     hi = 22;
@@ -888,10 +896,13 @@ int DxfIoEndBlock(DxfIoContext& c) {
 
 int DxfIoSetLayer(DxfIoContext& c, const char* layer, const char* linetype) {
   if (!layer) return 0;
+  return DxfIoSetLayer(c, std::string_view(layer), linetype ? std::string_view(linetype) : std::string_view());
+}
+
+int DxfIoSetLayer(DxfIoContext& c, std::string_view layer, std::string_view linetype) {
   // Runs of entities on one layer keep the names they have.
-  if (c.layer != layer) c.layer = layer;
-  if (!linetype) linetype = "";
-  if (c.linetype != linetype) c.linetype = linetype;
+  if (c.layer != layer) c.layer.assign(layer);
+  if (c.linetype != linetype) c.linetype.assign(linetype);
   return 1;
 }
 

@@ -291,6 +291,7 @@ int DxfIoEndTable(DxfIoContext& c);
 int DxfIoBeginBlock(DxfIoContext& c, std::string_view name, std::string_view layer, double x, double y, int flags);
 int DxfIoEndBlock(DxfIoContext& c);
 int DxfIoSetLayer(DxfIoContext& c, const char* layer, const char* linetype);
+int DxfIoSetLayer(DxfIoContext& c, std::string_view layer, std::string_view linetype);
 void DxfIoSetColor(DxfIoContext& c, int colour);
 void DxfIoSetTextStyle(DxfIoContext& c, std::string_view name);
 // True while entity writers may write (ENTITIES, or a block open).

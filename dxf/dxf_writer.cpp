@@ -303,7 +303,7 @@ int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfEntityHeader& h, c
   // linetype, never with what the entity before was on.
   if (const DxfLayerRecord* layer = DxfStoreLayerById(store, h.layerId)) {
     const DxfLinetypeRecord* lt = DxfStoreLinetypeById(store, h.linetypeId);
-    DxfIoSetLayer(c, layer->name.c_str(), lt ? lt->name.c_str() : nullptr);
+    DxfIoSetLayer(c, std::string_view(layer->name), lt ? std::string_view(lt->name) : std::string_view());
   } else {
     DxfIoSetLayer(c, "0", nullptr);
   }
