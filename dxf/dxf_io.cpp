@@ -646,28 +646,46 @@ inline void PutDecimals(char* end, uint64_t fraction, int decimals) {
 }
 
 char* SixDecimals(char* out, double number) {
-  if constexpr (std::endian::native != std::endian::little) return nullptr;
   if (!(std::fabs(number) < 8589934592.0)) return nullptr;
   // A candidate only: the check below decides, so the rounding may be plain.
   const double millionths = number * 1e6;
   const auto n = static_cast<int64_t>(millionths + std::copysign(0.5, millionths));
   // Both exact below 2^53: one correctly rounded division, as a reader's.
   if (static_cast<double>(n) / 1e6 != number) return nullptr;
-  // Below 10^16: sixteen digits in two words, the point put before the
-  // last six, the leading zeros of the whole part then skipped.
   const auto magnitude = static_cast<uint64_t>(n < 0 ? -n : n);
-  const uint64_t high = DxfEightDigits(static_cast<uint32_t>(magnitude / 100000000));
-  const uint64_t low = DxfEightDigits(static_cast<uint32_t>(magnitude % 100000000));
-  char text[48];
-  const uint64_t middle = (low & 0xFFFF) | (uint64_t{'.'} << 16) | ((low & 0xFFFFFFFFFF0000ull) << 8);
-  std::memcpy(text, &high, 8);
-  std::memcpy(text + 8, &middle, 8);
-  text[16] = static_cast<char>(low >> 56);
-  const uint64_t zeros = high ^ (0x0101010101010101ull * '0');
-  const int skip = zeros ? std::countr_zero(zeros) >> 3 : 8 + (text[8] == '0');
+  const uint64_t whole = magnitude / 1000000;
+  const auto fraction = static_cast<uint32_t>(magnitude - whole * 1000000);
   if (std::signbit(number)) *out++ = '-';
-  std::memcpy(out, text + skip, 24);
-  return out + (17 - skip);
+  // Whole parts below 10^4 as drawings mostly hold them, two digits a store.
+  const auto pair = [](uint32_t i) { return &kDxfDigitPairs[2 * i]; };
+  if (whole < 10000) [[likely]] {
+    auto w = static_cast<uint32_t>(whole);
+    if (w >= 100) {
+      const uint32_t top = w / 100;
+      w -= top * 100;
+      if (top < 10) {
+        *out++ = static_cast<char>('0' + top);
+      } else {
+        std::memcpy(out, pair(top), 2);
+        out += 2;
+      }
+      std::memcpy(out, pair(w), 2);
+      out += 2;
+    } else if (w < 10) {
+      *out++ = static_cast<char>('0' + w);
+    } else {
+      std::memcpy(out, pair(w), 2);
+      out += 2;
+    }
+  } else {
+    out = std::to_chars(out, out + 24, whole).ptr;
+  }
+  *out = '.';
+  const uint32_t first = fraction / 10000, rest = fraction - first * 10000, second = rest / 100;
+  std::memcpy(out + 1, pair(first), 2);
+  std::memcpy(out + 3, pair(second), 2);
+  std::memcpy(out + 5, pair(rest - second * 100), 2);
+  return out + 7;
 }
 
 // The shortest digits that read back as number, as std::to_chars gives them
