@@ -919,8 +919,14 @@ int DxfIoSetLayer(DxfIoContext& c, const char* layer, const char* linetype) {
 
 int DxfIoSetLayer(DxfIoContext& c, std::string_view layer, std::string_view linetype) {
   // Runs of entities on one layer keep the names they have.
-  if (c.layer != layer) c.layer.assign(layer);
-  if (c.linetype != linetype) c.linetype.assign(linetype);
+  if (c.layer != layer) {
+    c.layer.assign(layer);
+    c.currentLines = nullptr;
+  }
+  if (c.linetype != linetype) {
+    c.linetype.assign(linetype);
+    c.currentLines = nullptr;
+  }
   return 1;
 }
 

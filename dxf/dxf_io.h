@@ -53,9 +53,16 @@ struct DxfIoContext {
     int colour = 0, lineweight = 0;
     size_t layerBytes = 0;  // of the layer pair, at the start of lines
     bool made = false;
+    // The store and record ids the names were found by, when they were:
+    // a store never gives an id again, so its record keeps the name.
+    const void* store = nullptr;
+    uint32_t layerId = 0, linetypeId = 0;
   };
   std::array<EntityLines, 4> entityLines;
   unsigned nextEntityLines = 0;
+  // The entry made for the layer and linetype set now (DxfIoSetLayer forgets
+  // it when they change), or null.
+  EntityLines* currentLines = nullptr;
   int sectionsWritten = 0;
   int currentSection = 0;  // with dxf::kInBlockBit while a block is open
   int tablesWritten = 0;

@@ -27,12 +27,16 @@ void AppendIntPair(std::string& out, int code, int number) { AppendTextPair(out,
 // The pairs Prefix puts after the entity's name, made once for each setting
 // of layer, colour, linetype and lineweight: runs of entities on a few
 // layers take them as they are.
-const DxfIoContext::EntityLines& EntityLinesOf(DxfIoContext& c) {
-  for (const DxfIoContext::EntityLines& e : c.entityLines)
+DxfIoContext::EntityLines& EntityLinesOf(DxfIoContext& c) {
+  if (DxfIoContext::EntityLines* e = c.currentLines; e && e->colour == c.colour && e->lineweight == c.lineweight)
+    return *e;
+  for (DxfIoContext::EntityLines& e : c.entityLines)
     if (e.made && e.colour == c.colour && e.lineweight == c.lineweight && e.layer == c.layer && e.linetype == c.linetype)
-      return e;
+      return *(c.currentLines = &e);
   DxfIoContext::EntityLines& e = c.entityLines[c.nextEntityLines++ % c.entityLines.size()];
+  c.currentLines = &e;
   e.made = true;
+  e.store = nullptr;
   e.layer = c.layer;
   e.linetype = c.linetype;
   e.colour = c.colour;
@@ -301,14 +305,36 @@ int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfStoredEntity& e) {
 int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfEntityHeader& h, const DxfPayload& payload) {
   // A layer the store does not hold is written as "0" with the layer's
   // linetype, never with what the entity before was on.
-  if (const DxfLayerRecord* layer = DxfStoreLayerById(store, h.layerId)) {
+  DxfIoSetColor(c, h.colour);
+  c.lineweight = h.lineweight;
+  // Entities take turns on a few layers: names found by these ids before
+  // are taken again without a search.
+  DxfIoContext::EntityLines* known = nullptr;
+  for (DxfIoContext::EntityLines& e : c.entityLines)
+    if (store && e.store == store && e.layerId == h.layerId && e.linetypeId == h.linetypeId && e.colour == c.colour &&
+        e.lineweight == c.lineweight) {
+      known = &e;
+      break;
+    }
+  if (known) {
+    if (c.currentLines != known) {
+      c.layer.assign(known->layer);
+      c.linetype.assign(known->linetype);
+      c.currentLines = known;
+    }
+  } else if (const DxfLayerRecord* layer = DxfStoreLayerById(store, h.layerId)) {
     const DxfLinetypeRecord* lt = DxfStoreLinetypeById(store, h.linetypeId);
     DxfIoSetLayer(c, std::string_view(layer->name), lt ? std::string_view(lt->name) : std::string_view());
+    // Only names found are remembered: an id not found may be given later.
+    if (h.linetypeId == 0 || lt) {
+      DxfIoContext::EntityLines& e = EntityLinesOf(c);
+      e.store = store;
+      e.layerId = h.layerId;
+      e.linetypeId = h.linetypeId;
+    }
   } else {
     DxfIoSetLayer(c, "0", nullptr);
   }
-  DxfIoSetColor(c, h.colour);
-  c.lineweight = h.lineweight;
   const bool reversed = h.fileOrder != 0;
   switch (h.kind) {
     case DxfStoreKind::Line: {
