@@ -645,6 +645,33 @@ inline void PutDecimals(char* end, uint64_t fraction, int decimals) {
   }
 }
 
+inline const char* DigitPair(uint32_t i) { return &kDxfDigitPairs[2 * i]; }
+
+// The digits of whole, two at a store below 10^4, where drawings mostly are.
+inline char* PutWhole(char* out, uint64_t whole) {
+  if (whole >= 10000) [[unlikely]]
+    return std::to_chars(out, out + 24, whole).ptr;
+  auto w = static_cast<uint32_t>(whole);
+  if (w >= 100) {
+    const uint32_t top = w / 100;
+    w -= top * 100;
+    if (top < 10) {
+      *out++ = static_cast<char>('0' + top);
+    } else {
+      std::memcpy(out, DigitPair(top), 2);
+      out += 2;
+    }
+    std::memcpy(out, DigitPair(w), 2);
+    return out + 2;
+  }
+  if (w < 10) {
+    *out = static_cast<char>('0' + w);
+    return out + 1;
+  }
+  std::memcpy(out, DigitPair(w), 2);
+  return out + 2;
+}
+
 char* SixDecimals(char* out, double number) {
   if (!(std::fabs(number) < 8589934592.0)) return nullptr;
   // A candidate only: the check below decides, so the rounding may be plain.
@@ -656,35 +683,12 @@ char* SixDecimals(char* out, double number) {
   const uint64_t whole = magnitude / 1000000;
   const auto fraction = static_cast<uint32_t>(magnitude - whole * 1000000);
   if (std::signbit(number)) *out++ = '-';
-  // Whole parts below 10^4 as drawings mostly hold them, two digits a store.
-  const auto pair = [](uint32_t i) { return &kDxfDigitPairs[2 * i]; };
-  if (whole < 10000) [[likely]] {
-    auto w = static_cast<uint32_t>(whole);
-    if (w >= 100) {
-      const uint32_t top = w / 100;
-      w -= top * 100;
-      if (top < 10) {
-        *out++ = static_cast<char>('0' + top);
-      } else {
-        std::memcpy(out, pair(top), 2);
-        out += 2;
-      }
-      std::memcpy(out, pair(w), 2);
-      out += 2;
-    } else if (w < 10) {
-      *out++ = static_cast<char>('0' + w);
-    } else {
-      std::memcpy(out, pair(w), 2);
-      out += 2;
-    }
-  } else {
-    out = std::to_chars(out, out + 24, whole).ptr;
-  }
+  out = PutWhole(out, whole);
   *out = '.';
   const uint32_t first = fraction / 10000, rest = fraction - first * 10000, second = rest / 100;
-  std::memcpy(out + 1, pair(first), 2);
-  std::memcpy(out + 3, pair(second), 2);
-  std::memcpy(out + 5, pair(rest - second * 100), 2);
+  std::memcpy(out + 1, DigitPair(first), 2);
+  std::memcpy(out + 3, DigitPair(second), 2);
+  std::memcpy(out + 5, DigitPair(rest - second * 100), 2);
   return out + 7;
 }
 
@@ -735,7 +739,7 @@ char* ShortestDecimals(char* out, double number) {
   // Seventeen significant digits always read back: with the decimal
   // exponent estimated from the binary one (never above the true one), that
   // many decimals almost always hold a candidate, and most numbers need all
-  // or nearly all of them: a step or two down finds the fewest.
+  // or nearly all of them: a few steps down find the fewest.
   // floor((exponent - 1023) * log10(2)), exact in integers over every exponent.
   const int estimate = ((exponent - 1023) * 78913) >> 18;
   int hi = std::clamp(16 - estimate, 6, 22);
@@ -744,7 +748,7 @@ char* ShortestDecimals(char* out, double number) {
     if (candidate(hi, found) != 1) return nullptr;
   }
   int lo = 6;  // no candidate below lo; one at hi
-  for (int steps = 0; steps < 2 && lo < hi; ++steps) {
+  for (int steps = 0; steps < 4 && lo < hi; ++steps) {
     Wide n;
     const int r = candidate(hi - 1, n);
     if (r < 0) return nullptr;
@@ -778,7 +782,7 @@ char* ShortestDecimals(char* out, double number) {
     fraction = digits % unit;
   }
   if (bits >> 63) *out++ = '-';
-  out = std::to_chars(out, out + 24, whole).ptr;
+  out = PutWhole(out, whole);
   *out++ = '.';
   PutDecimals(out + d, fraction, d);
   return out + d;
