@@ -647,9 +647,11 @@ void WriteRegion(CQvxCurve& e, CDxfDrawing& dxf, display::CDrawingContext& dc, i
 }
 
 // Setting the layer resets the linetype: this sets the entity's again.
-void SetEntityLinetype(const CQvxCurve& e, CDxfDrawing& dxf, display::CDrawingContext& dc) {
-  const Linetype* lt = dc.GetEntityLinetype(e);
+void SetEntityLinetype(const Linetype* lt, CDxfDrawing& dxf) {
   if (!lt || lt->solid || !StaysOnLine(*lt) || !dxf.SetLinetype(lt->name.c_str())) dxf.SetLinetype("Continuous");
+}
+void SetEntityLinetype(const CQvxCurve& e, CDxfDrawing& dxf, display::CDrawingContext& dc) {
+  SetEntityLinetype(dc.GetEntityLinetype(e), dxf);
 }
 
 void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, display::CDrawingContext& dc) {
@@ -809,15 +811,15 @@ using namespace dxf;
 void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, display::CDrawingContext& dc) {
   const Layer* layer = drawing.GetLayerRecord(e.GetLayer());
   dxf.SetLayer(layer ? std::string_view(layer->name) : std::string_view());
-  dxf.SetColor(ExportColour(e.GetColor()));
+  const int colour = ExportColour(e.GetColor());
+  dxf.SetColor(colour);
   // The line weight is a lineweight of the file, never its thickness.
   dxf.SetLineweight(ExportLineweight(e.GetLineweight()));
-  SetEntityLinetype(e, dxf, dc);
+  const Linetype* lt = dc.GetEntityLinetype(e);
+  SetEntityLinetype(lt, dxf);
   if (WriteMove3d(e, dxf)) return;
-  const int colour = ExportColour(e.GetColor());
   // A linetype the file cannot hold (one that leaves the line or places
   // symbols) goes out as the dashes and symbols it draws.
-  const Linetype* lt = dc.GetEntityLinetype(e);
   const bool drawnPattern = lt && !lt->solid && !StaysOnLine(*lt);
   const int kind = e.GetKind();
   const bool curveKind = kind == kKindLine || kind == kKindArc || kind == kKindPolyline || kind == kKindCircle ||
