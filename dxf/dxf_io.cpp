@@ -791,22 +791,39 @@ char* ShortestDecimals(char* out, double number) {
 int WriteRealGeneral(DxfIoContext& c, int code, double number);
 }  // namespace
 
+namespace {
+// The pair of a real at p, room given for it, up to its line end; null
+// when the number is left to the general formatting.
+inline char* PutRealPair(char* p, int code, double number) {
+  char* const digits = PutCode(p, code);
+  char* end = SixDecimals(digits, number);
+  if (!end) end = ShortestDecimals(digits, number);
+  if (!end) return nullptr;
+  end[0] = '\r';
+  end[1] = '\n';
+  return end + 2;
+}
+}  // namespace
+
 int DxfIoWriteReal(DxfIoContext& c, int code, double number) {
   if (!c.writer) return 0;
   char* const start = Room(c, kNumberPairRoom);
-  if (char* end = SixDecimals(PutCode(start, code), number)) {
-    end[0] = '\r';
-    end[1] = '\n';
-    c.used += static_cast<size_t>(end + 2 - start);
-    return c.writeFailed ? 0 : 1;
-  }
-  if (char* end = ShortestDecimals(PutCode(start, code), number)) {
-    end[0] = '\r';
-    end[1] = '\n';
-    c.used += static_cast<size_t>(end + 2 - start);
+  if (char* end = PutRealPair(start, code, number)) {
+    c.used += static_cast<size_t>(end - start);
     return c.writeFailed ? 0 : 1;
   }
   return WriteRealGeneral(c, code, number);
+}
+
+int DxfIoWritePoint(DxfIoContext& c, int code, double x, double y) {
+  if (!c.writer) return 0;
+  char* const start = Room(c, 2 * kNumberPairRoom);
+  char* const middle = PutRealPair(start, code, x);
+  if (!middle) return WriteRealGeneral(c, code, x) & DxfIoWriteReal(c, code + 10, y);
+  char* const end = PutRealPair(middle, code + 10, y);
+  c.used += static_cast<size_t>((end ? end : middle) - start);
+  if (!end) return WriteRealGeneral(c, code + 10, y);
+  return c.writeFailed ? 0 : 1;
 }
 
 namespace {

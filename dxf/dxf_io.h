@@ -287,6 +287,8 @@ int DxfIoCurrentTable(const DxfIoContext& c);
 int DxfIoWriteString(DxfIoContext& c, int code, std::string_view text);
 int DxfIoWriteInt(DxfIoContext& c, int code, long long number);
 int DxfIoWriteReal(DxfIoContext& c, int code, double number);
+// x and y as the pairs code and code + 10.
+int DxfIoWritePoint(DxfIoContext& c, int code, double x, double y);
 // Bytes already laid out as pairs, first then second, as they are.
 int DxfIoWritePairs(DxfIoContext& c, std::string_view first, std::string_view second = {});
 // Everything a writer into memory holds, as it is.

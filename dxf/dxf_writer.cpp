@@ -67,7 +67,7 @@ int PrefixLinetypeFirst(DxfIoContext& c, const char* name, const char* subclass 
   return ok;
 }
 
-int XY(DxfIoContext& c, int code, double x, double y) { return DxfIoWriteReal(c, code, x) & DxfIoWriteReal(c, code + 10, y); }
+int XY(DxfIoContext& c, int code, double x, double y) { return DxfIoWritePoint(c, code, x, y); }
 // A z of 0 is what a reader takes when the group is absent: it is left out.
 int XYZ(DxfIoContext& c, int code, double x, double y, double z) {
   return XY(c, code, x, y) & (z == 0 ? 1 : DxfIoWriteReal(c, code + 20, z));

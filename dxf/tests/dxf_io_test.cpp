@@ -255,8 +255,7 @@ TEST(DxfIoTest, RealsHaveSixDecimalsUnlessThatMovesThem) {
   ASSERT_TRUE(c);
   ASSERT_EQ(DxfIoBeginSection(*c, DxfSection::Entities), 1);
   std::string want = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
-  for (const double v : values) {
-    DxfIoWriteReal(*c, 10, v);
+  auto expected = [](double v) {
     char six[400];
     std::snprintf(six, sizeof six, "%.6f", v);
     std::string text = six;
@@ -265,7 +264,20 @@ TEST(DxfIoTest, RealsHaveSixDecimalsUnlessThatMovesThem) {
       const auto r = std::to_chars(shortest, shortest + sizeof shortest, v, std::chars_format::fixed);
       text.assign(shortest, r.ptr);
     }
-    want += "10\r\n" + text + "\r\n";
+    return text;
+  };
+  for (const double v : values) {
+    DxfIoWriteReal(*c, 10, v);
+    want += "10\r\n" + expected(v) + "\r\n";
+  }
+  // The same values as points, in every pairing of the kinds above.
+  for (size_t i = 0; i + 1 < values.size(); i += 2) {
+    EXPECT_EQ(DxfIoWritePoint(*c, 11, values[i], values[i + 1]), 1);
+    want += "11\r\n" + expected(values[i]) + "\r\n21\r\n" + expected(values[i + 1]) + "\r\n";
+  }
+  for (size_t i = 1; i + 1 < values.size(); i += 2) {
+    EXPECT_EQ(DxfIoWritePoint(*c, 12, values[i], values[i + 1]), 1);
+    want += "12\r\n" + expected(values[i]) + "\r\n22\r\n" + expected(values[i + 1]) + "\r\n";
   }
   DxfIoEndSection(*c);
   ASSERT_EQ(DxfIoClose(c), 1);
