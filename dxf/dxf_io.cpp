@@ -19,8 +19,7 @@
 
 namespace {
 
-// Writers hand their bytes on a block at a time.
-constexpr size_t kBlockBytes = size_t{1} << 20;
+constexpr size_t kBlockBytes = dxf::kWriteBlockBytes;
 // Room of a pair of a code and a number, line ends included.
 constexpr size_t kNumberPairRoom = 64;
 
@@ -570,7 +569,7 @@ int DxfIoWriteString(DxfIoContext& c, int code, std::string_view text) {
   return Emit(c, code, text);
 }
 
-int DxfIoWritePairs(DxfIoContext& c, std::string_view first, std::string_view second) {
+int DxfIoWritePairsOut(DxfIoContext& c, std::string_view first, std::string_view second) {
   if (!c.writer) return 0;
   const size_t n = first.size() + second.size();
   if (n < kBlockBytes / 2) [[likely]] {

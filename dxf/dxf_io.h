@@ -31,6 +31,8 @@ inline constexpr size_t kLineChars = 2047;
 inline constexpr size_t kCarryBytes = 4096;
 // Table kind of a table the store does not hold.
 inline constexpr int kOtherTable = 512;
+// A writer hands its bytes on a block of this many at a time.
+inline constexpr size_t kWriteBlockBytes = size_t{1} << 20;
 // Section bit of the writer while a block is open.
 inline constexpr int kInBlockBit = 0x10;
 }  // namespace dxf
@@ -289,8 +291,19 @@ int DxfIoWriteInt(DxfIoContext& c, int code, long long number);
 int DxfIoWriteReal(DxfIoContext& c, int code, double number);
 // x and y as the pairs code and code + 10.
 int DxfIoWritePoint(DxfIoContext& c, int code, double x, double y);
-// Bytes already laid out as pairs, first then second, as they are.
-int DxfIoWritePairs(DxfIoContext& c, std::string_view first, std::string_view second = {});
+// Bytes already laid out as pairs, first then second, as they are; most go
+// straight after the bytes in the writer's block.
+int DxfIoWritePairsOut(DxfIoContext& c, std::string_view first, std::string_view second);
+inline int DxfIoWritePairs(DxfIoContext& c, std::string_view first, std::string_view second = {}) {
+  const size_t n = first.size() + second.size();
+  if (!c.writer || !c.block || c.used + n > dxf::kWriteBlockBytes) [[unlikely]]
+    return DxfIoWritePairsOut(c, first, second);
+  char* const p = c.block.get() + c.used;
+  std::memcpy(p, first.data(), first.size());
+  if (!second.empty()) std::memcpy(p + first.size(), second.data(), second.size());
+  c.used += n;
+  return c.writeFailed ? 0 : 1;
+}
 // Everything a writer into memory holds, as it is.
 int DxfIoTakeOver(DxfIoContext& c, const DxfIoContext& from);
 int DxfIoBeginSection(DxfIoContext& c, DxfSection section);

@@ -291,6 +291,36 @@ TEST(DxfIoTest, RealsHaveSixDecimalsUnlessThatMovesThem) {
   }
 }
 
+// Pairs laid out ahead go out as they are, also where they cross the end of
+// a block or are longer than one, from a writer into memory taken over by
+// the file's writer as from the file's writer itself.
+TEST(DxfIoTest, PairsLaidOutAheadGoOutWholeAcrossBlocks) {
+  std::mt19937 random(23);
+  std::vector<std::pair<std::string, std::string>> parts;
+  for (int i = 0; i < 3000; ++i) {
+    const size_t length = i % 500 == 7 ? (size_t{1} << 19) + random() % 700000 : random() % 900;
+    parts.push_back({"0\r\nLINE\r\n", std::string(length, static_cast<char>('a' + i % 26))});
+  }
+  platform::testing::TempDir dir;
+  DxfIoPtr ahead = DxfIoOpenMemory();
+  DxfIoPtr file = DxfIoOpenWrite(dir.File("pairs.dxf"));
+  ASSERT_TRUE(ahead && file);
+  ASSERT_EQ(DxfIoBeginSection(*file, DxfSection::Entities), 1);
+  std::string want = "0\r\nSECTION\r\n2\r\nENTITIES\r\n", wantAhead;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    DxfIoContext& c = i < parts.size() / 2 ? *ahead : *file;
+    EXPECT_EQ(DxfIoWritePairs(c, parts[i].first, parts[i].second), 1);
+    EXPECT_EQ(DxfIoWriteReal(c, 10, 0.5), 1);
+    (i < parts.size() / 2 ? wantAhead : want) += parts[i].first + parts[i].second + "10\r\n0.500000\r\n";
+  }
+  // What the file's writer holds, then what was laid out ahead.
+  ASSERT_EQ(DxfIoTakeOver(*file, *ahead), 1);
+  want += wantAhead + "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  DxfIoEndSection(*file);
+  ASSERT_EQ(DxfIoClose(file), 1);
+  EXPECT_TRUE(dir.Read("pairs.dxf") == want);
+}
+
 TEST(DxfIoTest, FilesThatCannotBeOpenedAreReportedWithTheirPath) {
   platform::testing::RecordingUserInteraction ui;
   EXPECT_FALSE(DxfIoOpenRead("/no/such/file.dxf"));
