@@ -938,6 +938,13 @@ int DxfIoSetLayer(DxfIoContext& c, const char* layer, const char* linetype) {
 }
 
 int DxfIoSetLayer(DxfIoContext& c, std::string_view layer, std::string_view linetype) {
+  if (const DxfIoContext::EntityLines* e = c.currentLines) {
+    if (e->layer == layer && e->linetype == linetype) return 1;
+    c.layer.assign(layer);
+    c.linetype.assign(linetype);
+    c.currentLines = nullptr;
+    return 1;
+  }
   // Runs of entities on one layer keep the names they have.
   if (c.layer != layer) {
     c.layer.assign(layer);

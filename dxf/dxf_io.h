@@ -63,7 +63,9 @@ struct DxfIoContext {
   std::array<EntityLines, 4> entityLines;
   unsigned nextEntityLines = 0;
   // The entry made for the layer and linetype set now (DxfIoSetLayer forgets
-  // it when they change), or null.
+  // it when they change), or null. While it is set its names are the ones
+  // in force and layer and linetype may be behind: read them through
+  // DxfIoLayer and DxfIoLinetype.
   EntityLines* currentLines = nullptr;
   int sectionsWritten = 0;
   int currentSection = 0;  // with dxf::kInBlockBit while a block is open
@@ -314,6 +316,11 @@ int DxfIoBeginBlock(DxfIoContext& c, std::string_view name, std::string_view lay
 int DxfIoEndBlock(DxfIoContext& c);
 int DxfIoSetLayer(DxfIoContext& c, const char* layer, const char* linetype);
 int DxfIoSetLayer(DxfIoContext& c, std::string_view layer, std::string_view linetype);
+// The layer and linetype entities are written with now.
+inline const std::string& DxfIoLayer(const DxfIoContext& c) { return c.currentLines ? c.currentLines->layer : c.layer; }
+inline const std::string& DxfIoLinetype(const DxfIoContext& c) {
+  return c.currentLines ? c.currentLines->linetype : c.linetype;
+}
 void DxfIoSetColor(DxfIoContext& c, int colour);
 void DxfIoSetTextStyle(DxfIoContext& c, std::string_view name);
 // True while entity writers may write (ENTITIES, or a block open).

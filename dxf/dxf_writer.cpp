@@ -28,8 +28,13 @@ void AppendIntPair(std::string& out, int code, int number) { AppendTextPair(out,
 // of layer, colour, linetype and lineweight: runs of entities on a few
 // layers take them as they are.
 DxfIoContext::EntityLines& EntityLinesOf(DxfIoContext& c) {
-  if (DxfIoContext::EntityLines* e = c.currentLines; e && e->colour == c.colour && e->lineweight == c.lineweight)
-    return *e;
+  if (DxfIoContext::EntityLines* e = c.currentLines) {
+    if (e->colour == c.colour && e->lineweight == c.lineweight) return *e;
+    // Another colour or lineweight: the names in force are searched for.
+    c.layer = e->layer;
+    c.linetype = e->linetype;
+    c.currentLines = nullptr;
+  }
   for (DxfIoContext::EntityLines& e : c.entityLines)
     if (e.made && e.colour == c.colour && e.lineweight == c.lineweight && e.layer == c.layer && e.linetype == c.linetype)
       return *(c.currentLines = &e);
@@ -59,8 +64,8 @@ int Prefix(DxfIoContext& c, std::string_view start) { return DxfIoWritePairs(c, 
 int PrefixLinetypeFirst(DxfIoContext& c, const char* name, const char* subclass = nullptr) {
   int ok = DxfIoWriteString(c, 0, name);
   if (subclass) ok &= DxfIoWriteString(c, 100, "AcDbEntity");
-  ok &= DxfIoWriteString(c, 8, c.layer);
-  if (!c.linetype.empty()) ok &= DxfIoWriteString(c, 6, c.linetype);
+  ok &= DxfIoWriteString(c, 8, DxfIoLayer(c));
+  if (!DxfIoLinetype(c).empty()) ok &= DxfIoWriteString(c, 6, DxfIoLinetype(c));
   if (c.colour >= 1 && c.colour <= 255) ok &= DxfIoWriteInt(c, 62, c.colour);
   ok &= Lineweight(c);
   if (subclass) ok &= DxfIoWriteString(c, 100, subclass);
@@ -147,7 +152,7 @@ int DxfWriteAttributes(DxfIoContext& c, const std::vector<DxfAttribValue>& attri
       ok &= DxfIoWriteInt(c, 74, a.alignment >> 8);
     }
   }
-  return ok & DxfIoWriteString(c, 0, "SEQEND") & DxfIoWriteString(c, 8, c.layer);
+  return ok & DxfIoWriteString(c, 0, "SEQEND") & DxfIoWriteString(c, 8, DxfIoLayer(c));
 }
 
 namespace {
@@ -317,11 +322,7 @@ int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfEntityHeader& h, c
       break;
     }
   if (known) {
-    if (c.currentLines != known) {
-      c.layer.assign(known->layer);
-      c.linetype.assign(known->linetype);
-      c.currentLines = known;
-    }
+    c.currentLines = known;
   } else if (const DxfLayerRecord* layer = DxfStoreLayerById(store, h.layerId)) {
     const DxfLinetypeRecord* lt = DxfStoreLinetypeById(store, h.linetypeId);
     DxfIoSetLayer(c, std::string_view(layer->name), lt ? std::string_view(lt->name) : std::string_view());
