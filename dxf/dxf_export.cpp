@@ -26,9 +26,12 @@
 #include "drawing/dimension_style.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/linetype.h"
+#include "drawing/polyline_pieces.h"
 #include "dxf/dxf_dim_variables.h"
 #include "dxf/dxf_import.h"
 #include "dxf/dxf_writer.h"
+#include "geometry/kernel/geo_bulge.h"
+#include "geometry/kernel/geo_curve.h"
 #include "platform/text.h"
 
 using namespace drawing;
@@ -168,21 +171,25 @@ void AddLayers(CQvxCurves& drawing, CDxfDrawing& dxf) {
 }
 
 // Vertices of a curve: each with the bulge of the segment that starts there.
+// The vertices of the curve's segments as its segment list gives them, the
+// bulge of an arc the tangent of a quarter of its sweep, straight from the
+// displayed curve's vertices: an arc's centre and angles are not needed.
 std::vector<DxfVertex> CurveVertices(const CQvxCurve& entity) {
-  // One list of segments for the whole export, not one per entity.
-  static thread_local std::vector<CPathSegment> segments;
-  entity.GetSegments(segments, true);
   std::vector<DxfVertex> v;
-  v.reserve(segments.size() + 1);
-  for (const CPathSegment& s : segments)
-    v.push_back({s.sx, s.sy, 0, s.arc ? std::tan(s.sweep / 4) : 0.0});
-  if (!segments.empty()) {
-    v.push_back({segments.back().ex, segments.back().ey, 0, 0});
-  } else if (CPoint2D only; entity.GetEndPoint(0, only)) {
-    v.push_back({only.x, only.y, 0, 0});  // a one-vertex polyline
+  const GeoCurve* curve = entity.GetDisplayCurve();
+  if (!curve) {
+  } else if (curve->kind == GeoKindLine) {
+    if (const GeoLine* l = CurveLine(curve)) v = {{l->x0, l->y0, 0, 0}, {l->x1, l->y1, 0, 0}};
+  } else if (const GeoVertexArray* a = PolylineVertices(curve); a && a->count >= 2) {
+    v.reserve(static_cast<size_t>(a->count));
+    for (int i = 0; i + 1 < a->count; ++i) {
+      const GeoVertex& p = a->verts[i];
+      v.push_back({p.x, p.y, 0, BulgeIsStraight(p.bulge) ? 0.0 : std::tan(BulgeToSweep(p.bulge) / 4)});
+    }
+    v.push_back({a->verts[a->count - 1].x, a->verts[a->count - 1].y, 0, 0});
   }
-  // A long outline's room is given back; a short one's serves the next.
-  if (segments.capacity() > 4096) std::vector<CPathSegment>().swap(segments);
+  if (v.empty())
+    if (CPoint2D only; entity.GetEndPoint(0, only)) v.push_back({only.x, only.y, 0, 0});  // a one-vertex polyline
   return v;
 }
 
@@ -640,9 +647,11 @@ void WriteRegion(CQvxCurve& e, CDxfDrawing& dxf, display::CDrawingContext& dc, i
 }
 
 // Setting the layer resets the linetype: this sets the entity's again.
-void SetEntityLinetype(const CQvxCurve& e, CDxfDrawing& dxf, display::CDrawingContext& dc) {
-  const Linetype* lt = dc.GetEntityLinetype(e);
+void SetEntityLinetype(const Linetype* lt, CDxfDrawing& dxf) {
   if (!lt || lt->solid || !StaysOnLine(*lt) || !dxf.SetLinetype(lt->name.c_str())) dxf.SetLinetype("Continuous");
+}
+void SetEntityLinetype(const CQvxCurve& e, CDxfDrawing& dxf, display::CDrawingContext& dc) {
+  SetEntityLinetype(dc.GetEntityLinetype(e), dxf);
 }
 
 void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, display::CDrawingContext& dc) {
@@ -802,15 +811,15 @@ using namespace dxf;
 void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, display::CDrawingContext& dc) {
   const Layer* layer = drawing.GetLayerRecord(e.GetLayer());
   dxf.SetLayer(layer ? std::string_view(layer->name) : std::string_view());
-  dxf.SetColor(ExportColour(e.GetColor()));
+  const int colour = ExportColour(e.GetColor());
+  dxf.SetColor(colour);
   // The line weight is a lineweight of the file, never its thickness.
   dxf.SetLineweight(ExportLineweight(e.GetLineweight()));
-  SetEntityLinetype(e, dxf, dc);
+  const Linetype* lt = dc.GetEntityLinetype(e);
+  SetEntityLinetype(lt, dxf);
   if (WriteMove3d(e, dxf)) return;
-  const int colour = ExportColour(e.GetColor());
   // A linetype the file cannot hold (one that leaves the line or places
   // symbols) goes out as the dashes and symbols it draws.
-  const Linetype* lt = dc.GetEntityLinetype(e);
   const bool drawnPattern = lt && !lt->solid && !StaysOnLine(*lt);
   const int kind = e.GetKind();
   const bool curveKind = kind == kKindLine || kind == kKindArc || kind == kKindPolyline || kind == kKindCircle ||

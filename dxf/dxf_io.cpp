@@ -19,8 +19,7 @@
 
 namespace {
 
-// Writers hand their bytes on a block at a time.
-constexpr size_t kBlockBytes = size_t{1} << 20;
+constexpr size_t kBlockBytes = dxf::kWriteBlockBytes;
 // Room of a pair of a code and a number, line ends included.
 constexpr size_t kNumberPairRoom = 64;
 
@@ -570,6 +569,21 @@ int DxfIoWriteString(DxfIoContext& c, int code, std::string_view text) {
   return Emit(c, code, text);
 }
 
+int DxfIoWritePairsOut(DxfIoContext& c, std::string_view first, std::string_view second) {
+  if (!c.writer) return 0;
+  const size_t n = first.size() + second.size();
+  if (n < kBlockBytes / 2) [[likely]] {
+    char* const p = Room(c, n);
+    std::memcpy(p, first.data(), first.size());
+    if (!second.empty()) std::memcpy(p + first.size(), second.data(), second.size());
+    c.used += n;
+  } else {
+    WriteOut(c, first);
+    WriteOut(c, second);
+  }
+  return c.writeFailed ? 0 : 1;
+}
+
 int DxfIoWriteInt(DxfIoContext& c, int code, long long number) {
   if (!c.writer) return 0;
   char digits[24];
@@ -593,14 +607,33 @@ constexpr auto kDxfDigitPairs = [] {
   return t;
 }();
 
+// n (below 10^8) as eight ASCII digits, the first in the lowest byte:
+// each 32-bit half takes four digits, each 16-bit quarter two, each byte one,
+// the divisions by 100 and 10 done by multiplying, every lane at once.
+inline uint64_t DxfEightDigits(uint32_t n) {
+  const uint64_t fours = (n / 10000) | (static_cast<uint64_t>(n % 10000) << 32);
+  const uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Full;
+  const uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
+  const uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Full;
+  const uint64_t ones = tens | ((twos - tens * 10) << 8);
+  return ones | 0x3030303030303030ull;
+}
+
 // The decimals digits of fraction (below 10^decimals), leading zeros kept,
-// ending at end: eight digits at a time in 32-bit steps, two at a store.
+// ending at end: eight digits at a time, a whole eight at one store, the
+// rest two at a store.
 inline void PutDecimals(char* end, uint64_t fraction, int decimals) {
   while (decimals > 0) {
     const int here = decimals < 8 ? decimals : 8;
     auto part = static_cast<uint32_t>(fraction % 100000000);
     fraction /= 100000000;
     decimals -= here;
+    if (std::endian::native == std::endian::little && here == 8) {
+      end -= 8;
+      const uint64_t digits = DxfEightDigits(part);
+      std::memcpy(end, &digits, 8);
+      continue;
+    }
     int left = here;
     for (; left >= 2; left -= 2) {
       end -= 2;
@@ -611,6 +644,33 @@ inline void PutDecimals(char* end, uint64_t fraction, int decimals) {
   }
 }
 
+inline const char* DigitPair(uint32_t i) { return &kDxfDigitPairs[2 * i]; }
+
+// The digits of whole, two at a store below 10^4, where drawings mostly are.
+inline char* PutWhole(char* out, uint64_t whole) {
+  if (whole >= 10000) [[unlikely]]
+    return std::to_chars(out, out + 24, whole).ptr;
+  auto w = static_cast<uint32_t>(whole);
+  if (w >= 100) {
+    const uint32_t top = w / 100;
+    w -= top * 100;
+    if (top < 10) {
+      *out++ = static_cast<char>('0' + top);
+    } else {
+      std::memcpy(out, DigitPair(top), 2);
+      out += 2;
+    }
+    std::memcpy(out, DigitPair(w), 2);
+    return out + 2;
+  }
+  if (w < 10) {
+    *out = static_cast<char>('0' + w);
+    return out + 1;
+  }
+  std::memcpy(out, DigitPair(w), 2);
+  return out + 2;
+}
+
 char* SixDecimals(char* out, double number) {
   if (!(std::fabs(number) < 8589934592.0)) return nullptr;
   // A candidate only: the check below decides, so the rounding may be plain.
@@ -618,12 +678,17 @@ char* SixDecimals(char* out, double number) {
   const auto n = static_cast<int64_t>(millionths + std::copysign(0.5, millionths));
   // Both exact below 2^53: one correctly rounded division, as a reader's.
   if (static_cast<double>(n) / 1e6 != number) return nullptr;
-  uint64_t magnitude = static_cast<uint64_t>(n < 0 ? -n : n);
+  const auto magnitude = static_cast<uint64_t>(n < 0 ? -n : n);
+  const uint64_t whole = magnitude / 1000000;
+  const auto fraction = static_cast<uint32_t>(magnitude - whole * 1000000);
   if (std::signbit(number)) *out++ = '-';
-  out = std::to_chars(out, out + 24, magnitude / 1000000).ptr;
-  *out++ = '.';
-  PutDecimals(out + 6, magnitude % 1000000, 6);
-  return out + 6;
+  out = PutWhole(out, whole);
+  *out = '.';
+  const uint32_t first = fraction / 10000, rest = fraction - first * 10000, second = rest / 100;
+  std::memcpy(out + 1, DigitPair(first), 2);
+  std::memcpy(out + 3, DigitPair(second), 2);
+  std::memcpy(out + 5, DigitPair(rest - second * 100), 2);
+  return out + 7;
 }
 
 // The shortest digits that read back as number, as std::to_chars gives them
@@ -673,15 +738,16 @@ char* ShortestDecimals(char* out, double number) {
   // Seventeen significant digits always read back: with the decimal
   // exponent estimated from the binary one (never above the true one), that
   // many decimals almost always hold a candidate, and most numbers need all
-  // or nearly all of them: a step or two down finds the fewest.
-  const int estimate = static_cast<int>(std::floor((exponent - 1023) * 0.30102999566398120));
+  // or nearly all of them: a few steps down find the fewest.
+  // floor((exponent - 1023) * log10(2)), exact in integers over every exponent.
+  const int estimate = ((exponent - 1023) * 78913) >> 18;
   int hi = std::clamp(16 - estimate, 6, 22);
   if (candidate(hi, found) != 1) {
     hi = 22;
     if (candidate(hi, found) != 1) return nullptr;
   }
   int lo = 6;  // no candidate below lo; one at hi
-  for (int steps = 0; steps < 2 && lo < hi; ++steps) {
+  for (int steps = 0; steps < 4 && lo < hi; ++steps) {
     Wide n;
     const int r = candidate(hi - 1, n);
     if (r < 0) return nullptr;
@@ -715,7 +781,7 @@ char* ShortestDecimals(char* out, double number) {
     fraction = digits % unit;
   }
   if (bits >> 63) *out++ = '-';
-  out = std::to_chars(out, out + 24, whole).ptr;
+  out = PutWhole(out, whole);
   *out++ = '.';
   PutDecimals(out + d, fraction, d);
   return out + d;
@@ -724,22 +790,39 @@ char* ShortestDecimals(char* out, double number) {
 int WriteRealGeneral(DxfIoContext& c, int code, double number);
 }  // namespace
 
+namespace {
+// The pair of a real at p, room given for it, up to its line end; null
+// when the number is left to the general formatting.
+inline char* PutRealPair(char* p, int code, double number) {
+  char* const digits = PutCode(p, code);
+  char* end = SixDecimals(digits, number);
+  if (!end) end = ShortestDecimals(digits, number);
+  if (!end) return nullptr;
+  end[0] = '\r';
+  end[1] = '\n';
+  return end + 2;
+}
+}  // namespace
+
 int DxfIoWriteReal(DxfIoContext& c, int code, double number) {
   if (!c.writer) return 0;
   char* const start = Room(c, kNumberPairRoom);
-  if (char* end = SixDecimals(PutCode(start, code), number)) {
-    end[0] = '\r';
-    end[1] = '\n';
-    c.used += static_cast<size_t>(end + 2 - start);
-    return c.writeFailed ? 0 : 1;
-  }
-  if (char* end = ShortestDecimals(PutCode(start, code), number)) {
-    end[0] = '\r';
-    end[1] = '\n';
-    c.used += static_cast<size_t>(end + 2 - start);
+  if (char* end = PutRealPair(start, code, number)) {
+    c.used += static_cast<size_t>(end - start);
     return c.writeFailed ? 0 : 1;
   }
   return WriteRealGeneral(c, code, number);
+}
+
+int DxfIoWritePoint(DxfIoContext& c, int code, double x, double y) {
+  if (!c.writer) return 0;
+  char* const start = Room(c, 2 * kNumberPairRoom);
+  char* const middle = PutRealPair(start, code, x);
+  if (!middle) return WriteRealGeneral(c, code, x) & DxfIoWriteReal(c, code + 10, y);
+  char* const end = PutRealPair(middle, code + 10, y);
+  c.used += static_cast<size_t>((end ? end : middle) - start);
+  if (!end) return WriteRealGeneral(c, code + 10, y);
+  return c.writeFailed ? 0 : 1;
 }
 
 namespace {
@@ -851,10 +934,26 @@ int DxfIoEndBlock(DxfIoContext& c) {
 
 int DxfIoSetLayer(DxfIoContext& c, const char* layer, const char* linetype) {
   if (!layer) return 0;
+  return DxfIoSetLayer(c, std::string_view(layer), linetype ? std::string_view(linetype) : std::string_view());
+}
+
+int DxfIoSetLayer(DxfIoContext& c, std::string_view layer, std::string_view linetype) {
+  if (const DxfIoContext::EntityLines* e = c.currentLines) {
+    if (e->layer == layer && e->linetype == linetype) return 1;
+    c.layer.assign(layer);
+    c.linetype.assign(linetype);
+    c.currentLines = nullptr;
+    return 1;
+  }
   // Runs of entities on one layer keep the names they have.
-  if (c.layer != layer) c.layer = layer;
-  if (!linetype) linetype = "";
-  if (c.linetype != linetype) c.linetype = linetype;
+  if (c.layer != layer) {
+    c.layer.assign(layer);
+    c.currentLines = nullptr;
+  }
+  if (c.linetype != linetype) {
+    c.linetype.assign(linetype);
+    c.currentLines = nullptr;
+  }
   return 1;
 }
 

@@ -5,6 +5,7 @@
 // entity writer puts on its entity, and the section, table and block state),
 // and the progress that both report.
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,8 @@ inline constexpr size_t kLineChars = 2047;
 inline constexpr size_t kCarryBytes = 4096;
 // Table kind of a table the store does not hold.
 inline constexpr int kOtherTable = 512;
+// A writer hands its bytes on a block of this many at a time.
+inline constexpr size_t kWriteBlockBytes = size_t{1} << 20;
 // Section bit of the writer while a block is open.
 inline constexpr int kInBlockBit = 0x10;
 }  // namespace dxf
@@ -45,6 +48,25 @@ struct DxfIoContext {
   bool textStyleSet = false;  // by an entity writer since the context was made
   int colour = 256;
   int lineweight = -1;  // by layer: not written
+  // An entity's layer, colour, linetype and lineweight pairs as the file
+  // holds them, for the last few settings entities were written with.
+  struct EntityLines {
+    std::string layer, linetype, lines;
+    int colour = 0, lineweight = 0;
+    size_t layerBytes = 0;  // of the layer pair, at the start of lines
+    bool made = false;
+    // The store and record ids the names were found by, when they were:
+    // a store never gives an id again, so its record keeps the name.
+    const void* store = nullptr;
+    uint32_t layerId = 0, linetypeId = 0;
+  };
+  std::array<EntityLines, 4> entityLines;
+  unsigned nextEntityLines = 0;
+  // The entry made for the layer and linetype set now (DxfIoSetLayer forgets
+  // it when they change), or null. While it is set its names are the ones
+  // in force and layer and linetype may be behind: read them through
+  // DxfIoLayer and DxfIoLinetype.
+  EntityLines* currentLines = nullptr;
   int sectionsWritten = 0;
   int currentSection = 0;  // with dxf::kInBlockBit while a block is open
   int tablesWritten = 0;
@@ -269,6 +291,21 @@ int DxfIoCurrentTable(const DxfIoContext& c);
 int DxfIoWriteString(DxfIoContext& c, int code, std::string_view text);
 int DxfIoWriteInt(DxfIoContext& c, int code, long long number);
 int DxfIoWriteReal(DxfIoContext& c, int code, double number);
+// x and y as the pairs code and code + 10.
+int DxfIoWritePoint(DxfIoContext& c, int code, double x, double y);
+// Bytes already laid out as pairs, first then second, as they are; most go
+// straight after the bytes in the writer's block.
+int DxfIoWritePairsOut(DxfIoContext& c, std::string_view first, std::string_view second);
+inline int DxfIoWritePairs(DxfIoContext& c, std::string_view first, std::string_view second = {}) {
+  const size_t n = first.size() + second.size();
+  if (!c.writer || !c.block || c.used + n > dxf::kWriteBlockBytes) [[unlikely]]
+    return DxfIoWritePairsOut(c, first, second);
+  char* const p = c.block.get() + c.used;
+  std::memcpy(p, first.data(), first.size());
+  if (!second.empty()) std::memcpy(p + first.size(), second.data(), second.size());
+  c.used += n;
+  return c.writeFailed ? 0 : 1;
+}
 // Everything a writer into memory holds, as it is.
 int DxfIoTakeOver(DxfIoContext& c, const DxfIoContext& from);
 int DxfIoBeginSection(DxfIoContext& c, DxfSection section);
@@ -278,6 +315,12 @@ int DxfIoEndTable(DxfIoContext& c);
 int DxfIoBeginBlock(DxfIoContext& c, std::string_view name, std::string_view layer, double x, double y, int flags);
 int DxfIoEndBlock(DxfIoContext& c);
 int DxfIoSetLayer(DxfIoContext& c, const char* layer, const char* linetype);
+int DxfIoSetLayer(DxfIoContext& c, std::string_view layer, std::string_view linetype);
+// The layer and linetype entities are written with now.
+inline const std::string& DxfIoLayer(const DxfIoContext& c) { return c.currentLines ? c.currentLines->layer : c.layer; }
+inline const std::string& DxfIoLinetype(const DxfIoContext& c) {
+  return c.currentLines ? c.currentLines->linetype : c.linetype;
+}
 void DxfIoSetColor(DxfIoContext& c, int colour);
 void DxfIoSetTextStyle(DxfIoContext& c, std::string_view name);
 // True while entity writers may write (ENTITIES, or a block open).

@@ -1,6 +1,8 @@
 #include "dxf/dxf_writer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -10,13 +12,51 @@ constexpr double kZeroLimit = 1e-7;
 // The lineweight goes out as one (370), never as a thickness.
 int Lineweight(DxfIoContext& c) { return c.lineweight == -1 ? 1 : DxfIoWriteInt(c, 370, c.lineweight); }
 
-int Prefix(DxfIoContext& c, const char* name) {
-  int ok = DxfIoWriteString(c, 0, name);
-  ok &= DxfIoWriteString(c, 8, c.layer);
-  if (c.colour >= 1 && c.colour <= 255) ok &= DxfIoWriteInt(c, 62, c.colour);
-  if (!c.linetype.empty()) ok &= DxfIoWriteString(c, 6, c.linetype);
-  return ok & Lineweight(c);
+// A pair as DxfIoWriteString and DxfIoWriteInt put it.
+void AppendTextPair(std::string& out, int code, std::string_view text) {
+  out += std::to_string(code);
+  out += "\r\n";
+  if (std::any_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }))
+    out += dxf::EncodeForFile(text);
+  else
+    out += text;
+  out += "\r\n";
 }
+void AppendIntPair(std::string& out, int code, int number) { AppendTextPair(out, code, std::to_string(number)); }
+
+// The pairs Prefix puts after the entity's name, made once for each setting
+// of layer, colour, linetype and lineweight: runs of entities on a few
+// layers take them as they are.
+DxfIoContext::EntityLines& EntityLinesOf(DxfIoContext& c) {
+  if (DxfIoContext::EntityLines* e = c.currentLines) {
+    if (e->colour == c.colour && e->lineweight == c.lineweight) return *e;
+    // Another colour or lineweight: the names in force are searched for.
+    c.layer = e->layer;
+    c.linetype = e->linetype;
+    c.currentLines = nullptr;
+  }
+  for (DxfIoContext::EntityLines& e : c.entityLines)
+    if (e.made && e.colour == c.colour && e.lineweight == c.lineweight && e.layer == c.layer && e.linetype == c.linetype)
+      return *(c.currentLines = &e);
+  DxfIoContext::EntityLines& e = c.entityLines[c.nextEntityLines++ % c.entityLines.size()];
+  c.currentLines = &e;
+  e.made = true;
+  e.store = nullptr;
+  e.layer = c.layer;
+  e.linetype = c.linetype;
+  e.colour = c.colour;
+  e.lineweight = c.lineweight;
+  e.lines.clear();
+  AppendTextPair(e.lines, 8, c.layer);
+  e.layerBytes = e.lines.size();
+  if (c.colour >= 1 && c.colour <= 255) AppendIntPair(e.lines, 62, c.colour);
+  if (!c.linetype.empty()) AppendTextPair(e.lines, 6, c.linetype);
+  if (c.lineweight != -1) AppendIntPair(e.lines, 370, c.lineweight);
+  return e;
+}
+
+// start: the entity's name pair, "0\r\nLINE\r\n".
+int Prefix(DxfIoContext& c, std::string_view start) { return DxfIoWritePairs(c, start, EntityLinesOf(c).lines); }
 
 // SPLINE and DIMENSION put the linetype before the colour. A SPLINE also
 // names its subclasses: a reader of files without a version header takes it
@@ -24,15 +64,15 @@ int Prefix(DxfIoContext& c, const char* name) {
 int PrefixLinetypeFirst(DxfIoContext& c, const char* name, const char* subclass = nullptr) {
   int ok = DxfIoWriteString(c, 0, name);
   if (subclass) ok &= DxfIoWriteString(c, 100, "AcDbEntity");
-  ok &= DxfIoWriteString(c, 8, c.layer);
-  if (!c.linetype.empty()) ok &= DxfIoWriteString(c, 6, c.linetype);
+  ok &= DxfIoWriteString(c, 8, DxfIoLayer(c));
+  if (!DxfIoLinetype(c).empty()) ok &= DxfIoWriteString(c, 6, DxfIoLinetype(c));
   if (c.colour >= 1 && c.colour <= 255) ok &= DxfIoWriteInt(c, 62, c.colour);
   ok &= Lineweight(c);
   if (subclass) ok &= DxfIoWriteString(c, 100, subclass);
   return ok;
 }
 
-int XY(DxfIoContext& c, int code, double x, double y) { return DxfIoWriteReal(c, code, x) & DxfIoWriteReal(c, code + 10, y); }
+int XY(DxfIoContext& c, int code, double x, double y) { return DxfIoWritePoint(c, code, x, y); }
 // A z of 0 is what a reader takes when the group is absent: it is left out.
 int XYZ(DxfIoContext& c, int code, double x, double y, double z) {
   return XY(c, code, x, y) & (z == 0 ? 1 : DxfIoWriteReal(c, code + 20, z));
@@ -42,18 +82,18 @@ int XYZ(DxfIoContext& c, int code, double x, double y, double z) {
 
 int DxfWriteLine(DxfIoContext& c, const DxfPoint3& a, const DxfPoint3& b) {
   if (!DxfIoCanWriteEntity(c)) return 0;
-  return Prefix(c, "LINE") & XYZ(c, 10, a.x, a.y, a.z) & XYZ(c, 11, b.x, b.y, b.z);
+  return Prefix(c, "0\r\nLINE\r\n") & XYZ(c, 10, a.x, a.y, a.z) & XYZ(c, 11, b.x, b.y, b.z);
 }
 
 int DxfWriteCircle(DxfIoContext& c, double x, double y, double radius) {
   if (!DxfIoCanWriteEntity(c)) return 0;
-  return Prefix(c, "CIRCLE") & XY(c, 10, x, y) & DxfIoWriteReal(c, 40, radius);
+  return Prefix(c, "0\r\nCIRCLE\r\n") & XY(c, 10, x, y) & DxfIoWriteReal(c, 40, radius);
 }
 
 int DxfWriteArc(DxfIoContext& c, double x, double y, double radius, double startAngle, double endAngle,
                 double thickness) {
   if (!DxfIoCanWriteEntity(c)) return 0;
-  int ok = Prefix(c, "ARC");
+  int ok = Prefix(c, "0\r\nARC\r\n");
   if (thickness > 0) ok &= DxfIoWriteReal(c, 39, thickness);
   return ok & XY(c, 10, x, y) & DxfIoWriteReal(c, 40, radius) & DxfIoWriteReal(c, 50, startAngle) &
          DxfIoWriteReal(c, 51, endAngle);
@@ -61,21 +101,21 @@ int DxfWriteArc(DxfIoContext& c, double x, double y, double radius, double start
 
 int DxfWritePoint(DxfIoContext& c, double x, double y, double thickness) {
   if (!DxfIoCanWriteEntity(c)) return 0;
-  int ok = Prefix(c, "POINT") & XY(c, 10, x, y);
+  int ok = Prefix(c, "0\r\nPOINT\r\n") & XY(c, 10, x, y);
   if (thickness != 0) ok &= DxfIoWriteReal(c, 39, thickness);
   return ok;
 }
 
 int DxfWriteSolid(DxfIoContext& c, const std::array<DxfPoint3, 4>& k) {
   if (!DxfIoCanWriteEntity(c)) return 0;
-  return Prefix(c, "SOLID") & XY(c, 10, k[0].x, k[0].y) & XY(c, 11, k[1].x, k[1].y) & XY(c, 12, k[2].x, k[2].y) &
+  return Prefix(c, "0\r\nSOLID\r\n") & XY(c, 10, k[0].x, k[0].y) & XY(c, 11, k[1].x, k[1].y) & XY(c, 12, k[2].x, k[2].y) &
          XY(c, 13, k[3].x, k[3].y);
 }
 
 int DxfWriteText(DxfIoContext& c, std::string_view text, double x, double y, double alignX, double alignY,
                  double height, double rotation, uint16_t alignment, double widthFactor, const char* style) {
   if (!DxfIoCanWriteEntity(c)) return 0;
-  int ok = Prefix(c, "TEXT");
+  int ok = Prefix(c, "0\r\nTEXT\r\n");
   if (style)
     ok &= DxfIoWriteString(c, 7, style);
   else if (!c.textStyle.empty())
@@ -95,14 +135,14 @@ int DxfWriteText(DxfIoContext& c, std::string_view text, double x, double y, dou
 int DxfWriteInsert(DxfIoContext& c, std::string_view block, double x, double y, double scaleX, double scaleY,
                    double rotation) {
   if (!DxfIoCanWriteEntity(c)) return 0;
-  return Prefix(c, "INSERT") & DxfIoWriteString(c, 2, block) & XY(c, 10, x, y) & DxfIoWriteReal(c, 41, scaleX) &
+  return Prefix(c, "0\r\nINSERT\r\n") & DxfIoWriteString(c, 2, block) & XY(c, 10, x, y) & DxfIoWriteReal(c, 41, scaleX) &
          DxfIoWriteReal(c, 42, scaleY) & DxfIoWriteReal(c, 50, rotation);
 }
 
 int DxfWriteAttributes(DxfIoContext& c, const std::vector<DxfAttribValue>& attributes) {
   int ok = 1;
   for (const DxfAttribValue& a : attributes) {
-    ok &= Prefix(c, "ATTRIB") & XY(c, 10, a.insertion.x, a.insertion.y) & DxfIoWriteReal(c, 40, a.height);
+    ok &= Prefix(c, "0\r\nATTRIB\r\n") & XY(c, 10, a.insertion.x, a.insertion.y) & DxfIoWriteReal(c, 40, a.height);
     ok &= DxfIoWriteString(c, 1, a.value) & DxfIoWriteString(c, 2, a.tag) & DxfIoWriteInt(c, 70, a.flags);
     if (a.rotation != 0) ok &= DxfIoWriteReal(c, 50, a.rotation);
     if (a.widthFactor != 0) ok &= DxfIoWriteReal(c, 41, a.widthFactor);
@@ -112,7 +152,7 @@ int DxfWriteAttributes(DxfIoContext& c, const std::vector<DxfAttribValue>& attri
       ok &= DxfIoWriteInt(c, 74, a.alignment >> 8);
     }
   }
-  return ok & DxfIoWriteString(c, 0, "SEQEND") & DxfIoWriteString(c, 8, c.layer);
+  return ok & DxfIoWriteString(c, 0, "SEQEND") & DxfIoWriteString(c, 8, DxfIoLayer(c));
 }
 
 namespace {
@@ -128,24 +168,23 @@ void Walk(const std::vector<T>& list, bool reversed, Fn&& fn) {
 int DxfWritePolyline(DxfIoContext& c, const std::vector<DxfVertex>& vertices, bool reversed, int flags,
                      double elevation) {
   if (!DxfIoCanWriteEntity(c)) return 0;
-  int ok = Prefix(c, "POLYLINE");
+  int ok = Prefix(c, "0\r\nPOLYLINE\r\n");
   ok &= DxfIoWriteInt(c, 70, static_cast<uint16_t>(flags));
-  ok &= DxfIoWriteString(c, 66, " 1");
-  ok &= DxfIoWriteString(c, 10, "0.0");
-  ok &= DxfIoWriteString(c, 20, "0.0");
+  ok &= DxfIoWritePairs(c, "66\r\n 1\r\n10\r\n0.0\r\n20\r\n0.0\r\n");
   if (elevation != 0) ok &= DxfIoWriteReal(c, 30, elevation);
   // A 3D polyline's vertices say so; they have no bulges.
   const bool threeD = (flags & kDxfPolyline3d) != 0;
+  const DxfIoContext::EntityLines& lines = EntityLinesOf(c);
+  const std::string_view layer = std::string_view(lines.lines).substr(0, lines.layerBytes);
   Walk(vertices, reversed, [&](const DxfVertex& v) {
-    ok &= DxfIoWriteString(c, 0, "VERTEX");
-    ok &= DxfIoWriteString(c, 8, c.layer);
+    ok &= DxfIoWritePairs(c, "0\r\nVERTEX\r\n", layer);
     ok &= XYZ(c, 10, v.x, v.y, v.z);
     if (threeD)
       ok &= DxfIoWriteInt(c, 70, kDxfVertex3d);
     else if (std::fabs(v.bulge) > kZeroLimit)
       ok &= DxfIoWriteReal(c, 42, v.bulge);
   });
-  return ok & DxfIoWriteString(c, 0, "SEQEND") & DxfIoWriteString(c, 8, "0");
+  return ok & DxfIoWritePairs(c, "0\r\nSEQEND\r\n8\r\n0\r\n");
 }
 
 int DxfWriteSpline(DxfIoContext& c, const DxfSplineData& s, bool reversed) {
@@ -271,14 +310,32 @@ int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfStoredEntity& e) {
 int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfEntityHeader& h, const DxfPayload& payload) {
   // A layer the store does not hold is written as "0" with the layer's
   // linetype, never with what the entity before was on.
-  if (const DxfLayerRecord* layer = DxfStoreLayerById(store, h.layerId)) {
+  DxfIoSetColor(c, h.colour);
+  c.lineweight = h.lineweight;
+  // Entities take turns on a few layers: names found by these ids before
+  // are taken again without a search.
+  DxfIoContext::EntityLines* known = nullptr;
+  for (DxfIoContext::EntityLines& e : c.entityLines)
+    if (store && e.store == store && e.layerId == h.layerId && e.linetypeId == h.linetypeId && e.colour == c.colour &&
+        e.lineweight == c.lineweight) {
+      known = &e;
+      break;
+    }
+  if (known) {
+    c.currentLines = known;
+  } else if (const DxfLayerRecord* layer = DxfStoreLayerById(store, h.layerId)) {
     const DxfLinetypeRecord* lt = DxfStoreLinetypeById(store, h.linetypeId);
-    DxfIoSetLayer(c, layer->name.c_str(), lt ? lt->name.c_str() : nullptr);
+    DxfIoSetLayer(c, std::string_view(layer->name), lt ? std::string_view(lt->name) : std::string_view());
+    // Only names found are remembered: an id not found may be given later.
+    if (h.linetypeId == 0 || lt) {
+      DxfIoContext::EntityLines& e = EntityLinesOf(c);
+      e.store = store;
+      e.layerId = h.layerId;
+      e.linetypeId = h.linetypeId;
+    }
   } else {
     DxfIoSetLayer(c, "0", nullptr);
   }
-  DxfIoSetColor(c, h.colour);
-  c.lineweight = h.lineweight;
   const bool reversed = h.fileOrder != 0;
   switch (h.kind) {
     case DxfStoreKind::Line: {
@@ -312,7 +369,7 @@ int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfEntityHeader& h, c
         return DxfWriteInsert(c, DxfStoreBlockAt(store, b)->name, d.insertion.x, d.insertion.y, d.scaleX, d.scaleY,
                               d.rotation);
       // 66 tells readers that ATTRIBs follow.
-      int ok = Prefix(c, "INSERT") & DxfIoWriteInt(c, 66, 1) & DxfIoWriteString(c, 2, DxfStoreBlockAt(store, b)->name);
+      int ok = Prefix(c, "0\r\nINSERT\r\n") & DxfIoWriteInt(c, 66, 1) & DxfIoWriteString(c, 2, DxfStoreBlockAt(store, b)->name);
       ok &= XY(c, 10, d.insertion.x, d.insertion.y) & DxfIoWriteReal(c, 41, d.scaleX) &
             DxfIoWriteReal(c, 42, d.scaleY) & DxfIoWriteReal(c, 50, d.rotation);
       return ok & DxfWriteAttributes(c, d.attributes);

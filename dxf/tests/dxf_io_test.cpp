@@ -240,14 +240,22 @@ TEST(DxfIoTest, RealsHaveSixDecimalsUnlessThatMovesThem) {
   }
   for (const double v : {0.5e-7, 1.5e-7, 2.5e-8, 0.1 + 0.2, 1e-20, 1e-22, 2.2250738585072014e-308, 5e-324})
     values.push_back(v);
+  // Whole parts of every length up to ten digits, with zeros inside and at
+  // the ends of the digits.
+  for (double p = 1; p < 1e10; p *= 10) {
+    for (const double v : {p, p - 1, p + 0.5, p * 1.000305, p * 9.9999990, p - 0.000001, p + 0.090807})
+      if (v < 8589934592.0) {
+        values.push_back(v);
+        values.push_back(-v);
+      }
+  }
   platform::testing::TempDir dir;
   const std::string path = dir.File("reals.dxf");
   DxfIoPtr c = DxfIoOpenWrite(path);
   ASSERT_TRUE(c);
   ASSERT_EQ(DxfIoBeginSection(*c, DxfSection::Entities), 1);
   std::string want = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
-  for (const double v : values) {
-    DxfIoWriteReal(*c, 10, v);
+  auto expected = [](double v) {
     char six[400];
     std::snprintf(six, sizeof six, "%.6f", v);
     std::string text = six;
@@ -256,7 +264,20 @@ TEST(DxfIoTest, RealsHaveSixDecimalsUnlessThatMovesThem) {
       const auto r = std::to_chars(shortest, shortest + sizeof shortest, v, std::chars_format::fixed);
       text.assign(shortest, r.ptr);
     }
-    want += "10\r\n" + text + "\r\n";
+    return text;
+  };
+  for (const double v : values) {
+    DxfIoWriteReal(*c, 10, v);
+    want += "10\r\n" + expected(v) + "\r\n";
+  }
+  // The same values as points, in every pairing of the kinds above.
+  for (size_t i = 0; i + 1 < values.size(); i += 2) {
+    EXPECT_EQ(DxfIoWritePoint(*c, 11, values[i], values[i + 1]), 1);
+    want += "11\r\n" + expected(values[i]) + "\r\n21\r\n" + expected(values[i + 1]) + "\r\n";
+  }
+  for (size_t i = 1; i + 1 < values.size(); i += 2) {
+    EXPECT_EQ(DxfIoWritePoint(*c, 12, values[i], values[i + 1]), 1);
+    want += "12\r\n" + expected(values[i]) + "\r\n22\r\n" + expected(values[i + 1]) + "\r\n";
   }
   DxfIoEndSection(*c);
   ASSERT_EQ(DxfIoClose(c), 1);
@@ -268,6 +289,36 @@ TEST(DxfIoTest, RealsHaveSixDecimalsUnlessThatMovesThem) {
     FAIL() << "differs at byte " << at << ": got \"" << got.substr(at > 40 ? at - 40 : 0, 80) << "\" want \""
            << want.substr(at > 40 ? at - 40 : 0, 80) << "\"";
   }
+}
+
+// Pairs laid out ahead go out as they are, also where they cross the end of
+// a block or are longer than one, from a writer into memory taken over by
+// the file's writer as from the file's writer itself.
+TEST(DxfIoTest, PairsLaidOutAheadGoOutWholeAcrossBlocks) {
+  std::mt19937 random(23);
+  std::vector<std::pair<std::string, std::string>> parts;
+  for (int i = 0; i < 3000; ++i) {
+    const size_t length = i % 500 == 7 ? (size_t{1} << 19) + random() % 700000 : random() % 900;
+    parts.push_back({"0\r\nLINE\r\n", std::string(length, static_cast<char>('a' + i % 26))});
+  }
+  platform::testing::TempDir dir;
+  DxfIoPtr ahead = DxfIoOpenMemory();
+  DxfIoPtr file = DxfIoOpenWrite(dir.File("pairs.dxf"));
+  ASSERT_TRUE(ahead && file);
+  ASSERT_EQ(DxfIoBeginSection(*file, DxfSection::Entities), 1);
+  std::string want = "0\r\nSECTION\r\n2\r\nENTITIES\r\n", wantAhead;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    DxfIoContext& c = i < parts.size() / 2 ? *ahead : *file;
+    EXPECT_EQ(DxfIoWritePairs(c, parts[i].first, parts[i].second), 1);
+    EXPECT_EQ(DxfIoWriteReal(c, 10, 0.5), 1);
+    (i < parts.size() / 2 ? wantAhead : want) += parts[i].first + parts[i].second + "10\r\n0.500000\r\n";
+  }
+  // What the file's writer holds, then what was laid out ahead.
+  ASSERT_EQ(DxfIoTakeOver(*file, *ahead), 1);
+  want += wantAhead + "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  DxfIoEndSection(*file);
+  ASSERT_EQ(DxfIoClose(file), 1);
+  EXPECT_TRUE(dir.Read("pairs.dxf") == want);
 }
 
 TEST(DxfIoTest, FilesThatCannotBeOpenedAreReportedWithTheirPath) {

@@ -233,6 +233,71 @@ TEST_F(DxfWriterTest, EntityPairsFollowTheirRules) {
   EXPECT_EQ(text.substr(last, onZero.size()), onZero);
 }
 
+// Entities taking turns on more layers, colours, linetypes and lineweights
+// than the writer remembers each carry their own, unknown ids included.
+TEST_F(DxfWriterTest, EntitiesTakingTurnsOnManyLayersCarryTheirOwnPairs) {
+  DxfStorePtr s = DxfStoreCreate();
+  DxfLinetypeRecord lt;
+  lt.name = "DASHED";
+  const uint32_t dashed = DxfStoreAddTableRecord(s.get(), DxfTableKind::Linetype, lt);
+  const std::vector<std::string> names = {"0", "A", "Fl\xC3\xBCgel", "B", "C", "D"};
+  std::vector<uint32_t> layers;
+  for (const std::string& name : names) {
+    DxfLayerRecord layer;
+    layer.name = name;
+    layer.linetypeId = dashed;
+    layers.push_back(DxfStoreAddTableRecord(s.get(), DxfTableKind::Layer, layer));
+    ASSERT_NE(layers.back(), 0u);
+  }
+  // Layer (-1 for an id the store lacks), colour, linetype and lineweight of
+  // each entity: first four layers, one the store lacks, and the first again;
+  // then turns on everything at once.
+  struct Turn {
+    int layer, colour;
+    uint32_t linetype;
+    int lineweight;
+  };
+  std::vector<Turn> turns = {{1, 1, 0, -1}, {3, 1, 0, -1}, {4, 1, 0, -1}, {5, 1, 0, -1}, {-1, 1, 0, -1}, {1, 1, 0, -1}};
+  for (int i = 0; i < 60; ++i)
+    turns.push_back({i % 7 == 6 ? -1 : i % 6, i % 3 == 0 ? 256 : 1 + i % 5, i % 5 == 0 ? dashed : i % 5 == 1 ? 777u : 0u,
+                     i % 4 == 0 ? -1 : 25});
+  Pairs want;
+  for (int i = 0; i < static_cast<int>(turns.size()); ++i) {
+    const Turn& t = turns[static_cast<size_t>(i)];
+    const bool unknownLayer = t.layer < 0;
+    DxfEntityHeader h = Header(i % 2 ? DxfStoreKind::Polyline : DxfStoreKind::Line,
+                               unknownLayer ? 999 : layers[static_cast<size_t>(t.layer)], static_cast<int16_t>(t.colour),
+                               t.linetype);
+    h.lineweight = static_cast<int16_t>(t.lineweight);
+    const double x = i, y = i * 0.5;
+    if (i % 2)
+      DxfStoreAddEntity(s.get(), 0, h, DxfPolylineData{{{x, y, 0, 0}, {x + 1, y, 0, 0}}, 0, 0});
+    else
+      DxfStoreAddEntity(s.get(), 0, h, DxfLineData{{x, y, 0}, {x + 1, y, 0}});
+    const std::string layer = unknownLayer ? "0" : t.layer == 2 ? "Fl\xFCgel" : names[static_cast<size_t>(t.layer)];
+    want.push_back({0, i % 2 ? "POLYLINE" : "LINE"});
+    want.push_back({8, layer});
+    if (h.colour != 256) want.push_back({62, std::to_string(h.colour)});
+    if (!unknownLayer && t.linetype == dashed) want.push_back({6, "DASHED"});
+    if (h.lineweight != -1) want.push_back({370, std::to_string(h.lineweight)});
+    char a[32], b[32], c[32];
+    std::snprintf(a, sizeof a, "%.6f", x);
+    std::snprintf(b, sizeof b, "%.6f", y);
+    std::snprintf(c, sizeof c, "%.6f", x + 1);
+    if (i % 2) {
+      want.insert(want.end(), {{70, "0"}, {66, " 1"}, {10, "0.0"}, {20, "0.0"}});
+      want.insert(want.end(), {{0, "VERTEX"}, {8, layer}, {10, a}, {20, b}, {0, "VERTEX"}, {8, layer}, {10, c}, {20, b}});
+      want.insert(want.end(), {{0, "SEQEND"}, {8, "0"}});
+    } else {
+      want.insert(want.end(), {{10, a}, {20, b}, {11, c}, {21, b}});
+    }
+  }
+  const std::string text = ReadBytes(Save(s.get(), "turns.dxf"));
+  const size_t from = text.find("ENTITIES\r\n") + 10, to = text.find("0\r\nENDSEC", from);
+  ASSERT_NE(to, std::string::npos);
+  EXPECT_EQ(text.substr(from, to - from), DxfText(want));
+}
+
 TEST_F(DxfWriterTest, DimensionsWithoutAUsableStyleAreLeftOut) {
   DxfStorePtr s = DxfStoreCreate();
   DxfTextStyleRecord ts;
