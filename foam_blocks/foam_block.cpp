@@ -67,10 +67,13 @@ void CBlocco::CopyFrom(const CBlocco& o) {
   UpperPoints = o.UpperPoints;
   LowerPoints = o.LowerPoints;
   for (int s = 0; s < 2; ++s) {
-    KerfUpperCurve[s].CopyFrom(o.KerfUpperCurve[s]);
-    KerfLowerCurve[s].CopyFrom(o.KerfLowerCurve[s]);
     UpperCurve[s].CopyFrom(o.UpperCurve[s]);
     LowerCurve[s].CopyFrom(o.LowerCurve[s]);
+  }
+  for (size_t k = 0; k < kerfCurves_.size(); ++k) {
+    kerfCurves_[k].pending = o.kerfCurves_[k].pending;
+    kerfCurves_[k].distance = o.kerfCurves_[k].distance;
+    kerfCurves_[k].curve.CopyFrom(o.kerfCurves_[k].curve);
   }
   LEFT = o.LEFT;
   TOP_DOWN = o.TOP_DOWN;

@@ -122,6 +122,10 @@ class CBlocco {
   bool ApplyKerfToSurfaces(const std::array<KerfSurfaceSource, 2>& sides, const KerfOptions& options);
   const std::string& GetKerfError() const { return kerfError_; }
   void ClearKerfLists();
+  // A side's upper or lower surface curve after the kerf offset (empty when
+  // the kerf failed or that offset did): offset when first asked for, as the
+  // road to the machine never reads it.
+  const CQvxCurve& KerfCurve(int side, bool upper) const;
 
   static bool LengthenTrailingEdge(const CPointArray& sectionPoints, const CQvxCurve* sectionCurve,
                                    CPointArray& points, CQvxCurve& curve, const CQvxCurve* meanLine,
@@ -237,7 +241,6 @@ class CBlocco {
   std::array<CPathPointArray, 2> UpperSheetedPath, LowerSheetedPath;
   std::array<CPointArray, 2> KerfUpperPoints, KerfLowerPoints;
   std::array<CPathPointArray, 2> KerfUpperPath, KerfLowerPath;
-  std::array<CQvxCurve, 2> KerfUpperCurve, KerfLowerCurve;
   int32_t LEFT = 0;
   int32_t TOP_DOWN = 0;
   int32_t IndiceOriginale = -1;
@@ -282,6 +285,14 @@ class CBlocco {
 
  private:
   std::string kerfError_;
+  // The kerfed surface curves waiting for their first request: upper root,
+  // upper tip, lower root, lower tip.
+  struct PendingKerfCurve {
+    bool pending = false;
+    double distance = 0.0;
+    CQvxCurve curve;
+  };
+  mutable std::array<PendingKerfCurve, 4> kerfCurves_;
 };
 
 class CBlocchi {

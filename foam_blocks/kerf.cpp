@@ -120,6 +120,12 @@ void RoundConvexTurns(const CPointArray* const in[2], CPointArray* const out[2],
   };
   std::vector<std::array<Arc, 2>> arcs(static_cast<size_t>(n));
   std::vector<int> pieces(static_cast<size_t>(n), 1);
+  // Half the angle of an arc piece whose chord keeps within the depth, per face.
+  double halfPiece[2] = {};
+  for (int s = 0; s < 2; ++s) {
+    const double r = std::abs(d[s]);
+    if (r >= CElementGeometry::kNoOffsetMM) halfPiece[s] = std::acos(1.0 - std::min(1.0, kArcChordDepthMM / r));
+  }
   bool any = false;
   for (int i = 1; i + 1 < n; ++i) {
     const auto& here = arcs[static_cast<size_t>(i)];
@@ -138,7 +144,7 @@ void RoundConvexTurns(const CPointArray* const in[2], CPointArray* const out[2],
       if (std::abs(std::hypot(o.x - p[i].x, o.y - p[i].y) - r) > kOnArcMM) continue;
       const double side = (o.x - p[i].x) * (-ay - by) + (o.y - p[i].y) * (ax + bx) >= 0.0 ? 1.0 : -1.0;
       if (side * sweep >= 0.0) continue;  // the offset lines meet inside the turn
-      const double half = std::acos(1.0 - std::min(1.0, kArcChordDepthMM / r));
+      const double half = halfPiece[s];
       auto& arc = arcs[static_cast<size_t>(i)][static_cast<size_t>(s)];
       arc = {true, -side * ay, side * ax, sweep};
       pieces[static_cast<size_t>(i)] =
@@ -369,14 +375,30 @@ void CBlocco::ClearKerfLists() {
     KerfLowerPoints[s].RemoveAll();
     KerfUpperPath[s].RemoveAll();
     KerfLowerPath[s].RemoveAll();
-    KerfUpperCurve[s].Reset(false, false);
-    KerfLowerCurve[s].Reset(false, false);
     UpperPoints[s].RemoveAll();
     LowerPoints[s].RemoveAll();
     UpperCurve[s].Reset(false, false);
     LowerCurve[s].Reset(false, false);
   }
+  for (auto& k : kerfCurves_) {
+    k.pending = false;
+    k.curve.Reset(false, false);
+  }
   XCutPointCount = 0;
+}
+
+const CQvxCurve& CBlocco::KerfCurve(int side, bool upper) const {
+  static const CQvxCurve none;
+  if (side < 0 || side > 1) return none;
+  PendingKerfCurve& k = kerfCurves_[static_cast<size_t>((upper ? 0 : 2) + side)];
+  if (k.pending) {
+    k.pending = false;
+    const CQvxCurve& source = upper ? UpperCurve[static_cast<size_t>(side)] : LowerCurve[static_cast<size_t>(side)];
+    CQvxCurve offset;
+    if (source.GetCurve() && CElementGeometry::OffsetPolylineLongest(source, offset, k.distance))
+      k.curve.CopyFrom(offset);
+  }
+  return k.curve;
 }
 
 bool CBlocco::ApplyKerfToSurfaces(const std::array<KerfSurfaceSource, 2>& sides, const KerfOptions& options) {
@@ -430,11 +452,10 @@ bool CBlocco::ApplyKerfToSurfaces(const std::array<KerfSurfaceSource, 2>& sides,
       for (int i = 0; i < list.GetSize(); ++i) list[i].classWord |= kSurfaceFlag;
 
   for (int s = 0; s < 2; ++s) {
-    CQvxCurve up, low;
-    if (UpperCurve[s].GetCurve() && CElementGeometry::OffsetPolylineLongest(UpperCurve[s], up, d[s]))
-      KerfUpperCurve[s].CopyFrom(up);
-    if (LowerCurve[s].GetCurve() && CElementGeometry::OffsetPolylineLongest(LowerCurve[s], low, -d[s]))
-      KerfLowerCurve[s].CopyFrom(low);
+    kerfCurves_[static_cast<size_t>(s)].pending = true;
+    kerfCurves_[static_cast<size_t>(s)].distance = d[s];
+    kerfCurves_[static_cast<size_t>(2 + s)].pending = true;
+    kerfCurves_[static_cast<size_t>(2 + s)].distance = -d[s];
   }
   return true;
 }

@@ -282,23 +282,30 @@ constexpr double kLineExtensionMM = 20.0;
 std::vector<std::pair<double, double>> Crossings(const CPointArray& lineList, const CPointArray& outlineList) {
   std::vector<std::pair<double, double>> out;
   const CRectD box = outlineList.GetBounds();
-  // Contiguous copies: the inner loop walks the outline once per line segment.
+  // Contiguous copies of the coordinates: the inner loop walks the outline
+  // once per line segment.
+  struct CrossingPoint {
+    double x, y;
+  };
   const auto contiguous = [](const CPointArray& list) {
-    std::vector<CPoint2D> points(static_cast<size_t>(list.GetSize()));
-    for (int i = 0; i < list.GetSize(); ++i) points[static_cast<size_t>(i)] = list[i];
+    std::vector<CrossingPoint> points(static_cast<size_t>(list.GetSize()));
+    for (int i = 0; i < list.GetSize(); ++i) {
+      const CPoint2D& p = list[i];
+      points[static_cast<size_t>(i)] = {p.x, p.y};
+    }
     return points;
   };
-  const std::vector<CPoint2D> line = contiguous(lineList), outline = contiguous(outlineList);
+  const std::vector<CrossingPoint> line = contiguous(lineList), outline = contiguous(outlineList);
   const int lineCount = static_cast<int>(line.size()), outlineCount = static_cast<int>(outline.size());
   for (int i = 0; i + 1 < lineCount; ++i) {
-    const CPoint2D &a = line[i], &b = line[i + 1];
+    const CrossingPoint &a = line[i], &b = line[i + 1];
     if (std::max(a.x, b.x) < box.left || std::min(a.x, b.x) > box.right || std::max(a.y, b.y) < box.bottom ||
         std::min(a.y, b.y) > box.top)
       continue;
     const double minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
     const double minY = std::min(a.y, b.y), maxY = std::max(a.y, b.y);
     for (int k = 0; k + 1 < outlineCount; ++k) {
-      const CPoint2D &c = outline[k], &d = outline[k + 1];
+      const CrossingPoint &c = outline[k], &d = outline[k + 1];
       // Segments whose boxes are apart cannot cross.
       if ((c.x < minX && d.x < minX) || (c.x > maxX && d.x > maxX) || (c.y < minY && d.y < minY) ||
           (c.y > maxY && d.y > maxY))
@@ -454,8 +461,13 @@ struct FarMouth {
 // The position (index plus fraction) of the polyline's point nearest p.
 double NearestPositionOnPolyline(const CPointArray& line, const CPoint2D& p, CPoint2D* point) {
   double best = 1e300, at = 0.0;
-  for (int i = 0; i + 1 < line.GetSize(); ++i) {
-    const CPoint2D &a = line[i], &z = line[i + 1];
+  const int n = line.GetSize();
+  // Each point is looked up once: the end of one segment starts the next.
+  const CPoint2D* next = n > 0 ? &line[0] : nullptr;
+  for (int i = 0; i + 1 < n; ++i) {
+    const CPoint2D& a = *next;
+    next = &line[i + 1];
+    const CPoint2D& z = *next;
     const double dx = z.x - a.x, dy = z.y - a.y, l2 = dx * dx + dy * dy;
     const double t = l2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
     // Squared distances order the candidates as the distances do.

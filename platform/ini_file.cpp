@@ -95,7 +95,8 @@ std::string IniValueText(std::string_view value) {
 
 bool IsValidIniName(std::string_view name, bool isSection) {
   const auto n = text::Trim(name);
-  if (n.find_first_of("\r\n") != std::string_view::npos) return false;
+  for (const char c : n)
+    if (c == '\r' || c == '\n') return false;
   if (isSection) return true;
   return !n.empty() && n.find('=') == std::string_view::npos && n.front() != ';' && n.front() != '#' &&
          n.front() != '[';
@@ -139,6 +140,22 @@ size_t IniDocument::SectionFor(std::string_view section) {
   sec.raw = "[" + sec.section + "]";
   lines_.push_back(std::move(sec));
   return lastSection_ = lines_.size() - 1;
+}
+
+bool IniDocument::AppendNewKey(std::string_view key, std::string_view rawValue) {
+  // After the section's last key, as Set puts a new one.
+  size_t s = lines_.size(), insertAt = 0;
+  for (; s > 0 && lines_[s - 1].kind != Line::kSection; --s)
+    if (insertAt == 0 && lines_[s - 1].kind == Line::kKey) insertAt = s;
+  if (s == 0 || !IsValidIniName(key, false)) return false;
+  if (insertAt == 0) insertAt = s;
+  Line line;
+  line.kind = Line::kKey;
+  line.key = std::string(text::Trim(key));
+  line.value = IniValueText(rawValue);
+  line.raw = line.key + "=" + line.value;
+  lines_.insert(lines_.begin() + static_cast<long>(insertAt), std::move(line));
+  return true;
 }
 
 bool IniDocument::AddSection(std::string_view section) {

@@ -24,6 +24,11 @@ class IniDocument {
   // Adds an empty section at the end unless one of that name exists; false,
   // and nothing added, for a name that would not read back.
   bool AddSection(std::string_view section);
+  // Set into the document's last section of a key it does not hold yet (by
+  // the same name comparison), without looking for it: the writer of a whole
+  // document from unique names. False, and nothing stored, as for Set or
+  // when the document has no section.
+  bool AppendNewKey(std::string_view key, std::string_view value);
   bool RemoveKey(std::string_view section, std::string_view key);
   bool RemoveSection(std::string_view section);
   bool HasSection(std::string_view section) const;

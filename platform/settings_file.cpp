@@ -76,8 +76,9 @@ bool CSettingsFile::SaveCache() {
   platform::IniDocument doc;
   for (const auto& [name, section] : sections_) {
     if (!doc.AddSection(section.name)) return false;
+    // The section just added is the last, and the names of its keys differ.
     for (const auto& [key, value] : section.keys)
-      if (!doc.Set(section.name, key, value)) return false;
+      if (!doc.AppendNewKey(key, value)) return false;
   }
   return doc.Save(fileName_);
 }

@@ -8,8 +8,11 @@
 #include "drawing/entity_offset.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/linear_tolerance.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/region_booleans.h"
+#include "geometry/kernel/geo_list.h"
 #include "geometry/matrix3d.h"
+#include "platform/byte_stream.h"
 #include "wing/entity_geometry.h"
 #include "wing/project_options.h"
 #include "wing/wing_panel.h"
@@ -519,6 +522,109 @@ void CollectRegions(const CQvxCurves& from, CQvxCurves& into) {
     if (from.GetAt(i)->GetKind() == drawing::kKindRegion) into.AddCopy(*from.GetAt(i), nullptr, -999);
 }
 
+// A plain polyline curve: one vertex array, its whole range. Such a curve
+// is all in its stored record; other curves are never taken as the same.
+bool PlainPolylineCurve(const GeoCurve* curve) {
+  const GeoPolyline* p = CurvePolyline(curve);
+  return p && (!p->more || !ListFirstData(p->more)) && !drawing::IsTrimmedPolyline(curve);
+}
+
+void AppendCutInputBytes(std::vector<uint8_t>& bytes, const void* data, size_t size) {
+  const auto* b = static_cast<const uint8_t*>(data);
+  bytes.insert(bytes.end(), b, b + size);
+}
+
+void AppendCutInputPoints(std::vector<uint8_t>& bytes, const CPointArray& points) {
+  for (int i = 0; i < points.GetSize(); ++i) {
+    const CPoint2D& p = points[i];
+    for (const double v : {p.x, p.y}) AppendCutInputBytes(bytes, &v, sizeof v);
+    for (const int32_t v : {static_cast<int32_t>(p.pen), p.tag, p.classWord, p.tag2, p.reference})
+      AppendCutInputBytes(bytes, &v, sizeof v);
+  }
+}
+
+// Everything of a region a cut reads or a copy carries, but its id: the
+// stored record and the curves' ranges, for a source also the flags and the
+// working values that copies keep (a cutter gives only its outline to the
+// pieces). False for a region that is not all plain polylines.
+bool CutInputRecord(const CQvxCurve& e, bool cutter, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  if (e.GetKind() != drawing::kKindRegion || !PlainPolylineCurve(e.GetCurve())) return false;
+  const CRegionData* region = e.GetRegionData();
+  if (region)
+    for (const auto& loop : region->loops)
+      if (!loop || !PlainPolylineCurve(loop->GetCurve())) return false;
+  platform::ByteWriter record;
+  if (!e.Write(record, true)) return false;
+  const std::vector<uint8_t>& stored = record.Buffer();
+  constexpr size_t kIdBytes = sizeof(int32_t);  // the record begins with the id
+  if (stored.size() < kIdBytes) return false;
+  bytes.assign(stored.begin() + kIdBytes, stored.end());
+  const auto range = [&](const GeoCurve* c) {
+    for (const GeoParam* q : {&c->start, &c->end}) {
+      AppendCutInputBytes(bytes, &q->t, sizeof q->t);
+      AppendCutInputBytes(bytes, &q->span, sizeof q->span);
+      AppendCutInputBytes(bytes, &q->flag, sizeof q->flag);
+    }
+  };
+  range(e.GetCurve());
+  if (region)
+    for (const auto& loop : region->loops) range(loop->GetCurve());
+  if (cutter) return true;
+  const uint16_t flags = static_cast<uint16_t>(e.GetFlags() & ~CQvxCurve::kIndexed);
+  AppendCutInputBytes(bytes, &flags, sizeof flags);
+  if (const CEntityWork* w = e.FindWork()) {
+    const uint8_t has = 1;
+    AppendCutInputBytes(bytes, &has, 1);
+    for (const double v : {w->referencePoint.x, w->referencePoint.y, w->workValue1, w->labelHeight, w->workValue3})
+      AppendCutInputBytes(bytes, &v, sizeof v);
+    for (const int32_t v : {static_cast<int32_t>(w->pointColour), w->panelKey, w->stationKey, w->elementValue,
+                            w->linkKey, w->handleIndex, w->penStyle, w->penWidth, w->partLink, w->workInts[0],
+                            w->workInts[1], w->workInts[2], w->workInts[3], w->workInts[4]})
+      AppendCutInputBytes(bytes, &v, sizeof v);
+    const auto labelSize = static_cast<uint64_t>(w->labelText.size());
+    AppendCutInputBytes(bytes, &labelSize, sizeof labelSize);
+    AppendCutInputBytes(bytes, w->labelText.data(), w->labelText.size());
+    AppendCutInputPoints(bytes, w->sourcePoints);
+  }
+  return true;
+}
+
+// The regions of a list, each as CutInputRecord gives it, with its length
+// first so that no two lists run together.
+// Cuts take only their regions; sources are all copied when nothing cuts
+// them, so a source list with anything else is never taken as the same.
+bool CutInputListRecord(const CQvxCurves& list, bool cuts, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  std::vector<uint8_t> one;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const CQvxCurve& e = *list.GetAt(i);
+    if (cuts && e.GetKind() != drawing::kKindRegion) continue;
+    if (!CutInputRecord(e, cuts, one)) return false;
+    const auto size = static_cast<uint64_t>(one.size());
+    AppendCutInputBytes(bytes, &size, sizeof size);
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  return true;
+}
+
+// Whether a side's cut has the very inputs of the other side's: the
+// section's two sides are mostly cut alike, and the copy of one side's
+// result is then the other's.
+bool SameCutInputs(const CQvxCurve& source0, const CQvxCurves& cuts0, const CQvxCurve& source1,
+                   const CQvxCurves& cuts1) {
+  std::vector<uint8_t> a, b;
+  return CutInputRecord(source0, false, a) && CutInputRecord(source1, false, b) && a == b &&
+         CutInputListRecord(cuts0, true, a) && CutInputListRecord(cuts1, true, b) && a == b;
+}
+
+bool SameCutInputs(const CQvxCurves& sources0, const CQvxCurves& cuts0, const CQvxCurves& sources1,
+                   const CQvxCurves& cuts1) {
+  std::vector<uint8_t> a, b;
+  return CutInputListRecord(sources0, false, a) && CutInputListRecord(sources1, false, b) && a == b &&
+         CutInputListRecord(cuts0, true, a) && CutInputListRecord(cuts1, true, b) && a == b;
+}
+
 // target = source minus the cuts (the largest piece), or a plain copy without cuts.
 int CutEntity(const CQvxCurve& source, const CQvxCurves& cuts, CQvxCurve& target) {
   target.Reset(false, false);
@@ -565,47 +671,76 @@ int CutListIntoPieces(const CQvxCurves& sources, const CQvxCurves& cuts, CQvxCur
 
 }  // namespace
 
-int CPanelSection::ApplySheetings() {
-  int ok = 1;
-  for (int s = 0; s < 2; ++s) {
-    CQvxCurves bands(CQvxCurves::ChildTag{});
-    for (const CQvxCurve* band : {&UpperSheetingBand[s], &LowerSheetingBand[s]})
-      if (band->GetKind() == drawing::kKindRegion) bands.AddCopy(*band, nullptr, -999);
-    ok &= CutEntity(Outline, bands, SheetedOutline[s]);
+namespace {
+
+// Both sides' cuts; the second side takes a copy of the first's result when
+// its inputs are the very same.
+int CutBothSides(const CQvxCurve* const sources[2], const CQvxCurves* const cuts[2], CQvxCurve* const targets[2]) {
+  const int first = CutEntity(*sources[0], *cuts[0], *targets[0]);
+  if (first && SameCutInputs(*sources[0], *cuts[0], *sources[1], *cuts[1])) {
+    targets[1]->Reset(false, false);
+    targets[1]->CopyFrom(*targets[0]);
+    return first;
   }
-  return ok;
+  return first & CutEntity(*sources[1], *cuts[1], *targets[1]);
+}
+
+int CutBothSideLists(const CQvxCurves* const sources[2], const CQvxCurves* const cuts[2],
+                     CQvxCurves* const targets[2]) {
+  const int first = CutListIntoPieces(*sources[0], *cuts[0], *targets[0]);
+  if (first && SameCutInputs(*sources[0], *cuts[0], *sources[1], *cuts[1])) {
+    targets[1]->RemoveAll();
+    for (int i = 0; i < targets[0]->GetCount(); ++i) targets[1]->AddCopy(*targets[0]->GetAt(i), nullptr, -999);
+    return first;
+  }
+  return first & CutListIntoPieces(*sources[1], *cuts[1], *targets[1]);
+}
+
+}  // namespace
+
+int CPanelSection::ApplySheetings() {
+  CQvxCurves bands[2] = {CQvxCurves(CQvxCurves::ChildTag{}), CQvxCurves(CQvxCurves::ChildTag{})};
+  for (int s = 0; s < 2; ++s)
+    for (const CQvxCurve* band : {&UpperSheetingBand[s], &LowerSheetingBand[s]})
+      if (band->GetKind() == drawing::kKindRegion) bands[s].AddCopy(*band, nullptr, -999);
+  const CQvxCurve* sources[2] = {&Outline, &Outline};
+  const CQvxCurves* cuts[2] = {&bands[0], &bands[1]};
+  CQvxCurve* targets[2] = {&SheetedOutline[0], &SheetedOutline[1]};
+  return CutBothSides(sources, cuts, targets);
 }
 
 int CPanelSection::ApplyLE() {
-  int ok = 1;
-  for (int s = 0; s < 2; ++s) ok &= CutEntity(SheetedOutline[s], LECuts[s], LEOutline[s]);
-  return ok;
+  const CQvxCurve* sources[2] = {&SheetedOutline[0], &SheetedOutline[1]};
+  const CQvxCurves* cuts[2] = {&LECuts[0], &LECuts[1]};
+  CQvxCurve* targets[2] = {&LEOutline[0], &LEOutline[1]};
+  return CutBothSides(sources, cuts, targets);
 }
 
 int CPanelSection::ApplyTE() {
-  int ok = 1;
-  for (int s = 0; s < 2; ++s) ok &= CutEntity(LEOutline[s], TECuts[s], TEOutline[s]);
-  return ok;
+  const CQvxCurve* sources[2] = {&LEOutline[0], &LEOutline[1]};
+  const CQvxCurves* cuts[2] = {&TECuts[0], &TECuts[1]};
+  CQvxCurve* targets[2] = {&TEOutline[0], &TEOutline[1]};
+  return CutBothSides(sources, cuts, targets);
 }
 
 int CPanelSection::ApplySpars() {
-  int ok = 1;
+  CQvxCurves source[2] = {CQvxCurves(CQvxCurves::ChildTag{}), CQvxCurves(CQvxCurves::ChildTag{})};
   for (int s = 0; s < 2; ++s) {
     TiltedSparOutlines[s].RemoveAll();
-    CQvxCurves source(CQvxCurves::ChildTag{});
-    if (TEOutline[s].GetKind() == drawing::kKindRegion) source.AddCopy(TEOutline[s], nullptr, -999);
-    ok &= CutListIntoPieces(source, SparCuts[s], SparOutlines[s]);
+    if (TEOutline[s].GetKind() == drawing::kKindRegion) source[s].AddCopy(TEOutline[s], nullptr, -999);
   }
-  return ok;
+  const CQvxCurves* sources[2] = {&source[0], &source[1]};
+  const CQvxCurves* cuts[2] = {&SparCuts[0], &SparCuts[1]};
+  CQvxCurves* targets[2] = {&SparOutlines[0], &SparOutlines[1]};
+  return CutBothSideLists(sources, cuts, targets);
 }
 
 int CPanelSection::ApplySlots() {
-  int ok = 1;
-  for (int s = 0; s < 2; ++s) {
-    TiltedSlotOutlines[s].RemoveAll();
-    ok &= CutListIntoPieces(SparOutlines[s], SlotCuts[s], SlotOutlines[s]);
-  }
-  return ok;
+  for (int s = 0; s < 2; ++s) TiltedSlotOutlines[s].RemoveAll();
+  const CQvxCurves* sources[2] = {&SparOutlines[0], &SparOutlines[1]};
+  const CQvxCurves* cuts[2] = {&SlotCuts[0], &SlotCuts[1]};
+  CQvxCurves* targets[2] = {&SlotOutlines[0], &SlotOutlines[1]};
+  return CutBothSideLists(sources, cuts, targets);
 }
 
 int CPanelSection::ApplyHoles(int side, const CQvxCurves* holes) {

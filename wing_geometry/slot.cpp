@@ -269,6 +269,7 @@ int CAileronSlot::ApplyToStations(CWingParts& project) {
   const double x0 = s0->GetSpanPosition(false);
   const double span = s1->GetSpanPosition(false) - x0;
   int result = 1;
+  SlotStationMemo memo;
   ForEachStation(*this, panels, [&](int i, CPannello& panel, int t, CCentina& station) {
     const bool first = i == IndPannelloFrom && t == IndCentinaFrom;
     const bool last = i == IndPannelloTo && t == IndCentinaTo;

@@ -5,8 +5,10 @@
 // cuts; what each type builds at one station is in slot_geometry.cpp.
 
 #include <cstdint>
+#include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "drawing/qvx_curves.h"
 #include "geometry/point2d.h"
@@ -34,6 +36,24 @@ enum class SlotType : int32_t {
 
 // "TipoRefYHinge": the curve whose height at the hinge is the base of the hinge height.
 enum class HingeHeightRef : int32_t { UpperSurface = 0, MeanLine = 1, LowerSurface = 2 };
+
+// While a slot is applied to its stations the sections stand still, so both
+// sides of a station ask for the same surface insets and the same part of
+// the outline inside the same slot: while this lives each is worked out once.
+class SlotStationMemo {
+ public:
+  SlotStationMemo();
+  ~SlotStationMemo();
+  SlotStationMemo(const SlotStationMemo&) = delete;
+  SlotStationMemo& operator=(const SlotStationMemo&) = delete;
+
+  struct Entry;
+
+ private:
+  std::vector<std::unique_ptr<Entry>> entries_;
+  SlotStationMemo* previous_;
+  friend struct SlotStationMemoAccess;
+};
 
 class CAileronSlot : public CStoredElement, public CElementGeometry {
  public:

@@ -2,13 +2,18 @@
 // region taken out of the rib, the hot-wire outline, and the common finish.
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
 #include <cmath>
 #include <numbers>
 
 #include "drawing/entity_offset.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/linear_tolerance.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/region_booleans.h"
+#include "geometry/kernel/geo_list.h"
 #include "wing/panel_section.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
@@ -112,7 +117,57 @@ bool CrossOffsetLines(CPoint2D& out, const CPoint2D& p, double c1, double a1, do
   return true;
 }
 
-void InsetSurface(CQvxCurve& target, const CQvxCurve& surface, double d, bool upper) {
+}  // namespace
+
+// One remembered result: a surface inset (by its surface, distance and face)
+// or the part of an outline inside a slot (by the outline and the slot's
+// vertices).
+struct SlotStationMemo::Entry {
+  const CQvxCurve* source = nullptr;
+  double distance = 0.0;
+  bool upper = false;
+  std::vector<GeoVertex> slot;
+  bool inside = false;  // the part inside a slot, else an inset
+  bool found = false;
+  CQvxCurve result;
+};
+
+struct SlotStationMemoAccess {
+  static std::vector<std::unique_ptr<SlotStationMemo::Entry>>& Entries(SlotStationMemo& m) { return m.entries_; }
+};
+
+namespace {
+
+thread_local SlotStationMemo* activeSlotStationMemo = nullptr;
+
+// The vertices of a plain polyline (one array, its whole range); false for
+// any other curve, which is never taken as the same as another.
+bool PlainSlotVertices(const CQvxCurve& e, std::vector<GeoVertex>& out) {
+  out.clear();
+  const GeoCurve* c = e.GetCurve();
+  const GeoPolyline* p = CurvePolyline(c);
+  if (e.GetKind() != drawing::kKindPolyline || !p || (p->more && ListFirstData(p->more)) ||
+      drawing::IsTrimmedPolyline(c))
+    return false;
+  out.assign(p->first.verts, p->first.verts + p->first.count);
+  return true;
+}
+
+bool SameSlotVertices(const std::vector<GeoVertex>& a, const std::vector<GeoVertex>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::memcmp(&a[i], &b[i], sizeof(GeoVertex)) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+SlotStationMemo::SlotStationMemo() : previous_(activeSlotStationMemo) { activeSlotStationMemo = this; }
+SlotStationMemo::~SlotStationMemo() { activeSlotStationMemo = previous_; }
+
+namespace {
+
+void InsetSurfaceUncached(CQvxCurve& target, const CQvxCurve& surface, double d, bool upper) {
   target.Reset(false, false);
   bool made = false;
   if (std::fabs(d) > drawing::CurrentLinearTolerance()) {
@@ -128,6 +183,25 @@ void InsetSurface(CQvxCurve& target, const CQvxCurve& surface, double d, bool up
     if (target.GetEndPoint(0, start) && target.GetEndPoint(1, end) && start.x > end.x) target.ReverseEntity();
     if (surface.GetEndPoint(1, own)) target.AddVertex(own);
   }
+}
+
+void InsetSurface(CQvxCurve& target, const CQvxCurve& surface, double d, bool upper) {
+  if (!activeSlotStationMemo) return InsetSurfaceUncached(target, surface, d, upper);
+  auto& entries = SlotStationMemoAccess::Entries(*activeSlotStationMemo);
+  for (const auto& e : entries)
+    if (!e->inside && e->source == &surface && e->distance == d && e->upper == upper) {
+      target.Reset(false, false);
+      target.CopyFrom(e->result);
+      return;
+    }
+  auto entry = std::make_unique<SlotStationMemo::Entry>();
+  entry->source = &surface;
+  entry->distance = d;
+  entry->upper = upper;
+  InsetSurfaceUncached(entry->result, surface, d, upper);
+  target.Reset(false, false);
+  target.CopyFrom(entry->result);
+  entries.push_back(std::move(entry));
 }
 
 void Floor(double& a, double& b, double least) {
@@ -384,6 +458,25 @@ int CAileronSlot::BuildFlapSlot(CPannello& panel, CCentina& station, const CPoin
   return FinishAtStation(panel, station, h, region, side);
 }
 
+namespace {
+
+// The largest region of the outline inside the slot, copied into result.
+bool LargestInsideSlot(const CQvxCurve& sectionOutline, CQvxCurve& slot, CQvxCurve& result) {
+  CQvxCurves sources(CQvxCurves::ChildTag{}), inside(CQvxCurves::ChildTag{});
+  sources.AddCopy(sectionOutline, nullptr, -999);
+  drawing::IntersectWithEntity(inside, sources, slot);
+  const CQvxCurve* largest = nullptr;
+  for (int i = 0; i < inside.GetCount(); ++i) {
+    const CQvxCurve* e = inside.GetAt(i);
+    if (e->GetKind() == drawing::kKindRegion && (!largest || e->GetArea() > largest->GetArea())) largest = e;
+  }
+  if (!largest) return false;
+  result.CopyFrom(*largest);
+  return true;
+}
+
+}  // namespace
+
 int CAileronSlot::FinishAtStation(CPannello& panel, CCentina& station, const CPoint2D& h, const CQvxCurve& outline,
                                   int side) {
   CPanelSection& s = station.Section;
@@ -395,18 +488,30 @@ int CAileronSlot::FinishAtStation(CPannello& panel, CCentina& station, const CPo
   }
   LinkEntityToElement(region, Id);
 
-  CQvxCurves sources(CQvxCurves::ChildTag{}), inside(CQvxCurves::ChildTag{});
-  sources.AddCopy(s.Outline, nullptr, -999);
-  drawing::IntersectWithEntity(inside, sources, region);
-  const CQvxCurve* largest = nullptr;
-  for (int i = 0; i < inside.GetCount(); ++i) {
-    const CQvxCurve* e = inside.GetAt(i);
-    if (e->GetKind() == drawing::kKindRegion && (!largest || e->GetArea() > largest->GetArea())) largest = e;
+  // The largest part of the outline inside the slot, looked up by the slot's
+  // vertices when both sides of the station cut the same slot.
+  SlotStationMemo::Entry* known = nullptr;
+  std::vector<GeoVertex> slotVertices;
+  if (activeSlotStationMemo && PlainSlotVertices(outline, slotVertices)) {
+    auto& entries = SlotStationMemoAccess::Entries(*activeSlotStationMemo);
+    for (const auto& e : entries)
+      if (e->inside && e->source == &s.Outline && SameSlotVertices(e->slot, slotVertices)) known = e.get();
+    if (!known) {
+      auto entry = std::make_unique<SlotStationMemo::Entry>();
+      entry->source = &s.Outline;
+      entry->inside = true;
+      entry->slot = slotVertices;
+      entry->found = LargestInsideSlot(s.Outline, region, entry->result);
+      known = entry.get();
+      entries.push_back(std::move(entry));
+    }
   }
-  if (!largest) return 0;
+  CQvxCurve own;
+  const bool found = known ? known->found : LargestInsideSlot(s.Outline, region, own);
+  if (!found) return 0;
   CQvxCurves& pieces = s.SlotPieces[side];
   CQvxCurve& piece = *pieces.AddNew(nullptr);
-  piece.CopyFrom(*largest);
+  piece.CopyFrom(known ? known->result : own);
   LinkEntityToElement(piece, Id);
   piece.SetRegionFillColor(kPieceFillColour);
 

@@ -194,3 +194,29 @@ TEST(Paths, JoiningAndNames) {
   platform::testing::ScopedEnv given("XDG_DOCUMENTS_DIR", dir.File("mine"));
   EXPECT_EQ(paths::DocumentsFolder(), dir.File("mine"));
 }
+
+// The writer of a whole document appends each new key without a search: the
+// lines come out as Set writes them, and a name Set refuses is refused too.
+TEST(IniDocument, AppendNewKeyWritesWhatSetWrites) {
+  platform::IniDocument bySet, byAppend;
+  EXPECT_FALSE(byAppend.AppendNewKey("k", "v"));  // no section yet
+  struct Entry {
+    const char* section;
+    const char* key;
+    const char* value;
+  };
+  const Entry entries[] = {{"One", "a", "1"},        {"One", " b ", "two\r\nlines"}, {"Two", "c", ""},
+                           {"Two", "bad=key", "x"},  {"Two", "", "x"},              {"Two", "line\nend", "x"},
+                           {"Three", ";note", "x"}, {"Three", "d", " spaced "}};
+  std::string lastSection;
+  for (const Entry& e : entries) {
+    if (e.section != lastSection) {
+      ASSERT_TRUE(bySet.AddSection(e.section));
+      ASSERT_TRUE(byAppend.AddSection(e.section));
+      lastSection = e.section;
+    }
+    EXPECT_EQ(byAppend.AppendNewKey(e.key, e.value), bySet.Set(e.section, e.key, e.value)) << e.key;
+  }
+  EXPECT_EQ(byAppend.Serialize(), bySet.Serialize());
+  EXPECT_EQ(byAppend.Get("One", "b"), "two<CR>lines");
+}

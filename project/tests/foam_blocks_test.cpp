@@ -22,6 +22,7 @@
 #include "project/progetto.h"
 #include "project/tests/wing_test_env.h"
 #include "wing/cutting_strategy.h"
+#include "wing/entity_geometry.h"
 #include "wing/shapes.h"
 #include "wing/station.h"
 #include "wing/wing_panel.h"
@@ -532,6 +533,53 @@ TEST(BlockKerf, SkinAndShellModeSetTheOffset) {
     EXPECT_NEAR(atX(block.KerfUpperPoints[0], upper[mid].x) - upper[mid].y, c.expected, 0.05);
     EXPECT_NEAR(lower[mid].y - atX(block.KerfLowerPoints[1], lower[mid].x), c.expected, 0.05);
   }
+}
+
+// The surface curves after the kerf are offset only when asked for: then
+// they lie half a kerf out (upper up, lower down), a copied block gives the
+// same, and a cleared block none.
+TEST(BlockKerf, KerfedSurfaceCurvesAreOffsetWhenAskedFor) {
+  WingTestEnv env;
+  CPointArray upper, lower;
+  ASSERT_TRUE(RealSurfaces("clarky_norm.dat", 200.0, upper, lower)) << "testdata airfoil missing";
+  CQvxCurve curves[2];
+  for (int k = 0; k < 2; ++k) {
+    const CPointArray& points = k == 0 ? upper : lower;
+    curves[k].StartPolyline(points[0]);
+    for (int i = 1; i < points.GetSize(); ++i) ASSERT_TRUE(curves[k].AddVertex(points[i]));
+  }
+  CBlocco block;
+  block.KerfMM = {2.0, 1.0};
+  std::array<KerfSurfaceSource, 2> sides;
+  for (auto& side : sides) {
+    side.upper = &upper;
+    side.lower = &lower;
+    side.upperCurve = &curves[0];
+    side.lowerCurve = &curves[1];
+  }
+  ASSERT_TRUE(block.ApplyKerfToSurfaces(sides, KerfOptions::Current())) << block.GetKerfError();
+  CBlocco copy;
+  copy.CopyFrom(block);
+  const int mid = kSurfacePoints / 2;
+  for (int s = 0; s < 2; ++s) {
+    for (const bool up : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "side " << s << (up ? " upper" : " lower"));
+      const CQvxCurve& kerfed = block.KerfCurve(s, up);
+      ASSERT_NE(kerfed.GetCurve(), nullptr);
+      const CPoint2D& designed = (up ? upper : lower)[mid];
+      CPoint2D at;
+      ASSERT_TRUE(CElementGeometry::PointAtX(kerfed, designed.x, at));
+      EXPECT_NEAR(at.y - designed.y, (up ? 0.5 : -0.5) * block.KerfMM[s], 0.02);
+      CPointArray mine, copied;
+      ASSERT_TRUE(kerfed.GetVertexPoints(mine));
+      ASSERT_TRUE(copy.KerfCurve(s, up).GetVertexPoints(copied));
+      ASSERT_EQ(copied.GetSize(), mine.GetSize());
+      for (int i = 0; i < mine.GetSize(); ++i) EXPECT_TRUE(copied[i].x == mine[i].x && copied[i].y == mine[i].y);
+    }
+  }
+  block.ClearKerfLists();
+  EXPECT_EQ(block.KerfCurve(0, true).GetCurve(), nullptr);
+  EXPECT_EQ(block.KerfCurve(1, false).GetCurve(), nullptr);
 }
 
 // Distance from p to the line through a and b.

@@ -442,6 +442,44 @@ TEST_F(PanelSectionsTest, StageChainCutsEachKindFromThePreviousStage) {
     EXPECT_EQ(e->GetRegionFillColor(), 40);
 }
 
+// A side whose source and cuts are those of the other side gets the same
+// outline (a cutter's own tags take no part); a side cut elsewhere, or cut
+// by the same shape somewhere else, gets its own.
+TEST_F(PanelSectionsTest, EachSideIsCutByItsOwnCutsEvenWhenTheyAreAlike) {
+  BuildWing(*project, kTwoPanels, FourDigitAirfoil(0.02, 0.4, 0.12, 61, "NACA 2412"),
+            FourDigitAirfoil(0.0, 0.0, 0.12, 61, "NACA 0012"));
+  ASSERT_EQ(CreateSections(Panels()), 1);
+  struct Case {
+    const char* name;
+    double nose1;   // where side 1's leading-edge cut ends (side 0's at 10 mm)
+    double spar1;   // where side 1's spar cut starts (side 0's at 80 mm)
+    bool sameOutline;
+  } cases[] = {{"alike", 10.0, 80.0, true}, {"other nose", 12.0, 80.0, false}, {"other spar", 10.0, 81.0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPanelSection& s = Station(0, 1);
+    for (int k = 0; k < 2; ++k) s.LECuts[k].RemoveAll(), s.SparCuts[k].RemoveAll();
+    AddRectangleRegion(s.LECuts[0], -5.0, -50.0, 10.0, 50.0);
+    AddRectangleRegion(s.LECuts[1], -5.0, -50.0, c.nose1, 50.0);
+    AddRectangleRegion(s.SparCuts[0], 80.0, -50.0, 90.0, 50.0);
+    AddRectangleRegion(s.SparCuts[1], c.spar1, -50.0, c.spar1 + 10.0, 50.0);
+    s.LECuts[1].GetAt(0)->Work().elementValue = 1;  // a side tag of its own
+    ASSERT_TRUE(s.ApplySheetings() && s.ApplyLE() && s.ApplyTE() && s.ApplySpars() && s.ApplySlots());
+    ASSERT_EQ(s.SlotOutlines[0].GetCount(), 2);
+    ASSERT_EQ(s.SlotOutlines[1].GetCount(), 2);
+    const double noseLoss = s.LEOutline[0].GetArea() - s.LEOutline[1].GetArea();
+    EXPECT_EQ(noseLoss == 0.0, c.nose1 == 10.0) << noseLoss;
+    for (int i = 0; i < 2; ++i) {
+      CPointArray a, b;
+      ASSERT_TRUE(s.SlotOutlines[0].GetAt(i)->GetVertexPoints(a));
+      ASSERT_TRUE(s.SlotOutlines[1].GetAt(i)->GetVertexPoints(b));
+      bool same = a.GetSize() == b.GetSize();
+      for (int k = 0; same && k < a.GetSize(); ++k) same = a[k].x == b[k].x && a[k].y == b[k].y;
+      EXPECT_EQ(same, c.sameOutline) << "piece " << i;
+    }
+  }
+}
+
 TEST_F(PanelSectionsTest, VolumesOfSimilarSectionsFollowTheFrustumFormula) {
   // One airfoil at both ends and straight edges: every section is the root
   // scaled by its chord, so the lofted volume is exact.
