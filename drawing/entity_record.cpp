@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "drawing/cam_data.h"
@@ -124,18 +125,31 @@ class RecordFields {
   size_t at_ = 0;
 };
 
-// A stored double is not finite when all its exponent bits are set: then,
-// and only then, adding one to the exponent carries into the top bit.
-// Integer steps only, which the compiler runs several values at a time.
-bool AllFinite(const double* values, size_t count) {
+// Two stored doubles' bits side by side, handled in one step.
+typedef uint64_t RecordBitsPair __attribute__((vector_size(16)));
+
+// Copies count stored doubles to values and tells whether all are finite. A
+// stored double is not finite when all its exponent bits are set: then, and
+// only then, adding one to the exponent carries into the top bit. Integer
+// steps on two values at a time.
+bool CopyFinite(const uint8_t* from, double* values, size_t count) {
   constexpr uint64_t kExponent = 0x7FF0000000000000ull, kExponentOne = 0x0010000000000000ull;
-  uint64_t carries = 0;
-  for (size_t i = 0; i < count; ++i) {
-    uint64_t bits;
-    std::memcpy(&bits, values + i, 8);
+  RecordBitsPair carries = {0, 0};
+  size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    RecordBitsPair bits;
+    std::memcpy(&bits, from + 8 * i, sizeof bits);
+    std::memcpy(values + i, &bits, sizeof bits);
     carries |= (bits & kExponent) + kExponentOne;
   }
-  return (carries >> 63) == 0;
+  uint64_t all = carries[0] | carries[1];
+  if (i < count) {
+    uint64_t bits;
+    std::memcpy(&bits, from + 8 * i, 8);
+    std::memcpy(values + i, &bits, 8);
+    all |= (bits & kExponent) + kExponentOne;
+  }
+  return (all >> 63) == 0;
 }
 
 bool ReadCount(ByteReader& in, size_t itemSize, int32_t& n) {
@@ -201,8 +215,7 @@ void WriteVertexList(ByteWriter& out, const GeoCurve* curve) {
 inline bool ReadFiniteRun(ByteReader& in, double* values, size_t count) {
   const uint8_t* p = in.TakeIfThere(8 * count);
   if (!p) return ReadFiniteOneByOne(in, values, count);
-  std::memcpy(values, p, 8 * count);
-  return AllFinite(values, count) || RefuseNotFinite(in, values, count);
+  return CopyFinite(p, values, count) || RefuseNotFinite(in, values, count);
 }
 
 // A list of count 0 gives no curve.
@@ -213,12 +226,13 @@ bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
   if (!ReadFiniteRun(in, start, 2) || !ReadCount(in, 24, n)) return false;
   GeoCurvePtr c;
   if (n > 0) {
-    c = ::NewPolylineWithCapacity({start[0], start[1]}, n);
+    // The file's vertices fill the whole array, its first the start again.
+    c = ::NewPolylineCurveRaw(n, n);
     if (!c) return Refuse(in);
     // ReadCount has checked that the vertices are there.
     static_assert(sizeof(GeoVertex) == 24 && offsetof(GeoVertex, y) == 8 && offsetof(GeoVertex, bulge) == 16);
     GeoVertexArray* v = PolylineVertices(c.get());
-    if (!ReadFiniteRun(in, &v->verts[0].x, 3 * static_cast<size_t>(n))) return false;
+    if (!ReadFiniteRun(in, reinterpret_cast<double*>(v->verts), 3 * static_cast<size_t>(n))) return false;
     v->count = n;
     c->end.t = n - 1;
     c->end.span = n >= 2 ? n - 2 : 0;

@@ -110,30 +110,47 @@ bool StraightArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
   GeoBoundsPair lo, hi;
   std::memcpy(&lo, &v[0].x, sizeof lo);
   hi = lo;
-  // A coordinate is fit when its exponent field lies in 1 .. 0x7FC: not zero
-  // or subnormal, below 2^1022, finite. One less, the largest must stay
-  // below 0x7FC (zero wraps to the top).
-  uint64_t worst = 0;
-  for (int i = 0; i < n; ++i) {
+  // A coordinate is fit when its magnitude lies in [2^-1022, 2^1022): its
+  // exponent field in 1 .. 0x7FC, which leaves out zero, subnormals and the
+  // largest. The smallest and largest magnitudes tell; p - p, 0 for a finite
+  // p and NaN for any other, keeps a sum that stays NaN once it is.
+  typedef int64_t GeoBoundsMask __attribute__((vector_size(16)));
+  const GeoBoundsMask kMagnitude = {INT64_MAX, INT64_MAX};
+  GeoBoundsPair least = lo, most = lo, notFinite = lo - lo;
+  uint64_t bulges = 0;
+  auto take = [&](const GeoVertex& vertex) {
     GeoBoundsPair p;
-    std::memcpy(&p, &v[i].x, sizeof p);
-    uint64_t x, y;
-    std::memcpy(&x, &v[i].x, 8);
-    std::memcpy(&y, &v[i].y, 8);
-    const uint64_t ex = ((x >> 52) & 0x7FF) - 1, ey = ((y >> 52) & 0x7FF) - 1;
-    worst = ex > worst ? ex : worst;
-    worst = ey > worst ? ey : worst;
+    std::memcpy(&p, &vertex.x, sizeof p);
+    GeoBoundsMask bits;
+    std::memcpy(&bits, &p, sizeof bits);
+    bits &= kMagnitude;
+    GeoBoundsPair magnitude;
+    std::memcpy(&magnitude, &bits, sizeof magnitude);
+    least = magnitude < least ? magnitude : least;
+    most = magnitude > most ? magnitude : most;
+    notFinite += p - p;
     lo = p < lo ? p : lo;
     hi = p > hi ? p : hi;
+  };
+  {
+    // The first vertex's own magnitude starts the range.
+    GeoBoundsMask bits;
+    std::memcpy(&bits, &lo, sizeof bits);
+    bits &= kMagnitude;
+    std::memcpy(&least, &bits, sizeof least);
+    most = least;
   }
-  uint64_t bulges = 0;
   // A segment's bulge is its start's (0 of either sign); the last vertex starts none.
   for (int i = 0; i + 1 < n; ++i) {
+    take(v[i]);
     uint64_t b;
     std::memcpy(&b, &v[i].bulge, 8);
     bulges |= b << 1;
   }
-  if (worst >= 0x7FC || bulges != 0) return false;
+  take(v[n - 1]);
+  const bool fit = notFinite[0] == 0 && notFinite[1] == 0 && least[0] >= 0x1p-1022 && least[1] >= 0x1p-1022 &&
+                   most[0] < 0x1p1022 && most[1] < 0x1p1022;
+  if (!fit || bulges != 0) return false;
   GeoBox b{lo[0], lo[1], hi[0], hi[1]};
   if (!first) {
     // As adding each vertex to the box before would: comparisons that a NaN
