@@ -128,11 +128,11 @@ class RecordFields {
 // Two stored doubles' bits side by side, handled in one step.
 typedef uint64_t RecordBitsPair __attribute__((vector_size(16)));
 
-// Copies count stored doubles to values and tells whether all are finite. A
-// stored double is not finite when all its exponent bits are set: then, and
-// only then, adding one to the exponent carries into the top bit. Integer
-// steps on two values at a time.
-bool CopyFinite(const uint8_t* from, double* values, size_t count) {
+// Copies count stored doubles to values and gathers what tells whether all
+// are finite: a stored double is not finite when all its exponent bits are
+// set, then, and only then, adding one to the exponent carries into the top
+// bit, which the result keeps. Integer steps on two values at a time.
+uint64_t CopyGatheringCarries(const uint8_t* from, double* values, size_t count) {
   constexpr uint64_t kExponent = 0x7FF0000000000000ull, kExponentOne = 0x0010000000000000ull;
   RecordBitsPair carries = {0, 0};
   size_t i = 0;
@@ -149,8 +149,10 @@ bool CopyFinite(const uint8_t* from, double* values, size_t count) {
     std::memcpy(values + i, &bits, 8);
     all |= (bits & kExponent) + kExponentOne;
   }
-  return (all >> 63) == 0;
+  return all;
 }
+
+bool NoCarry(uint64_t carries) { return (carries >> 63) == 0; }
 
 bool ReadCount(ByteReader& in, size_t itemSize, int32_t& n) {
   if (!in.ReadI32(n)) return false;
@@ -215,7 +217,7 @@ void WriteVertexList(ByteWriter& out, const GeoCurve* curve) {
 inline bool ReadFiniteRun(ByteReader& in, double* values, size_t count) {
   const uint8_t* p = in.TakeIfThere(8 * count);
   if (!p) return ReadFiniteOneByOne(in, values, count);
-  return CopyFinite(p, values, count) || RefuseNotFinite(in, values, count);
+  return NoCarry(CopyGatheringCarries(p, values, count)) || RefuseNotFinite(in, values, count);
 }
 
 // A list of count 0 gives no curve.
@@ -225,6 +227,8 @@ bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
   int32_t n = 0;
   if (!ReadFiniteRun(in, start, 2) || !ReadCount(in, 24, n)) return false;
   GeoCurvePtr c;
+  // Left, top, right, bottom.
+  double stored[4];
   if (n > 0) {
     // The file's vertices fill the whole array, its first the start again.
     c = ::NewPolylineCurveRaw(n, n);
@@ -232,14 +236,23 @@ bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
     // ReadCount has checked that the vertices are there.
     static_assert(sizeof(GeoVertex) == 24 && offsetof(GeoVertex, y) == 8 && offsetof(GeoVertex, bulge) == 16);
     GeoVertexArray* v = PolylineVertices(c.get());
-    if (!ReadFiniteRun(in, reinterpret_cast<double*>(v->verts), 3 * static_cast<size_t>(n))) return false;
+    double* values = reinterpret_cast<double*>(v->verts);
+    const size_t count = 3 * static_cast<size_t>(n);
+    // The vertices and the bounds after them checked as one run; should any
+    // be missing or not finite, the two are read again apart, which fails
+    // where reading them apart fails.
+    const size_t at = in.Position();
+    const uint8_t* p = in.TakeIfThere(8 * (count + 4));
+    if (!p || !NoCarry(CopyGatheringCarries(p, values, count) | CopyGatheringCarries(p + 8 * count, stored, 4))) {
+      if (p) in.Seek(at);
+      if (!ReadFiniteRun(in, values, count) || !ReadFiniteRun(in, stored, 4)) return false;
+    }
     v->count = n;
     c->end.t = n - 1;
     c->end.span = n >= 2 ? n - 2 : 0;
+  } else if (!ReadFiniteRun(in, stored, 4)) {
+    return false;
   }
-  // Left, top, right, bottom.
-  double stored[4];
-  if (!ReadFiniteRun(in, stored, 4)) return false;
   const GeoBox box{stored[0], stored[3], stored[2], stored[1]};
   if (c) {
     c->bounds = box;
