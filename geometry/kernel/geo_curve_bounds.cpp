@@ -116,7 +116,7 @@ bool StraightArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
   // p and NaN for any other, keeps a sum that stays NaN once it is.
   typedef int64_t GeoBoundsMask __attribute__((vector_size(16)));
   const GeoBoundsMask kMagnitude = {INT64_MAX, INT64_MAX};
-  GeoBoundsPair least = lo, most = lo, notFinite = lo - lo;
+  GeoBoundsPair least, most, notFinite = lo - lo;
   uint64_t bulges = 0;
   auto take = [&](const GeoVertex& vertex) {
     GeoBoundsPair p;

@@ -320,6 +320,10 @@ TEST_F(CurveEval, WholePolylineBoundsMatchTheSegmentWalk) {
       {"large coordinates", {{1e307, 1, 0}, {-1e307, 2, 0}, {3, -4e307, 0}}},
       {"chord past the largest double", {{4.4e307, 1, 0}, {-4.4e307, 2, 0}, {3, 3, 0}}},
       {"bulge on the last vertex", {{1, 1, 0}, {2, 3, 0}, {4, 2, 0.5}}},
+      {"subnormal coordinate", {{1, 1, 0}, {4.9e-324, 2, 0}, {3, 3, 0}}},
+      {"magnitude 2^1022", {{3, 1, 0}, {-0x1p1022, 2, 0}, {3, -1, 0}}},
+      {"just below 2^1022", {{0x1.fffffffffffffp1021, 1, 0}, {2, 2, 0}, {3, -1, 0}}},
+      {"not finite first and last", {{nan, 1, 0}, {2, 2, 0}, {3, -inf, 0}}},
   };
   for (const double eps : {GeoEps, 1e-3}) {
     const ScopedGeoTolerance tolerance(eps);
