@@ -171,7 +171,13 @@ void PolylineBounds(const GeoPolyline& polyline, double t0, double t1, GeoBox* b
     double last = offset + (array->count > 1 ? array->count - 1 : 0);
     if (array->count > 0 && t1 >= offset && t0 <= last) {
       double a = t0 < offset ? offset : t0, b = t1 > last ? last : t1;
-      if (array->count > 1 && a == offset && b == last) {
+      if (array->count == 2 && a == offset && b == last) {
+        // A single segment, an arc most often: the array shortcuts would end
+        // in the general way or give the box it gives.
+        const GeoVertex* v = array->verts;
+        WholeSegmentBounds(GeoArc{v[0].x, v[0].y, v[0].bulge, v[1].x, v[1].y, 0}, !any, box);
+        any = true;
+      } else if (array->count > 1 && a == offset && b == last) {
         if (!StraightArrayBounds(array, !any, box)) WholeArrayBounds(array, !any, box);
         any = true;
       } else {
