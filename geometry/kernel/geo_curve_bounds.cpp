@@ -164,21 +164,34 @@ bool StraightArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
   return true;
 }
 
+// The bounds of a whole array of two vertices or more.
+void WholeChunkBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
+  if (array->count == 2) {
+    // A single segment, an arc most often: the array shortcuts would end in
+    // the general way or give the box it gives.
+    const GeoVertex* v = array->verts;
+    WholeSegmentBounds(GeoArc{v[0].x, v[0].y, v[0].bulge, v[1].x, v[1].y, 0}, first, box);
+  } else if (!StraightArrayBounds(array, first, box)) {
+    WholeArrayBounds(array, first, box);
+  }
+}
+
 void PolylineBounds(const GeoPolyline& polyline, double t0, double t1, GeoBox* box) {
+  // The whole of a polyline of one array, as most are: what the walk below
+  // comes to for it.
+  const int count = polyline.first.count;
+  if (count > 1 && t0 == 0 && t1 == count - 1 && (!polyline.more || !polyline.more->head)) {
+    WholeChunkBounds(&polyline.first, true, box);
+    return;
+  }
   bool any = false;
   double offset = 0;
   auto chunk = [&](const GeoVertexArray* array) {
     double last = offset + (array->count > 1 ? array->count - 1 : 0);
     if (array->count > 0 && t1 >= offset && t0 <= last) {
       double a = t0 < offset ? offset : t0, b = t1 > last ? last : t1;
-      if (array->count == 2 && a == offset && b == last) {
-        // A single segment, an arc most often: the array shortcuts would end
-        // in the general way or give the box it gives.
-        const GeoVertex* v = array->verts;
-        WholeSegmentBounds(GeoArc{v[0].x, v[0].y, v[0].bulge, v[1].x, v[1].y, 0}, !any, box);
-        any = true;
-      } else if (array->count > 1 && a == offset && b == last) {
-        if (!StraightArrayBounds(array, !any, box)) WholeArrayBounds(array, !any, box);
+      if (array->count > 1 && a == offset && b == last) {
+        WholeChunkBounds(array, !any, box);
         any = true;
       } else {
         bool ok =
