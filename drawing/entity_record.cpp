@@ -235,8 +235,8 @@ bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
     if (!c) return Refuse(in);
     // ReadCount has checked that the vertices are there.
     static_assert(sizeof(GeoVertex) == 24 && offsetof(GeoVertex, y) == 8 && offsetof(GeoVertex, bulge) == 16);
-    GeoVertexArray* v = PolylineVertices(c.get());
-    double* values = reinterpret_cast<double*>(v->verts);
+    // Its one array holds n vertices; its end is n - 1 on the last segment.
+    double* values = reinterpret_cast<double*>(CurvePolyline(c.get())->first.verts);
     const size_t count = 3 * static_cast<size_t>(n);
     // The vertices and the bounds after them checked as one run; should any
     // be missing or not finite, the two are read again apart, which fails
@@ -247,9 +247,7 @@ bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
       if (p) in.Seek(at);
       if (!ReadFiniteRun(in, values, count) || !ReadFiniteRun(in, stored, 4)) return false;
     }
-    v->count = n;
-    c->end.t = n - 1;
-    c->end.span = n >= 2 ? n - 2 : 0;
+    if (n == 1) c->end.span = 0;
   } else if (!ReadFiniteRun(in, stored, 4)) {
     return false;
   }
