@@ -112,34 +112,30 @@ bool StraightArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
   hi = lo;
   // A coordinate is fit when its magnitude lies in [2^-1022, 2^1022): its
   // exponent field in 1 .. 0x7FC, which leaves out zero, subnormals and the
-  // largest. The smallest and largest magnitudes tell; p - p, 0 for a finite
-  // p and NaN for any other, keeps a sum that stays NaN once it is.
+  // largest. The smallest magnitude tells the one side; the largest is that
+  // of the least or greatest value. p - p, 0 for a finite p and NaN for any
+  // other (which no comparison keeps), leaves a sum that stays NaN once it is.
   typedef int64_t GeoBoundsMask __attribute__((vector_size(16)));
   const GeoBoundsMask kMagnitude = {INT64_MAX, INT64_MAX};
-  GeoBoundsPair least, most, notFinite = lo - lo;
-  uint64_t bulges = 0;
-  auto take = [&](const GeoVertex& vertex) {
-    GeoBoundsPair p;
-    std::memcpy(&p, &vertex.x, sizeof p);
+  auto magnitudeOf = [&kMagnitude](const GeoBoundsPair& p) {
     GeoBoundsMask bits;
     std::memcpy(&bits, &p, sizeof bits);
     bits &= kMagnitude;
     GeoBoundsPair magnitude;
     std::memcpy(&magnitude, &bits, sizeof magnitude);
+    return magnitude;
+  };
+  GeoBoundsPair least = magnitudeOf(lo), notFinite = lo - lo;
+  uint64_t bulges = 0;
+  auto take = [&](const GeoVertex& vertex) {
+    GeoBoundsPair p;
+    std::memcpy(&p, &vertex.x, sizeof p);
+    const GeoBoundsPair magnitude = magnitudeOf(p);
     least = magnitude < least ? magnitude : least;
-    most = magnitude > most ? magnitude : most;
     notFinite += p - p;
     lo = p < lo ? p : lo;
     hi = p > hi ? p : hi;
   };
-  {
-    // The first vertex's own magnitude starts the range.
-    GeoBoundsMask bits;
-    std::memcpy(&bits, &lo, sizeof bits);
-    bits &= kMagnitude;
-    std::memcpy(&least, &bits, sizeof least);
-    most = least;
-  }
   // A segment's bulge is its start's (0 of either sign); the last vertex starts none.
   for (int i = 0; i + 1 < n; ++i) {
     take(v[i]);
@@ -148,8 +144,10 @@ bool StraightArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
     bulges |= b << 1;
   }
   take(v[n - 1]);
+  const GeoBoundsPair lowMagnitude = magnitudeOf(lo), highMagnitude = magnitudeOf(hi);
   const bool fit = notFinite[0] == 0 && notFinite[1] == 0 && least[0] >= 0x1p-1022 && least[1] >= 0x1p-1022 &&
-                   most[0] < 0x1p1022 && most[1] < 0x1p1022;
+                   lowMagnitude[0] < 0x1p1022 && lowMagnitude[1] < 0x1p1022 && highMagnitude[0] < 0x1p1022 &&
+                   highMagnitude[1] < 0x1p1022;
   if (!fit || bulges != 0) return false;
   GeoBox b{lo[0], lo[1], hi[0], hi[1]};
   if (!first) {
