@@ -225,7 +225,17 @@ bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
   curve.reset();
   double start[2] = {0, 0};
   int32_t n = 0;
-  if (!ReadFiniteRun(in, start, 2) || !ReadCount(in, 24, n)) return false;
+  // Start and count in one take; anything amiss is read again field by
+  // field, which fails where such a read fails.
+  const size_t headAt = in.Position();
+  const uint8_t* head = in.TakeIfThere(16 + 4);
+  if (head && NoCarry(CopyGatheringCarries(head, start, 2))) {
+    std::memcpy(&n, head + 16, 4);
+    if (n < 0 || !in.CheckCount(n, 24)) return Refuse(in);
+  } else {
+    if (head) in.Seek(headAt);
+    if (!ReadFiniteRun(in, start, 2) || !ReadCount(in, 24, n)) return false;
+  }
   GeoCurvePtr c;
   // Left, top, right, bottom.
   double stored[4];
