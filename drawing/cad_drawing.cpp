@@ -1056,12 +1056,17 @@ int CCadDrawing::SyncSymbolsWithProgram() {
 
 void CCadDrawing::MarkUsedColors() {
   std::vector<int> colours, fills;
-  if (collection_)
-    for (int i = 0; i < collection_->GetCount(); ++i) {
+  if (collection_) {
+    const int count = collection_->GetCount();
+    colours.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
       const CQvxCurve* e = collection_->GetAt(i);
-      colours.push_back(e->GetColor());
+      colours[static_cast<size_t>(i)] = e->GetColor();
+      // Only a region has a fill; the kind is asked first, in line.
+      if (e->GetKind() != kKindRegion) continue;
       if (const CRegionData* r = e->GetRegionData()) fills.push_back(r->fillColour);
     }
+  }
   palette.MarkUsedColors(colours, fills);
 }
 

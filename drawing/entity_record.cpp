@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "drawing/cam_data.h"
@@ -124,19 +125,34 @@ class RecordFields {
   size_t at_ = 0;
 };
 
-// A stored double is not finite when all its exponent bits are set: then,
-// and only then, adding one to the exponent carries into the top bit.
-// Integer steps only, which the compiler runs several values at a time.
-bool AllFinite(const double* values, size_t count) {
+// Two stored doubles' bits side by side, handled in one step.
+typedef uint64_t RecordBitsPair __attribute__((vector_size(16)));
+
+// Copies count stored doubles to values and gathers what tells whether all
+// are finite: a stored double is not finite when all its exponent bits are
+// set, then, and only then, adding one to the exponent carries into the top
+// bit, which the result keeps. Integer steps on two values at a time.
+uint64_t CopyGatheringCarries(const uint8_t* from, double* values, size_t count) {
   constexpr uint64_t kExponent = 0x7FF0000000000000ull, kExponentOne = 0x0010000000000000ull;
-  uint64_t carries = 0;
-  for (size_t i = 0; i < count; ++i) {
-    uint64_t bits;
-    std::memcpy(&bits, values + i, 8);
+  RecordBitsPair carries = {0, 0};
+  size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    RecordBitsPair bits;
+    std::memcpy(&bits, from + 8 * i, sizeof bits);
+    std::memcpy(values + i, &bits, sizeof bits);
     carries |= (bits & kExponent) + kExponentOne;
   }
-  return (carries >> 63) == 0;
+  uint64_t all = carries[0] | carries[1];
+  if (i < count) {
+    uint64_t bits;
+    std::memcpy(&bits, from + 8 * i, 8);
+    std::memcpy(values + i, &bits, 8);
+    all |= (bits & kExponent) + kExponentOne;
+  }
+  return all;
 }
+
+bool NoCarry(uint64_t carries) { return (carries >> 63) == 0; }
 
 bool ReadCount(ByteReader& in, size_t itemSize, int32_t& n) {
   if (!in.ReadI32(n)) return false;
@@ -201,8 +217,7 @@ void WriteVertexList(ByteWriter& out, const GeoCurve* curve) {
 inline bool ReadFiniteRun(ByteReader& in, double* values, size_t count) {
   const uint8_t* p = in.TakeIfThere(8 * count);
   if (!p) return ReadFiniteOneByOne(in, values, count);
-  std::memcpy(values, p, 8 * count);
-  return AllFinite(values, count) || RefuseNotFinite(in, values, count);
+  return NoCarry(CopyGatheringCarries(p, values, count)) || RefuseNotFinite(in, values, count);
 }
 
 // A list of count 0 gives no curve.
@@ -210,22 +225,42 @@ bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
   curve.reset();
   double start[2] = {0, 0};
   int32_t n = 0;
-  if (!ReadFiniteRun(in, start, 2) || !ReadCount(in, 24, n)) return false;
+  // Start and count in one take; anything amiss is read again field by
+  // field, which fails where such a read fails.
+  const size_t headAt = in.Position();
+  const uint8_t* head = in.TakeIfThere(16 + 4);
+  if (head && NoCarry(CopyGatheringCarries(head, start, 2))) {
+    std::memcpy(&n, head + 16, 4);
+    if (n < 0 || !in.CheckCount(n, 24)) return Refuse(in);
+  } else {
+    if (head) in.Seek(headAt);
+    if (!ReadFiniteRun(in, start, 2) || !ReadCount(in, 24, n)) return false;
+  }
   GeoCurvePtr c;
+  // Left, top, right, bottom.
+  double stored[4];
   if (n > 0) {
-    c = ::NewPolylineWithCapacity({start[0], start[1]}, n);
+    // The file's vertices fill the whole array, its first the start again.
+    c = ::NewPolylineCurveRaw(n, n);
     if (!c) return Refuse(in);
     // ReadCount has checked that the vertices are there.
     static_assert(sizeof(GeoVertex) == 24 && offsetof(GeoVertex, y) == 8 && offsetof(GeoVertex, bulge) == 16);
-    GeoVertexArray* v = PolylineVertices(c.get());
-    if (!ReadFiniteRun(in, &v->verts[0].x, 3 * static_cast<size_t>(n))) return false;
-    v->count = n;
-    c->end.t = n - 1;
-    c->end.span = n >= 2 ? n - 2 : 0;
+    // Its one array holds n vertices; its end is n - 1 on the last segment.
+    double* values = reinterpret_cast<double*>(CurvePolyline(c.get())->first.verts);
+    const size_t count = 3 * static_cast<size_t>(n);
+    // The vertices and the bounds after them checked as one run; should any
+    // be missing or not finite, the two are read again apart, which fails
+    // where reading them apart fails.
+    const size_t at = in.Position();
+    const uint8_t* p = in.TakeIfThere(8 * (count + 4));
+    if (!p || !NoCarry(CopyGatheringCarries(p, values, count) | CopyGatheringCarries(p + 8 * count, stored, 4))) {
+      if (p) in.Seek(at);
+      if (!ReadFiniteRun(in, values, count) || !ReadFiniteRun(in, stored, 4)) return false;
+    }
+    if (n == 1) c->end.span = 0;
+  } else if (!ReadFiniteRun(in, stored, 4)) {
+    return false;
   }
-  // Left, top, right, bottom.
-  double stored[4];
-  if (!ReadFiniteRun(in, stored, 4)) return false;
   const GeoBox box{stored[0], stored[3], stored[2], stored[1]};
   if (c) {
     c->bounds = box;

@@ -765,8 +765,11 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
     progress->SetRange(0, static_cast<int>(std::min<size_t>(in.Size(), INT32_MAX)));
   }
   const int32_t step = count / 50 + 1;
+  // Counted down rather than divided out per record: every step-th, from the first.
+  int32_t untilStep = 1;
   for (int32_t i = 0; i < count; ++i) {
-    if (progress && i % step == 0) {
+    if (progress && --untilStep == 0) {
+      untilStep = step;
       if (progress->Cancelled()) {
         ok = false;
         break;

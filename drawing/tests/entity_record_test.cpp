@@ -112,26 +112,31 @@ TEST(EntityRecordTest, NonFiniteVertexValueFailsPastItself) {
   const double bad = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
-    int index;  // of the value among x, y, bulge of the three vertices
+    int index;  // of the value among x, y, bulge of the three vertices, then the four bounds; -2, -1 the start
     double value;
   };
-  for (const Case& k : {Case{0, bad}, Case{4, inf}, Case{5, -inf}, Case{8, bad}}) {
+  for (const Case& k : {Case{-2, bad}, Case{-1, inf}, Case{0, bad}, Case{4, inf}, Case{5, -inf}, Case{8, bad},
+                        Case{9, inf}, Case{12, bad}}) {
     SCOPED_TRACE(k.index);
     SectionBuilder b("V0.03", 1);
     b.Header(1, kKindPolyline, 2).out().WriteF32(1.0f);
     b.out().WriteU8(0);  // no CAM block
-    for (double v : {0.0, 0.0}) b.out().WriteF64(v);
+    const size_t startAt = b.out().Size();
+    for (int i = -2; i < 0; ++i) b.out().WriteF64(i == k.index ? k.value : 0.0);
     b.out().WriteI32(3);
     const size_t first = b.out().Size();
-    for (int i = 0; i < 9; ++i) b.out().WriteF64(i == k.index ? k.value : i * 0.5);
-    for (double v : {0.0, 4.0, 4.0, 0.0}) b.out().WriteF64(v);
+    const double bounds[4] = {0.0, 4.0, 4.0, 0.0};
+    for (int i = 0; i < 13; ++i) b.out().WriteF64(i == k.index ? k.value : i < 9 ? i * 0.5 : bounds[i - 9]);
     platform::ByteReader in{std::span<const uint8_t>(b.out().Buffer())};
     CQvxCurves c(CQvxCurves::ChildTag{});
     EXPECT_FALSE(c.Read(in, {}));
     EXPECT_TRUE(in.Failed());
     EXPECT_EQ(c.GetCount(), 0);
     // Remaining() is 0 once failed; the position tells where reading stopped.
-    EXPECT_EQ(in.Position(), first + 8 * static_cast<size_t>(k.index + 1));
+    if (k.index < 0)
+      EXPECT_EQ(in.Position(), startAt + 8 * static_cast<size_t>(k.index + 3));
+    else
+      EXPECT_EQ(in.Position(), first + 8 * static_cast<size_t>(k.index + 1));
   }
 }
 

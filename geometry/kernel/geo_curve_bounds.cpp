@@ -110,30 +110,45 @@ bool StraightArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
   GeoBoundsPair lo, hi;
   std::memcpy(&lo, &v[0].x, sizeof lo);
   hi = lo;
-  // A coordinate is fit when its exponent field lies in 1 .. 0x7FC: not zero
-  // or subnormal, below 2^1022, finite. One less, the largest must stay
-  // below 0x7FC (zero wraps to the top).
-  uint64_t worst = 0;
-  for (int i = 0; i < n; ++i) {
+  // A coordinate is fit when its magnitude lies in [2^-1022, 2^1022): its
+  // exponent field in 1 .. 0x7FC, which leaves out zero, subnormals and the
+  // largest. The smallest magnitude tells the one side; the largest is that
+  // of the least or greatest value. p - p, 0 for a finite p and NaN for any
+  // other (which no comparison keeps), leaves a sum that stays NaN once it is.
+  typedef int64_t GeoBoundsMask __attribute__((vector_size(16)));
+  const GeoBoundsMask kMagnitude = {INT64_MAX, INT64_MAX};
+  auto magnitudeOf = [&kMagnitude](const GeoBoundsPair& p) {
+    GeoBoundsMask bits;
+    std::memcpy(&bits, &p, sizeof bits);
+    bits &= kMagnitude;
+    GeoBoundsPair magnitude;
+    std::memcpy(&magnitude, &bits, sizeof magnitude);
+    return magnitude;
+  };
+  GeoBoundsPair least = magnitudeOf(lo), notFinite = lo - lo;
+  uint64_t bulges = 0;
+  auto take = [&](const GeoVertex& vertex) {
     GeoBoundsPair p;
-    std::memcpy(&p, &v[i].x, sizeof p);
-    uint64_t x, y;
-    std::memcpy(&x, &v[i].x, 8);
-    std::memcpy(&y, &v[i].y, 8);
-    const uint64_t ex = ((x >> 52) & 0x7FF) - 1, ey = ((y >> 52) & 0x7FF) - 1;
-    worst = ex > worst ? ex : worst;
-    worst = ey > worst ? ey : worst;
+    std::memcpy(&p, &vertex.x, sizeof p);
+    const GeoBoundsPair magnitude = magnitudeOf(p);
+    least = magnitude < least ? magnitude : least;
+    notFinite += p - p;
     lo = p < lo ? p : lo;
     hi = p > hi ? p : hi;
-  }
-  uint64_t bulges = 0;
+  };
   // A segment's bulge is its start's (0 of either sign); the last vertex starts none.
   for (int i = 0; i + 1 < n; ++i) {
+    take(v[i]);
     uint64_t b;
     std::memcpy(&b, &v[i].bulge, 8);
     bulges |= b << 1;
   }
-  if (worst >= 0x7FC || bulges != 0) return false;
+  take(v[n - 1]);
+  const GeoBoundsPair lowMagnitude = magnitudeOf(lo), highMagnitude = magnitudeOf(hi);
+  const bool fit = notFinite[0] == 0 && notFinite[1] == 0 && least[0] >= 0x1p-1022 && least[1] >= 0x1p-1022 &&
+                   lowMagnitude[0] < 0x1p1022 && lowMagnitude[1] < 0x1p1022 && highMagnitude[0] < 0x1p1022 &&
+                   highMagnitude[1] < 0x1p1022;
+  if (!fit || bulges != 0) return false;
   GeoBox b{lo[0], lo[1], hi[0], hi[1]};
   if (!first) {
     // As adding each vertex to the box before would: comparisons that a NaN
@@ -147,7 +162,26 @@ bool StraightArrayBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
   return true;
 }
 
+// The bounds of a whole array of two vertices or more.
+void WholeChunkBounds(const GeoVertexArray* array, bool first, GeoBox* box) {
+  if (array->count == 2) {
+    // A single segment, an arc most often: the array shortcuts would end in
+    // the general way or give the box it gives.
+    const GeoVertex* v = array->verts;
+    WholeSegmentBounds(GeoArc{v[0].x, v[0].y, v[0].bulge, v[1].x, v[1].y, 0}, first, box);
+  } else if (!StraightArrayBounds(array, first, box)) {
+    WholeArrayBounds(array, first, box);
+  }
+}
+
 void PolylineBounds(const GeoPolyline& polyline, double t0, double t1, GeoBox* box) {
+  // The whole of a polyline of one array, as most are: what the walk below
+  // comes to for it.
+  const int count = polyline.first.count;
+  if (count > 1 && t0 == 0 && t1 == count - 1 && (!polyline.more || !polyline.more->head)) {
+    WholeChunkBounds(&polyline.first, true, box);
+    return;
+  }
   bool any = false;
   double offset = 0;
   auto chunk = [&](const GeoVertexArray* array) {
@@ -155,7 +189,7 @@ void PolylineBounds(const GeoPolyline& polyline, double t0, double t1, GeoBox* b
     if (array->count > 0 && t1 >= offset && t0 <= last) {
       double a = t0 < offset ? offset : t0, b = t1 > last ? last : t1;
       if (array->count > 1 && a == offset && b == last) {
-        if (!StraightArrayBounds(array, !any, box)) WholeArrayBounds(array, !any, box);
+        WholeChunkBounds(array, !any, box);
         any = true;
       } else {
         bool ok =

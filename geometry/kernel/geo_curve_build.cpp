@@ -316,12 +316,11 @@ GeoCurvePtr NewPolylineFromPoints(const GeoPoint* points, int count) {
 
 GeoCurvePtr NewPolylineCurveRaw(int capacity, int count) {
   if (count < 0 || capacity < count) return nullptr;
-  GeoPolylinePtr polyline = NewPolylineGeom(capacity, count);
-  if (!polyline) return nullptr;
-  GeoCurvePtr curve = CurveOf(GeoKindPolyline, polyline.get(), {0, 0, 0},
-                              {static_cast<double>(count - 1), count - 2, 0});
+  // In the curve's own block, as a drawing's many short polylines are made.
+  GeoCurvePtr curve = NewPolylineCurveRecord(capacity, count);
   if (!curve) return nullptr;
-  polyline.release();
+  curve->start = {0, 0, 0};
+  curve->end = {static_cast<double>(count - 1), count - 2, 0};
   return curve;
 }
 

@@ -52,9 +52,10 @@ bool InitVertexArray(GeoVertexArray* array, int capacity, int count) {
     array->verts = static_cast<GeoVertex*>(AllocRecordBlock(sizeof(GeoVertex) * static_cast<std::size_t>(capacity)));
     if (!array->verts) return false;
     array->capacity = capacity;
-    for (int i = 0; i < capacity; ++i) array->verts[i] = GeoVertex{0, 0, 0};
   }
   array->count = count < 0 ? 0 : (count > array->capacity ? array->capacity : count);
+  // The counted vertices are the caller's to write; the spare ones start zeroed.
+  for (int i = array->count; i < array->capacity; ++i) array->verts[i] = GeoVertex{0, 0, 0};
   return true;
 }
 

@@ -17,7 +17,8 @@ struct GeoVertexArrayDeleter {
 };
 using GeoVertexArrayPtr = std::unique_ptr<GeoVertexArray, GeoVertexArrayDeleter>;
 
-// Sets capacity and count and allocates storage (none for capacity <= 0).
+// Sets capacity and count and allocates storage (none for capacity <= 0):
+// the first count vertices are left for the caller to write, the rest zeroed.
 bool InitVertexArray(GeoVertexArray* array, int capacity, int count);
 // Storage of the given capacity, count 0.
 bool NewVertexArrayStorage(GeoVertexArray* array, int capacity);

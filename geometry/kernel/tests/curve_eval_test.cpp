@@ -316,10 +316,18 @@ TEST_F(CurveEval, WholePolylineBoundsMatchTheSegmentWalk) {
       {"overflowing chord", {{-1e308, 1, 0}, {1e308, 2, 0}, {5, 5, 0}}},
       {"not finite", {{1, 1, 0}, {inf, 2, 0}, {3, nan, 0}, {4, 4, 0}}},
       {"two vertices", {{7, 8, 0}, {9, 10, 0}}},
+      {"two vertices, an arc", {{7, 8, 0.4}, {9, 8, 0}}},
+      {"two vertices, an arc from zero", {{0, -0.0, -0.7}, {2, 3, 0}}},
+      {"two vertices, signed zeros", {{-0.0, 1, 0}, {2, 0, 0}}},
+      {"two vertices, not finite", {{nan, 1, 0.2}, {2, inf, 0}}},
       {"negative zero bulges", {{1, 2, -0.0}, {3, 4, -0.0}, {5, 1, 0}}},
       {"large coordinates", {{1e307, 1, 0}, {-1e307, 2, 0}, {3, -4e307, 0}}},
       {"chord past the largest double", {{4.4e307, 1, 0}, {-4.4e307, 2, 0}, {3, 3, 0}}},
       {"bulge on the last vertex", {{1, 1, 0}, {2, 3, 0}, {4, 2, 0.5}}},
+      {"subnormal coordinate", {{1, 1, 0}, {4.9e-324, 2, 0}, {3, 3, 0}}},
+      {"magnitude 2^1022", {{3, 1, 0}, {-0x1p1022, 2, 0}, {3, -1, 0}}},
+      {"just below 2^1022", {{0x1.fffffffffffffp1021, 1, 0}, {2, 2, 0}, {3, -1, 0}}},
+      {"not finite first and last", {{nan, 1, 0}, {2, 2, 0}, {3, -inf, 0}}},
   };
   for (const double eps : {GeoEps, 1e-3}) {
     const ScopedGeoTolerance tolerance(eps);
