@@ -551,6 +551,7 @@ bool NextIs(DxfIoContext& c, std::string_view name) {
   int code = 0;
   std::string_view v;
   DxfIoMark(c);
+  if (dxf::CachedZeroAt(c, v)) return v == name;
   const bool read = DxfIoReadPairView(c, code, v);
   const bool is = read && code == 0 && v == name;
   DxfIoRewind(c);
@@ -574,7 +575,7 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
   while (NextIs(c, "VERTEX")) {
     int code = 0;
     std::string_view v;
-    DxfIoReadPairView(c, code, v);  // 0 VERTEX
+    if (!dxf::ReadPlainPair(c, code, v)) DxfIoReadPairView(c, code, v);  // 0 VERTEX
     DxfVertex vertex = previous;
     vertex.bulge = 0;
     int flags = 0;
@@ -801,6 +802,8 @@ void AfterEntity(DxfIoContext& c) {
   int code = 0;
   std::string_view v;
   DxfIoMark(c);
+  // Most entities end at the next one's pair, read before: nothing to do.
+  if (dxf::CachedZeroAt(c, v) && v != "ENDBLK" && v != "ENDSEC") return;
   if (!DxfIoReadPairView(c, code, v)) {
     c.section = DxfSection::None;
     c.insideBlock = false;
@@ -831,7 +834,7 @@ int DxfParseNextEntity(DxfIoContext& c, DxfEntityParse& parse) {
   int code = 0;
   std::string_view name;
   DxfIoMark(c);
-  if (!DxfIoReadPairView(c, code, name)) {
+  if (!dxf::ReadPlainPair(c, code, name) && !DxfIoReadPairView(c, code, name)) {
     c.section = DxfSection::None;
     c.insideBlock = false;
     return 0;
