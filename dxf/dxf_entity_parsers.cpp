@@ -570,6 +570,8 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
   p.offPlane = OffPlane(p);
   const bool mirrored = Mirrored(p);
   std::vector<DxfVertex> list;
+  // Room for the few vertices most polylines have, in one allocation.
+  list.reserve(8);
   bool cut = false;
   DxfVertex previous;
   while (NextIs(c, "VERTEX")) {

@@ -170,20 +170,25 @@ std::vector<V> InFileOrder(const std::vector<V>& list, const DxfEntityHeader& h)
 }
 
 void ImportPolyline(CQvxCurve& e, const DxfPolylineData& pl, const DxfEntityHeader& h) {
-  std::vector<DxfVertex> v = InFileOrder(pl.vertices, h);
-  if (v.empty()) return;
+  const std::vector<DxfVertex>& list = pl.vertices;
+  if (list.empty()) return;
+  // Vertex i in file order, read in place whichever way the store holds them.
+  const size_t stored = list.size();
+  auto vertexAt = [&](size_t i) -> const DxfVertex& { return list[h.fileOrder ? stored - 1 - i : i]; };
   // A polyface mesh: its second to fourth vertices are no outline.
-  if (pl.flags == 64 && v.size() > 4) v.erase(v.begin() + 1, v.begin() + 4);
+  const bool polyface = pl.flags == 64 && stored > 4;
+  const size_t count = polyface ? stored - 3 : stored;
+  auto at = [&](size_t i) -> const DxfVertex& { return vertexAt(polyface && i > 0 ? i + 3 : i); };
   // The curve is built whole and handed over once: a polyline read from a
   // file keeps no working source points, as one opened from a drawing.
-  GeoCurvePtr curve = NewPolylineWithCapacity(GeoPoint{v[0].x, v[0].y}, static_cast<int>(v.size()) + 1);
+  GeoCurvePtr curve = NewPolylineWithCapacity(GeoPoint{at(0).x, at(0).y}, static_cast<int>(count) + 1);
   auto append = [&](const DxfVertex& to, double bulge) {
     // Compared in double: a steep bulge would overflow an int.
     const bool straight = !std::isfinite(bulge) || std::fabs(bulge) < 1e-4;
     drawing::PolylineAppend(curve.get(), GeoPoint{to.x, to.y}, straight ? 0.0 : bulge);
   };
-  for (size_t i = 1; i < v.size(); ++i) append(v[i], v[i - 1].bulge);
-  if (pl.flags & 1) append(v[0], v.back().bulge);
+  for (size_t i = 1; i < count; ++i) append(at(i), at(i - 1).bulge);
+  if (pl.flags & 1) append(at(0), at(count - 1).bulge);
   e.SetPolylineCurve(std::move(curve));
   e.UpdateBounds();
 }
