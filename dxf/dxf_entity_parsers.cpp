@@ -171,6 +171,13 @@ std::string DxfDecodeText(const DxfIoContext& c, std::string_view value) {
 }
 
 void DxfTakeField(DxfIoContext& c, std::string& field, std::string_view value, size_t room) {
+  // The common short plain name: appended to the emptied field, which
+  // costs less than a general assignment.
+  if (value.size() <= room && !NeedsDecoding(value)) {
+    field.clear();
+    field.append(value);
+    return;
+  }
   bool whole = true;
   if (NeedsDecoding(value)) {
     const std::string decoded = DxfDecodeText(c, value);
