@@ -94,14 +94,22 @@ bool PlainDecimal(const char* p, const char* end, double& value) {
 }
 }  // namespace
 
-double DxfParseReal(std::string_view v) {
-  if (double d; PlainDecimal(v.data(), v.data() + v.size(), d)) return d;
+namespace {
+// Everything but a plain decimal, out of line: the plain case then needs
+// no stack frame of its own.
+[[gnu::noinline]] double GeneralReal(std::string_view v) {
   size_t i = 0;
   while (i < v.size() && (v[i] == ' ' || v[i] == '\t')) ++i;
   if (i < v.size() && v[i] == '+') ++i;
   double d = 0;
   const auto r = std::from_chars(v.data() + i, v.data() + v.size(), d);
   return r.ec == std::errc() && std::isfinite(d) ? d : 0.0;
+}
+}  // namespace
+
+double DxfParseReal(std::string_view v) {
+  if (double d; PlainDecimal(v.data(), v.data() + v.size(), d)) return d;
+  return GeneralReal(v);
 }
 
 int DxfParseInt(std::string_view v) {
