@@ -197,6 +197,14 @@ inline const char* FindLineEnd(const char* p, const char* end) {
   return FindLineEndExact(p, end);
 }
 
+// Whether the two bytes at p are CR LF.
+inline bool IsCrLf(const char* p) {
+  uint16_t two;
+  std::memcpy(&two, p, 2);
+  constexpr uint16_t kCrLf = std::endian::native == std::endian::little ? 0x0A0D : 0x0D0A;
+  return two == kCrLf;
+}
+
 // The common pair: both lines whole in the buffer, the code of at most four
 // digits after blanks and its line ended right after them. False, having
 // read nothing, for anything else.
@@ -240,12 +248,13 @@ inline bool ReadPlainPair(DxfIoContext& c, int& code, std::string_view& value) {
       }
     }
   }
+  // A line end of CR LF is one two-byte compare (both bytes are in the buffer).
   const char ch = *q;
   if (ch != '\r' && ch != '\n') return false;
-  const char* const v = q + (ch == '\r' && q[1] == '\n' ? 2 : 1);
+  const char* const v = q + 1 + (IsCrLf(q) ? 1 : 0);
   const char* const e = FindLineEnd(v, end);
   if (e + 1 >= end || static_cast<size_t>(e - v) > dxf::kLineChars) return false;
-  const uint64_t next = position + static_cast<uint64_t>(e + (e[0] == '\r' && e[1] == '\n' ? 2 : 1) - start);
+  const uint64_t next = position + static_cast<uint64_t>(e + 1 + (IsCrLf(e) ? 1 : 0) - start);
   code = n;
   value = std::string_view(v, static_cast<size_t>(e - v));
   if (n == 0) {
