@@ -57,6 +57,7 @@ Progress& ImportProgress() {
 struct Common {
   int16_t layer = 0, colour = -1, linetype = 0, lineweight = -1;
   float scale = 1.0f;
+  bool hidden = false;  // the store layer is off or frozen
 };
 
 bool LayerHidden(const DxfStore* store, uint32_t layerId) {
@@ -70,6 +71,7 @@ bool LayerHidden(const DxfStore* store, uint32_t layerId) {
 // name lookups give them.
 struct LayerLookup {
   int16_t layer = 0, linetype = 0;
+  bool hidden = false;  // store records never change once added
 };
 
 namespace {
@@ -77,6 +79,7 @@ namespace {
 LayerLookup LookUpLayer(const DxfStore* store, const CQvxCurves& target, uint32_t layerId, uint32_t linetypeId) {
   LayerLookup found;
   const DxfLayerRecord* layer = DxfStoreLayerById(store, layerId);
+  found.hidden = LayerHidden(store, layerId);
   if (layer && target.GetLayers())
     found.layer = static_cast<int16_t>(std::max(0, target.GetLayers()->FindByName(layer->name)));
   const uint32_t effective = linetypeId != 0 ? linetypeId : (layer ? layer->linetypeId : 0);
@@ -142,6 +145,7 @@ Common CommonProperties(const DxfStore* store, const CQvxCurves& target, const D
   }
   c.layer = found.layer;
   c.linetype = found.linetype;
+  c.hidden = found.hidden;
   c.colour = ImportColour(h.colour);
   c.lineweight = static_cast<int16_t>(h.lineweight > 0 ? h.lineweight * kLineweightFactor : -1);
   const double s = std::fabs(h.linetypeScale);
@@ -562,9 +566,10 @@ void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, cons
   if (&target == &top) ReportProgress();
   // Paper space is left out of the model, as the preview leaves it out.
   if (h.deleted || h.paperSpace >= 1) return;
-  if (LayerHidden(store, h.layerId)) return;
-  const int before = target.GetCount();
+  // Hidden layers are told by the looked-up properties, once per layer.
   const Common common = CommonProperties(store, target, h);
+  if (common.hidden) return;
+  const int before = target.GetCount();
   switch (h.kind) {
     case DxfStoreKind::Line: {
       const auto* l = DxfPayloadIf<DxfLineData>(payload);
