@@ -72,21 +72,26 @@ bool PlainDecimal(const char* p, const char* end, double& value) {
       }
     }
   }
-  // One pass over digits and the point; more than 19 digits may have wrapped
-  // the integer around, and are refused below.
-  const char* point = nullptr;
-  for (const char* q = p; q < end; ++q) {
-    const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - unsigned{'0'};
-    if (d < 10)
-      digits = digits * 10 + d;
-    else if (*q == '.' && !point)
-      point = q;
-    else
-      return false;
+  // The whole part, then the decimals after a point; more than 19 digits
+  // may have wrapped the integer around, and are refused below.
+  const char* q = p;
+  unsigned d;
+  while (q < end && (d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - unsigned{'0'}) < 10) {
+    digits = digits * 10 + d;
+    ++q;
   }
-  const ptrdiff_t decimals = point ? end - point - 1 : 0;
-  if (point == p || (point && decimals == 0)) return false;
-  const ptrdiff_t count = length - (point ? 1 : 0);
+  ptrdiff_t decimals = 0;
+  if (q < end) {
+    if (*q != '.' || q == p) return false;
+    const char* const point = q++;
+    while (q < end && (d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - unsigned{'0'}) < 10) {
+      digits = digits * 10 + d;
+      ++q;
+    }
+    decimals = end - point - 1;
+    if (q != end || decimals == 0) return false;
+  }
+  const ptrdiff_t count = length - (decimals > 0 ? 1 : 0);
   if (count > 19 || digits > (uint64_t{1} << 53)) return false;
   const double magnitude = static_cast<double>(digits) / kPowers[decimals];
   value = negative ? -magnitude : magnitude;
