@@ -280,6 +280,8 @@ void ReadBody(DxfIoContext& c, DxfEntityParse& p, Common which, Fn&& own) {
 // angle to the drawing: its own coordinates cannot be placed in it.
 constexpr double kOffPlaneNormal = 1e-6;
 bool OffPlane(const DxfEntityParse& p) {
+  // The normal along the axis, as nearly every file has it, needs no root.
+  if (p.extrusion.x == 0 && p.extrusion.y == 0) return false;
   return std::hypot(p.extrusion.x, p.extrusion.y) > kOffPlaneNormal;
 }
 
