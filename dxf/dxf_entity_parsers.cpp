@@ -230,7 +230,9 @@ struct Common {
   bool lineweight = true;            // 370 alone
 };
 
-bool ReadCommon(DxfIoContext& c, DxfEntityParse& p, int code, std::string_view v, Common which) {
+// Inlined into each kind's reader: most groups of a file pass through here.
+[[gnu::always_inline]] inline bool ReadCommon(DxfIoContext& c, DxfEntityParse& p, int code, std::string_view v,
+                                              Common which) {
   switch (code) {
     case 6: DxfTakeField(c, p.linetype, v); return true;
     case 8: DxfTakeField(c, p.layer, v); return true;
