@@ -787,16 +787,16 @@ struct Parser {
   DxfStoreKind kind;
   void (*parse)(DxfIoContext&, DxfEntityParse&);
 };
+// The kinds drawings hold most first: the search stops at the first match.
 constexpr Parser kParsers[] = {
-    {"LINE", DxfStoreKind::Line, ParseLine},          {"POINT", DxfStoreKind::Point, ParsePoint},
-    {"CIRCLE", DxfStoreKind::Circle, ParseCircle},    {"ELLIPSE", DxfStoreKind::Ellipse, ParseEllipse},
-    {"TEXT", DxfStoreKind::Text, ParseText},          {"MTEXT", DxfStoreKind::MText, ParseMText},
-    {"ARC", DxfStoreKind::Arc, ParseArc},             {"SOLID", DxfStoreKind::Solid, ParseSolid},
-    {"INSERT", DxfStoreKind::Insert, ParseInsert},    {"POLYLINE", DxfStoreKind::Polyline, ParsePolyline},
-    {"MINSERT", DxfStoreKind::Insert, ParseInsert},
-    {"LWPOLYLINE", DxfStoreKind::Polyline, ParseLwPolyline}, {"3DFACE", DxfStoreKind::Polyline, Parse3DFace},
-    {"SPLINE", DxfStoreKind::Spline, ParseSpline},    {"LEADER", DxfStoreKind::Leader, ParseLeader},
-    {"DIMENSION", DxfStoreKind::Dimension, ParseDimension},
+    {"LINE", DxfStoreKind::Line, ParseLine},          {"ARC", DxfStoreKind::Arc, ParseArc},
+    {"CIRCLE", DxfStoreKind::Circle, ParseCircle},    {"LWPOLYLINE", DxfStoreKind::Polyline, ParseLwPolyline},
+    {"POLYLINE", DxfStoreKind::Polyline, ParsePolyline}, {"TEXT", DxfStoreKind::Text, ParseText},
+    {"MTEXT", DxfStoreKind::MText, ParseMText},       {"INSERT", DxfStoreKind::Insert, ParseInsert},
+    {"POINT", DxfStoreKind::Point, ParsePoint},       {"SPLINE", DxfStoreKind::Spline, ParseSpline},
+    {"ELLIPSE", DxfStoreKind::Ellipse, ParseEllipse}, {"SOLID", DxfStoreKind::Solid, ParseSolid},
+    {"DIMENSION", DxfStoreKind::Dimension, ParseDimension}, {"LEADER", DxfStoreKind::Leader, ParseLeader},
+    {"MINSERT", DxfStoreKind::Insert, ParseInsert},   {"3DFACE", DxfStoreKind::Polyline, Parse3DFace},
 };
 
 const Parser* FindParser(std::string_view name) {
