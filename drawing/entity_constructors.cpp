@@ -141,8 +141,9 @@ bool CQvxCurve::MakeArcEntity(const CPoint2D& centre, double radius, double star
   // An arc is its centre, radius and angles: it keeps no source points, as
   // when it is read from a drawing file.
   AppendArc(centre, radius, startAngle, sweep, false, false);
-  CPathSegment seg;
-  if (!GetSegment(seg, 0, false) || !seg.arc) kind_ = kKindPolyline;
+  // Its first segment must be bulged, as its segment record would tell.
+  const GeoVertexArray* v = PolylineVertices(curve_.get());
+  if (!v || v->count < 2 || BulgeIsStraight(v->verts[0].bulge)) kind_ = kKindPolyline;
   return true;
 }
 

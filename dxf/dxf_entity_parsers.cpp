@@ -1,6 +1,7 @@
 #include "dxf/dxf_entity_parsers.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -8,70 +9,89 @@
 #include "platform/text.h"
 
 namespace {
+constexpr uint64_t kDecimalOnes = 0x0101010101010101ull, kDecimalHighBits = 0x8080808080808080ull;
+constexpr uint64_t kDecimalThrees = 0x3030303030303030ull;
+
+// Eight bytes, the first one the highest digit, as one number; false when
+// a byte is no digit (its high nibble is 3 before and after adding 6: a
+// byte that would carry has the high nibble F and fails first).
+bool EightDigitsValue(uint64_t w, uint64_t& value) {
+  constexpr uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ull, kSixes = 0x0606060606060606ull;
+  if ((w & kHighNibbles) != kDecimalThrees || ((w + kSixes) & kHighNibbles) != kDecimalThrees) return false;
+  w -= kDecimalThrees;
+  w = (w * 10) + (w >> 8);
+  value = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+           (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+  return true;
+}
+
 // The plain decimals drawings are full of ("-12.5", "0.000100"): when the
 // digits as an integer are exact in a double (at most 2^53), and so is the
 // power of ten, one division gives the correctly rounded value, as
 // from_chars would. False for anything else.
-// A value of eight bytes or more with one to eight decimals ("10.225000"):
-// its digits as an integer, and the count of decimals, taken from the last
-// eight bytes at once. 0, digits unset, for anything else.
-int EightByteDecimals(const char* p, const char* end, uint64_t& digits) {
-  constexpr uint64_t kThrees = 0x3030303030303030ull, kHighNibbles = 0xF0F0F0F0F0F0F0F0ull;
-  constexpr uint64_t kSixes = 0x0606060606060606ull;
-  if (end - p < 8) return 0;
-  uint64_t whole = 0;
-  const char* q = p;
-  for (unsigned d; q < end && (d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - unsigned{'0'}) < 10; ++q)
-    whole = whole * 10 + d;
-  const ptrdiff_t decimals = end - q - 1;
-  if (q == p || q - p > 10 || q == end || *q != '.' || decimals < 1 || decimals > 8) return 0;
-  uint64_t w;
-  std::memcpy(&w, end - 8, 8);
-  // The bytes before the decimals become leading zeros.
-  if (decimals < 8) {
-    const uint64_t before = (uint64_t{1} << (8 * (8 - decimals))) - 1;
-    w = (w & ~before) | (kThrees & before);
-  }
-  // Every byte a digit: its high nibble is 3 before and after adding 6 (a
-  // byte that would carry has the high nibble F and fails first).
-  if ((w & kHighNibbles) != kThrees || ((w + kSixes) & kHighNibbles) != kThrees) return 0;
-  // The eight digits, the first one lowest, as one number.
-  w -= kThrees;
-  w = (w * 10) + (w >> 8);
-  w = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-       (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
-  static constexpr uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-  digits = whole * kTens[decimals] + w;
-  return digits <= (uint64_t{1} << 53) ? static_cast<int>(decimals) : 0;
-}
-
 bool PlainDecimal(const char* p, const char* end, double& value) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
-  if (p == end || end - p > 20) return false;  // more than 19 digits and a point
-  // One pass over digits and the point; more than 19 digits may have wrapped
-  // the integer around, and are refused below.
+  const ptrdiff_t length = end - p;
+  if (length == 0 || length > 20) return false;  // more than 19 digits and a point
   uint64_t digits = 0;
-  const char* point = nullptr;
-  if (const int decimals = EightByteDecimals(p, end, digits); decimals > 0) {
-    const double magnitude = static_cast<double>(digits) / kPowers[decimals];
-    value = negative ? -magnitude : magnitude;
-    return true;
+  // Eight to sixteen bytes with the point among the first eight and one to
+  // eight decimals after it ("10.225000"): the decimals taken as one word.
+  if (length >= 8 && length <= 16) {
+    uint64_t head;
+    std::memcpy(&head, p, 8);
+    const uint64_t dots = head ^ (kDecimalOnes * '.');
+    // The lowest flagged byte is exact: a borrow only runs on above a zero byte.
+    if (const uint64_t hit = (dots - kDecimalOnes) & ~dots & kDecimalHighBits) {
+      const int whole = std::countr_zero(hit) >> 3;
+      const ptrdiff_t decimals = length - whole - 1;
+      if (whole >= 1 && decimals >= 1 && decimals <= 8) {
+        // The whole part is short in drawings: a digit at a time, the point known to end it.
+        uint64_t wholeValue = 0;
+        for (int i = 0; i < whole; ++i) {
+          const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(p[i])) - unsigned{'0'};
+          if (d > 9) return false;
+          wholeValue = wholeValue * 10 + d;
+        }
+        uint64_t tail;
+        std::memcpy(&tail, end - 8, 8);
+        if (decimals < 8) {
+          const uint64_t before = (uint64_t{1} << (8 * (8 - decimals))) - 1;
+          tail = (tail & ~before) | (kDecimalThrees & before);
+        }
+        uint64_t fraction = 0;
+        if (!EightDigitsValue(tail, fraction)) return false;
+        // At most 10^15: exact in a double.
+        digits = wholeValue * kTens[decimals] + fraction;
+        const double magnitude = static_cast<double>(digits) / kPowers[decimals];
+        value = negative ? -magnitude : magnitude;
+        return true;
+      }
+    }
   }
-  for (const char* q = p; q < end; ++q) {
-    const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - unsigned{'0'};
-    if (d < 10)
+  // The whole part, then the decimals after a point; more than 19 digits
+  // may have wrapped the integer around, and are refused below.
+  const char* q = p;
+  unsigned d;
+  while (q < end && (d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - unsigned{'0'}) < 10) {
+    digits = digits * 10 + d;
+    ++q;
+  }
+  ptrdiff_t decimals = 0;
+  if (q < end) {
+    if (*q != '.' || q == p) return false;
+    const char* const point = q++;
+    while (q < end && (d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - unsigned{'0'}) < 10) {
       digits = digits * 10 + d;
-    else if (*q == '.' && !point)
-      point = q;
-    else
-      return false;
+      ++q;
+    }
+    decimals = end - point - 1;
+    if (q != end || decimals == 0) return false;
   }
-  const ptrdiff_t decimals = point ? end - point - 1 : 0;
-  if (point == p || (point && decimals == 0)) return false;
-  const ptrdiff_t count = (end - p) - (point ? 1 : 0);
+  const ptrdiff_t count = length - (decimals > 0 ? 1 : 0);
   if (count > 19 || digits > (uint64_t{1} << 53)) return false;
   const double magnitude = static_cast<double>(digits) / kPowers[decimals];
   value = negative ? -magnitude : magnitude;
@@ -79,14 +99,22 @@ bool PlainDecimal(const char* p, const char* end, double& value) {
 }
 }  // namespace
 
-double DxfParseReal(std::string_view v) {
-  if (double d; PlainDecimal(v.data(), v.data() + v.size(), d)) return d;
+namespace {
+// Everything but a plain decimal, out of line: the plain case then needs
+// no stack frame of its own.
+[[gnu::noinline]] double GeneralReal(std::string_view v) {
   size_t i = 0;
   while (i < v.size() && (v[i] == ' ' || v[i] == '\t')) ++i;
   if (i < v.size() && v[i] == '+') ++i;
   double d = 0;
   const auto r = std::from_chars(v.data() + i, v.data() + v.size(), d);
   return r.ec == std::errc() && std::isfinite(d) ? d : 0.0;
+}
+}  // namespace
+
+double DxfParseReal(std::string_view v) {
+  if (double d; PlainDecimal(v.data(), v.data() + v.size(), d)) return d;
+  return GeneralReal(v);
 }
 
 int DxfParseInt(std::string_view v) {
@@ -156,6 +184,13 @@ std::string DxfDecodeText(const DxfIoContext& c, std::string_view value) {
 }
 
 void DxfTakeField(DxfIoContext& c, std::string& field, std::string_view value, size_t room) {
+  // The common short plain name: appended to the emptied field, which
+  // costs less than a general assignment.
+  if (value.size() <= room && !NeedsDecoding(value)) {
+    field.clear();
+    field.append(value);
+    return;
+  }
   bool whole = true;
   if (NeedsDecoding(value)) {
     const std::string decoded = DxfDecodeText(c, value);
@@ -195,7 +230,9 @@ struct Common {
   bool lineweight = true;            // 370 alone
 };
 
-bool ReadCommon(DxfIoContext& c, DxfEntityParse& p, int code, std::string_view v, Common which) {
+// Inlined into each kind's reader: most groups of a file pass through here.
+[[gnu::always_inline]] inline bool ReadCommon(DxfIoContext& c, DxfEntityParse& p, int code, std::string_view v,
+                                              Common which) {
   switch (code) {
     case 6: DxfTakeField(c, p.linetype, v); return true;
     case 8: DxfTakeField(c, p.layer, v); return true;
@@ -245,6 +282,8 @@ void ReadBody(DxfIoContext& c, DxfEntityParse& p, Common which, Fn&& own) {
 // angle to the drawing: its own coordinates cannot be placed in it.
 constexpr double kOffPlaneNormal = 1e-6;
 bool OffPlane(const DxfEntityParse& p) {
+  // The normal along the axis, as nearly every file has it, needs no root.
+  if (p.extrusion.x == 0 && p.extrusion.y == 0) return false;
   return std::hypot(p.extrusion.x, p.extrusion.y) > kOffPlaneNormal;
 }
 
@@ -536,6 +575,7 @@ bool NextIs(DxfIoContext& c, std::string_view name) {
   int code = 0;
   std::string_view v;
   DxfIoMark(c);
+  if (dxf::CachedZeroAt(c, v)) return v == name;
   const bool read = DxfIoReadPairView(c, code, v);
   const bool is = read && code == 0 && v == name;
   DxfIoRewind(c);
@@ -554,12 +594,14 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
   p.offPlane = OffPlane(p);
   const bool mirrored = Mirrored(p);
   std::vector<DxfVertex> list;
+  // Room for the few vertices most polylines have, in one allocation.
+  list.reserve(8);
   bool cut = false;
   DxfVertex previous;
   while (NextIs(c, "VERTEX")) {
     int code = 0;
     std::string_view v;
-    DxfIoReadPairView(c, code, v);  // 0 VERTEX
+    if (!dxf::ReadPlainPair(c, code, v)) DxfIoReadPairView(c, code, v);  // 0 VERTEX
     DxfVertex vertex = previous;
     vertex.bulge = 0;
     int flags = 0;
@@ -745,16 +787,16 @@ struct Parser {
   DxfStoreKind kind;
   void (*parse)(DxfIoContext&, DxfEntityParse&);
 };
+// The kinds drawings hold most first: the search stops at the first match.
 constexpr Parser kParsers[] = {
-    {"LINE", DxfStoreKind::Line, ParseLine},          {"POINT", DxfStoreKind::Point, ParsePoint},
-    {"CIRCLE", DxfStoreKind::Circle, ParseCircle},    {"ELLIPSE", DxfStoreKind::Ellipse, ParseEllipse},
-    {"TEXT", DxfStoreKind::Text, ParseText},          {"MTEXT", DxfStoreKind::MText, ParseMText},
-    {"ARC", DxfStoreKind::Arc, ParseArc},             {"SOLID", DxfStoreKind::Solid, ParseSolid},
-    {"INSERT", DxfStoreKind::Insert, ParseInsert},    {"POLYLINE", DxfStoreKind::Polyline, ParsePolyline},
-    {"MINSERT", DxfStoreKind::Insert, ParseInsert},
-    {"LWPOLYLINE", DxfStoreKind::Polyline, ParseLwPolyline}, {"3DFACE", DxfStoreKind::Polyline, Parse3DFace},
-    {"SPLINE", DxfStoreKind::Spline, ParseSpline},    {"LEADER", DxfStoreKind::Leader, ParseLeader},
-    {"DIMENSION", DxfStoreKind::Dimension, ParseDimension},
+    {"LINE", DxfStoreKind::Line, ParseLine},          {"ARC", DxfStoreKind::Arc, ParseArc},
+    {"CIRCLE", DxfStoreKind::Circle, ParseCircle},    {"LWPOLYLINE", DxfStoreKind::Polyline, ParseLwPolyline},
+    {"POLYLINE", DxfStoreKind::Polyline, ParsePolyline}, {"TEXT", DxfStoreKind::Text, ParseText},
+    {"MTEXT", DxfStoreKind::MText, ParseMText},       {"INSERT", DxfStoreKind::Insert, ParseInsert},
+    {"POINT", DxfStoreKind::Point, ParsePoint},       {"SPLINE", DxfStoreKind::Spline, ParseSpline},
+    {"ELLIPSE", DxfStoreKind::Ellipse, ParseEllipse}, {"SOLID", DxfStoreKind::Solid, ParseSolid},
+    {"DIMENSION", DxfStoreKind::Dimension, ParseDimension}, {"LEADER", DxfStoreKind::Leader, ParseLeader},
+    {"MINSERT", DxfStoreKind::Insert, ParseInsert},   {"3DFACE", DxfStoreKind::Polyline, Parse3DFace},
 };
 
 const Parser* FindParser(std::string_view name) {
@@ -786,6 +828,8 @@ void AfterEntity(DxfIoContext& c) {
   int code = 0;
   std::string_view v;
   DxfIoMark(c);
+  // Most entities end at the next one's pair, read before: nothing to do.
+  if (dxf::CachedZeroAt(c, v) && v != "ENDBLK" && v != "ENDSEC") return;
   if (!DxfIoReadPairView(c, code, v)) {
     c.section = DxfSection::None;
     c.insideBlock = false;
@@ -816,7 +860,7 @@ int DxfParseNextEntity(DxfIoContext& c, DxfEntityParse& parse) {
   int code = 0;
   std::string_view name;
   DxfIoMark(c);
-  if (!DxfIoReadPairView(c, code, name)) {
+  if (!dxf::ReadPlainPair(c, code, name) && !DxfIoReadPairView(c, code, name)) {
     c.section = DxfSection::None;
     c.insideBlock = false;
     return 0;

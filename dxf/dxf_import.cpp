@@ -57,6 +57,7 @@ Progress& ImportProgress() {
 struct Common {
   int16_t layer = 0, colour = -1, linetype = 0, lineweight = -1;
   float scale = 1.0f;
+  bool hidden = false;  // the store layer is off or frozen
 };
 
 bool LayerHidden(const DxfStore* store, uint32_t layerId) {
@@ -70,6 +71,7 @@ bool LayerHidden(const DxfStore* store, uint32_t layerId) {
 // name lookups give them.
 struct LayerLookup {
   int16_t layer = 0, linetype = 0;
+  bool hidden = false;  // store records never change once added
 };
 
 namespace {
@@ -77,6 +79,7 @@ namespace {
 LayerLookup LookUpLayer(const DxfStore* store, const CQvxCurves& target, uint32_t layerId, uint32_t linetypeId) {
   LayerLookup found;
   const DxfLayerRecord* layer = DxfStoreLayerById(store, layerId);
+  found.hidden = LayerHidden(store, layerId);
   if (layer && target.GetLayers())
     found.layer = static_cast<int16_t>(std::max(0, target.GetLayers()->FindByName(layer->name)));
   const uint32_t effective = linetypeId != 0 ? linetypeId : (layer ? layer->linetypeId : 0);
@@ -142,6 +145,7 @@ Common CommonProperties(const DxfStore* store, const CQvxCurves& target, const D
   }
   c.layer = found.layer;
   c.linetype = found.linetype;
+  c.hidden = found.hidden;
   c.colour = ImportColour(h.colour);
   c.lineweight = static_cast<int16_t>(h.lineweight > 0 ? h.lineweight * kLineweightFactor : -1);
   const double s = std::fabs(h.linetypeScale);
@@ -170,20 +174,25 @@ std::vector<V> InFileOrder(const std::vector<V>& list, const DxfEntityHeader& h)
 }
 
 void ImportPolyline(CQvxCurve& e, const DxfPolylineData& pl, const DxfEntityHeader& h) {
-  std::vector<DxfVertex> v = InFileOrder(pl.vertices, h);
-  if (v.empty()) return;
+  const std::vector<DxfVertex>& list = pl.vertices;
+  if (list.empty()) return;
+  // Vertex i in file order, read in place whichever way the store holds them.
+  const size_t stored = list.size();
+  auto vertexAt = [&](size_t i) -> const DxfVertex& { return list[h.fileOrder ? stored - 1 - i : i]; };
   // A polyface mesh: its second to fourth vertices are no outline.
-  if (pl.flags == 64 && v.size() > 4) v.erase(v.begin() + 1, v.begin() + 4);
+  const bool polyface = pl.flags == 64 && stored > 4;
+  const size_t count = polyface ? stored - 3 : stored;
+  auto at = [&](size_t i) -> const DxfVertex& { return vertexAt(polyface && i > 0 ? i + 3 : i); };
   // The curve is built whole and handed over once: a polyline read from a
   // file keeps no working source points, as one opened from a drawing.
-  GeoCurvePtr curve = NewPolylineWithCapacity(GeoPoint{v[0].x, v[0].y}, static_cast<int>(v.size()) + 1);
+  GeoCurvePtr curve = NewPolylineWithCapacity(GeoPoint{at(0).x, at(0).y}, static_cast<int>(count) + 1);
   auto append = [&](const DxfVertex& to, double bulge) {
     // Compared in double: a steep bulge would overflow an int.
     const bool straight = !std::isfinite(bulge) || std::fabs(bulge) < 1e-4;
     drawing::PolylineAppend(curve.get(), GeoPoint{to.x, to.y}, straight ? 0.0 : bulge);
   };
-  for (size_t i = 1; i < v.size(); ++i) append(v[i], v[i - 1].bulge);
-  if (pl.flags & 1) append(v[0], v.back().bulge);
+  for (size_t i = 1; i < count; ++i) append(at(i), at(i - 1).bulge);
+  if (pl.flags & 1) append(at(0), at(count - 1).bulge);
   e.SetPolylineCurve(std::move(curve));
   e.UpdateBounds();
 }
@@ -557,9 +566,10 @@ void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, cons
   if (&target == &top) ReportProgress();
   // Paper space is left out of the model, as the preview leaves it out.
   if (h.deleted || h.paperSpace >= 1) return;
-  if (LayerHidden(store, h.layerId)) return;
-  const int before = target.GetCount();
+  // Hidden layers are told by the looked-up properties, once per layer.
   const Common common = CommonProperties(store, target, h);
+  if (common.hidden) return;
+  const int before = target.GetCount();
   switch (h.kind) {
     case DxfStoreKind::Line: {
       const auto* l = DxfPayloadIf<DxfLineData>(payload);

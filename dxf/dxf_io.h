@@ -219,45 +219,84 @@ inline const char* FindLineEnd(const char* p, const char* end) {
   return FindLineEndExact(p, end);
 }
 
+// Whether the two bytes at p are CR LF.
+inline bool IsCrLf(const char* p) {
+  uint16_t two;
+  std::memcpy(&two, p, 2);
+  constexpr uint16_t kCrLf = std::endian::native == std::endian::little ? 0x0A0D : 0x0D0A;
+  return two == kCrLf;
+}
+
 // The common pair: both lines whole in the buffer, the code of at most four
 // digits after blanks and its line ended right after them. False, having
 // read nothing, for anything else.
 inline bool ReadPlainPair(DxfIoContext& c, int& code, std::string_view& value) {
-  if (c.position < c.bufferOffset || c.position >= c.bufferOffset + c.bufferCount) return false;
-  if (c.position == c.zeroAt && c.zeroEnd <= c.bufferOffset + c.bufferCount) {
+  // The context's fields are read once into locals: the stores through code
+  // and value could otherwise alias them and have them read again.
+  const uint64_t position = c.position, bufferOffset = c.bufferOffset;
+  const uint64_t count = c.bufferCount;
+  // A position before the buffer wraps around to an offset beyond it.
+  const uint64_t offset = position - bufferOffset;
+  if (offset >= count) return false;
+  const char* const base = c.buffer.data();
+  if (position == c.zeroAt && c.zeroEnd - bufferOffset <= count) {
+    const uint64_t valueAt = c.zeroValueAt;
     code = 0;
-    value = std::string_view(c.buffer.data() + (c.zeroValueAt - c.bufferOffset),
-                             static_cast<size_t>(c.zeroEnd - c.zeroValueAt));
+    value = std::string_view(base + (valueAt - bufferOffset), static_cast<size_t>(c.zeroEnd - valueAt));
     c.position = c.zeroNext;
     return true;
   }
-  const char* const start = c.buffer.data() + (c.position - c.bufferOffset);
-  const char* const end = c.buffer.data() + c.bufferCount;
+  const char* const start = base + offset;
+  const char* const end = base + count;
   const char* p = start;
-  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  if (*p == ' ' || *p == '\t') {
+    do ++p;
+    while (p < end && (*p == ' ' || *p == '\t'));
+  }
   // Four digits, the byte after them and its line end are in the buffer:
   // no byte needs its own bound check. Nearer the end the general read takes over.
   if (end - p < 6) return false;
   unsigned digit = static_cast<unsigned>(p[0] - '0');
   if (digit > 9) return false;
   int n = static_cast<int>(digit);
-  int k = 1;
-  for (; k < 5 && (digit = static_cast<unsigned>(p[k] - '0')) < 10; ++k) n = n * 10 + static_cast<int>(digit);
-  if (k == 5) return false;  // five digits: left to the general read
-  p += k;
-  if (*p != '\r' && *p != '\n') return false;
-  const char* v = p + (p[0] == '\r' && p[1] == '\n' ? 2 : 1);
-  const char* e = FindLineEnd(v, end);
+  const char* q = p + 1;
+  if ((digit = static_cast<unsigned>(*q - '0')) < 10) {
+    n = n * 10 + static_cast<int>(digit);
+    if ((digit = static_cast<unsigned>(*++q - '0')) < 10) {
+      n = n * 10 + static_cast<int>(digit);
+      if ((digit = static_cast<unsigned>(*++q - '0')) < 10) {
+        n = n * 10 + static_cast<int>(digit);
+        if (static_cast<unsigned>(*++q - '0') < 10) return false;  // five digits: left to the general read
+      }
+    }
+  }
+  // A line end of CR LF is one two-byte compare (both bytes are in the buffer).
+  const char ch = *q;
+  if (ch != '\r' && ch != '\n') return false;
+  const char* const v = q + 1 + (IsCrLf(q) ? 1 : 0);
+  const char* const e = FindLineEnd(v, end);
   if (e + 1 >= end || static_cast<size_t>(e - v) > dxf::kLineChars) return false;
+  const uint64_t next = position + static_cast<uint64_t>(e + 1 + (IsCrLf(e) ? 1 : 0) - start);
   code = n;
   value = std::string_view(v, static_cast<size_t>(e - v));
   if (n == 0) {
-    c.zeroAt = c.position;
-    c.zeroValueAt = c.position + static_cast<uint64_t>(v - start);
-    c.zeroEnd = c.position + static_cast<uint64_t>(e - start);
+    c.zeroAt = position;
+    c.zeroValueAt = position + static_cast<uint64_t>(v - start);
+    c.zeroEnd = position + static_cast<uint64_t>(e - start);
+    c.zeroNext = next;
   }
-  c.position += static_cast<uint64_t>(e + (e[0] == '\r' && e[1] == '\n' ? 2 : 1) - start);
-  if (n == 0) c.zeroNext = c.position;
+  c.position = next;
+  return true;
+}
+
+// The value of the pair of code 0 at the read position when that pair was
+// read whole before (the entity readers look at it up to three times);
+// false, nothing set, otherwise. Nothing is read: the position stays.
+inline bool CachedZeroAt(const DxfIoContext& c, std::string_view& value) {
+  if (c.position != c.zeroAt || c.position < c.bufferOffset || c.zeroEnd > c.bufferOffset + c.bufferCount)
+    return false;
+  value = std::string_view(c.buffer.data() + (c.zeroValueAt - c.bufferOffset),
+                           static_cast<size_t>(c.zeroEnd - c.zeroValueAt));
   return true;
 }
 

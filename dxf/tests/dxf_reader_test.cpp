@@ -538,7 +538,10 @@ TEST(DxfParseRealTest, ReadsAsTheGeneralConversion) {
                                      // Decimals read a word at a time: bytes that only look like digits.
                                      "10.225000", "1234567890.12345678", "12345678901.5", "0.123456789", "-7.00000001",
                                      "99999999.99999999", "1.2345678", "5.\xfa" "234567", "5.23/4567", "5.2345:67",
-                                     std::string("5.23456\0" "7", 9), "12345.\x7f" "1", "1.5e10000"};
+                                     std::string("5.23456\0" "7", 9), "12345.\x7f" "1", "1.5e10000",
+                                     // The whole part read a word at a time too.
+                                     "1234567.12345678", "0000001.5", "-.5000000", "1.2.34567", "12/4.500000",
+                                     "1234567.123456789", "12345678.1", "1.5e+1000", "-0.000000", "7.\xb0" "000000"};
   std::mt19937_64 random(61);
   for (int i = 0; i < 50000; ++i) {
     std::string digits = std::to_string(random());
