@@ -9,6 +9,7 @@
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
 #include "geometry/kernel/geo_curve.h"
+#include "geometry/kernel/geo_tolerance.h"
 #include "geometry/path_segment.h"
 #include "platform/string_table.h"
 
@@ -25,6 +26,7 @@ CQvxCurves* List(const CQvxCurve& entity, PathList list) {
 void RemoveCamGeometry(CQvxCurve& entity, PathList list, int32_t key) {
   CQvxCurves* c = List(entity, list);
   if (!c) return;
+  if (list != kPreDrillPoints) entity.GetCamData(false)->bridgedPieceEnds.clear();
   for (int i = c->GetCount() - 1; i >= 0; --i)
     if (key < 0 || c->GetAt(i)->GetLayer() == -key) c->RemoveAt(i);
 }
@@ -75,13 +77,63 @@ bool GetMoveInfo(const CQvxCurve& entity, double& startHeight, double& endHeight
 }
 
 CQvxCurve* AddGenerated(CQvxCurve& entity, PathList list, int32_t toolpathId) {
-  CQvxCurves& c = entity.GetCamData(true)->Paths(list);
+  CQvxCurveCamData& cam = *entity.GetCamData(true);
+  if (list != kPreDrillPoints) cam.bridgedPieceEnds.clear();
+  CQvxCurves& c = cam.Paths(list);
   CQvxCurve* e = c.GetAt(c.AddNew());
   e->SetLayer(static_cast<int16_t>(-toolpathId));
   e->SetLinetype(-3);
   e->SetLineweight(0);
   e->SetLinetypeScale(1.0f);
   return e;
+}
+
+bool PositionOnLoop(const CQvxCurve& loop, const CPoint2D& p, GeoParam& position) {
+  int segment = 0;
+  CPoint2D foot;
+  return loop.NearestPoint(p, segment, foot, position);
+}
+
+void StoreBridgedPieceEnds(CQvxCurve& entity) {
+  CQvxCurveCamData* cam = entity.GetCamData(false);
+  if (!cam) return;
+  cam->bridgedPieceEnds.clear();
+  const CQvxCurves* loops = cam->FindPaths(kPaths);
+  const CQvxCurves* pieces = cam->FindPaths(kBridgedPieces);
+  if (!loops || !pieces) return;
+  cam->bridgedPieceEnds.resize(static_cast<size_t>(pieces->GetCount()));
+  for (int k = 0; k < pieces->GetCount(); ++k) {
+    const CQvxCurve& piece = *pieces->GetAt(k);
+    const CQvxCurve* loop = nullptr;
+    for (int i = 0; i < loops->GetCount() && !loop; ++i)
+      if (loops->GetAt(i)->GetLayer() == piece.GetLayer() && loops->GetAt(i)->GetColor() == piece.GetColor())
+        loop = loops->GetAt(i);
+    CBridgedPieceEnds& ends = cam->bridgedPieceEnds[static_cast<size_t>(k)];
+    if (!loop || !piece.GetEndPoint(0, ends.start) || !piece.GetEndPoint(1, ends.end)) continue;
+    ends.pieceId = piece.GetId();
+    ends.contourId = loop->GetId();
+    ends.contourCurve = loop->GetCurve();
+    ends.eps = GeoEps, ends.absTol = GeoAbsTol;
+    ends.startFound = PositionOnLoop(*loop, ends.start, ends.onStart);
+    ends.endFound = PositionOnLoop(*loop, ends.end, ends.onEnd);
+    ends.stored = true;
+  }
+}
+
+bool BridgedPieceEndOn(const CQvxCurve& entity, const CQvxCurve& loop, int index, const CQvxCurve& piece, int end,
+                       const CPoint2D& p, GeoParam& position) {
+  const CQvxCurveCamData* cam = entity.GetCamData();
+  if (cam && index >= 0 && static_cast<size_t>(index) < cam->bridgedPieceEnds.size()) {
+    const CBridgedPieceEnds& ends = cam->bridgedPieceEnds[static_cast<size_t>(index)];
+    const CPoint2D& at = end == 0 ? ends.start : ends.end;
+    if (ends.stored && ends.pieceId == piece.GetId() && ends.contourId == loop.GetId() &&
+        ends.contourCurve == loop.GetCurve() && ends.eps == GeoEps && ends.absTol == GeoAbsTol && at.x == p.x &&
+        at.y == p.y) {
+      position = end == 0 ? ends.onStart : ends.onEnd;
+      return end == 0 ? ends.startFound : ends.endFound;
+    }
+  }
+  return PositionOnLoop(loop, p, position);
 }
 
 CPoint2D NearestOnSegment(const CPathSegment& s, const CPoint2D& p, double& sweepTo) {

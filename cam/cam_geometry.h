@@ -29,6 +29,20 @@ bool GetCamPathPoint(const CQvxCurve& entity, int end, int32_t key, CPoint2D& po
 // Gives the three lists the units of the drawing collection.
 void CopyUnitsToCamData(CQvxCurve& entity, const CQvxCurves& drawing);
 
+// The position on loop nearest to p, as the kernel's nearest-point search
+// gives it; false when there is none.
+bool PositionOnLoop(const CQvxCurve& loop, const CPoint2D& p, GeoParam& position);
+// Stores, for every bridged piece of the entity, where its ends lie on the
+// first contour of its toolpath and colour, so that the moves need not
+// search for them again.
+void StoreBridgedPieceEnds(CQvxCurve& entity);
+// PositionOnLoop of the start (end 0) or end (end 1) of the bridged piece
+// at index of the entity's list, which lies at p: what was stored while the
+// piece, the loop and the tolerances are those it was found for, otherwise
+// searched.
+bool BridgedPieceEndOn(const CQvxCurve& entity, const CQvxCurve& loop, int index, const CQvxCurve& piece, int end,
+                       const CPoint2D& p, GeoParam& position);
+
 // Move entities: their heights and flags.
 void SetMoveInfo(CQvxCurve& entity, double startHeight, double endHeight, bool fast, bool home);
 bool GetMoveInfo(const CQvxCurve& entity, double& startHeight, double& endHeight, bool& fast, bool& home);

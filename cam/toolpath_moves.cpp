@@ -212,12 +212,6 @@ bool LoopPiece(GeoCurvePtr curve, CQvxCurve& piece) {
   return piece.SetPolylineCurve(std::move(curve));
 }
 
-bool PositionOn(const CQvxCurve& loop, const CPoint2D& p, GeoParam& at) {
-  int segment = 0;
-  CPoint2D foot;
-  return loop.NearestPoint(p, segment, foot, at);
-}
-
 void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity, int16_t key, bool inch) {
   const CQvxCurveCamData* cam = entity.GetCamData();
   const CQvxCurves* loops = GeneratedList(entity, kPaths);
@@ -232,9 +226,14 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
     if (n <= 0) continue;
     const double step = range / n;
     std::vector<const CQvxCurve*> mine;
+    std::vector<int> mineAt;  // their places in the list
     for (int k = 0; k < pieces->GetCount(); ++k)
       if (pieces->GetAt(k)->GetLayer() == key && pieces->GetAt(k)->GetColor() == loop.GetColor())
-        mine.push_back(pieces->GetAt(k));
+        mine.push_back(pieces->GetAt(k)), mineAt.push_back(k);
+    // Where the k-th piece's start (end 0) or end (end 1) lies on the loop.
+    auto pieceEndOn = [&](size_t k, int end, const CPoint2D& p, GeoParam& at) {
+      return BridgedPieceEndOn(entity, loop, mineAt[k], *mine[k], end, p, at);
+    };
     // The pieces' ends, found once for the passes under the bridge top.
     std::vector<std::pair<CPoint2D, CPoint2D>> ends;
     const CPoint2D loopStart = EndOf(loop, 0);
@@ -277,12 +276,12 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
               run.MoveXY(loopStart);
               run.MoveZ(d.top, true);
             }
-            if (Distance(loopStart, pieceStart) > kEps && PositionOn(loop, pieceStart, b) &&
+            if (Distance(loopStart, pieceStart) > kEps && pieceEndOn(k, 0, pieceStart, b) &&
                 LoopPiece(drawing::CurveToPoint(loop.GetCurve(), b), span)) {
               run.MoveZ(bridgeTop, false);
               run.FollowPath(span);
             }
-          } else if (PositionOn(loop, ends[k - 1].second, a) && PositionOn(loop, pieceStart, b) &&
+          } else if (pieceEndOn(k - 1, 1, ends[k - 1].second, a) && pieceEndOn(k, 0, pieceStart, b) &&
                      LoopPiece(drawing::CurveBetweenPoints(loop.GetCurve(), a, b), span)) {
             run.MoveZ(bridgeTop, true);
             run.FollowPath(span);
@@ -295,7 +294,7 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
         const CPoint2D& lastEnd = ends.back().second;
         CQvxCurve rest(-1);
         GeoParam a{};
-        if (Distance(lastEnd, loopStart) > kEps && PositionOn(loop, lastEnd, a) &&
+        if (Distance(lastEnd, loopStart) > kEps && pieceEndOn(mine.size() - 1, 1, lastEnd, a) &&
             LoopPiece(drawing::CurveFromPoint(loop.GetCurve(), a), rest)) {
           run.MoveZ(bridgeTop, true);
           run.FollowPath(rest);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/kernel/geo_types.h"
 #include "geometry/point2d.h"
 #include "geometry/rect_d.h"
 #include "platform/byte_stream.h"
@@ -78,6 +79,19 @@ class CBridgeList {
   double value = 1.0;  // the bridge height
 };
 
+// Where the ends of one bridged piece lie on a contour, with what the
+// search saw: kept in memory only (never saved or copied), dropped with the
+// entity's caches and whenever the path lists change.
+struct CBridgedPieceEnds {
+  bool stored = false;
+  int32_t pieceId = 0, contourId = 0;
+  const void* contourCurve = nullptr;
+  double eps = 0, absTol = 0;
+  CPoint2D start, end;
+  bool startFound = false, endFound = false;
+  GeoParam onStart{}, onEnd{};
+};
+
 class CQvxCurveCamData {
  public:
   CQvxCurveCamData();
@@ -105,6 +119,8 @@ class CQvxCurveCamData {
   CBridgeList bridges;
   double moveStartHeight = 0.0, moveEndHeight = 0.0;
   uint8_t fast = 0, home = 0, moveInfoValid = 0;
+  // One per entry of the bridged pieces' list, in its order.
+  std::vector<CBridgedPieceEnds> bridgedPieceEnds;
 
   // The three path lists are made when first asked for: most entities with
   // machining data (the scratch moves of an export) never hold a path.
