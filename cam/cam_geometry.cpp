@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drawing/cam_data.h"
+#include "drawing/curve_pieces.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
 #include "geometry/kernel/geo_curve.h"
@@ -88,6 +89,25 @@ CQvxCurve* AddGenerated(CQvxCurve& entity, PathList list, int32_t toolpathId) {
   return e;
 }
 
+namespace {
+
+// As the moves compare points with a contour's start.
+constexpr double kSpanEps = 1e-7;
+
+// The part of a contour as the moves travel it: its segments and its end;
+// false when there is none.
+bool SpanSegments(GeoCurvePtr curve, CBridgedSpan& span) {
+  if (!curve) return false;
+  CQvxCurve piece(-1);
+  piece.SetKind(drawing::kKindPolyline);
+  if (!piece.SetPolylineCurve(std::move(curve))) return false;
+  piece.GetSegments(span.segments, true);
+  piece.GetEndPoint(1, span.end);
+  return true;
+}
+
+}  // namespace
+
 bool PositionOnLoop(const CQvxCurve& loop, const CPoint2D& p, GeoParam& position) {
   int segment = 0;
   CPoint2D foot;
@@ -102,6 +122,7 @@ void StoreBridgedPieceEnds(CQvxCurve& entity) {
   const CQvxCurves* pieces = cam->FindPaths(kBridgedPieces);
   if (!loops || !pieces) return;
   cam->bridgedPieceEnds.resize(static_cast<size_t>(pieces->GetCount()));
+  std::vector<const CQvxCurve*> paired(cam->bridgedPieceEnds.size(), nullptr);
   for (int k = 0; k < pieces->GetCount(); ++k) {
     const CQvxCurve& piece = *pieces->GetAt(k);
     const CQvxCurve* loop = nullptr;
@@ -117,7 +138,60 @@ void StoreBridgedPieceEnds(CQvxCurve& entity) {
     ends.startFound = PositionOnLoop(*loop, ends.start, ends.onStart);
     ends.endFound = PositionOnLoop(*loop, ends.end, ends.onEnd);
     ends.stored = true;
+    paired[static_cast<size_t>(k)] = loop;
   }
+  // The spans, each contour's pieces in the list's order.
+  std::vector<bool> done(paired.size(), false);
+  for (size_t k = 0; k < paired.size(); ++k) {
+    if (!paired[k] || done[k]) continue;
+    const CQvxCurve& loop = *paired[k];
+    CPoint2D loopStart;
+    loop.GetEndPoint(0, loopStart);
+    CBridgedPieceEnds* previous = nullptr;
+    int32_t previousId = 0;
+    for (size_t j = k; j < paired.size(); ++j) {
+      if (paired[j] != &loop) continue;
+      done[j] = true;
+      CBridgedPieceEnds& ends = cam->bridgedPieceEnds[j];
+      ends.spansStored = true;
+      ends.contourStart = loopStart;
+      if (!previous) {
+        ends.first = true;
+        ends.before.travelled = Distance(loopStart, ends.start) > kSpanEps && ends.startFound &&
+                                SpanSegments(drawing::CurveToPoint(loop.GetCurve(), ends.onStart), ends.before);
+      } else {
+        ends.previousPieceId = previousId;
+        ends.previousEnd = previous->end;
+        ends.before.travelled =
+            previous->endFound && ends.startFound &&
+            SpanSegments(drawing::CurveBetweenPoints(loop.GetCurve(), previous->onEnd, ends.onStart), ends.before);
+      }
+      previous = &ends;
+      previousId = pieces->GetAt(static_cast<int>(j))->GetId();
+    }
+    previous->last = true;
+    previous->after.travelled =
+        Distance(previous->end, loopStart) > kSpanEps && previous->endFound &&
+        SpanSegments(drawing::CurveFromPoint(loop.GetCurve(), previous->onEnd), previous->after);
+  }
+}
+
+const CBridgedSpan* StoredBridgedSpan(const CQvxCurve& entity, const CQvxCurve& loop, const CPoint2D& loopStart,
+                                      int index, const CQvxCurve& piece, const CPoint2D& pieceStart,
+                                      const CPoint2D& pieceEnd, const CQvxCurve* previous,
+                                      const CPoint2D& previousEnd, bool after) {
+  const CQvxCurveCamData* cam = entity.GetCamData();
+  if (!cam || index < 0 || static_cast<size_t>(index) >= cam->bridgedPieceEnds.size()) return nullptr;
+  const CBridgedPieceEnds& e = cam->bridgedPieceEnds[static_cast<size_t>(index)];
+  auto same = [](const CPoint2D& a, const CPoint2D& b) { return a.x == b.x && a.y == b.y; };
+  if (!e.stored || !e.spansStored || e.pieceId != piece.GetId() || e.contourId != loop.GetId() ||
+      e.contourCurve != loop.GetCurve() || e.eps != GeoEps || e.absTol != GeoAbsTol || !same(e.start, pieceStart) ||
+      !same(e.end, pieceEnd) || !same(e.contourStart, loopStart))
+    return nullptr;
+  if (after) return e.last ? &e.after : nullptr;
+  if (!previous) return e.first ? &e.before : nullptr;
+  if (e.first || e.previousPieceId != previous->GetId() || !same(e.previousEnd, previousEnd)) return nullptr;
+  return &e.before;
 }
 
 bool BridgedPieceEndOn(const CQvxCurve& entity, const CQvxCurve& loop, int index, const CQvxCurve& piece, int end,

@@ -15,6 +15,7 @@
 class CQvxCurve;
 class CQvxCurves;
 struct CPathSegment;
+struct CBridgedSpan;
 
 namespace cam {
 
@@ -36,6 +37,16 @@ bool PositionOnLoop(const CQvxCurve& loop, const CPoint2D& p, GeoParam& position
 // first contour of its toolpath and colour, so that the moves need not
 // search for them again.
 void StoreBridgedPieceEnds(CQvxCurve& entity);
+// The span stored for the bridged piece at index of the entity's list,
+// whose ends are pieceStart and pieceEnd: the one travelled before it (from
+// previous, which ends at previousEnd, or from the loop's start when
+// previous is null) or, with after, the one after it to the loop's end.
+// Null unless it was stored for this loop, starting at loopStart, for
+// these pieces and the tolerances of now.
+const CBridgedSpan* StoredBridgedSpan(const CQvxCurve& entity, const CQvxCurve& loop, const CPoint2D& loopStart,
+                                      int index, const CQvxCurve& piece, const CPoint2D& pieceStart,
+                                      const CPoint2D& pieceEnd, const CQvxCurve* previous,
+                                      const CPoint2D& previousEnd, bool after);
 // PositionOnLoop of the start (end 0) or end (end 1) of the bridged piece
 // at index of the entity's list, which lies at p: what was stored while the
 // piece, the loop and the tolerances are those it was found for, otherwise

@@ -59,22 +59,25 @@ class MoveWriter {
     switch (path.GetKind()) {
       case kKindLine: Line(EndOf(path, 1), false); break;
       case kKindPoint: Vertical(to, false); break;
-      case kKindPolyline: {
+      case kKindPolyline:
         path.GetSegments(segments_, true);
-        bool afterArc = false;
-        for (size_t k = 0; k < segments_.size(); ++k) {
-          const CPathSegment& s = segments_[k];
-          if (s.arc) {
-            post_.ArcMoveXY(s.cx, s.cy, s.radius, s.startAngle, s.sweep, s.sweep < 0 ? -1 : 1, s.ex, s.ey, tolerance_,
-                            k == 0);
-          } else {
-            post_.FeedMoveXY(s.ex, s.ey, k == 0 || afterArc);
-          }
-          afterArc = s.arc;
-        }
+        Segments(segments_);
         break;
-      }
       default: break;
+    }
+  }
+  // A feed along a polyline's segments.
+  void Segments(const std::vector<CPathSegment>& segments) {
+    bool afterArc = false;
+    for (size_t k = 0; k < segments.size(); ++k) {
+      const CPathSegment& s = segments[k];
+      if (s.arc) {
+        post_.ArcMoveXY(s.cx, s.cy, s.radius, s.startAngle, s.sweep, s.sweep < 0 ? -1 : 1, s.ex, s.ey, tolerance_,
+                        k == 0);
+      } else {
+        post_.FeedMoveXY(s.ex, s.ey, k == 0 || afterArc);
+      }
+      afterArc = s.arc;
     }
   }
 
@@ -128,6 +131,15 @@ class MoveRun {
       Finish(e, kFeedColour, height, height, false, false);
     }
     point = end;
+  }
+
+  // Whether the moves go straight to a writer.
+  bool Writes() const { return writer_ != nullptr; }
+  // A span stored with the bridged pieces, as FollowPath of it; only when
+  // the moves go to a writer.
+  void FollowSpan(const CBridgedSpan& span) {
+    writer_->Segments(span.segments);
+    point = span.end;
   }
 
   void ToSafeHomeAndHomeHeight() {
@@ -237,6 +249,14 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
     // The pieces' ends, found once for the passes under the bridge top.
     std::vector<std::pair<CPoint2D, CPoint2D>> ends;
     const CPoint2D loopStart = EndOf(loop, 0);
+    // The span before the k-th piece (or after it) stored with the pieces;
+    // null when the moves become entities or nothing holds for them.
+    auto storedSpan = [&](size_t k, bool after) -> const CBridgedSpan* {
+      if (!run.Writes()) return nullptr;
+      return StoredBridgedSpan(entity, loop, loopStart, mineAt[k], *mine[k], ends[k].first, ends[k].second,
+                               k > 0 && !after ? mine[k - 1] : nullptr, k > 0 ? ends[k - 1].second : CPoint2D(),
+                               after);
+    };
     for (int i = 1; i <= n; ++i) {
       const double z = d.passTop - i * step;
       if (z > bridgeTop - kEps) {
@@ -270,12 +290,17 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
           run.lastPass = true;
           CQvxCurve span(-1);
           GeoParam a{}, b{};
-          if (k == 0) {
-            if (i == 1) {
-              run.MoveZ(run.safe, true);
-              run.MoveXY(loopStart);
-              run.MoveZ(d.top, true);
+          if (k == 0 && i == 1) {
+            run.MoveZ(run.safe, true);
+            run.MoveXY(loopStart);
+            run.MoveZ(d.top, true);
+          }
+          if (const CBridgedSpan* stored = storedSpan(k, false)) {
+            if (stored->travelled) {
+              run.MoveZ(bridgeTop, k != 0);
+              run.FollowSpan(*stored);
             }
+          } else if (k == 0) {
             if (Distance(loopStart, pieceStart) > kEps && pieceEndOn(k, 0, pieceStart, b) &&
                 LoopPiece(drawing::CurveToPoint(loop.GetCurve(), b), span)) {
               run.MoveZ(bridgeTop, false);
@@ -294,8 +319,13 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
         const CPoint2D& lastEnd = ends.back().second;
         CQvxCurve rest(-1);
         GeoParam a{};
-        if (Distance(lastEnd, loopStart) > kEps && pieceEndOn(mine.size() - 1, 1, lastEnd, a) &&
-            LoopPiece(drawing::CurveFromPoint(loop.GetCurve(), a), rest)) {
+        if (const CBridgedSpan* stored = storedSpan(mine.size() - 1, true)) {
+          if (stored->travelled) {
+            run.MoveZ(bridgeTop, true);
+            run.FollowSpan(*stored);
+          }
+        } else if (Distance(lastEnd, loopStart) > kEps && pieceEndOn(mine.size() - 1, 1, lastEnd, a) &&
+                   LoopPiece(drawing::CurveFromPoint(loop.GetCurve(), a), rest)) {
           run.MoveZ(bridgeTop, true);
           run.FollowPath(rest);
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "geometry/kernel/geo_types.h"
+#include "geometry/path_segment.h"
 #include "geometry/point2d.h"
 #include "geometry/rect_d.h"
 #include "platform/byte_stream.h"
@@ -80,8 +81,16 @@ class CBridgeList {
 };
 
 // Where the ends of one bridged piece lie on a contour, with what the
-// search saw: kept in memory only (never saved or copied), dropped with the
-// entity's caches and whenever the path lists change.
+// search saw, and the spans of the contour travelled at the bridge top
+// before the piece (from the contour's start for its first piece) and, for
+// its last piece, after it: kept in memory only (never saved or copied),
+// dropped with the entity's caches and whenever the path lists change.
+struct CBridgedSpan {
+  bool travelled = false;
+  std::vector<CPathSegment> segments;
+  CPoint2D end;
+};
+
 struct CBridgedPieceEnds {
   bool stored = false;
   int32_t pieceId = 0, contourId = 0;
@@ -90,6 +99,12 @@ struct CBridgedPieceEnds {
   CPoint2D start, end;
   bool startFound = false, endFound = false;
   GeoParam onStart{}, onEnd{};
+  // The spans: the previous piece (none for the contour's first) and where
+  // it ends, the contour's start; the one after only on the last piece.
+  bool spansStored = false, first = false, last = false;
+  int32_t previousPieceId = 0;
+  CPoint2D previousEnd, contourStart;
+  CBridgedSpan before, after;
 };
 
 class CQvxCurveCamData {

@@ -416,7 +416,8 @@ TEST_F(MovesTest, StoredBridgedPieceEndsWriteWhatASearchWrites) {
   CQvxCurveCamData& cam = *part.GetCamData(false);
   const CQvxCurves& pieces = *cam.FindPaths(kBridgedPieces);
   ASSERT_EQ(cam.bridgedPieceEnds.size(), static_cast<size_t>(pieces.GetCount()));
-  for (const CBridgedPieceEnds& ends : cam.bridgedPieceEnds) EXPECT_TRUE(ends.stored && ends.startFound && ends.endFound);
+  for (const CBridgedPieceEnds& ends : cam.bridgedPieceEnds)
+    EXPECT_TRUE(ends.stored && ends.spansStored && ends.startFound && ends.endFound);
   platform::testing::TempDir dir;
   auto writeBoth = [&] {
     const std::string name = dir.File("job.ngc");
