@@ -139,6 +139,12 @@ void StoreBridgedPieceEnds(CQvxCurve& entity) {
     ends.endFound = PositionOnLoop(*loop, ends.end, ends.onEnd);
     ends.stored = true;
     paired[static_cast<size_t>(k)] = loop;
+    ends.pieceCurve = piece.GetCurve();
+    if (piece.GetKind() == drawing::kKindPolyline) {
+      piece.GetSegments(ends.piece.segments, true);
+      ends.piece.end = ends.end;
+      ends.pieceStored = true;
+    }
   }
   // The spans, each contour's pieces in the list's order.
   std::vector<bool> done(paired.size(), false);
@@ -174,6 +180,18 @@ void StoreBridgedPieceEnds(CQvxCurve& entity) {
         Distance(previous->end, loopStart) > kSpanEps && previous->endFound &&
         SpanSegments(drawing::CurveFromPoint(loop.GetCurve(), previous->onEnd), previous->after);
   }
+}
+
+const CBridgedPieceEnds* StoredBridgedPiece(const CQvxCurve& entity, const CQvxCurve& loop, const CPoint2D& loopStart,
+                                            int index, const CQvxCurve& piece) {
+  const CQvxCurveCamData* cam = entity.GetCamData();
+  if (!cam || index < 0 || static_cast<size_t>(index) >= cam->bridgedPieceEnds.size()) return nullptr;
+  const CBridgedPieceEnds& e = cam->bridgedPieceEnds[static_cast<size_t>(index)];
+  if (!e.stored || !e.spansStored || !e.pieceStored || e.pieceId != piece.GetId() || e.pieceCurve != piece.GetCurve() ||
+      e.contourId != loop.GetId() || e.contourCurve != loop.GetCurve() || e.eps != GeoEps || e.absTol != GeoAbsTol ||
+      e.contourStart.x != loopStart.x || e.contourStart.y != loopStart.y)
+    return nullptr;
+  return &e;
 }
 
 const CBridgedSpan* StoredBridgedSpan(const CQvxCurve& entity, const CQvxCurve& loop, const CPoint2D& loopStart,

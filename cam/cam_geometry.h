@@ -16,6 +16,7 @@ class CQvxCurve;
 class CQvxCurves;
 struct CPathSegment;
 struct CBridgedSpan;
+struct CBridgedPieceEnds;
 
 namespace cam {
 
@@ -37,6 +38,14 @@ bool PositionOnLoop(const CQvxCurve& loop, const CPoint2D& p, GeoParam& position
 // first contour of its toolpath and colour, so that the moves need not
 // search for them again.
 void StoreBridgedPieceEnds(CQvxCurve& entity);
+// What was stored for the bridged piece at index of the entity's list when
+// the pieces were made, its ends and its segments, while it is that piece
+// (its id and curve), the loop (its id, curve and start) is the one it was
+// stored for and the tolerances are those of then; null otherwise. The
+// stored ends and segments stand for the piece's own: the entity's caches
+// go whenever its generated geometry changes.
+const CBridgedPieceEnds* StoredBridgedPiece(const CQvxCurve& entity, const CQvxCurve& loop, const CPoint2D& loopStart,
+                                            int index, const CQvxCurve& piece);
 // The span stored for the bridged piece at index of the entity's list,
 // whose ends are pieceStart and pieceEnd: the one travelled before it (from
 // previous, which ends at previousEnd, or from the loop's start when

@@ -248,6 +248,7 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
     };
     // The pieces' ends, found once for the passes under the bridge top.
     std::vector<std::pair<CPoint2D, CPoint2D>> ends;
+    std::vector<const CBridgedPieceEnds*> storedPieces;  // what was stored for them, if anything holds
     const CPoint2D loopStart = EndOf(loop, 0);
     // The span before the k-th piece (or after it) stored with the pieces;
     // null when the moves become entities or nothing holds for them.
@@ -273,7 +274,15 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
       }
       const bool belowBefore = bridgeTop + kEps >= z + step;
       if (ends.empty())
-        for (const CQvxCurve* piece : mine) ends.emplace_back(EndOf(*piece, 0), EndOf(*piece, 1));
+        for (size_t k = 0; k < mine.size(); ++k) {
+          const CBridgedPieceEnds* s = run.Writes() ? StoredBridgedPiece(entity, loop, loopStart, mineAt[k], *mine[k])
+                                                    : nullptr;
+          storedPieces.push_back(s);
+          if (s)
+            ends.emplace_back(s->start, s->end);
+          else
+            ends.emplace_back(EndOf(*mine[k], 0), EndOf(*mine[k], 1));
+        }
       for (size_t k = 0; k < mine.size(); ++k) {
         const CQvxCurve& piece = *mine[k];
         const CPoint2D& pieceStart = ends[k].first;
@@ -288,8 +297,6 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
           // The first pass under the bridge top travels the whole loop, the
           // spans over the bridges at the bridge top.
           run.lastPass = true;
-          CQvxCurve span(-1);
-          GeoParam a{}, b{};
           if (k == 0 && i == 1) {
             run.MoveZ(run.safe, true);
             run.MoveXY(loopStart);
@@ -300,34 +307,43 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
               run.MoveZ(bridgeTop, k != 0);
               run.FollowSpan(*stored);
             }
-          } else if (k == 0) {
-            if (Distance(loopStart, pieceStart) > kEps && pieceEndOn(k, 0, pieceStart, b) &&
-                LoopPiece(drawing::CurveToPoint(loop.GetCurve(), b), span)) {
-              run.MoveZ(bridgeTop, false);
+          } else {
+            CQvxCurve span(-1);
+            GeoParam a{}, b{};
+            if (k == 0) {
+              if (Distance(loopStart, pieceStart) > kEps && pieceEndOn(k, 0, pieceStart, b) &&
+                  LoopPiece(drawing::CurveToPoint(loop.GetCurve(), b), span)) {
+                run.MoveZ(bridgeTop, false);
+                run.FollowPath(span);
+              }
+            } else if (pieceEndOn(k - 1, 1, ends[k - 1].second, a) && pieceEndOn(k, 0, pieceStart, b) &&
+                       LoopPiece(drawing::CurveBetweenPoints(loop.GetCurve(), a, b), span)) {
+              run.MoveZ(bridgeTop, true);
               run.FollowPath(span);
             }
-          } else if (pieceEndOn(k - 1, 1, ends[k - 1].second, a) && pieceEndOn(k, 0, pieceStart, b) &&
-                     LoopPiece(drawing::CurveBetweenPoints(loop.GetCurve(), a, b), span)) {
-            run.MoveZ(bridgeTop, true);
-            run.FollowPath(span);
           }
         }
         run.MoveZ(z, false);
-        run.FollowPath(piece, ends[k].second);
+        if (storedPieces[k])
+          run.FollowSpan(storedPieces[k]->piece);
+        else
+          run.FollowPath(piece, ends[k].second);
       }
       if (!belowBefore && !mine.empty()) {
         const CPoint2D& lastEnd = ends.back().second;
-        CQvxCurve rest(-1);
-        GeoParam a{};
         if (const CBridgedSpan* stored = storedSpan(mine.size() - 1, true)) {
           if (stored->travelled) {
             run.MoveZ(bridgeTop, true);
             run.FollowSpan(*stored);
           }
-        } else if (Distance(lastEnd, loopStart) > kEps && pieceEndOn(mine.size() - 1, 1, lastEnd, a) &&
-                   LoopPiece(drawing::CurveFromPoint(loop.GetCurve(), a), rest)) {
-          run.MoveZ(bridgeTop, true);
-          run.FollowPath(rest);
+        } else {
+          CQvxCurve rest(-1);
+          GeoParam a{};
+          if (Distance(lastEnd, loopStart) > kEps && pieceEndOn(mine.size() - 1, 1, lastEnd, a) &&
+              LoopPiece(drawing::CurveFromPoint(loop.GetCurve(), a), rest)) {
+            run.MoveZ(bridgeTop, true);
+            run.FollowPath(rest);
+          }
         }
       }
       if (i == n) run.MoveZ(run.safe, true);

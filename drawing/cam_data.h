@@ -105,6 +105,10 @@ struct CBridgedPieceEnds {
   int32_t previousPieceId = 0;
   CPoint2D previousEnd, contourStart;
   CBridgedSpan before, after;
+  // The piece itself as the moves follow it, when it is a polyline.
+  const void* pieceCurve = nullptr;
+  bool pieceStored = false;
+  CBridgedSpan piece;
 };
 
 class CQvxCurveCamData {
