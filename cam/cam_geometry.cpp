@@ -27,7 +27,7 @@ CQvxCurves* List(const CQvxCurve& entity, PathList list) {
 void RemoveCamGeometry(CQvxCurve& entity, PathList list, int32_t key) {
   CQvxCurves* c = List(entity, list);
   if (!c) return;
-  if (list != kPreDrillPoints) entity.GetCamData(false)->bridgedPieceEnds.clear();
+  if (list != kPreDrillPoints) entity.GetCamData(false)->ClearBridgedMoves();
   for (int i = c->GetCount() - 1; i >= 0; --i)
     if (key < 0 || c->GetAt(i)->GetLayer() == -key) c->RemoveAt(i);
 }
@@ -79,7 +79,7 @@ bool GetMoveInfo(const CQvxCurve& entity, double& startHeight, double& endHeight
 
 CQvxCurve* AddGenerated(CQvxCurve& entity, PathList list, int32_t toolpathId) {
   CQvxCurveCamData& cam = *entity.GetCamData(true);
-  if (list != kPreDrillPoints) cam.bridgedPieceEnds.clear();
+  if (list != kPreDrillPoints) cam.ClearBridgedMoves();
   CQvxCurves& c = cam.Paths(list);
   CQvxCurve* e = c.GetAt(c.AddNew());
   e->SetLayer(static_cast<int16_t>(-toolpathId));
@@ -117,7 +117,7 @@ bool PositionOnLoop(const CQvxCurve& loop, const CPoint2D& p, GeoParam& position
 void StoreBridgedPieceEnds(CQvxCurve& entity) {
   CQvxCurveCamData* cam = entity.GetCamData(false);
   if (!cam) return;
-  cam->bridgedPieceEnds.clear();
+  cam->ClearBridgedMoves();
   const CQvxCurves* loops = cam->FindPaths(kPaths);
   const CQvxCurves* pieces = cam->FindPaths(kBridgedPieces);
   if (!loops || !pieces) return;
@@ -180,35 +180,73 @@ void StoreBridgedPieceEnds(CQvxCurve& entity) {
         Distance(previous->end, loopStart) > kSpanEps && previous->endFound &&
         SpanSegments(drawing::CurveFromPoint(loop.GetCurve(), previous->onEnd), previous->after);
   }
+  // The contours followed whole and the pieces the moves pair with each.
+  cam->bridgedContours.resize(static_cast<size_t>(loops->GetCount()));
+  for (int i = 0; i < loops->GetCount(); ++i) {
+    const CQvxCurve& loop = *loops->GetAt(i);
+    CBridgedContour& c = cam->bridgedContours[static_cast<size_t>(i)];
+    if (loop.GetKind() != drawing::kKindPolyline || !loop.GetEndPoint(0, c.start)) continue;
+    c.contourId = loop.GetId();
+    c.contourCurve = loop.GetCurve();
+    c.eps = GeoEps, c.absTol = GeoAbsTol;
+    loop.GetSegments(c.path.segments, true);
+    loop.GetEndPoint(1, c.path.end);
+    for (int k = 0; k < pieces->GetCount(); ++k)
+      if (pieces->GetAt(k)->GetLayer() == loop.GetLayer() && pieces->GetAt(k)->GetColor() == loop.GetColor())
+        c.pieces.push_back(k);
+    c.stored = true;
+  }
+  cam->bridgedLists[0] = loops, cam->bridgedLists[1] = pieces;
+  cam->bridgedStamps[0] = loops->EditStamp(), cam->bridgedStamps[1] = pieces->EditStamp();
+}
+
+const CBridgedContour* StoredBridgedContour(const CQvxCurve& entity, int index, const CQvxCurve& loop) {
+  const CQvxCurveCamData* cam = entity.GetCamData();
+  if (!cam || index < 0 || static_cast<size_t>(index) >= cam->bridgedContours.size()) return nullptr;
+  const CQvxCurves* loops = cam->FindPaths(kPaths);
+  const CQvxCurves* pieces = cam->FindPaths(kBridgedPieces);
+  if (!loops || !pieces || cam->bridgedLists[0] != loops || cam->bridgedLists[1] != pieces ||
+      cam->bridgedStamps[0] != loops->EditStamp() || cam->bridgedStamps[1] != pieces->EditStamp() ||
+      cam->bridgedPieceEnds.size() != static_cast<size_t>(pieces->GetCount()))
+    return nullptr;
+  const CBridgedContour& c = cam->bridgedContours[static_cast<size_t>(index)];
+  if (!c.stored || c.contourId != loop.GetId() || c.contourCurve != loop.GetCurve() || c.eps != GeoEps ||
+      c.absTol != GeoAbsTol)
+    return nullptr;
+  return &c;
 }
 
 const CBridgedPieceEnds* StoredBridgedPiece(const CQvxCurve& entity, const CQvxCurve& loop, const CPoint2D& loopStart,
-                                            int index, const CQvxCurve& piece) {
+                                            int index, const CQvxCurve* piece) {
   const CQvxCurveCamData* cam = entity.GetCamData();
   if (!cam || index < 0 || static_cast<size_t>(index) >= cam->bridgedPieceEnds.size()) return nullptr;
   const CBridgedPieceEnds& e = cam->bridgedPieceEnds[static_cast<size_t>(index)];
-  if (!e.stored || !e.spansStored || !e.pieceStored || e.pieceId != piece.GetId() || e.pieceCurve != piece.GetCurve() ||
-      e.contourId != loop.GetId() || e.contourCurve != loop.GetCurve() || e.eps != GeoEps || e.absTol != GeoAbsTol ||
+  if (!e.stored || !e.spansStored || !e.pieceStored ||
+      (piece && (e.pieceId != piece->GetId() || e.pieceCurve != piece->GetCurve())) || e.contourId != loop.GetId() || e.contourCurve != loop.GetCurve() || e.eps != GeoEps || e.absTol != GeoAbsTol ||
       e.contourStart.x != loopStart.x || e.contourStart.y != loopStart.y)
     return nullptr;
   return &e;
 }
 
 const CBridgedSpan* StoredBridgedSpan(const CQvxCurve& entity, const CQvxCurve& loop, const CPoint2D& loopStart,
-                                      int index, const CQvxCurve& piece, const CPoint2D& pieceStart,
-                                      const CPoint2D& pieceEnd, const CQvxCurve* previous,
+                                      int index, const CQvxCurve* piece, const CPoint2D& pieceStart,
+                                      const CPoint2D& pieceEnd, int previousIndex, const CQvxCurve* previous,
                                       const CPoint2D& previousEnd, bool after) {
   const CQvxCurveCamData* cam = entity.GetCamData();
-  if (!cam || index < 0 || static_cast<size_t>(index) >= cam->bridgedPieceEnds.size()) return nullptr;
+  const size_t count = cam ? cam->bridgedPieceEnds.size() : 0;
+  if (index < 0 || static_cast<size_t>(index) >= count) return nullptr;
   const CBridgedPieceEnds& e = cam->bridgedPieceEnds[static_cast<size_t>(index)];
   auto same = [](const CPoint2D& a, const CPoint2D& b) { return a.x == b.x && a.y == b.y; };
-  if (!e.stored || !e.spansStored || e.pieceId != piece.GetId() || e.contourId != loop.GetId() ||
+  if (!e.stored || !e.spansStored || (piece && e.pieceId != piece->GetId()) || e.contourId != loop.GetId() ||
       e.contourCurve != loop.GetCurve() || e.eps != GeoEps || e.absTol != GeoAbsTol || !same(e.start, pieceStart) ||
       !same(e.end, pieceEnd) || !same(e.contourStart, loopStart))
     return nullptr;
   if (after) return e.last ? &e.after : nullptr;
-  if (!previous) return e.first ? &e.before : nullptr;
-  if (e.first || e.previousPieceId != previous->GetId() || !same(e.previousEnd, previousEnd)) return nullptr;
+  if (previousIndex < 0) return e.first ? &e.before : nullptr;
+  if (static_cast<size_t>(previousIndex) >= count) return nullptr;
+  const int32_t previousId =
+      previous ? previous->GetId() : cam->bridgedPieceEnds[static_cast<size_t>(previousIndex)].pieceId;
+  if (e.first || e.previousPieceId != previousId || !same(e.previousEnd, previousEnd)) return nullptr;
   return &e.before;
 }
 

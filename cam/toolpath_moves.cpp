@@ -237,11 +237,18 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
     const int n = CToolpath::PassCount(range, d.stepdown);
     if (n <= 0) continue;
     const double step = range / n;
+    // What was stored for the loop when the pieces were made, while both
+    // lists hold what they held then: its pieces need not be looked at.
+    const CBridgedContour* contour = run.Writes() ? StoredBridgedContour(entity, li, loop) : nullptr;
     std::vector<const CQvxCurve*> mine;
     std::vector<int> mineAt;  // their places in the list
-    for (int k = 0; k < pieces->GetCount(); ++k)
-      if (pieces->GetAt(k)->GetLayer() == key && pieces->GetAt(k)->GetColor() == loop.GetColor())
-        mine.push_back(pieces->GetAt(k)), mineAt.push_back(k);
+    if (contour) {
+      for (int k : contour->pieces) mine.push_back(pieces->GetAt(k)), mineAt.push_back(k);
+    } else {
+      for (int k = 0; k < pieces->GetCount(); ++k)
+        if (pieces->GetAt(k)->GetLayer() == key && pieces->GetAt(k)->GetColor() == loop.GetColor())
+          mine.push_back(pieces->GetAt(k)), mineAt.push_back(k);
+    }
     // Where the k-th piece's start (end 0) or end (end 1) lies on the loop.
     auto pieceEndOn = [&](size_t k, int end, const CPoint2D& p, GeoParam& at) {
       return BridgedPieceEndOn(entity, loop, mineAt[k], *mine[k], end, p, at);
@@ -249,14 +256,22 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
     // The pieces' ends, found once for the passes under the bridge top.
     std::vector<std::pair<CPoint2D, CPoint2D>> ends;
     std::vector<const CBridgedPieceEnds*> storedPieces;  // what was stored for them, if anything holds
-    const CPoint2D loopStart = EndOf(loop, 0);
+    const CPoint2D loopStart = contour ? contour->start : EndOf(loop, 0);
+    auto followLoop = [&] {
+      if (contour)
+        run.FollowSpan(contour->path);
+      else
+        run.FollowPath(loop);
+    };
     // The span before the k-th piece (or after it) stored with the pieces;
     // null when the moves become entities or nothing holds for them.
     auto storedSpan = [&](size_t k, bool after) -> const CBridgedSpan* {
       if (!run.Writes()) return nullptr;
-      return StoredBridgedSpan(entity, loop, loopStart, mineAt[k], *mine[k], ends[k].first, ends[k].second,
-                               k > 0 && !after ? mine[k - 1] : nullptr, k > 0 ? ends[k - 1].second : CPoint2D(),
-                               after);
+      const bool withPrevious = k > 0 && !after;
+      return StoredBridgedSpan(entity, loop, loopStart, mineAt[k], contour ? nullptr : mine[k], ends[k].first,
+                               ends[k].second, withPrevious ? mineAt[k - 1] : -1,
+                               withPrevious && !contour ? mine[k - 1] : nullptr,
+                               k > 0 ? ends[k - 1].second : CPoint2D(), after);
     };
     for (int i = 1; i <= n; ++i) {
       const double z = d.passTop - i * step;
@@ -268,15 +283,16 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
           run.MoveZ(d.top, true);
         }
         run.MoveZ(z, false);
-        run.FollowPath(loop);
+        followLoop();
         if (i == n && bridgeTop < kEps) run.MoveZ(run.safe, true);
         continue;
       }
       const bool belowBefore = bridgeTop + kEps >= z + step;
       if (ends.empty())
         for (size_t k = 0; k < mine.size(); ++k) {
-          const CBridgedPieceEnds* s = run.Writes() ? StoredBridgedPiece(entity, loop, loopStart, mineAt[k], *mine[k])
-                                                    : nullptr;
+          const CBridgedPieceEnds* s =
+              run.Writes() ? StoredBridgedPiece(entity, loop, loopStart, mineAt[k], contour ? nullptr : mine[k])
+                           : nullptr;
           storedPieces.push_back(s);
           if (s)
             ends.emplace_back(s->start, s->end);

@@ -111,6 +111,19 @@ struct CBridgedPieceEnds {
   CBridgedSpan piece;
 };
 
+// A contour of the bridged pieces' lists as the moves follow it whole, and
+// the pieces (their places in the list) the moves pair with it; kept and
+// dropped as the pieces' ends are.
+struct CBridgedContour {
+  bool stored = false;
+  int32_t contourId = 0;
+  const void* contourCurve = nullptr;
+  double eps = 0, absTol = 0;
+  CPoint2D start;
+  CBridgedSpan path;
+  std::vector<int> pieces;
+};
+
 class CQvxCurveCamData {
  public:
   CQvxCurveCamData();
@@ -138,8 +151,17 @@ class CQvxCurveCamData {
   CBridgeList bridges;
   double moveStartHeight = 0.0, moveEndHeight = 0.0;
   uint8_t fast = 0, home = 0, moveInfoValid = 0;
-  // One per entry of the bridged pieces' list, in its order.
+  // One per entry of the bridged pieces' list, in its order; one per entry
+  // of the contours' list; the two lists and their edit stamps then.
   std::vector<CBridgedPieceEnds> bridgedPieceEnds;
+  std::vector<CBridgedContour> bridgedContours;
+  const CQvxCurves* bridgedLists[2] = {nullptr, nullptr};
+  uint64_t bridgedStamps[2] = {0, 0};
+  void ClearBridgedMoves() {
+    bridgedPieceEnds.clear();
+    bridgedContours.clear();
+    bridgedLists[0] = bridgedLists[1] = nullptr;
+  }
 
   // The three path lists are made when first asked for: most entities with
   // machining data (the scratch moves of an export) never hold a path.

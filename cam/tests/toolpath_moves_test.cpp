@@ -401,8 +401,9 @@ TEST_F(MovesTest, BridgedContoursNeverCutThroughABridgeBelowItsTop) {
 
 // Where the bridged pieces' ends lie on their contours is stored when the
 // pieces are made; the moves written from it are those of a fresh search,
-// also for a second toolpath's pieces on the same part and once the part
-// has moved (the stored ends go with the entity's caches).
+// also for a second toolpath's pieces on the same part, once the part has
+// moved (the stored ends go with the entity's caches) and once the pieces'
+// list changed.
 TEST_F(MovesTest, StoredBridgedPieceEndsWriteWhatASearchWrites) {
   CQvxCurve& part = MakeRegion(c_, Box(0, 0, 60, 40), {Box(20, 15, 40, 25)});
   for (const CPoint2D& at : {CPoint2D(30, -2), CPoint2D(62, 20), CPoint2D(30, 17), CPoint2D(-2, 30)})
@@ -436,10 +437,23 @@ TEST_F(MovesTest, StoredBridgedPieceEndsWriteWhatASearchWrites) {
       StoreBridgedPieceEnds(part);
     }
     const std::string stored = writeBoth();
-    cam.bridgedPieceEnds.clear();
+    cam.ClearBridgedMoves();
     EXPECT_EQ(stored, writeBoth()) << dx;
     EXPECT_NE(stored.find(" Z-8.000\n"), std::string::npos);  // the spans over the bridges
   }
+  // The list changed behind the stored ends' back, one piece for another
+  // (the count the same): nothing stored stands for its places any more,
+  // and the moves are those of a search.
+  StoreBridgedPieceEnds(part);
+  const CQvxCurves& loops = *cam.FindPaths(kPaths);
+  for (int i = 0; i < loops.GetCount(); ++i) EXPECT_NE(StoredBridgedContour(part, i, *loops.GetAt(i)), nullptr) << i;
+  CQvxCurves& list = cam.Paths(kBridgedPieces);
+  list.AddCopy(*list.GetAt(2), nullptr, -999);
+  list.RemoveAt(0);
+  for (int i = 0; i < loops.GetCount(); ++i) EXPECT_EQ(StoredBridgedContour(part, i, *loops.GetAt(i)), nullptr) << i;
+  const std::string stale = writeBoth();
+  cam.ClearBridgedMoves();
+  EXPECT_EQ(stale, writeBoth());
 }
 
 // ---- the outside reader ----
