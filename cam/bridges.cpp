@@ -133,7 +133,11 @@ void MakeBridgedPieces(CQvxCurve& entity, const CToolpath& toolpath, double cutt
   RemoveCamGeometry(entity, kBridgedPieces, id);
   RemoveCamGeometry(entity, kPreDrillPoints, id);
   CQvxCurveCamData* cam = entity.GetCamData(false);
-  if (!cam || cam->bridges.GetCount() == 0) return;
+  if (!cam) return;
+  if (cam->bridges.GetCount() == 0) {
+    StoreBridgedPieceEnds(entity);  // for the other toolpaths' pieces
+    return;
+  }
   const double w = cutterWidth, r = w / 2, t = MmToUnits(toolpath.tolerance, inchDrawing);
   cam->bridges.ClearAttached();
   AttachBridges(entity, MmToUnits(toolpath.allowance, inchDrawing) + r + 2 * t, id);
@@ -170,7 +174,7 @@ void MakeBridgedPieces(CQvxCurve& entity, const CToolpath& toolpath, double cutt
     }
     const CBridge& last = *on.back();
     if (length - last.footDistance > last.width / 2 + r + t) addPiece(last.footDistance + last.width / 2 + r, length);
-  }
+  }  StoreBridgedPieceEnds(entity);
 }
 
 void GenerateBridgePieces(const CToolpath& toolpath, CQvxCurves& drawing, bool regenerateAll) {

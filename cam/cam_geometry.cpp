@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "drawing/cam_data.h"
+#include "drawing/curve_pieces.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curves.h"
 #include "geometry/kernel/geo_curve.h"
+#include "geometry/kernel/geo_tolerance.h"
 #include "geometry/path_segment.h"
 #include "platform/string_table.h"
 
@@ -25,6 +27,7 @@ CQvxCurves* List(const CQvxCurve& entity, PathList list) {
 void RemoveCamGeometry(CQvxCurve& entity, PathList list, int32_t key) {
   CQvxCurves* c = List(entity, list);
   if (!c) return;
+  if (list != kPreDrillPoints) entity.GetCamData(false)->ClearBridgedMoves();
   for (int i = c->GetCount() - 1; i >= 0; --i)
     if (key < 0 || c->GetAt(i)->GetLayer() == -key) c->RemoveAt(i);
 }
@@ -75,13 +78,192 @@ bool GetMoveInfo(const CQvxCurve& entity, double& startHeight, double& endHeight
 }
 
 CQvxCurve* AddGenerated(CQvxCurve& entity, PathList list, int32_t toolpathId) {
-  CQvxCurves& c = entity.GetCamData(true)->Paths(list);
+  CQvxCurveCamData& cam = *entity.GetCamData(true);
+  if (list != kPreDrillPoints) cam.ClearBridgedMoves();
+  CQvxCurves& c = cam.Paths(list);
   CQvxCurve* e = c.GetAt(c.AddNew());
   e->SetLayer(static_cast<int16_t>(-toolpathId));
   e->SetLinetype(-3);
   e->SetLineweight(0);
   e->SetLinetypeScale(1.0f);
   return e;
+}
+
+namespace {
+
+// As the moves compare points with a contour's start.
+constexpr double kSpanEps = 1e-7;
+
+// The part of a contour as the moves travel it: its segments and its end;
+// false when there is none.
+bool SpanSegments(GeoCurvePtr curve, CBridgedSpan& span) {
+  if (!curve) return false;
+  CQvxCurve piece(-1);
+  piece.SetKind(drawing::kKindPolyline);
+  if (!piece.SetPolylineCurve(std::move(curve))) return false;
+  piece.GetSegments(span.segments, true);
+  piece.GetEndPoint(1, span.end);
+  return true;
+}
+
+}  // namespace
+
+bool PositionOnLoop(const CQvxCurve& loop, const CPoint2D& p, GeoParam& position) {
+  int segment = 0;
+  CPoint2D foot;
+  return loop.NearestPoint(p, segment, foot, position);
+}
+
+void StoreBridgedPieceEnds(CQvxCurve& entity) {
+  CQvxCurveCamData* cam = entity.GetCamData(false);
+  if (!cam) return;
+  cam->ClearBridgedMoves();
+  const CQvxCurves* loops = cam->FindPaths(kPaths);
+  const CQvxCurves* pieces = cam->FindPaths(kBridgedPieces);
+  if (!loops || !pieces) return;
+  cam->bridgedPieceEnds.resize(static_cast<size_t>(pieces->GetCount()));
+  std::vector<const CQvxCurve*> paired(cam->bridgedPieceEnds.size(), nullptr);
+  for (int k = 0; k < pieces->GetCount(); ++k) {
+    const CQvxCurve& piece = *pieces->GetAt(k);
+    const CQvxCurve* loop = nullptr;
+    for (int i = 0; i < loops->GetCount() && !loop; ++i)
+      if (loops->GetAt(i)->GetLayer() == piece.GetLayer() && loops->GetAt(i)->GetColor() == piece.GetColor())
+        loop = loops->GetAt(i);
+    CBridgedPieceEnds& ends = cam->bridgedPieceEnds[static_cast<size_t>(k)];
+    if (!loop || !piece.GetEndPoint(0, ends.start) || !piece.GetEndPoint(1, ends.end)) continue;
+    ends.pieceId = piece.GetId();
+    ends.contourId = loop->GetId();
+    ends.contourCurve = loop->GetCurve();
+    ends.eps = GeoEps, ends.absTol = GeoAbsTol;
+    ends.startFound = PositionOnLoop(*loop, ends.start, ends.onStart);
+    ends.endFound = PositionOnLoop(*loop, ends.end, ends.onEnd);
+    ends.stored = true;
+    paired[static_cast<size_t>(k)] = loop;
+    ends.pieceCurve = piece.GetCurve();
+    if (piece.GetKind() == drawing::kKindPolyline) {
+      piece.GetSegments(ends.piece.segments, true);
+      ends.piece.end = ends.end;
+      ends.pieceStored = true;
+    }
+  }
+  // The spans, each contour's pieces in the list's order.
+  std::vector<bool> done(paired.size(), false);
+  for (size_t k = 0; k < paired.size(); ++k) {
+    if (!paired[k] || done[k]) continue;
+    const CQvxCurve& loop = *paired[k];
+    CPoint2D loopStart;
+    loop.GetEndPoint(0, loopStart);
+    CBridgedPieceEnds* previous = nullptr;
+    int32_t previousId = 0;
+    for (size_t j = k; j < paired.size(); ++j) {
+      if (paired[j] != &loop) continue;
+      done[j] = true;
+      CBridgedPieceEnds& ends = cam->bridgedPieceEnds[j];
+      ends.spansStored = true;
+      ends.contourStart = loopStart;
+      if (!previous) {
+        ends.first = true;
+        ends.before.travelled = Distance(loopStart, ends.start) > kSpanEps && ends.startFound &&
+                                SpanSegments(drawing::CurveToPoint(loop.GetCurve(), ends.onStart), ends.before);
+      } else {
+        ends.previousPieceId = previousId;
+        ends.previousEnd = previous->end;
+        ends.before.travelled =
+            previous->endFound && ends.startFound &&
+            SpanSegments(drawing::CurveBetweenPoints(loop.GetCurve(), previous->onEnd, ends.onStart), ends.before);
+      }
+      previous = &ends;
+      previousId = pieces->GetAt(static_cast<int>(j))->GetId();
+    }
+    previous->last = true;
+    previous->after.travelled =
+        Distance(previous->end, loopStart) > kSpanEps && previous->endFound &&
+        SpanSegments(drawing::CurveFromPoint(loop.GetCurve(), previous->onEnd), previous->after);
+  }
+  // The contours followed whole and the pieces the moves pair with each.
+  cam->bridgedContours.resize(static_cast<size_t>(loops->GetCount()));
+  for (int i = 0; i < loops->GetCount(); ++i) {
+    const CQvxCurve& loop = *loops->GetAt(i);
+    CBridgedContour& c = cam->bridgedContours[static_cast<size_t>(i)];
+    if (loop.GetKind() != drawing::kKindPolyline || !loop.GetEndPoint(0, c.start)) continue;
+    c.contourId = loop.GetId();
+    c.contourCurve = loop.GetCurve();
+    c.eps = GeoEps, c.absTol = GeoAbsTol;
+    loop.GetSegments(c.path.segments, true);
+    loop.GetEndPoint(1, c.path.end);
+    for (int k = 0; k < pieces->GetCount(); ++k)
+      if (pieces->GetAt(k)->GetLayer() == loop.GetLayer() && pieces->GetAt(k)->GetColor() == loop.GetColor())
+        c.pieces.push_back(k);
+    c.stored = true;
+  }
+  cam->bridgedLists[0] = loops, cam->bridgedLists[1] = pieces;
+  cam->bridgedStamps[0] = loops->EditStamp(), cam->bridgedStamps[1] = pieces->EditStamp();
+}
+
+const CBridgedContour* StoredBridgedContour(const CQvxCurve& entity, int index, const CQvxCurve& loop) {
+  const CQvxCurveCamData* cam = entity.GetCamData();
+  if (!cam || index < 0 || static_cast<size_t>(index) >= cam->bridgedContours.size()) return nullptr;
+  const CQvxCurves* loops = cam->FindPaths(kPaths);
+  const CQvxCurves* pieces = cam->FindPaths(kBridgedPieces);
+  if (!loops || !pieces || cam->bridgedLists[0] != loops || cam->bridgedLists[1] != pieces ||
+      cam->bridgedStamps[0] != loops->EditStamp() || cam->bridgedStamps[1] != pieces->EditStamp() ||
+      cam->bridgedPieceEnds.size() != static_cast<size_t>(pieces->GetCount()))
+    return nullptr;
+  const CBridgedContour& c = cam->bridgedContours[static_cast<size_t>(index)];
+  if (!c.stored || c.contourId != loop.GetId() || c.contourCurve != loop.GetCurve() || c.eps != GeoEps ||
+      c.absTol != GeoAbsTol)
+    return nullptr;
+  return &c;
+}
+
+const CBridgedPieceEnds* StoredBridgedPiece(const CQvxCurve& entity, const CQvxCurve& loop, const CPoint2D& loopStart,
+                                            int index, const CQvxCurve* piece) {
+  const CQvxCurveCamData* cam = entity.GetCamData();
+  if (!cam || index < 0 || static_cast<size_t>(index) >= cam->bridgedPieceEnds.size()) return nullptr;
+  const CBridgedPieceEnds& e = cam->bridgedPieceEnds[static_cast<size_t>(index)];
+  if (!e.stored || !e.spansStored || !e.pieceStored ||
+      (piece && (e.pieceId != piece->GetId() || e.pieceCurve != piece->GetCurve())) || e.contourId != loop.GetId() || e.contourCurve != loop.GetCurve() || e.eps != GeoEps || e.absTol != GeoAbsTol ||
+      e.contourStart.x != loopStart.x || e.contourStart.y != loopStart.y)
+    return nullptr;
+  return &e;
+}
+
+const CBridgedSpan* StoredBridgedSpan(const CQvxCurve& entity, const CQvxCurve& loop, const CPoint2D& loopStart,
+                                      int index, const CQvxCurve* piece, const CPoint2D& pieceStart,
+                                      const CPoint2D& pieceEnd, int previousIndex, const CQvxCurve* previous,
+                                      const CPoint2D& previousEnd, bool after) {
+  const CQvxCurveCamData* cam = entity.GetCamData();
+  const size_t count = cam ? cam->bridgedPieceEnds.size() : 0;
+  if (index < 0 || static_cast<size_t>(index) >= count) return nullptr;
+  const CBridgedPieceEnds& e = cam->bridgedPieceEnds[static_cast<size_t>(index)];
+  auto same = [](const CPoint2D& a, const CPoint2D& b) { return a.x == b.x && a.y == b.y; };
+  if (!e.stored || !e.spansStored || (piece && e.pieceId != piece->GetId()) || e.contourId != loop.GetId() ||
+      e.contourCurve != loop.GetCurve() || e.eps != GeoEps || e.absTol != GeoAbsTol || !same(e.start, pieceStart) ||
+      !same(e.end, pieceEnd) || !same(e.contourStart, loopStart))
+    return nullptr;
+  if (after) return e.last ? &e.after : nullptr;
+  if (previousIndex < 0) return e.first ? &e.before : nullptr;
+  if (static_cast<size_t>(previousIndex) >= count) return nullptr;
+  const int32_t previousId =
+      previous ? previous->GetId() : cam->bridgedPieceEnds[static_cast<size_t>(previousIndex)].pieceId;
+  if (e.first || e.previousPieceId != previousId || !same(e.previousEnd, previousEnd)) return nullptr;
+  return &e.before;
+}
+
+bool BridgedPieceEndOn(const CQvxCurve& entity, const CQvxCurve& loop, int index, const CQvxCurve& piece, int end,
+                       const CPoint2D& p, GeoParam& position) {
+  const CQvxCurveCamData* cam = entity.GetCamData();
+  if (cam && index >= 0 && static_cast<size_t>(index) < cam->bridgedPieceEnds.size()) {
+    const CBridgedPieceEnds& ends = cam->bridgedPieceEnds[static_cast<size_t>(index)];
+    const CPoint2D& at = end == 0 ? ends.start : ends.end;
+    if (ends.stored && ends.pieceId == piece.GetId() && ends.contourId == loop.GetId() &&
+        ends.contourCurve == loop.GetCurve() && ends.eps == GeoEps && ends.absTol == GeoAbsTol && at.x == p.x &&
+        at.y == p.y) {
+      position = end == 0 ? ends.onStart : ends.onEnd;
+      return end == 0 ? ends.startFound : ends.endFound;
+    }
+  }
+  return PositionOnLoop(loop, p, position);
 }
 
 CPoint2D NearestOnSegment(const CPathSegment& s, const CPoint2D& p, double& sweepTo) {

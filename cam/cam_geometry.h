@@ -15,6 +15,9 @@
 class CQvxCurve;
 class CQvxCurves;
 struct CPathSegment;
+struct CBridgedSpan;
+struct CBridgedPieceEnds;
+struct CBridgedContour;
 
 namespace cam {
 
@@ -28,6 +31,46 @@ bool HasCamGeometry(const CQvxCurve& entity, PathList list, int32_t key);
 bool GetCamPathPoint(const CQvxCurve& entity, int end, int32_t key, CPoint2D& point);
 // Gives the three lists the units of the drawing collection.
 void CopyUnitsToCamData(CQvxCurve& entity, const CQvxCurves& drawing);
+
+// The position on loop nearest to p, as the kernel's nearest-point search
+// gives it; false when there is none.
+bool PositionOnLoop(const CQvxCurve& loop, const CPoint2D& p, GeoParam& position);
+// Stores, for every bridged piece of the entity, where its ends lie on the
+// first contour of its toolpath and colour, so that the moves need not
+// search for them again.
+void StoreBridgedPieceEnds(CQvxCurve& entity);
+// What was stored for the bridged piece at index of the entity's list when
+// the pieces were made, its ends and its segments, while it is that piece
+// (its id and curve), the loop (its id, curve and start) is the one it was
+// stored for and the tolerances are those of then; null otherwise. The
+// stored ends and segments stand for the piece's own: the entity's caches
+// go whenever its generated geometry changes.
+// piece null: the lists are known to be those stored (StoredBridgedContour),
+// and the entry stands for the piece at index without looking at it.
+const CBridgedPieceEnds* StoredBridgedPiece(const CQvxCurve& entity, const CQvxCurve& loop, const CPoint2D& loopStart,
+                                            int index, const CQvxCurve* piece);
+// What was stored for the contour at index of the entity's contours' list,
+// while both lists hold what they held then (their edit stamps), it is that
+// contour (its id and curve) and the tolerances are those of then; null
+// otherwise.
+const CBridgedContour* StoredBridgedContour(const CQvxCurve& entity, int index, const CQvxCurve& loop);
+// The span stored for the bridged piece at index of the entity's list,
+// whose ends are pieceStart and pieceEnd: the one travelled before it (from
+// previous, which ends at previousEnd, or from the loop's start when
+// previous is null) or, with after, the one after it to the loop's end.
+// Null unless it was stored for this loop, starting at loopStart, for
+// these pieces and the tolerances of now.
+// previousIndex -1 for none; piece and previous null as for StoredBridgedPiece.
+const CBridgedSpan* StoredBridgedSpan(const CQvxCurve& entity, const CQvxCurve& loop, const CPoint2D& loopStart,
+                                      int index, const CQvxCurve* piece, const CPoint2D& pieceStart,
+                                      const CPoint2D& pieceEnd, int previousIndex, const CQvxCurve* previous,
+                                      const CPoint2D& previousEnd, bool after);
+// PositionOnLoop of the start (end 0) or end (end 1) of the bridged piece
+// at index of the entity's list, which lies at p: what was stored while the
+// piece, the loop and the tolerances are those it was found for, otherwise
+// searched.
+bool BridgedPieceEndOn(const CQvxCurve& entity, const CQvxCurve& loop, int index, const CQvxCurve& piece, int end,
+                       const CPoint2D& p, GeoParam& position);
 
 // Move entities: their heights and flags.
 void SetMoveInfo(CQvxCurve& entity, double startHeight, double endHeight, bool fast, bool home);

@@ -59,22 +59,25 @@ class MoveWriter {
     switch (path.GetKind()) {
       case kKindLine: Line(EndOf(path, 1), false); break;
       case kKindPoint: Vertical(to, false); break;
-      case kKindPolyline: {
+      case kKindPolyline:
         path.GetSegments(segments_, true);
-        bool afterArc = false;
-        for (size_t k = 0; k < segments_.size(); ++k) {
-          const CPathSegment& s = segments_[k];
-          if (s.arc) {
-            post_.ArcMoveXY(s.cx, s.cy, s.radius, s.startAngle, s.sweep, s.sweep < 0 ? -1 : 1, s.ex, s.ey, tolerance_,
-                            k == 0);
-          } else {
-            post_.FeedMoveXY(s.ex, s.ey, k == 0 || afterArc);
-          }
-          afterArc = s.arc;
-        }
+        Segments(segments_);
         break;
-      }
       default: break;
+    }
+  }
+  // A feed along a polyline's segments.
+  void Segments(const std::vector<CPathSegment>& segments) {
+    bool afterArc = false;
+    for (size_t k = 0; k < segments.size(); ++k) {
+      const CPathSegment& s = segments[k];
+      if (s.arc) {
+        post_.ArcMoveXY(s.cx, s.cy, s.radius, s.startAngle, s.sweep, s.sweep < 0 ? -1 : 1, s.ex, s.ey, tolerance_,
+                        k == 0);
+      } else {
+        post_.FeedMoveXY(s.ex, s.ey, k == 0 || afterArc);
+      }
+      afterArc = s.arc;
     }
   }
 
@@ -128,6 +131,15 @@ class MoveRun {
       Finish(e, kFeedColour, height, height, false, false);
     }
     point = end;
+  }
+
+  // Whether the moves go straight to a writer.
+  bool Writes() const { return writer_ != nullptr; }
+  // A span stored with the bridged pieces, as FollowPath of it; only when
+  // the moves go to a writer.
+  void FollowSpan(const CBridgedSpan& span) {
+    writer_->Segments(span.segments);
+    point = span.end;
   }
 
   void ToSafeHomeAndHomeHeight() {
@@ -212,12 +224,6 @@ bool LoopPiece(GeoCurvePtr curve, CQvxCurve& piece) {
   return piece.SetPolylineCurve(std::move(curve));
 }
 
-bool PositionOn(const CQvxCurve& loop, const CPoint2D& p, GeoParam& at) {
-  int segment = 0;
-  CPoint2D foot;
-  return loop.NearestPoint(p, segment, foot, at);
-}
-
 void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity, int16_t key, bool inch) {
   const CQvxCurveCamData* cam = entity.GetCamData();
   const CQvxCurves* loops = GeneratedList(entity, kPaths);
@@ -231,13 +237,42 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
     const int n = CToolpath::PassCount(range, d.stepdown);
     if (n <= 0) continue;
     const double step = range / n;
+    // What was stored for the loop when the pieces were made, while both
+    // lists hold what they held then: its pieces need not be looked at.
+    const CBridgedContour* contour = run.Writes() ? StoredBridgedContour(entity, li, loop) : nullptr;
     std::vector<const CQvxCurve*> mine;
-    for (int k = 0; k < pieces->GetCount(); ++k)
-      if (pieces->GetAt(k)->GetLayer() == key && pieces->GetAt(k)->GetColor() == loop.GetColor())
-        mine.push_back(pieces->GetAt(k));
+    std::vector<int> mineAt;  // their places in the list
+    if (contour) {
+      for (int k : contour->pieces) mine.push_back(pieces->GetAt(k)), mineAt.push_back(k);
+    } else {
+      for (int k = 0; k < pieces->GetCount(); ++k)
+        if (pieces->GetAt(k)->GetLayer() == key && pieces->GetAt(k)->GetColor() == loop.GetColor())
+          mine.push_back(pieces->GetAt(k)), mineAt.push_back(k);
+    }
+    // Where the k-th piece's start (end 0) or end (end 1) lies on the loop.
+    auto pieceEndOn = [&](size_t k, int end, const CPoint2D& p, GeoParam& at) {
+      return BridgedPieceEndOn(entity, loop, mineAt[k], *mine[k], end, p, at);
+    };
     // The pieces' ends, found once for the passes under the bridge top.
     std::vector<std::pair<CPoint2D, CPoint2D>> ends;
-    const CPoint2D loopStart = EndOf(loop, 0);
+    std::vector<const CBridgedPieceEnds*> storedPieces;  // what was stored for them, if anything holds
+    const CPoint2D loopStart = contour ? contour->start : EndOf(loop, 0);
+    auto followLoop = [&] {
+      if (contour)
+        run.FollowSpan(contour->path);
+      else
+        run.FollowPath(loop);
+    };
+    // The span before the k-th piece (or after it) stored with the pieces;
+    // null when the moves become entities or nothing holds for them.
+    auto storedSpan = [&](size_t k, bool after) -> const CBridgedSpan* {
+      if (!run.Writes()) return nullptr;
+      const bool withPrevious = k > 0 && !after;
+      return StoredBridgedSpan(entity, loop, loopStart, mineAt[k], contour ? nullptr : mine[k], ends[k].first,
+                               ends[k].second, withPrevious ? mineAt[k - 1] : -1,
+                               withPrevious && !contour ? mine[k - 1] : nullptr,
+                               k > 0 ? ends[k - 1].second : CPoint2D(), after);
+    };
     for (int i = 1; i <= n; ++i) {
       const double z = d.passTop - i * step;
       if (z > bridgeTop - kEps) {
@@ -248,13 +283,22 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
           run.MoveZ(d.top, true);
         }
         run.MoveZ(z, false);
-        run.FollowPath(loop);
+        followLoop();
         if (i == n && bridgeTop < kEps) run.MoveZ(run.safe, true);
         continue;
       }
       const bool belowBefore = bridgeTop + kEps >= z + step;
       if (ends.empty())
-        for (const CQvxCurve* piece : mine) ends.emplace_back(EndOf(*piece, 0), EndOf(*piece, 1));
+        for (size_t k = 0; k < mine.size(); ++k) {
+          const CBridgedPieceEnds* s =
+              run.Writes() ? StoredBridgedPiece(entity, loop, loopStart, mineAt[k], contour ? nullptr : mine[k])
+                           : nullptr;
+          storedPieces.push_back(s);
+          if (s)
+            ends.emplace_back(s->start, s->end);
+          else
+            ends.emplace_back(EndOf(*mine[k], 0), EndOf(*mine[k], 1));
+        }
       for (size_t k = 0; k < mine.size(); ++k) {
         const CQvxCurve& piece = *mine[k];
         const CPoint2D& pieceStart = ends[k].first;
@@ -269,36 +313,53 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
           // The first pass under the bridge top travels the whole loop, the
           // spans over the bridges at the bridge top.
           run.lastPass = true;
-          CQvxCurve span(-1);
-          GeoParam a{}, b{};
-          if (k == 0) {
-            if (i == 1) {
-              run.MoveZ(run.safe, true);
-              run.MoveXY(loopStart);
-              run.MoveZ(d.top, true);
+          if (k == 0 && i == 1) {
+            run.MoveZ(run.safe, true);
+            run.MoveXY(loopStart);
+            run.MoveZ(d.top, true);
+          }
+          if (const CBridgedSpan* stored = storedSpan(k, false)) {
+            if (stored->travelled) {
+              run.MoveZ(bridgeTop, k != 0);
+              run.FollowSpan(*stored);
             }
-            if (Distance(loopStart, pieceStart) > kEps && PositionOn(loop, pieceStart, b) &&
-                LoopPiece(drawing::CurveToPoint(loop.GetCurve(), b), span)) {
-              run.MoveZ(bridgeTop, false);
+          } else {
+            CQvxCurve span(-1);
+            GeoParam a{}, b{};
+            if (k == 0) {
+              if (Distance(loopStart, pieceStart) > kEps && pieceEndOn(k, 0, pieceStart, b) &&
+                  LoopPiece(drawing::CurveToPoint(loop.GetCurve(), b), span)) {
+                run.MoveZ(bridgeTop, false);
+                run.FollowPath(span);
+              }
+            } else if (pieceEndOn(k - 1, 1, ends[k - 1].second, a) && pieceEndOn(k, 0, pieceStart, b) &&
+                       LoopPiece(drawing::CurveBetweenPoints(loop.GetCurve(), a, b), span)) {
+              run.MoveZ(bridgeTop, true);
               run.FollowPath(span);
             }
-          } else if (PositionOn(loop, ends[k - 1].second, a) && PositionOn(loop, pieceStart, b) &&
-                     LoopPiece(drawing::CurveBetweenPoints(loop.GetCurve(), a, b), span)) {
-            run.MoveZ(bridgeTop, true);
-            run.FollowPath(span);
           }
         }
         run.MoveZ(z, false);
-        run.FollowPath(piece, ends[k].second);
+        if (storedPieces[k])
+          run.FollowSpan(storedPieces[k]->piece);
+        else
+          run.FollowPath(piece, ends[k].second);
       }
       if (!belowBefore && !mine.empty()) {
         const CPoint2D& lastEnd = ends.back().second;
-        CQvxCurve rest(-1);
-        GeoParam a{};
-        if (Distance(lastEnd, loopStart) > kEps && PositionOn(loop, lastEnd, a) &&
-            LoopPiece(drawing::CurveFromPoint(loop.GetCurve(), a), rest)) {
-          run.MoveZ(bridgeTop, true);
-          run.FollowPath(rest);
+        if (const CBridgedSpan* stored = storedSpan(mine.size() - 1, true)) {
+          if (stored->travelled) {
+            run.MoveZ(bridgeTop, true);
+            run.FollowSpan(*stored);
+          }
+        } else {
+          CQvxCurve rest(-1);
+          GeoParam a{};
+          if (Distance(lastEnd, loopStart) > kEps && pieceEndOn(mine.size() - 1, 1, lastEnd, a) &&
+              LoopPiece(drawing::CurveFromPoint(loop.GetCurve(), a), rest)) {
+            run.MoveZ(bridgeTop, true);
+            run.FollowPath(rest);
+          }
         }
       }
       if (i == n) run.MoveZ(run.safe, true);

@@ -218,11 +218,12 @@ void CQvxCurveCamData::CopyFrom(const CQvxCurveCamData& o) {
     if (paths_[i]) paths_[i]->RemoveAll();
     SetUnitsOf(i, o.UnitsOf(i));
   }
+  ClearBridgedMoves();
 }
 
 void CQvxCurveCamData::DropGeneratedCaches() {
-  // The path lists are stored with the entity; what is derived from them is
-  // kept by the machining code, which has nothing cached here yet.
+  // The path lists are stored with the entity; what is derived from them goes.
+  ClearBridgedMoves();
 }
 
 void CQvxCurveCamData::Write(platform::ByteWriter& out, bool snapshot) const {
@@ -261,6 +262,7 @@ void CQvxCurveCamData::Write(platform::ByteWriter& out, bool snapshot) const {
 
 bool CQvxCurveCamData::Read(platform::ByteReader& in, bool snapshot, std::string_view sourcePath) {
   std::string version;
+  ClearBridgedMoves();
   if (!ReadRecordVersion(in, kRecordVersion100, sourcePath, version)) return false;
   if (!in.ReadI16(savedLayer) || !in.ReadI16(savedLinetype) || !in.ReadI16(savedLineweight) ||
       !in.ReadI16(savedColour) || !in.ReadF32(savedLinetypeScale) || !in.ReadI16(savedFillColour) ||

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/kernel/geo_types.h"
+#include "geometry/path_segment.h"
 #include "geometry/point2d.h"
 #include "geometry/rect_d.h"
 #include "platform/byte_stream.h"
@@ -78,6 +80,50 @@ class CBridgeList {
   double value = 1.0;  // the bridge height
 };
 
+// Where the ends of one bridged piece lie on a contour, with what the
+// search saw, and the spans of the contour travelled at the bridge top
+// before the piece (from the contour's start for its first piece) and, for
+// its last piece, after it: kept in memory only (never saved or copied),
+// dropped with the entity's caches and whenever the path lists change.
+struct CBridgedSpan {
+  bool travelled = false;
+  std::vector<CPathSegment> segments;
+  CPoint2D end;
+};
+
+struct CBridgedPieceEnds {
+  bool stored = false;
+  int32_t pieceId = 0, contourId = 0;
+  const void* contourCurve = nullptr;
+  double eps = 0, absTol = 0;
+  CPoint2D start, end;
+  bool startFound = false, endFound = false;
+  GeoParam onStart{}, onEnd{};
+  // The spans: the previous piece (none for the contour's first) and where
+  // it ends, the contour's start; the one after only on the last piece.
+  bool spansStored = false, first = false, last = false;
+  int32_t previousPieceId = 0;
+  CPoint2D previousEnd, contourStart;
+  CBridgedSpan before, after;
+  // The piece itself as the moves follow it, when it is a polyline.
+  const void* pieceCurve = nullptr;
+  bool pieceStored = false;
+  CBridgedSpan piece;
+};
+
+// A contour of the bridged pieces' lists as the moves follow it whole, and
+// the pieces (their places in the list) the moves pair with it; kept and
+// dropped as the pieces' ends are.
+struct CBridgedContour {
+  bool stored = false;
+  int32_t contourId = 0;
+  const void* contourCurve = nullptr;
+  double eps = 0, absTol = 0;
+  CPoint2D start;
+  CBridgedSpan path;
+  std::vector<int> pieces;
+};
+
 class CQvxCurveCamData {
  public:
   CQvxCurveCamData();
@@ -105,6 +151,17 @@ class CQvxCurveCamData {
   CBridgeList bridges;
   double moveStartHeight = 0.0, moveEndHeight = 0.0;
   uint8_t fast = 0, home = 0, moveInfoValid = 0;
+  // One per entry of the bridged pieces' list, in its order; one per entry
+  // of the contours' list; the two lists and their edit stamps then.
+  std::vector<CBridgedPieceEnds> bridgedPieceEnds;
+  std::vector<CBridgedContour> bridgedContours;
+  const CQvxCurves* bridgedLists[2] = {nullptr, nullptr};
+  uint64_t bridgedStamps[2] = {0, 0};
+  void ClearBridgedMoves() {
+    bridgedPieceEnds.clear();
+    bridgedContours.clear();
+    bridgedLists[0] = bridgedLists[1] = nullptr;
+  }
 
   // The three path lists are made when first asked for: most entities with
   // machining data (the scratch moves of an export) never hold a path.

@@ -208,6 +208,8 @@ class CQvxCurves {
   drawing::EntityBoxIndex& GetBoxIndex();
   // An edit the collection cannot see (the drawing's edit steps, undo).
   void NoteEdit() { ++editStamp_; }
+  // Changes whenever entities are added, removed or reordered.
+  uint64_t EditStamp() const { return editStamp_; }
 
   // Blocks.
   // Copies a definition of another collection into this block table: 1 on

@@ -17,6 +17,7 @@
 #include "cam/post_processor.h"
 #include "cam/tests/cam_job_support.h"
 #include "drawing/cam_data.h"
+#include "drawing/entity_transforms.h"
 #include "geometry/path_segment.h"
 #include "platform/string_table.h"
 #include "platform/testing/temp_dir.h"
@@ -396,6 +397,63 @@ TEST_F(MovesTest, BridgedContoursNeverCutThroughABridgeBelowItsTop) {
     EXPECT_GT(below, 0) << c.bridgeHeight;
     EXPECT_EQ(atTop > 0, c.spansAtTheTop > 0) << c.bridgeHeight;
   }
+}
+
+// Where the bridged pieces' ends lie on their contours is stored when the
+// pieces are made; the moves written from it are those of a fresh search,
+// also for a second toolpath's pieces on the same part, once the part has
+// moved (the stored ends go with the entity's caches) and once the pieces'
+// list changed.
+TEST_F(MovesTest, StoredBridgedPieceEndsWriteWhatASearchWrites) {
+  CQvxCurve& part = MakeRegion(c_, Box(0, 0, 60, 40), {Box(20, 15, 40, 25)});
+  for (const CPoint2D& at : {CPoint2D(30, -2), CPoint2D(62, 20), CPoint2D(30, 17), CPoint2D(-2, 30)})
+    ASSERT_TRUE(AddBridgeAt(part, at, 5, 2));
+  CToolpath first = MakeToolpath(CToolpath::kProfile, 3, {part.GetId()});
+  first.id = 3, first.safeZ = 5, first.finalDepth = 10, first.tool.stepdown = 4;
+  CToolpath second = first;
+  second.id = 4, second.tool.D = 6;
+  ASSERT_EQ(UpdateToolpathGeometry(first, c_, true), "");
+  ASSERT_EQ(UpdateToolpathGeometry(second, c_, true), "");
+  CQvxCurveCamData& cam = *part.GetCamData(false);
+  const CQvxCurves& pieces = *cam.FindPaths(kBridgedPieces);
+  ASSERT_EQ(cam.bridgedPieceEnds.size(), static_cast<size_t>(pieces.GetCount()));
+  for (const CBridgedPieceEnds& ends : cam.bridgedPieceEnds)
+    EXPECT_TRUE(ends.stored && ends.spansStored && ends.startFound && ends.endFound);
+  platform::testing::TempDir dir;
+  auto writeBoth = [&] {
+    const std::string name = dir.File("job.ngc");
+    CPostProcessor post(false);
+    EXPECT_EQ(post.Load(Shipped("linuxcnc_mm.con")), 1);
+    CToolpathList list;
+    list.AddCopy(first);
+    list.AddCopy(second);
+    EXPECT_EQ(ExportGCode(c_, list, post, name, SquareJobStock(), GCodeChoice{}), 1);
+    return ReadAll(name);
+  };
+  for (const double dx : {0.0, 7.25}) {
+    ASSERT_TRUE(dx == 0 || drawing::TranslateEntity(part, dx, -3.5));
+    if (dx != 0) {
+      EXPECT_TRUE(cam.bridgedPieceEnds.empty());
+      StoreBridgedPieceEnds(part);
+    }
+    const std::string stored = writeBoth();
+    cam.ClearBridgedMoves();
+    EXPECT_EQ(stored, writeBoth()) << dx;
+    EXPECT_NE(stored.find(" Z-8.000\n"), std::string::npos);  // the spans over the bridges
+  }
+  // The list changed behind the stored ends' back, one piece for another
+  // (the count the same): nothing stored stands for its places any more,
+  // and the moves are those of a search.
+  StoreBridgedPieceEnds(part);
+  const CQvxCurves& loops = *cam.FindPaths(kPaths);
+  for (int i = 0; i < loops.GetCount(); ++i) EXPECT_NE(StoredBridgedContour(part, i, *loops.GetAt(i)), nullptr) << i;
+  CQvxCurves& list = cam.Paths(kBridgedPieces);
+  list.AddCopy(*list.GetAt(2), nullptr, -999);
+  list.RemoveAt(0);
+  for (int i = 0; i < loops.GetCount(); ++i) EXPECT_EQ(StoredBridgedContour(part, i, *loops.GetAt(i)), nullptr) << i;
+  const std::string stale = writeBoth();
+  cam.ClearBridgedMoves();
+  EXPECT_EQ(stale, writeBoth());
 }
 
 // ---- the outside reader ----
