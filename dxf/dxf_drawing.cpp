@@ -51,7 +51,11 @@ int CDxfDrawing::Load(const std::string& path, platform::Progress* window) {
 }
 
 int CDxfDrawing::Save(const std::string& path, platform::Progress* window) {
-  return store_ ? DxfSaveDrawing(store_.get(), path, window, ahead_.get()) : 0;
+  if (!store_) return 0;
+  if (!stream_) return streamRefused_ ? 0 : DxfSaveDrawing(store_.get(), path, window, ahead_.get());
+  DxfIoPtr c = std::move(stream_);
+  // Dropping the writer drops its temporary file: the old file stays.
+  return streamRefused_ ? 0 : DxfSaveFinish(store_.get(), c);
 }
 
 uint32_t CDxfDrawing::NameMemo::Find(const DxfStore* store, DxfTableKind kind, std::string_view name) {
@@ -129,11 +133,19 @@ int CDxfDrawing::SetLineweight(int value) {
 }
 
 uint32_t CDxfDrawing::AddTableRecord(DxfTableKind kind, const DxfTableRecord& record) {
+  if (stream_) {
+    streamRefused_ = true;
+    return 0;
+  }
   return store_ ? DxfStoreAddTableRecord(store_.get(), kind, record) : 0;
 }
 
 uint32_t CDxfDrawing::CreateBlock(const DxfBlockRecord& record, const char* path) {
   if (!store_) return 0;
+  if (stream_) {
+    streamRefused_ = true;
+    return 0;
+  }
   const uint32_t id = DxfStoreAddBlock(store_.get(), record);
   if (id && path) DxfLoadDrawing(store_.get(), id, path, nullptr);
   return id;
@@ -184,7 +196,15 @@ void CDxfDrawing::WriteModelSpaceAhead() {
   if (store_ && !ahead_) ahead_ = DxfIoOpenMemory();
 }
 
-bool CDxfDrawing::WritesAhead(uint32_t blockId) const { return ahead_ && !aheadStopped_ && blockId == 0; }
+int CDxfDrawing::WriteModelSpaceTo(const std::string& path, platform::Progress* window) {
+  if (!store_ || stream_ || ahead_) return 0;
+  stream_ = DxfSaveBegin(store_.get(), path, window);
+  return stream_ ? 1 : 0;
+}
+
+bool CDxfDrawing::WritesAhead(uint32_t blockId) const {
+  return ((ahead_ && !aheadStopped_) || stream_) && blockId == 0;
+}
 
 uint32_t CDxfDrawing::AddEntity(uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload) {
   if (WritesAhead(blockId)) return AddEntity(blockId, header, DxfPayload(payload));
@@ -194,6 +214,19 @@ uint32_t CDxfDrawing::AddEntity(uint32_t blockId, DxfEntityHeader& header, const
 uint32_t CDxfDrawing::AddEntity(uint32_t blockId, DxfEntityHeader& header, DxfPayload&& payload) {
   DxfStore* store = store_.get();
   if (!WritesAhead(blockId)) return store ? DxfStoreAddEntity(store, blockId, header, payload) : 0;
+  if (stream_) {
+    // The blocks are written: a TEXT without a style takes what they left.
+    const int blocks = DxfStoreBlockCount(store);
+    if (!DxfStorePrepareEntity(store, header, payload)) return 0;
+    if (DxfStoreBlockCount(store) != blocks) {  // a dimension's block, too late for the file
+      streamRefused_ = true;
+      return 0;
+    }
+    header.id = DxfStoreNewEntityId(store);
+    header.deleted = 0;
+    DxfWriteEntity(store, *stream_, header, payload);
+    return header.id;
+  }
   // A TEXT without a style of the store takes the writer's current one,
   // which the blocks written at the save may still set: from such a text on
   // the entities wait in the store, in file order behind those written.

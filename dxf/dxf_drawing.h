@@ -83,6 +83,12 @@ class CDxfDrawing {
   // memory instead of being held; Save puts them first in ENTITIES. For a
   // drawing that is built only to be saved, its tables complete by then.
   void WriteModelSpaceAhead();
+  // For a drawing whose tables and blocks are complete: the file is begun at
+  // once (header, tables, blocks) and entities added to model space from
+  // here on go straight into it; Save finishes it. A table record or block
+  // added after is refused and the save then fails, the file left as it
+  // was. 0 after the error box when the file cannot be written.
+  int WriteModelSpaceTo(const std::string& path, platform::Progress* window);
 
   // Entities, into the current block: the new id, 0 when refused.
   uint32_t AddEntity(uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload);
@@ -137,6 +143,8 @@ class CDxfDrawing {
 
   DxfStorePtr store_;
   DxfIoPtr ahead_;  // model-space entities written ahead of the save
+  DxfIoPtr stream_;  // the file model-space entities go straight into
+  bool streamRefused_ = false;  // a block or record came after the file was begun
   bool aheadStopped_ = false;
   NameMemo layerNames_, linetypeNames_;
   uint32_t layer_ = 0, linetype_ = 0, dimStyle_ = 0, textStyle_ = 0;
