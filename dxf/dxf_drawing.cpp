@@ -216,9 +216,10 @@ uint32_t CDxfDrawing::AddEntity(uint32_t blockId, DxfEntityHeader& header, DxfPa
   if (!WritesAhead(blockId)) return store ? DxfStoreAddEntity(store, blockId, header, payload) : 0;
   if (stream_) {
     // The blocks are written: a TEXT without a style takes what they left.
-    const int blocks = DxfStoreBlockCount(store);
+    const bool dimension = DxfPayloadIf<DxfDimensionData>(payload) != nullptr;
+    const int blocks = dimension ? DxfStoreBlockCount(store) : 0;
     if (!DxfStorePrepareEntity(store, header, payload)) return 0;
-    if (DxfStoreBlockCount(store) != blocks) {  // a dimension's block, too late for the file
+    if (dimension && DxfStoreBlockCount(store) != blocks) {  // a dimension's block, too late for the file
       streamRefused_ = true;
       return 0;
     }
