@@ -30,6 +30,9 @@ int CDxfDrawing::Create() {
   if (store_) return 0;
   store_ = DxfStoreCreate();
   if (!store_) return 0;
+  tableRecordsAdded_ = DxfStoreTableRecordsAdded(store_.get());
+  // Names found in a store before are no names of this one.
+  layerNames_.recordsAdded = linetypeNames_.recordsAdded = NameMemo::kNoId;
   layer_ = linetype_ = dimStyle_ = textStyle_ = 0;
   colour_ = 256;
   thickness_ = 0;
@@ -43,6 +46,7 @@ int CDxfDrawing::Create() {
 
 int CDxfDrawing::Destroy() {
   if (!store_) return 0;
+  tableRecordsAdded_ = nullptr;
   return DxfStoreDestroy(std::move(store_));
 }
 
@@ -58,12 +62,14 @@ int CDxfDrawing::Save(const std::string& path, platform::Progress* window) {
   return streamRefused_ ? 0 : DxfSaveFinish(store_.get(), c);
 }
 
-uint32_t CDxfDrawing::NameMemo::Find(const DxfStore* store, DxfTableKind kind, std::string_view name) {
+uint32_t CDxfDrawing::NameMemo::Find(const DxfStore* store, const uint32_t* added, DxfTableKind kind,
+                                     std::string_view name) {
+  if (!store || !added) return 0;
   // A record added later may take the name over: a grown table starts afresh.
-  if (const int count = DxfStoreTableCount(store, kind); count != tableCount) {
+  if (*added != recordsAdded) {
     ids.clear();
     for (uint32_t& id : recentIds) id = kNoId;
-    tableCount = count;
+    recordsAdded = *added;
   }
   for (int i = 0; i < kRecent; ++i)
     if (recentIds[i] != kNoId && name == recentNames[i]) return recentIds[i];
@@ -84,7 +90,7 @@ uint32_t CDxfDrawing::NameMemo::Find(const DxfStore* store, DxfTableKind kind, s
 }
 
 int CDxfDrawing::SetLayer(std::string_view name) {
-  const uint32_t id = layerNames_.Find(store_.get(), DxfTableKind::Layer, name);
+  const uint32_t id = layerNames_.Find(store_.get(), tableRecordsAdded_, DxfTableKind::Layer, name);
   if (id == 0) return 0;
   layer_ = header_.layerId = id;
   linetype_ = header_.linetypeId = 0;
@@ -97,7 +103,7 @@ int CDxfDrawing::SetLinetype(const char* name) {
     linetype_ = header_.linetypeId = 0;
     return 1;
   }
-  const uint32_t id = linetypeNames_.Find(store_.get(), DxfTableKind::Linetype, name);
+  const uint32_t id = linetypeNames_.Find(store_.get(), tableRecordsAdded_, DxfTableKind::Linetype, name);
   if (id == 0) return 0;
   linetype_ = header_.linetypeId = id;
   return 1;

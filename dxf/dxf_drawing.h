@@ -131,17 +131,19 @@ class CDxfDrawing {
   };
   struct NameMemo {
     static constexpr uint32_t kNoId = ~0u;
-    int tableCount = -1;
+    uint32_t recordsAdded = ~0u;
     std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> ids;
     // The names found last, keys of ids: entities take turns on a few.
     static constexpr int kRecent = 4;
     std::string_view recentNames[kRecent];
     uint32_t recentIds[kRecent] = {kNoId, kNoId, kNoId, kNoId};
     int nextRecent = 0;
-    uint32_t Find(const DxfStore* store, DxfTableKind kind, std::string_view name);
+    // added: the store's count of table records given (DxfStoreTableRecordsAdded).
+    uint32_t Find(const DxfStore* store, const uint32_t* added, DxfTableKind kind, std::string_view name);
   };
 
   DxfStorePtr store_;
+  const uint32_t* tableRecordsAdded_ = nullptr;  // the store's, while it lives
   DxfIoPtr ahead_;  // model-space entities written ahead of the save
   DxfIoPtr stream_;  // the file model-space entities go straight into
   bool streamRefused_ = false;  // a block or record came after the file was begun

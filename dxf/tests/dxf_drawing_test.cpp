@@ -61,6 +61,28 @@ TEST_F(CDxfDrawingTest, CurrentValuesAndTheirFailures) {
   const auto& line = DxfStoreEntities(d_.GetStore(), -1)->back();
   EXPECT_EQ(line.header.layerId, parts);
   EXPECT_EQ(line.header.linetypeId, dashed_);
+  // A name refused before is found once its record is added, and a store
+  // made anew with as many records knows none of the old names.
+  DxfLayerRecord later;
+  later.name = "nowhere";
+  later.linetypeId = dashed_;
+  const uint32_t nowhere = d_.AddLayer(later);
+  ASSERT_EQ(d_.SetLayer("nowhere"), 1);
+  EXPECT_EQ(d_.GetCurrentLayer(), nowhere);
+  ASSERT_EQ(d_.Destroy(), 1);
+  ASSERT_EQ(d_.Create(), 1);
+  DxfLinetypeRecord lt;
+  for (const char* name : {"Continuous", "DOTS"}) {
+    lt.name = name;
+    later.linetypeId = d_.AddLinetype(lt);
+  }
+  for (const char* name : {"0", "A", "B"}) {
+    later.name = name;
+    d_.AddLayer(later);
+  }
+  EXPECT_EQ(d_.SetLayer("PARTS"), 0);
+  EXPECT_EQ(d_.SetLinetype("DASHED"), 0);
+  EXPECT_EQ(d_.SetLayer("A"), 1);
 }
 
 TEST_F(CDxfDrawingTest, BlocksNamesAndInserts) {
