@@ -62,8 +62,8 @@ int CDxfDrawing::Save(const std::string& path, platform::Progress* window) {
   return streamRefused_ ? 0 : DxfSaveFinish(store_.get(), c);
 }
 
-uint32_t CDxfDrawing::NameMemo::Find(const DxfStore* store, const uint32_t* added, DxfTableKind kind,
-                                     std::string_view name) {
+uint32_t CDxfDrawing::NameMemo::FindFurther(const DxfStore* store, const uint32_t* added, DxfTableKind kind,
+                                            std::string_view name) {
   if (!store || !added) return 0;
   // A record added later may take the name over: a grown table starts afresh.
   if (*added != recordsAdded) {
@@ -71,8 +71,7 @@ uint32_t CDxfDrawing::NameMemo::Find(const DxfStore* store, const uint32_t* adde
     for (uint32_t& id : recentIds) id = kNoId;
     recordsAdded = *added;
   }
-  for (int i = 0; i < kRecent; ++i)
-    if (recentIds[i] != kNoId && name == recentNames[i]) return recentIds[i];
+  // The names found last were looked at by Find.
   auto it = ids.find(name);
   if (it == ids.end()) {
     uint32_t id = 0;

@@ -139,7 +139,14 @@ class CDxfDrawing {
     uint32_t recentIds[kRecent] = {kNoId, kNoId, kNoId, kNoId};
     int nextRecent = 0;
     // added: the store's count of table records given (DxfStoreTableRecordsAdded).
-    uint32_t Find(const DxfStore* store, const uint32_t* added, DxfTableKind kind, std::string_view name);
+    // A name found last is taken here; the rest is asked of the map or the store.
+    uint32_t Find(const DxfStore* store, const uint32_t* added, DxfTableKind kind, std::string_view name) {
+      if (added && *added == recordsAdded)
+        for (int i = 0; i < kRecent; ++i)
+          if (recentIds[i] != kNoId && name == recentNames[i]) return recentIds[i];
+      return FindFurther(store, added, kind, name);
+    }
+    uint32_t FindFurther(const DxfStore* store, const uint32_t* added, DxfTableKind kind, std::string_view name);
   };
 
   DxfStorePtr store_;
