@@ -30,6 +30,9 @@ int CDxfDrawing::Create() {
   if (store_) return 0;
   store_ = DxfStoreCreate();
   if (!store_) return 0;
+  tableRecordsAdded_ = DxfStoreTableRecordsAdded(store_.get());
+  // Names found in a store before are no names of this one.
+  layerNames_.recordsAdded = linetypeNames_.recordsAdded = NameMemo::kNoId;
   layer_ = linetype_ = dimStyle_ = textStyle_ = 0;
   colour_ = 256;
   thickness_ = 0;
@@ -43,6 +46,7 @@ int CDxfDrawing::Create() {
 
 int CDxfDrawing::Destroy() {
   if (!store_) return 0;
+  tableRecordsAdded_ = nullptr;
   return DxfStoreDestroy(std::move(store_));
 }
 
@@ -51,18 +55,23 @@ int CDxfDrawing::Load(const std::string& path, platform::Progress* window) {
 }
 
 int CDxfDrawing::Save(const std::string& path, platform::Progress* window) {
-  return store_ ? DxfSaveDrawing(store_.get(), path, window, ahead_.get()) : 0;
+  if (!store_) return 0;
+  if (!stream_) return streamRefused_ ? 0 : DxfSaveDrawing(store_.get(), path, window, ahead_.get());
+  DxfIoPtr c = std::move(stream_);
+  // Dropping the writer drops its temporary file: the old file stays.
+  return streamRefused_ ? 0 : DxfSaveFinish(store_.get(), c);
 }
 
-uint32_t CDxfDrawing::NameMemo::Find(const DxfStore* store, DxfTableKind kind, std::string_view name) {
+uint32_t CDxfDrawing::NameMemo::FindFurther(const DxfStore* store, const uint32_t* added, DxfTableKind kind,
+                                            std::string_view name) {
+  if (!store || !added) return 0;
   // A record added later may take the name over: a grown table starts afresh.
-  if (const int count = DxfStoreTableCount(store, kind); count != tableCount) {
+  if (*added != recordsAdded) {
     ids.clear();
     for (uint32_t& id : recentIds) id = kNoId;
-    tableCount = count;
+    recordsAdded = *added;
   }
-  for (int i = 0; i < kRecent; ++i)
-    if (recentIds[i] != kNoId && name == recentNames[i]) return recentIds[i];
+  // The names found last were looked at by Find.
   auto it = ids.find(name);
   if (it == ids.end()) {
     uint32_t id = 0;
@@ -80,7 +89,7 @@ uint32_t CDxfDrawing::NameMemo::Find(const DxfStore* store, DxfTableKind kind, s
 }
 
 int CDxfDrawing::SetLayer(std::string_view name) {
-  const uint32_t id = layerNames_.Find(store_.get(), DxfTableKind::Layer, name);
+  const uint32_t id = layerNames_.Find(store_.get(), tableRecordsAdded_, DxfTableKind::Layer, name);
   if (id == 0) return 0;
   layer_ = header_.layerId = id;
   linetype_ = header_.linetypeId = 0;
@@ -93,7 +102,7 @@ int CDxfDrawing::SetLinetype(const char* name) {
     linetype_ = header_.linetypeId = 0;
     return 1;
   }
-  const uint32_t id = linetypeNames_.Find(store_.get(), DxfTableKind::Linetype, name);
+  const uint32_t id = linetypeNames_.Find(store_.get(), tableRecordsAdded_, DxfTableKind::Linetype, name);
   if (id == 0) return 0;
   linetype_ = header_.linetypeId = id;
   return 1;
@@ -129,11 +138,19 @@ int CDxfDrawing::SetLineweight(int value) {
 }
 
 uint32_t CDxfDrawing::AddTableRecord(DxfTableKind kind, const DxfTableRecord& record) {
+  if (stream_) {
+    streamRefused_ = true;
+    return 0;
+  }
   return store_ ? DxfStoreAddTableRecord(store_.get(), kind, record) : 0;
 }
 
 uint32_t CDxfDrawing::CreateBlock(const DxfBlockRecord& record, const char* path) {
   if (!store_) return 0;
+  if (stream_) {
+    streamRefused_ = true;
+    return 0;
+  }
   const uint32_t id = DxfStoreAddBlock(store_.get(), record);
   if (id && path) DxfLoadDrawing(store_.get(), id, path, nullptr);
   return id;
@@ -184,7 +201,15 @@ void CDxfDrawing::WriteModelSpaceAhead() {
   if (store_ && !ahead_) ahead_ = DxfIoOpenMemory();
 }
 
-bool CDxfDrawing::WritesAhead(uint32_t blockId) const { return ahead_ && !aheadStopped_ && blockId == 0; }
+int CDxfDrawing::WriteModelSpaceTo(const std::string& path, platform::Progress* window) {
+  if (!store_ || stream_ || ahead_) return 0;
+  stream_ = DxfSaveBegin(store_.get(), path, window);
+  return stream_ ? 1 : 0;
+}
+
+bool CDxfDrawing::WritesAhead(uint32_t blockId) const {
+  return ((ahead_ && !aheadStopped_) || stream_) && blockId == 0;
+}
 
 uint32_t CDxfDrawing::AddEntity(uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload) {
   if (WritesAhead(blockId)) return AddEntity(blockId, header, DxfPayload(payload));
@@ -194,6 +219,20 @@ uint32_t CDxfDrawing::AddEntity(uint32_t blockId, DxfEntityHeader& header, const
 uint32_t CDxfDrawing::AddEntity(uint32_t blockId, DxfEntityHeader& header, DxfPayload&& payload) {
   DxfStore* store = store_.get();
   if (!WritesAhead(blockId)) return store ? DxfStoreAddEntity(store, blockId, header, payload) : 0;
+  if (stream_) {
+    // The blocks are written: a TEXT without a style takes what they left.
+    const bool dimension = DxfPayloadIf<DxfDimensionData>(payload) != nullptr;
+    const int blocks = dimension ? DxfStoreBlockCount(store) : 0;
+    if (!DxfStorePrepareEntity(store, header, payload)) return 0;
+    if (dimension && DxfStoreBlockCount(store) != blocks) {  // a dimension's block, too late for the file
+      streamRefused_ = true;
+      return 0;
+    }
+    header.id = DxfStoreNewEntityId(store);
+    header.deleted = 0;
+    DxfWriteEntity(store, *stream_, header, payload);
+    return header.id;
+  }
   // A TEXT without a style of the store takes the writer's current one,
   // which the blocks written at the save may still set: from such a text on
   // the entities wait in the store, in file order behind those written.

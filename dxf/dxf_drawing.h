@@ -83,6 +83,12 @@ class CDxfDrawing {
   // memory instead of being held; Save puts them first in ENTITIES. For a
   // drawing that is built only to be saved, its tables complete by then.
   void WriteModelSpaceAhead();
+  // For a drawing whose tables and blocks are complete: the file is begun at
+  // once (header, tables, blocks) and entities added to model space from
+  // here on go straight into it; Save finishes it. A table record or block
+  // added after is refused and the save then fails, the file left as it
+  // was. 0 after the error box when the file cannot be written.
+  int WriteModelSpaceTo(const std::string& path, platform::Progress* window);
 
   // Entities, into the current block: the new id, 0 when refused.
   uint32_t AddEntity(uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload);
@@ -125,18 +131,29 @@ class CDxfDrawing {
   };
   struct NameMemo {
     static constexpr uint32_t kNoId = ~0u;
-    int tableCount = -1;
+    uint32_t recordsAdded = ~0u;
     std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> ids;
     // The names found last, keys of ids: entities take turns on a few.
     static constexpr int kRecent = 4;
     std::string_view recentNames[kRecent];
     uint32_t recentIds[kRecent] = {kNoId, kNoId, kNoId, kNoId};
     int nextRecent = 0;
-    uint32_t Find(const DxfStore* store, DxfTableKind kind, std::string_view name);
+    // added: the store's count of table records given (DxfStoreTableRecordsAdded).
+    // A name found last is taken here; the rest is asked of the map or the store.
+    uint32_t Find(const DxfStore* store, const uint32_t* added, DxfTableKind kind, std::string_view name) {
+      if (added && *added == recordsAdded)
+        for (int i = 0; i < kRecent; ++i)
+          if (recentIds[i] != kNoId && name == recentNames[i]) return recentIds[i];
+      return FindFurther(store, added, kind, name);
+    }
+    uint32_t FindFurther(const DxfStore* store, const uint32_t* added, DxfTableKind kind, std::string_view name);
   };
 
   DxfStorePtr store_;
+  const uint32_t* tableRecordsAdded_ = nullptr;  // the store's, while it lives
   DxfIoPtr ahead_;  // model-space entities written ahead of the save
+  DxfIoPtr stream_;  // the file model-space entities go straight into
+  bool streamRefused_ = false;  // a block or record came after the file was begun
   bool aheadStopped_ = false;
   NameMemo layerNames_, linetypeNames_;
   uint32_t layer_ = 0, linetype_ = 0, dimStyle_ = 0, textStyle_ = 0;

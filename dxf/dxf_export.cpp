@@ -654,6 +654,25 @@ void SetEntityLinetype(const CQvxCurve& e, CDxfDrawing& dxf, display::CDrawingCo
   SetEntityLinetype(dc.GetEntityLinetype(e), dxf);
 }
 
+// Whether writing the entity may create a block: dimensions, and in block
+// mode regions, texts on a path and linetypes written as what they draw.
+// drawnLinetypes: whether the context's table holds such a linetype at all.
+bool MayAddBlock(const CQvxCurve& e, display::CDrawingContext& dc, bool drawnLinetypes) {
+  if (e.IsDimension()) return true;
+  if (!dc.exportFlag) return false;
+  const int kind = e.GetKind();
+  if (kind == kKindRegion || kind == kKindCurveText) return true;
+  if (!drawnLinetypes) return false;
+  const Linetype* lt = dc.GetEntityLinetype(e);
+  return lt && !lt->solid && !StaysOnLine(*lt);
+}
+
+bool HasDrawnLinetype(const LinetypeTable* table) {
+  for (int i = 0; table && i < table->GetCount(); ++i)
+    if (const Linetype* lt = table->GetAt(i); lt && !lt->solid && !StaysOnLine(*lt)) return true;
+  return false;
+}
+
 void WriteDimension(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, display::CDrawingContext& dc) {
   const auto* data = dynamic_cast<const CDimensionData*>(e.GetPayload());
   if (!data) return;
@@ -931,7 +950,19 @@ int WriteDxf(CQvxCurves& drawing, const std::string& path, display::CDrawingCont
   }
   if (!options.arrowBlocksFile.empty()) dxf.MergeBlocksFromFile(options.arrowBlocksFile);
   dxf.SetCurrentBlock(0);
-  dxf.WriteModelSpaceAhead();
+  // Without entities that add blocks the file is written as they come, not
+  // held in memory until the blocks are known.
+  const bool drawnLinetypes = HasDrawnLinetype(dc.linetypes);
+  bool addsBlocks = false;
+  for (int i = 0; i < drawing.GetCount() && !addsBlocks; ++i) {
+    const CQvxCurve* e = drawing.GetAt(i);
+    addsBlocks = e && !e->IsErased() && MayAddBlock(*e, dc, drawnLinetypes);
+  }
+  if (!addsBlocks) {
+    if (!dxf.WriteModelSpaceTo(path, nullptr)) return 0;
+  } else {
+    dxf.WriteModelSpaceAhead();
+  }
   for (int i = 0; i < drawing.GetCount(); ++i) {
     CQvxCurve* e = drawing.GetAt(i);
     if (e && !e->IsErased()) WriteDxfEntity(*e, dxf, drawing, dc);

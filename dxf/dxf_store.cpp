@@ -67,6 +67,7 @@ struct DxfStore {
   int blockCursor = 0;
   uint32_t idCounter = 15;
   uint32_t dimBlockCounter = 0;
+  uint32_t tableRecordsAdded = 0;
   DxfView view;
 };
 
@@ -247,6 +248,8 @@ const DxfLinetypeRecord* DxfStoreLinetypeAt(const DxfStore* s, int i) { return s
 const DxfTextStyleRecord* DxfStoreTextStyleAt(const DxfStore* s, int i) { return s ? At(s->textStyles, i) : nullptr; }
 const DxfDimStyleRecord* DxfStoreDimStyleAt(const DxfStore* s, int i) { return s ? At(s->dimStyles, i) : nullptr; }
 
+const uint32_t* DxfStoreTableRecordsAdded(const DxfStore* s) { return s ? &s->tableRecordsAdded : nullptr; }
+
 int DxfStoreTableCount(const DxfStore* s, DxfTableKind kind) {
   if (!s) return 0;
   switch (kind) {
@@ -270,6 +273,7 @@ uint32_t Append(DxfStore* store, Table<R>& table, R record, size_t cap) {
   if (FindByName(table.records, record.name) >= 0 || table.records.size() >= cap) return 0;
   record.id = ++store->idCounter;
   table.records.push_back(std::move(record));
+  ++store->tableRecordsAdded;
   return table.records.back().id;
 }
 

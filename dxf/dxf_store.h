@@ -327,6 +327,10 @@ uint32_t DxfStoreDimBlockCounter(const DxfStore* store);
 // Raises the anonymous dimension block counter to value when it is greater.
 void DxfStoreRaiseDimBlockCounter(DxfStore* store, uint32_t value);
 int DxfStoreTableCount(const DxfStore* store, DxfTableKind kind);
+// How many table records the store was given, of every table, at an address
+// that holds for the store's life: a reader of names sees the tables grow
+// without a call.
+const uint32_t* DxfStoreTableRecordsAdded(const DxfStore* store);
 
 // Table records travel in one of these; the kind picks the member.
 using DxfTableRecord = std::variant<DxfLayerRecord, DxfLinetypeRecord, DxfTextStyleRecord, DxfDimStyleRecord>;

@@ -392,16 +392,15 @@ int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfEntityHeader& h, c
   }
 }
 
-int DxfSaveDrawing(DxfStore* store, const std::string& path, platform::Progress* window,
-                   const DxfIoContext* writtenAhead) {
-  if (!store || path.empty()) return 0;
+DxfIoPtr DxfSaveBegin(DxfStore* store, const std::string& path, platform::Progress* window) {
+  if (!store || path.empty()) return nullptr;
   long total = DxfStoreEntityCount(store, nullptr);
   for (int b = 0; b < DxfStoreBlockCount(store); ++b) total += static_cast<long>(DxfStoreEntities(store, b)->size());
   DxfProgressBegin(window, total);
   DxfIoPtr c = DxfIoOpenWrite(path);
   if (!c) {
     DxfProgressEnd();
-    return 0;
+    return nullptr;
   }
   DxfIoBeginSection(*c, DxfSection::Header);
   // Names and texts go out in this code page (DxfIoWriteString).
@@ -445,11 +444,11 @@ int DxfSaveDrawing(DxfStore* store, const std::string& path, platform::Progress*
   DxfIoEndSection(*c);
 
   DxfIoBeginSection(*c, DxfSection::Entities);
-  if (writtenAhead) {
-    DxfIoTakeOver(*c, *writtenAhead);
-    // What the entities written ahead left for the ones that follow.
-    if (writtenAhead->textStyleSet) DxfIoSetTextStyle(*c, writtenAhead->textStyle);
-  }
+  return c;
+}
+
+int DxfSaveFinish(DxfStore* store, DxfIoPtr& c) {
+  if (!store || !c) return 0;
   for (const DxfStoredEntity& e : *DxfStoreEntities(store, -1)) {
     if (e.header.deleted == 0) DxfWriteEntity(store, *c, e);
     DxfReportWriteProgress();
@@ -457,4 +456,16 @@ int DxfSaveDrawing(DxfStore* store, const std::string& path, platform::Progress*
   DxfIoEndSection(*c);
   DxfProgressEnd();
   return DxfIoClose(c);
+}
+
+int DxfSaveDrawing(DxfStore* store, const std::string& path, platform::Progress* window,
+                   const DxfIoContext* writtenAhead) {
+  DxfIoPtr c = DxfSaveBegin(store, path, window);
+  if (!c) return 0;
+  if (writtenAhead) {
+    DxfIoTakeOver(*c, *writtenAhead);
+    // What the entities written ahead left for the ones that follow.
+    if (writtenAhead->textStyleSet) DxfIoSetTextStyle(*c, writtenAhead->textStyle);
+  }
+  return DxfSaveFinish(store, c);
 }

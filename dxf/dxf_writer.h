@@ -18,6 +18,12 @@ class Progress;
 // the save, put at the start of ENTITIES ahead of those of the store.
 int DxfSaveDrawing(DxfStore* store, const std::string& path, platform::Progress* window,
                    const DxfIoContext* writtenAhead = nullptr);
+// The same save in two steps: the header, tables and blocks the store holds
+// now, ENTITIES left open for entities written straight on (null after the
+// error box when the file cannot be written); then the store's model space,
+// the end and the close, whose result DxfSaveDrawing gives.
+DxfIoPtr DxfSaveBegin(DxfStore* store, const std::string& path, platform::Progress* window);
+int DxfSaveFinish(DxfStore* store, DxfIoPtr& c);
 
 int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfStoredEntity& entity);
 int DxfWriteEntity(DxfStore* store, DxfIoContext& c, const DxfEntityHeader& header, const DxfPayload& payload);

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -175,11 +176,22 @@ void BM_DxfExportBesideSyncedWrite(benchmark::State& state) {
   std::ifstream in(out, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   PairedTiming timing;
+  // Minor page faults of our turns: fresh memory the export touches.
+  long faults = 0, exports = 0;
+  auto minorFaults = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+  };
   auto ours = [&] {
-    return PairedTiming::Time([&] {
+    const long before = minorFaults();
+    const PairedTiming::Times t = PairedTiming::Time([&] {
       display::CDrawingContext dc;
       ok = WriteDxf(c, out, dc) == 1 && ok;
     });
+    faults += minorFaults() - before;
+    ++exports;
+    return t;
   };
   auto floor = [&] {
     return PairedTiming::Time([&] {
@@ -200,6 +212,7 @@ void BM_DxfExportBesideSyncedWrite(benchmark::State& state) {
   if (!ok) state.SkipWithError("the export failed");
   ReportPairedTurns(state, timing);
   state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+  state.counters["faults"] = exports ? static_cast<double>(faults) / static_cast<double>(exports) : 0.0;
   fs::remove(copy);
   if (!std::getenv("VELKOR_DXF_BENCH_KEEP")) fs::remove(out);
 }

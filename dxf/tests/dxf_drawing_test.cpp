@@ -61,6 +61,28 @@ TEST_F(CDxfDrawingTest, CurrentValuesAndTheirFailures) {
   const auto& line = DxfStoreEntities(d_.GetStore(), -1)->back();
   EXPECT_EQ(line.header.layerId, parts);
   EXPECT_EQ(line.header.linetypeId, dashed_);
+  // A name refused before is found once its record is added, and a store
+  // made anew with as many records knows none of the old names.
+  DxfLayerRecord later;
+  later.name = "nowhere";
+  later.linetypeId = dashed_;
+  const uint32_t nowhere = d_.AddLayer(later);
+  ASSERT_EQ(d_.SetLayer("nowhere"), 1);
+  EXPECT_EQ(d_.GetCurrentLayer(), nowhere);
+  ASSERT_EQ(d_.Destroy(), 1);
+  ASSERT_EQ(d_.Create(), 1);
+  DxfLinetypeRecord lt;
+  for (const char* name : {"Continuous", "DOTS"}) {
+    lt.name = name;
+    later.linetypeId = d_.AddLinetype(lt);
+  }
+  for (const char* name : {"0", "A", "B"}) {
+    later.name = name;
+    d_.AddLayer(later);
+  }
+  EXPECT_EQ(d_.SetLayer("PARTS"), 0);
+  EXPECT_EQ(d_.SetLinetype("DASHED"), 0);
+  EXPECT_EQ(d_.SetLayer("A"), 1);
 }
 
 TEST_F(CDxfDrawingTest, BlocksNamesAndInserts) {
@@ -157,16 +179,18 @@ TEST_F(CDxfDrawingTest, PaintsItsStoreThroughItsView) {
   EXPECT_TRUE(untouched.calls.empty());
 }
 
-// Model-space entities written ahead of the save give the same file as the
-// same entities held to the end. A TEXT without a style of the file takes
+// Model-space entities written ahead of the save, or straight into the file
+// begun before them, give the same file as the same entities held to the end. A TEXT without a style of the file takes
 // the style the writer last put on a DIMENSION, here one inside a block
 // written before model space; the order of such a text and a model-space
 // DIMENSION is what varies.
 TEST(CDxfDrawingAheadTest, WritingModelSpaceAheadGivesTheSameFile) {
   platform::testing::TempDir dir;
   for (const bool textFirst : {true, false}) {
-    std::string files[2];
-    for (const bool ahead : {false, true}) {
+    enum Mode { kHeld, kAhead, kStraight };
+    std::string files[3];
+    for (const Mode mode : {kHeld, kAhead, kStraight}) {
+      const std::string name = mode == kHeld ? "held.dxf" : mode == kAhead ? "ahead.dxf" : "straight.dxf";
       CDxfDrawing d;
       ASSERT_EQ(d.Create(), 1);
       DxfLinetypeRecord lt;
@@ -193,7 +217,10 @@ TEST(CDxfDrawingAheadTest, WritingModelSpaceAheadGivesTheSameFile) {
       dimension.type = 1;
       d.AddDimension(dimension, "PART");
       d.SetCurrentBlock(0);
-      if (ahead) d.WriteModelSpaceAhead();
+      if (mode == kAhead) d.WriteModelSpaceAhead();
+      if (mode == kStraight) {
+        ASSERT_EQ(d.WriteModelSpaceTo(dir.File(name), nullptr), 1);
+      }
       d.SetLayer("PARTS");
       d.AddLine(0, 0, 10, 5.125);
       d.AddCircle(3, 4, 2.0 / 3.0);
@@ -203,12 +230,50 @@ TEST(CDxfDrawingAheadTest, WritingModelSpaceAheadGivesTheSameFile) {
       d.AddInsertByName("PART", 5, 5, 2, 2, 30);
       if (textFirst) d.AddDimension(dimension, "PART");
       d.AddPoint(7, 8);
-      const std::string name = ahead ? "ahead.dxf" : "held.dxf";
       ASSERT_EQ(d.Save(dir.File(name), nullptr), 1);
-      files[ahead ? 1 : 0] = dir.Read(name);
+      files[mode] = dir.Read(name);
     }
     EXPECT_NE(files[0].find("\r\n7\r\nNOTES\r\n10\r\n1.000000"), std::string::npos) << "the text takes the style";
-    EXPECT_EQ(files[1], files[0]) << (textFirst ? "text first" : "dimension first");
+    EXPECT_EQ(files[kAhead], files[kHeld]) << (textFirst ? "text first" : "dimension first");
+    EXPECT_EQ(files[kStraight], files[kHeld]) << (textFirst ? "text first" : "dimension first");
+  }
+}
+
+// Once the file is begun its tables and blocks are out: a block, a table
+// record or a dimension that needs a block of its own is refused, and the
+// save then fails with the file there before untouched.
+TEST(CDxfDrawingAheadTest, WritingStraightRefusesWhatTheFileCanNoLongerTake) {
+  platform::testing::TempDir dir;
+  const std::string path = dir.File("kept.dxf");
+  enum Late { kBlock, kRecord, kDimensionBlock };
+  for (const Late late : {kBlock, kRecord, kDimensionBlock}) {
+    dir.Write("kept.dxf", "the file before");
+    CDxfDrawing d;
+    ASSERT_EQ(d.Create(), 1);
+    DxfLayerRecord layer;
+    layer.name = "0";
+    d.AddLayer(layer);
+    DxfTextStyleRecord notes;
+    notes.name = "NOTES";
+    DxfDimStyleRecord dims;
+    dims.name = "DIMS";
+    dims.textStyleId = d.AddTextStyle(notes);
+    d.AddDimStyle(dims);
+    ASSERT_EQ(d.SetDimStyle("DIMS"), 1);
+    ASSERT_EQ(d.WriteModelSpaceTo(path, nullptr), 1);
+    EXPECT_NE(d.AddLine(0, 0, 1, 1), 0u);
+    if (late == kBlock) {
+      DxfBlockRecord block;
+      block.name = "LATE";
+      EXPECT_EQ(d.CreateBlock(block, nullptr), 0u);
+    } else if (late == kRecord) {
+      layer.name = "LATE";
+      EXPECT_EQ(d.AddLayer(layer), 0u);
+    } else {
+      EXPECT_EQ(d.AddDimension(DxfDimensionData{}, ""), 0u);
+    }
+    EXPECT_EQ(d.Save(path, nullptr), 0) << late;
+    EXPECT_EQ(dir.Read("kept.dxf"), "the file before") << late;
   }
 }
 
