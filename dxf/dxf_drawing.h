@@ -89,6 +89,8 @@ class CDxfDrawing {
   // added after is refused and the save then fails, the file left as it
   // was. 0 after the error box when the file cannot be written.
   int WriteModelSpaceTo(const std::string& path, platform::Progress* window);
+  // Whether a block or record came after the file was begun.
+  bool StreamRefused() const { return streamRefused_; }
 
   // Entities, into the current block: the new id, 0 when refused.
   uint32_t AddEntity(uint32_t blockId, DxfEntityHeader& header, const DxfPayload& payload);

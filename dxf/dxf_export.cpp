@@ -918,8 +918,11 @@ void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
   }
 }
 
-int WriteDxf(CQvxCurves& drawing, const std::string& path, display::CDrawingContext& dc,
-             const ExportOptions& options) {
+namespace {
+
+// mayStream false holds model space until the blocks are known.
+int WriteDxfOnce(CQvxCurves& drawing, const std::string& path, display::CDrawingContext& dc,
+                 const ExportOptions& options, bool mayStream, bool& refused) {
   CDxfDrawing dxf;
   if (!dxf.Create()) return 0;
   if (!dc.linetypes) dc.linetypes = drawing.GetLinetypes();
@@ -958,7 +961,7 @@ int WriteDxf(CQvxCurves& drawing, const std::string& path, display::CDrawingCont
     const CQvxCurve* e = drawing.GetAt(i);
     addsBlocks = e && !e->IsErased() && MayAddBlock(*e, dc, drawnLinetypes);
   }
-  if (!addsBlocks) {
+  if (!addsBlocks && mayStream) {
     if (!dxf.WriteModelSpaceTo(path, nullptr)) return 0;
   } else {
     dxf.WriteModelSpaceAhead();
@@ -968,6 +971,19 @@ int WriteDxf(CQvxCurves& drawing, const std::string& path, display::CDrawingCont
     if (e && !e->IsErased()) WriteDxfEntity(*e, dxf, drawing, dc);
   }
   const int saved = dxf.Save(path, nullptr);
+  refused = dxf.StreamRefused();
   dxf.Destroy();
+  return saved;
+}
+
+}  // namespace
+
+int WriteDxf(CQvxCurves& drawing, const std::string& path, display::CDrawingContext& dc,
+             const ExportOptions& options) {
+  bool refused = false;
+  const int saved = WriteDxfOnce(drawing, path, dc, options, true, refused);
+  // An entity that added a block after the file was begun: written again,
+  // held until the blocks are known, rather than failing without a word.
+  if (!saved && refused) return WriteDxfOnce(drawing, path, dc, options, false, refused);
   return saved;
 }
