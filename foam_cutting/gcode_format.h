@@ -28,6 +28,8 @@ class CDialGCode4Assi {
   void WriteFooter(std::string& file);
   // The four values are in the output unit already; a negative feed writes no F word.
   void WriteMove(std::string& file, double hl, double vl, double hr, double vr, double feed);
+  // The same with the decimals of the output unit worked out once by the caller.
+  void WriteMove(std::string& file, double hl, double vl, double hr, double vr, double feed, int decimals);
   int Decimals() const;
 
   // Line breaks of the header and footer as stored, and back.
