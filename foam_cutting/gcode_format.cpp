@@ -175,20 +175,24 @@ void CDialGCode4Assi::WriteFooter(std::string& file) {
   WriteComment(file, "End Footer section");
 }
 
-const std::string& CDialGCode4Assi::AxisText(size_t axis, const std::string& name) {
-  AxisWords& w = axisWords_[axis];
+const std::array<std::string, 4>& CDialGCode4Assi::AxisTexts() {
+  const std::string* names[4] = {&NomeAsseHL, &NomeAsseVL, &NomeAsseHR, &NomeAsseVR};
+  AxisWords& w = axisWords_;
   const bool spaced = AddSpazio != 0, spacedAfterG = AddSpazioDopoG != 0;
-  if (!w.made || w.spaced != spaced || w.spacedAfterG != spacedAfterG || w.name.size() != name.size() ||
-      std::memcmp(w.name.data(), name.data(), name.size()) != 0) {
-    w.name = name;
-    w.spaced = spaced;
-    w.spacedAfterG = spacedAfterG;
-    w.made = true;
-    w.text.clear();
-    if (spacedAfterG) w.text += ' ';
-    if (spaced) w.text += ' ';
-    AppendText(w.text, name);
-    if (spaced) w.text += ' ';
+  bool same = w.made && w.spaced == spaced && w.spacedAfterG == spacedAfterG;
+  for (size_t a = 0; a < 4 && same; ++a) same = w.names[a] == *names[a];
+  if (same) return w.text;
+  w.spaced = spaced;
+  w.spacedAfterG = spacedAfterG;
+  w.made = true;
+  for (size_t a = 0; a < 4; ++a) {
+    w.names[a] = *names[a];
+    std::string& text = w.text[a];
+    text.clear();
+    if (spacedAfterG) text += ' ';
+    if (spaced) text += ' ';
+    AppendText(text, *names[a]);
+    if (spaced) text += ' ';
   }
   return w.text;
 }
@@ -250,7 +254,7 @@ void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double 
 void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double hr, double vr, double feed,
                                 int decimals) {
   const std::array<double, 4> values{hl, vl, hr, vr};
-  const std::string* names[4] = {&NomeAsseHL, &NomeAsseVL, &NomeAsseHR, &NomeAsseVR};
+  const std::array<std::string, 4>& axisTexts = AxisTexts();
   // Straight into the file: only the names the user typed can hold a line end.
   BeginNumberedLine(file);
   GCodeMoveLine line(file);
@@ -267,7 +271,7 @@ void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double 
       v = written - last_[a];
       last_[a] = written;
     }
-    line.Put(AxisText(a, *names[a]));
+    line.Put(axisTexts[a]);
     line.PutFixed(v, decimals);
   }
   if (feed >= 0.0) {

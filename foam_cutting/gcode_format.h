@@ -66,13 +66,14 @@ class CDialGCode4Assi {
   // An axis's words before its number as a move writes them, kept with what
   // they were made from: the settings are open to change between moves.
   struct AxisWords {
-    std::string name;
+    std::array<std::string, 4> names;
     bool spaced = false, spacedAfterG = false, made = false;
-    std::string text;
+    std::array<std::string, 4> text;
   };
-  const std::string& AxisText(size_t axis, const std::string& name);
+  // Checked once a move for the four axes (HL, VL, HR, VR).
+  const std::array<std::string, 4>& AxisTexts();
 
-  std::array<AxisWords, 4> axisWords_;
+  AxisWords axisWords_;
   int counter_ = 0;
   // The positions as last written (rounded to the decimals), relative mode only.
   std::array<double, 4> last_{};
