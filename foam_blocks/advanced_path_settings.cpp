@@ -46,14 +46,22 @@ void CAdvancedPathSettings::SaveAsProgramDefaults() const {
   Save(program, kDefaultSection);
 }
 
-namespace {
-double ToDisplay(double v) { return g_pUnits()->LengthToDisplay(v); }
-}  // namespace
-
-double CAdvancedPathSettings::HorizontalLeft(double v) const { return ToDisplay(v) * kx0 + ox0; }
-double CAdvancedPathSettings::VerticalLeft(double v) const { return ToDisplay(v) * ky0 + oy0; }
-double CAdvancedPathSettings::HorizontalRight(double v) const { return ToDisplay(v) * kx1 + ox1; }
-double CAdvancedPathSettings::VerticalRight(double v) const { return ToDisplay(v) * ky1 + oy1; }
+double CAdvancedPathSettings::HorizontalLeft(double v, const CUnitsOfMeasure& units) const {
+  return units.LengthToDisplay(v) * kx0 + ox0;
+}
+double CAdvancedPathSettings::VerticalLeft(double v, const CUnitsOfMeasure& units) const {
+  return units.LengthToDisplay(v) * ky0 + oy0;
+}
+double CAdvancedPathSettings::HorizontalRight(double v, const CUnitsOfMeasure& units) const {
+  return units.LengthToDisplay(v) * kx1 + ox1;
+}
+double CAdvancedPathSettings::VerticalRight(double v, const CUnitsOfMeasure& units) const {
+  return units.LengthToDisplay(v) * ky1 + oy1;
+}
+double CAdvancedPathSettings::HorizontalLeft(double v) const { return HorizontalLeft(v, *g_pUnits()); }
+double CAdvancedPathSettings::VerticalLeft(double v) const { return VerticalLeft(v, *g_pUnits()); }
+double CAdvancedPathSettings::HorizontalRight(double v) const { return HorizontalRight(v, *g_pUnits()); }
+double CAdvancedPathSettings::VerticalRight(double v) const { return VerticalRight(v, *g_pUnits()); }
 double CAdvancedPathSettings::Horizontal(int side, double v) const {
   return side == 0 ? HorizontalLeft(v) : HorizontalRight(v);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class CSettingsFile;
+class CUnitsOfMeasure;
 
 class CAdvancedPathSettings {
  public:
@@ -29,6 +30,11 @@ class CAdvancedPathSettings {
   double VerticalLeft(double v) const;
   double HorizontalRight(double v) const;
   double VerticalRight(double v) const;
+  // The same in the given unit, for writers that place many points at once.
+  double HorizontalLeft(double v, const CUnitsOfMeasure& units) const;
+  double VerticalLeft(double v, const CUnitsOfMeasure& units) const;
+  double HorizontalRight(double v, const CUnitsOfMeasure& units) const;
+  double VerticalRight(double v, const CUnitsOfMeasure& units) const;
   double Horizontal(int side, double v) const;
   double Vertical(int side, double v) const;
   // The same without the unit conversion, always millimetres (GMFC, HPGL).

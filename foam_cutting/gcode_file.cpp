@@ -116,10 +116,12 @@ bool WriteGCodePathPart(const FoamJobRef& foamJob, CDialGCode4Assi& format, std:
   if (CL.IsEmpty()) return true;
   const CGCodeStrategy& st = foamJob.job.GCodeStrategy;
   const CAdvancedPathSettings& t = foamJob.job.AdvancedPathSettings;
-  const bool inch = g_pUnits()->IsInch();
+  const CUnitsOfMeasure& units = *g_pUnits();
+  const bool inch = units.IsInch();
+  const int decimals = format.Decimals();
 
-  const double W = st.APPLY_SPEED_EXTRAPOLATION ? std::max(Width(FL), Width(FR)) : std::max(Width(CL), Width(CR));
   const double wl = Width(CL), wr = Width(CR);
+  const double W = st.APPLY_SPEED_EXTRAPOLATION ? std::max(Width(FL), Width(FR)) : std::max(wl, wr);
   double L = -1.0;
   switch (static_cast<FeedMode>(st.TipoCalcoloF)) {
     case FeedMode::LeftCarriage: L = wl; break;
@@ -170,8 +172,8 @@ bool WriteGCodePathPart(const FoamJobRef& foamJob, CDialGCode4Assi& format, std:
       }
     }
     if (!dropped)
-      format.WriteMove(file, t.HorizontalLeft(P.x), t.VerticalLeft(P.y), t.HorizontalRight(Q.x),
-                       t.VerticalRight(Q.y), f);
+      format.WriteMove(file, t.HorizontalLeft(P.x, units), t.VerticalLeft(P.y, units), t.HorizontalRight(Q.x, units),
+                       t.VerticalRight(Q.y, units), f, decimals);
     bool stopped = false;
     if (st.AddStopCommandOnMaxXExit && (P.classWord & kFarEnd)) {
       if (!previousStopped) format.WriteNumberedLine(file, st.StopCommandOnMaxXExit_Text);
@@ -210,6 +212,13 @@ bool WriteGCodeFile(const FoamJobRef& foamJob, int job, int variant, const std::
   const CAdvancedPathSettings& t = foamJob.job.AdvancedPathSettings;
   const CProjectFoamValues& fv = foamJob.values;
   std::string file;
+  // Room for the moves at once (about 50 characters a move), so that the
+  // text is not copied over as it grows.
+  size_t moves = static_cast<size_t>(foamJob.job.LeTeShaping.carriage[0].GetSize()) +
+                 static_cast<size_t>(foamJob.job.SideShaping.carriage[0].GetSize());
+  for (int i = 0; i < static_cast<int>(foamJob.job.IndiciBlocchiToCut.size()); ++i)
+    if (const CBlocco* b = BlockInCuttingOrder(foamJob, i)) moves += static_cast<size_t>(b->MachinePath[0].GetSize());
+  file.reserve(4096 + 64 * moves);
   F.WriteHeader(file);
   WriteParameters(F, file, variant, ValuesOf(fv, job));
   F.WriteComment(file, "Switch On Hot wire");

@@ -1,6 +1,7 @@
 #include "foam_cutting/gcode_format.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/settings_file.h"
 #include "platform/text.h"
@@ -174,32 +175,90 @@ void CDialGCode4Assi::WriteFooter(std::string& file) {
   WriteComment(file, "End Footer section");
 }
 
-const std::string& CDialGCode4Assi::AxisText(size_t axis, const std::string& name) {
-  AxisWords& w = axisWords_[axis];
+const std::array<std::string, 4>& CDialGCode4Assi::AxisTexts() {
+  const std::string* names[4] = {&NomeAsseHL, &NomeAsseVL, &NomeAsseHR, &NomeAsseVR};
+  AxisWords& w = axisWords_;
   const bool spaced = AddSpazio != 0, spacedAfterG = AddSpazioDopoG != 0;
-  if (!w.made || w.spaced != spaced || w.spacedAfterG != spacedAfterG || w.name != name) {
-    w.name = name;
-    w.spaced = spaced;
-    w.spacedAfterG = spacedAfterG;
-    w.made = true;
-    w.text.clear();
-    if (spacedAfterG) w.text += ' ';
-    if (spaced) w.text += ' ';
-    AppendText(w.text, name);
-    if (spaced) w.text += ' ';
+  bool same = w.made && w.spaced == spaced && w.spacedAfterG == spacedAfterG;
+  for (size_t a = 0; a < 4 && same; ++a) same = w.names[a] == *names[a];
+  if (same) return w.text;
+  w.spaced = spaced;
+  w.spacedAfterG = spacedAfterG;
+  w.made = true;
+  for (size_t a = 0; a < 4; ++a) {
+    w.names[a] = *names[a];
+    std::string& text = w.text[a];
+    text.clear();
+    if (spacedAfterG) text += ' ';
+    if (spaced) text += ' ';
+    AppendText(text, *names[a]);
+    if (spaced) text += ' ';
   }
   return w.text;
 }
 
+namespace {
+
+// A move's words gathered on the stack and put into the file in one piece. A
+// number the short writer leaves to the general conversion, or a name longer
+// than the room, goes straight into the file after what is gathered so far.
+class GCodeMoveLine {
+ public:
+  explicit GCodeMoveLine(std::string& file) : file_(file) {}
+  GCodeMoveLine(const GCodeMoveLine&) = delete;
+  GCodeMoveLine& operator=(const GCodeMoveLine&) = delete;
+
+  void Put(std::string_view text) {
+    if (text.size() > Room()) {
+      Flush();
+      if (text.size() > sizeof buf_) {
+        file_.append(text);
+        return;
+      }
+    }
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
+  void Put(char c) {
+    if (Room() == 0) Flush();
+    *at_++ = c;
+  }
+  void PutFixed(double value, int decimals) {
+    if (Room() < platform::text::kFixedShortRoom) Flush();
+    if (char* end = platform::text::WriteFixedShort(at_, value, decimals)) {
+      at_ = end;
+      return;
+    }
+    Flush();
+    AppendFixed(file_, value, decimals);
+  }
+  void Flush() {
+    file_.append(buf_, static_cast<size_t>(at_ - buf_));
+    at_ = buf_;
+  }
+
+ private:
+  size_t Room() const { return static_cast<size_t>(buf_ + sizeof buf_ - at_); }
+
+  std::string& file_;
+  char buf_[160];
+  char* at_ = buf_;
+};
+
+}  // namespace
+
 void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double hr, double vr, double feed) {
-  const int decimals = Decimals();
-  const std::string_view s = AddSpazio ? " " : "";
-  const std::string_view g = AddSpazioDopoG ? " " : "";
+  WriteMove(file, hl, vl, hr, vr, feed, Decimals());
+}
+
+void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double hr, double vr, double feed,
+                                int decimals) {
   const std::array<double, 4> values{hl, vl, hr, vr};
-  const std::string* names[4] = {&NomeAsseHL, &NomeAsseVL, &NomeAsseHR, &NomeAsseVR};
+  const std::array<std::string, 4>& axisTexts = AxisTexts();
   // Straight into the file: only the names the user typed can hold a line end.
   BeginNumberedLine(file);
-  file += UsaGXX ? "G01" : "G1";
+  GCodeMoveLine line(file);
+  line.Put(UsaGXX ? std::string_view("G01") : std::string_view("G1"));
   std::string number;
   for (size_t a = 0; a < 4; ++a) {
     double v = values[a];
@@ -212,15 +271,18 @@ void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double 
       v = written - last_[a];
       last_[a] = written;
     }
-    file += AxisText(a, *names[a]);
-    AppendFixed(file, v, decimals);
+    line.Put(axisTexts[a]);
+    line.PutFixed(v, decimals);
   }
   if (feed >= 0.0) {
-    file += g;
-    file += s;
-    file += 'F';
-    file += s;
-    AppendFixed(file, feed, decimals);
+    if (AddSpazioDopoG) line.Put(' ');
+    if (AddSpazio) line.Put(' ');
+    line.Put('F');
+    if (AddSpazio) line.Put(' ');
+    line.PutFixed(feed, decimals);
   }
-  EndNumberedLine(file);
+  // The line end of EndNumberedLine, gathered with the words.
+  line.Put(std::string_view("\r\n"));
+  line.Flush();
+  ++counter_;
 }

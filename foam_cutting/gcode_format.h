@@ -28,6 +28,8 @@ class CDialGCode4Assi {
   void WriteFooter(std::string& file);
   // The four values are in the output unit already; a negative feed writes no F word.
   void WriteMove(std::string& file, double hl, double vl, double hr, double vr, double feed);
+  // The same with the decimals of the output unit worked out once by the caller.
+  void WriteMove(std::string& file, double hl, double vl, double hr, double vr, double feed, int decimals);
   int Decimals() const;
 
   // Line breaks of the header and footer as stored, and back.
@@ -64,13 +66,14 @@ class CDialGCode4Assi {
   // An axis's words before its number as a move writes them, kept with what
   // they were made from: the settings are open to change between moves.
   struct AxisWords {
-    std::string name;
+    std::array<std::string, 4> names;
     bool spaced = false, spacedAfterG = false, made = false;
-    std::string text;
+    std::array<std::string, 4> text;
   };
-  const std::string& AxisText(size_t axis, const std::string& name);
+  // Checked once a move for the four axes (HL, VL, HR, VR).
+  const std::array<std::string, 4>& AxisTexts();
 
-  std::array<AxisWords, 4> axisWords_;
+  AxisWords axisWords_;
   int counter_ = 0;
   // The positions as last written (rounded to the decimals), relative mode only.
   std::array<double, 4> last_{};

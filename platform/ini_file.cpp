@@ -158,6 +158,17 @@ bool IniDocument::AppendNewKey(std::string_view key, std::string_view rawValue) 
   return true;
 }
 
+bool IniDocument::AppendNewSection(std::string_view section) {
+  if (!IsValidIniName(section, true)) return false;
+  Line sec;
+  sec.kind = Line::kSection;
+  sec.section = std::string(text::Trim(section));
+  sec.raw = "[" + sec.section + "]";
+  lines_.push_back(std::move(sec));
+  lastSection_ = lines_.size() - 1;
+  return true;
+}
+
 bool IniDocument::AddSection(std::string_view section) {
   if (!IsValidIniName(section, true)) return false;
   SectionFor(section);

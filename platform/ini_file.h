@@ -29,6 +29,10 @@ class IniDocument {
   // document from unique names. False, and nothing stored, as for Set or
   // when the document has no section.
   bool AppendNewKey(std::string_view key, std::string_view value);
+  // A new empty section at the end, without looking for one of that name:
+  // the writer of a whole document from unique names. False, and nothing
+  // added, as for AddSection.
+  bool AppendNewSection(std::string_view section);
   bool RemoveKey(std::string_view section, std::string_view key);
   bool RemoveSection(std::string_view section);
   bool HasSection(std::string_view section) const;

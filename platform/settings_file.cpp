@@ -65,8 +65,12 @@ bool CSettingsFile::LoadCache() {
   sections_.clear();
   // Sections without keys are kept too; a name takes the case of its first occurrence.
   for (const auto& name : doc.SectionNames()) FindSection(name, true);
-  for (const auto& entry : doc.Entries())
-    FindSection(entry.section, true)->keys.insert_or_assign(std::string(entry.key), std::string(entry.value));
+  // A file this class saved holds each section's keys in the tree's order:
+  // each key then goes in at the end without a search.
+  for (const auto& entry : doc.Entries()) {
+    auto& keys = FindSection(entry.section, true)->keys;
+    keys.insert_or_assign(keys.end(), std::string(entry.key), std::string(entry.value));
+  }
   current_ = nullptr;
   return true;
 }
@@ -75,7 +79,8 @@ bool CSettingsFile::SaveCache() {
   if (!memoryMode_) return true;
   platform::IniDocument doc;
   for (const auto& [name, section] : sections_) {
-    if (!doc.AddSection(section.name)) return false;
+    // Names of the case-insensitive tree differ as the document compares them.
+    if (!doc.AppendNewSection(section.name)) return false;
     // The section just added is the last, and the names of its keys differ.
     for (const auto& [key, value] : section.keys)
       if (!doc.AppendNewKey(key, value)) return false;

@@ -103,6 +103,11 @@ std::string MapCodePoints(std::string_view utf8, F f) {
 
 bool IsValidUtf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
+    // Runs of ASCII, as most stored text is, without decoding each byte.
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     char32_t cp = 0;
     const size_t n = DecodeUtf8(bytes, i, cp);
     if (n == 0) return false;
@@ -214,6 +219,13 @@ int CompareNoCase(std::string_view a, std::string_view b) {
   // then go on decoding from there (both sides have used one byte a letter).
   const size_t common = std::min(a.size(), b.size());
   size_t i = 0;
+  // Equal ASCII words at a time first: names often share long beginnings.
+  for (; i + 8 <= common; i += 8) {
+    uint64_t wa = 0, wb = 0;
+    std::memcpy(&wa, a.data() + i, 8);
+    std::memcpy(&wb, b.data() + i, 8);
+    if (wa != wb || (wa & 0x8080808080808080ull) != 0) break;
+  }
   for (; i < common; ++i) {
     auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
     if ((ca | cb) >= 0x80) break;

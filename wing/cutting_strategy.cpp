@@ -1,14 +1,21 @@
 #include "wing/cutting_strategy.h"
 
+#include <string>
+
 #include "platform/settings_file.h"
-#include "platform/text.h"
 #include "wing/settings_keys.h"
 
 
 template <class Self, class Visit>
 void CCuttingStrategy::ForEachKey(Self& self, Visit&& visit) {
+  // The key of each side is the name and its digit ("...0", "...1").
   const auto pair = [&](const char* key, auto& values) {
-    for (int side = 0; side < 2; ++side) visit(platform::text::StrFormat("%s%i", key, side), values[side]);
+    std::string name(key);
+    name += '0';
+    for (int side = 0; side < 2; ++side) {
+      name.back() = static_cast<char>('0' + side);
+      visit(name, values[side]);
+    }
   };
   visit("ModoTaglio", self.ModoTaglio);
   visit("AddFrontExitCut", self.AddFrontExitCut);

@@ -38,7 +38,8 @@ void StoredSections::Capture(CSettingsFile& file, const std::string& name) {
     // "LE_#1" must not take "LE_#12".
     if (!suffix.empty() && std::isdigit(static_cast<unsigned char>(suffix.front()))) continue;
     auto& keys = sections_[suffix];
-    for (const auto& [k, v] : section.keys) keys[k] = v;
+    // Mostly in this tree's order already: each key at the end without a search.
+    for (const auto& [k, v] : section.keys) keys.insert_or_assign(keys.end(), k, v);
   }
 }
 

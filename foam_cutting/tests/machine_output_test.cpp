@@ -23,6 +23,7 @@
 #include "platform/string_table.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
+#include "platform/text.h"
 #include "platform/units_of_measure.h"
 
 namespace {
@@ -158,6 +159,25 @@ TEST(GCodeLineWriter, MoveLinesFollowTheSeparatorsAndAxisNames) {
   f.NomeAsseHR = "W";
   f.WriteMove(out, 1, 2, 3, 4, -1.0);
   EXPECT_EQ(out, "G1 X 1.0000 Y 2.0000 U\r\n 3.0000 Z 4.0000\r\nG1 X1.0000 Y2.0000 W3.0000 Z4.0000\r\n");
+}
+
+TEST(GCodeLineWriter, LongNamesAndHugeValuesAreWrittenWhole) {
+  // A name longer than a usual line and values beyond the short number
+  // writer: nothing of the line is lost or reordered.
+  CDialGCode4Assi f;
+  f.NomeAsseVL = std::string(300, 'Q');
+  const double huge = 1e200;
+  std::string out;
+  f.WriteMove(out, 1, huge, -huge, 4, 1e30);
+  std::string expected = "G1X1.0000";
+  expected += f.NomeAsseVL;
+  expected += platform::text::FormatFixed(huge, 4);
+  expected += "A";
+  expected += platform::text::FormatFixed(-huge, 4);
+  expected += "Z4.0000F";
+  expected += platform::text::FormatFixed(1e30, 4);
+  expected += "\r\n";
+  EXPECT_EQ(out, expected);
 }
 
 TEST(GCodeLineWriter, NumberingCountsEveryLineAndHeaderLinesAreKept) {

@@ -195,8 +195,9 @@ TEST(Paths, JoiningAndNames) {
   EXPECT_EQ(paths::DocumentsFolder(), dir.File("mine"));
 }
 
-// The writer of a whole document appends each new key without a search: the
-// lines come out as Set writes them, and a name Set refuses is refused too.
+// The writer of a whole document appends each new section and key without a
+// search: the lines come out as AddSection and Set write them, and a name
+// they refuse is refused too.
 TEST(IniDocument, AppendNewKeyWritesWhatSetWrites) {
   platform::IniDocument bySet, byAppend;
   EXPECT_FALSE(byAppend.AppendNewKey("k", "v"));  // no section yet
@@ -205,18 +206,23 @@ TEST(IniDocument, AppendNewKeyWritesWhatSetWrites) {
     const char* key;
     const char* value;
   };
-  const Entry entries[] = {{"One", "a", "1"},        {"One", " b ", "two\r\nlines"}, {"Two", "c", ""},
-                           {"Two", "bad=key", "x"},  {"Two", "", "x"},              {"Two", "line\nend", "x"},
+  const Entry entries[] = {{"One", "a", "1"},        {"One", " b ", "two\r\nlines"}, {" Two ", "c", ""},
+                           {" Two ", "bad=key", "x"},  {" Two ", "", "x"},              {" Two ", "line\nend", "x"},
                            {"Three", ";note", "x"}, {"Three", "d", " spaced "}};
   std::string lastSection;
   for (const Entry& e : entries) {
     if (e.section != lastSection) {
       ASSERT_TRUE(bySet.AddSection(e.section));
-      ASSERT_TRUE(byAppend.AddSection(e.section));
+      ASSERT_TRUE(byAppend.AppendNewSection(e.section));
       lastSection = e.section;
     }
     EXPECT_EQ(byAppend.AppendNewKey(e.key, e.value), bySet.Set(e.section, e.key, e.value)) << e.key;
   }
+  for (const char* refused : {"line\nend", "cr\rin"}) {
+    EXPECT_FALSE(bySet.AddSection(refused));
+    EXPECT_FALSE(byAppend.AppendNewSection(refused));
+  }
   EXPECT_EQ(byAppend.Serialize(), bySet.Serialize());
   EXPECT_EQ(byAppend.Get("One", "b"), "two<CR>lines");
+  EXPECT_EQ(byAppend.Get("Two", "c"), "");
 }

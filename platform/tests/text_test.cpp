@@ -14,6 +14,8 @@ TEST(Text, Windows1252IsDecodedWhenNotUtf8) {
   EXPECT_EQ(text::FromStored("\xC3\xA9t\xC3\xA9"), "\xC3\xA9t\xC3\xA9");  // already UTF-8
   EXPECT_EQ(text::ToWindows1252("\xE2\x82\xAC\xC3\xA9\xE4\xB8\xAD"), "\x80\xE9?");
   EXPECT_FALSE(text::IsValidUtf8("\xC0\xAF"));  // overlong
+  EXPECT_TRUE(text::IsValidUtf8("plain ASCII then \xC3\xA9 and more"));
+  EXPECT_FALSE(text::IsValidUtf8("plain ASCII then \xC3"));  // cut short at the end
 }
 
 TEST(Text, CaseInsensitiveComparison) {
@@ -32,6 +34,10 @@ TEST(Text, CaseInsensitiveComparison) {
       {"Sez\xC3\x89", "sez\xC3\xA9", 0},  {"sez\xC3\xA9x", "SEZ\xC3\x89", 1}, {"Sez", "sez\xC3\xA9", -1},
       {"sez\xC3\xA9", "sezz", 1},          {"[A]", "{a", -1},                 {"\xFF", "\xC3\xA0", 1},
       {"ab\xFF", "AB\xFF", 0},             {"Z", "a", 1},                      {"", "", 0},
+      // Long names, alike for a word or more before a case, letter or byte differs.
+      {"SectionNameAlpha", "sectionnamealpha", 0}, {"SectionName_#12", "SectionName_#2", -1},
+      {"CommonPrefix\xC3\x89", "commonprefix\xC3\xA9", 0}, {"CommonPrefixes", "CommonPrefix", 1},
+      {"CommonPrefix\xFF", "COMMONPREFIX\xFF", 0}, {"CommonPrefix[", "commonprefix{", -1},
   };
   for (const Order& o : orders) {
     SCOPED_TRACE(std::string(o.a) + " / " + o.b);
