@@ -438,8 +438,17 @@ void CFoamCuttingWizardPage2::BuildPreview(bool fit) {
           foam_wizard_ui::AddPath(d, turned ? TurnedHalfRound(points, b.FlipCentre[side]) : points, 1, 0, 0, 2);
         };
         if (item.external) {
-          red(b.KerfUpperPoints[side]);
-          red(b.KerfLowerPoints[side]);
+          // The surface curves after the kerf, arcs kept.
+          for (const bool upper : {true, false}) {
+            const CQvxCurve& kerfed = b.KerfCurve(s, upper);
+            if (kerfed.GetKind() != drawing::kKindPolyline) continue;
+            const int at = all.AddCopy(kerfed, nullptr, 0);
+            if (CQvxCurve* e = at >= 0 ? all.GetAt(at) : nullptr) {
+              e->SetColor(1);
+              e->SetLineweight(20);
+              if (turned) drawing::RotateEntity(*e, b.FlipCentre[side], std::numbers::pi);
+            }
+          }
         } else if (item.cut >= 0 && item.cut < b.Tagli.GetSize()) {
           red(b.Tagli.GetAt(item.cut)->KerfPoints[side]);
         }

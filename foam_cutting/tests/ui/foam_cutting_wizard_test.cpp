@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "controls/decimal_edits.h"
 #include "controls/testing/clipped_texts.h"
@@ -286,8 +287,24 @@ TEST_F(WizardUi, Page2TreeCarriesItsItemsAndAppliesSmartKerf) {
   // The entry/exit button is for cuts only.
   tree->setCurrentItem(external);
   EXPECT_FALSE(Find<QPushButton>(page, 1823)->isEnabled());
-  // The preview: both sides' paths and the kerfed surfaces.
-  EXPECT_GE(static_cast<CFoamWizardPage*>(page)->OwnDrawing().GetCollection()->GetCount(), 6);
+  // The preview: both sides' paths and the kerfed surfaces, these red and heavy: the first
+  // block's surface curves after the kerf, upper and lower of both sides.
+  const CQvxCurves& shown = *static_cast<CFoamWizardPage*>(page)->OwnDrawing().GetCollection();
+  EXPECT_GE(shown.GetCount(), 6);
+  std::multiset<int> redCounts, kerfedCounts;
+  for (int i = 0; i < shown.GetCount(); ++i) {
+    CPointArray vertices;
+    if (shown.GetAt(i)->GetColor() == 1 && shown.GetAt(i)->GetLineweight() == 20 &&
+        shown.GetAt(i)->GetVertexPoints(vertices))
+      redCounts.insert(vertices.GetSize());
+  }
+  for (int side = 0; side < 2; ++side)
+    for (const bool upper : {true, false}) {
+      CPointArray vertices;
+      ASSERT_TRUE(project->BlocchiToCut.GetAt(0)->KerfCurve(side, upper).GetVertexPoints(vertices));
+      kerfedCounts.insert(vertices.GetSize());
+    }
+  EXPECT_EQ(redCounts, kerfedCounts);
   tree->setCurrentItem(cut);
   EXPECT_TRUE(Find<QPushButton>(page, 1823)->isEnabled());
 
