@@ -4,7 +4,7 @@
 
 #include <QPushButton>
 
-#include "app/context_dialog.h"
+#include "app/tests/context_help_walk.h"
 #include "app/units_dialog.h"
 #include "controls/testing/shipped_help.h"
 #include "controls/testing/standard_buttons.h"
@@ -14,26 +14,12 @@
 
 namespace {
 
-void ExpectShellHelpWalk(QDialog& d) {
-  std::vector<unsigned> topics;
-  context_help::SetGeneralTopicOpener([&topics](unsigned data) { topics.push_back(data); });
-  auto* help = d.findChild<QPushButton*>(QStringLiteral("id9"));
-  ASSERT_NE(help, nullptr) << d.windowTitle().toStdString();
-  help->click();
-  context_help::SetGeneralTopicOpener({});
-  const std::string caption = d.windowTitle().toStdString();
-  ASSERT_EQ(topics.size(), 1u) << caption;
-  EXPECT_NE(controls::testing::ShippedTopicPage(topics[0]).find(caption), std::string::npos) << caption;
-  EXPECT_EQ(controls::testing::ControlsWithoutPopup(d, controls::help::ControlId(&d)), std::vector<int>{}) << caption;
-  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{}) << caption;
-}
-
 TEST(ShellHelpWalk, TheRasterUnitsDialogOpensItsPageAndEveryControlHasAPopup) {
   platform::testing::TempDir dir;
   CSettingsFile::SetDefaultFileName(dir.File("VelkorFoam.INI"));
   auto units = CUnitsOfMeasure::WithCode(0);
   CUnitsOfMeasureDialog unitsDialog(*units);
-  ExpectShellHelpWalk(unitsDialog);
+  app_testing::ExpectContextHelpWalk(unitsDialog);
   CSettingsFile::SetDefaultFileName({});
 }
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "app/context_dialog.h"
+#include "app/tests/context_help_walk.h"
 #include "cad_window/block_attributes_dialog.h"
 #include "cad_window/command_aliases_dialog.h"
 #include "controls/alias_list.h"
@@ -19,27 +19,13 @@
 
 namespace {
 
-void ExpectCadHelpWalk(QDialog& d) {
-  std::vector<unsigned> topics;
-  context_help::SetGeneralTopicOpener([&topics](unsigned data) { topics.push_back(data); });
-  auto* help = d.findChild<QPushButton*>(QStringLiteral("id9"));
-  ASSERT_NE(help, nullptr);
-  help->click();
-  context_help::SetGeneralTopicOpener({});
-  const std::string caption = d.windowTitle().toStdString();
-  ASSERT_EQ(topics.size(), 1u) << caption;
-  EXPECT_NE(controls::testing::ShippedTopicPage(topics[0]).find(caption), std::string::npos) << caption;
-  EXPECT_EQ(controls::testing::ControlsWithoutPopup(d, controls::help::ControlId(&d)), std::vector<int>{}) << caption;
-  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{}) << caption;
-}
-
 TEST(CadHelpWalk, TheAliasesAndAttributeDialogsOpenTheirPagesAndEveryControlHasAPopup) {
   platform::testing::RecordingUserInteraction ui;
   UserScriptCommands scripts;
   CommandTable table;
   CommandAliases aliases;
   CommandAliasesDialog aliasesDialog(aliases, table, scripts);
-  ExpectCadHelpWalk(aliasesDialog);
+  app_testing::ExpectContextHelpWalk(aliasesDialog);
 
   CQvxCurves list;
   for (int type : {cad_window::kAttributeText, cad_window::kAttributeInteger, cad_window::kAttributeReal,
@@ -53,7 +39,7 @@ TEST(CadHelpWalk, TheAliasesAndAttributeDialogsOpenTheirPagesAndEveryControlHasA
   }
   cad_window::AttributeValuesModel model("Door", list, CalendarDate{2026, 12, 17}, '.');
   cad_window::CDialAttributeValues attributes(model);
-  ExpectCadHelpWalk(attributes);
+  app_testing::ExpectContextHelpWalk(attributes);
 
   // More than ten attributes page through ten at a time.
   for (int i = 0; i < 8; ++i) {
@@ -65,7 +51,7 @@ TEST(CadHelpWalk, TheAliasesAndAttributeDialogsOpenTheirPagesAndEveryControlHasA
   }
   cad_window::AttributeValuesModel paged("Door", list, CalendarDate{2026, 12, 17}, '.');
   cad_window::CDialAttributeValues pagedAttributes(paged);
-  ExpectCadHelpWalk(pagedAttributes);
+  app_testing::ExpectContextHelpWalk(pagedAttributes);
 }
 
 }  // namespace

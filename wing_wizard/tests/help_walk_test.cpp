@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/testing/help_walk.h"
 #include "controls/testing/shipped_help.h"
 #include "controls/testing/standard_buttons.h"
 #include "platform/user_interaction.h"
@@ -12,13 +13,6 @@
 #include "wing_wizard/ui/projects_dialog.h"
 
 namespace {
-
-void ExpectHelpWalk(QWidget& d) {
-  const std::string caption = d.windowTitle().toStdString();
-  EXPECT_NE(controls::testing::PageOfHelpButton(d).find(caption), std::string::npos) << caption;
-  EXPECT_EQ(controls::testing::ControlsWithoutPopup(d), std::vector<int>{}) << caption;
-  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{}) << caption;
-}
 
 TEST(WizardHelpWalk, TheEllipticWizardOpensItsPageAndEveryControlHasAPopup) {
   WingTestEnv env;
@@ -32,14 +26,14 @@ TEST(WizardHelpWalk, TheEllipticWizardOpensItsPageAndEveryControlHasAPopup) {
   request.preview = [](const CQvxCurve&, const CQvxCurve&) {};
   request.redraw = [] {};
   CDialEllipticWizard wizard(request);
-  ExpectHelpWalk(wizard);
+  controls::testing::ExpectHelpWalk(wizard);
 }
 
 TEST(WizardHelpWalk, TheProjectsArchiveOpensItsPageAndEveryControlHasAPopup) {
   WingTestEnv env;
   env.dir.Write("archive/Wing/Settings.ini", "[Gen]\n");
   CDialProjects dialog(ProjectsArchiveSetup{env.Archive(), env.dir.File("scratch"), env.dir.File("copy.vrfp"), {}});
-  ExpectHelpWalk(dialog);
+  controls::testing::ExpectHelpWalk(dialog);
 }
 
 }  // namespace

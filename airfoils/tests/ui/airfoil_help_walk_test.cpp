@@ -6,6 +6,7 @@
 #include "airfoils/tests/airfoil_test_support.h"
 #include "airfoils/ui/airfoil_filter_dialog.h"
 #include "airfoils/ui/airfoil_selection_dialog.h"
+#include "controls/testing/help_walk.h"
 #include "controls/testing/shipped_help.h"
 #include "controls/testing/standard_buttons.h"
 #include "platform/paths.h"
@@ -14,13 +15,6 @@
 #include "platform/testing/temp_dir.h"
 
 namespace {
-
-void ExpectAirfoilHelpWalk(QWidget& d) {
-  const std::string caption = d.windowTitle().toStdString();
-  EXPECT_NE(controls::testing::PageOfHelpButton(d).find(caption), std::string::npos) << caption;
-  EXPECT_EQ(controls::testing::ControlsWithoutPopup(d), std::vector<int>{}) << caption;
-  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{}) << caption;
-}
 
 TEST(AirfoilHelpWalk, TheLibraryDialogsOpenTheirPagesAndEveryControlHasAPopup) {
   platform::testing::TempDir dir;
@@ -31,12 +25,12 @@ TEST(AirfoilHelpWalk, TheLibraryDialogsOpenTheirPagesAndEveryControlHasAPopup) {
   CSettingsFile ini{dir.File("program.ini")};
   for (int mode : {0, 1}) {
     CDialSelectAirfoil selection(mode, nullptr, &ini);
-    ExpectAirfoilHelpWalk(selection);
+    controls::testing::ExpectHelpWalk(selection);
   }
   ASSERT_TRUE(OpenLibraryDatabase(DefaultLibraryPath()));
   AdvancedFilterValues values;
   CDialAdvancedFilter filter(values, &ini);
-  ExpectAirfoilHelpWalk(filter);
+  controls::testing::ExpectHelpWalk(filter);
   CloseLibraryDatabase();
   SetAirfoilLibraryFolder("");
 }

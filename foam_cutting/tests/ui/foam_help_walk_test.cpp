@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/testing/help_walk.h"
 #include "controls/testing/shipped_help.h"
 #include "controls/testing/standard_buttons.h"
 #include "drawing/cad_drawing.h"
@@ -27,13 +28,6 @@ namespace {
 using platform::Answer;
 
 // The page holds the caption as the help writes it (an "&" as "&amp;").
-void ExpectFoamHelpWalk(QWidget& window, const std::string& caption) {
-  EXPECT_NE(controls::testing::PageOfHelpButton(window).find(CHtmlTemplate::EscapeHtml(caption)), std::string::npos)
-      << caption;
-  EXPECT_EQ(controls::testing::ControlsWithoutPopup(window), std::vector<int>{}) << caption;
-  EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(window), std::vector<std::string>{}) << caption;
-}
-
 class FoamHelpWalk : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,7 +42,7 @@ class FoamHelpWalk : public ::testing::Test {
 
 TEST_F(FoamHelpWalk, EveryDialogOpensItsPageAndEveryControlHasAPopup) {
   foam_road::EveryFoamDialog every(*project);
-  for (auto& d : every.dialogs) ExpectFoamHelpWalk(*d, d->windowTitle().trimmed().toStdString());
+  for (auto& d : every.dialogs) controls::testing::ExpectHelpWalk(*d, d->windowTitle().trimmed().toStdString());
 }
 
 // Through the sheet: the blocks taken on the first page by their button,
@@ -70,7 +64,7 @@ TEST_F(FoamHelpWalk, EveryPageOfTheWizardOpensItsPageAndEveryControlHasAPopup) {
       ASSERT_EQ(sheet.GetActiveIndex(), before + 1) << ::testing::PrintToString(env.ui.Texts());
     }
     QApplication::processEvents();
-    ExpectFoamHelpWalk(sheet, sheet.GetPage(page)->windowTitle().toStdString());
+    controls::testing::ExpectHelpWalk(sheet, sheet.GetPage(page)->windowTitle().toStdString());
     if (page == 0)
       for (int i = 0; i < available->topLevelItemCount(); ++i) {
         available->setCurrentItem(available->topLevelItem(i));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/testing/help_walk.h"
 #include "controls/testing/shipped_help.h"
 #include "controls/testing/standard_buttons.h"
 #include "drawing/tests/plan_picture.h"
@@ -18,10 +19,7 @@ TEST_F(SlotHelpWalk, EverySlotWizardOpensItsPageAndEveryControlHasAPopup) {
   drawing::testing::PutAPictureBehind(*project->GetMainDrawing());
   for (int type = 1; type <= 8; ++type) {
     CDialAileronSlotBase d(*project, type, -1);
-    const std::string caption = d.windowTitle().toStdString();
-    EXPECT_NE(controls::testing::PageOfHelpButton(d).find(caption), std::string::npos) << caption;
-    EXPECT_EQ(controls::testing::ControlsWithoutPopup(d), std::vector<int>{}) << caption;
-    EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(d), std::vector<std::string>{}) << caption;
+    controls::testing::ExpectHelpWalk(d);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/testing/help_walk.h"
 #include "controls/testing/shipped_help.h"
 #include "controls/testing/standard_buttons.h"
 #include "drawing/tests/plan_picture.h"
@@ -29,9 +30,7 @@ TEST_F(SparHelpWalk, TheSparDialogAndWizardsOpenTheirPagesAndEveryControlHasAPop
   dialogs.push_back(std::make_unique<CDialSparWizard5>(*project, -1));
   for (auto& d : dialogs) {
     const std::string caption = d->windowTitle().toStdString();
-    EXPECT_NE(controls::testing::PageOfHelpButton(*d).find(caption), std::string::npos) << caption;
-    EXPECT_EQ(controls::testing::ControlsWithoutPopup(*d), std::vector<int>{}) << caption;
-    EXPECT_EQ(controls::testing::StandardButtonsWithQtTexts(*d), std::vector<std::string>{}) << caption;
+    controls::testing::ExpectHelpWalk(*d, caption);
     // Each shape shows its own size fields.
     if (auto* shape = d->findChild<QComboBox*>(QStringLiteral("id1434")))
       for (int i = 0; i < shape->count(); ++i) {
