@@ -174,7 +174,8 @@ void MakeBridgedPieces(CQvxCurve& entity, const CToolpath& toolpath, double cutt
     }
     const CBridge& last = *on.back();
     if (length - last.footDistance > last.width / 2 + r + t) addPiece(last.footDistance + last.width / 2 + r, length);
-  }  StoreBridgedPieceEnds(entity);
+  }
+  StoreBridgedPieceEnds(entity);
 }
 
 void GenerateBridgePieces(const CToolpath& toolpath, CQvxCurves& drawing, bool regenerateAll) {
