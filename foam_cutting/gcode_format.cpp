@@ -281,8 +281,6 @@ void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double 
     if (AddSpazio) line.Put(' ');
     line.PutFixed(feed, decimals);
   }
-  // The line end of EndNumberedLine, gathered with the words.
-  line.Put(std::string_view("\r\n"));
   line.Flush();
-  ++counter_;
+  EndNumberedLine(file);
 }
