@@ -311,6 +311,18 @@ TEST_F(CamWizardPages, TheHomeStartsAboveTheStockAndOneInsideItIsRefused) {
   ASSERT_NE(home, nullptr);
   EXPECT_DOUBLE_EQ(home->GetValue(), thickness + clearance);
   EXPECT_DOUBLE_EQ(home->GetValue(), sheet_->settings.safeZ);
+  // A thicker stock: the home stays at the clearance height above it.
+  ClickBack();
+  Type(Page(1), CExportCamWizardPage2::kThickness, std::to_string(thickness + 2).c_str());
+  ClickNext();
+  ASSERT_EQ(sheet_->GetActiveIndex(), 2) << ::testing::PrintToString(env_.ui.Texts());
+  ASSERT_DOUBLE_EQ(sheet_->settings.thickness, thickness + 2);
+  EXPECT_DOUBLE_EQ(home->GetValue(), thickness + 2 + clearance);
+  ClickBack();
+  Type(Page(1), CExportCamWizardPage2::kThickness, std::to_string(thickness).c_str());
+  ClickNext();
+  ASSERT_EQ(sheet_->GetActiveIndex(), 2);
+  EXPECT_DOUBLE_EQ(home->GetValue(), thickness + clearance);
   struct Case {
     const char* typed;
     bool refused;

@@ -652,6 +652,8 @@ void CExportCamWizardPage3::OnSetActive() {
   if (sheet_.wizardDirection != -1) {
     const double safeZ = cam_export::SafeZFromClearance(s, s.clearance);
     const bool corrected = std::fabs(safeZ - s.safeZ) > kWizCompare;
+    // A home at the clearance height stays there when the stock changed.
+    if (std::fabs(s.homeZ - s.safeZ) <= kWizCompare) s.homeZ = safeZ;
     s.safeZ = safeZ;
     note_->setVisible(corrected);
   }
