@@ -967,7 +967,7 @@ TEST_F(OutputTest, A3dDxfWithAToolpathWhoseMovesCannotBeMadeIsRefusedWhole) {
   CToolpath& refused = AddToolpath("Inner pocket", List().GetAt(0)->entityIds);
   refused.tool.stepdown = 0;
   ui.messages.clear();
-  EXPECT_EQ(Commands().ExportToolpathTo3dDXF(), 0);
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamExport3dDxf));
   EXPECT_FALSE(std::filesystem::exists(path)) << "a file without the refused toolpath was left";
   for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
     EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
