@@ -199,6 +199,8 @@ void CHeightGrid::BuildTables() {
 
 void CHeightGrid::MillAt(double x, double y, double z) {
   if (heights.empty() || !outline_ || diameter_ <= 0) return;
+  // A point that is no number mills nothing (and is cast to no cell).
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
   if (x < reach_.left || x > reach_.right || y < reach_.bottom || y > reach_.top) return;
   if (!tablesReady_) BuildTables();
   const int column = static_cast<int>((x - world_.x0) * cellsPerUnit_ + 0.49999);

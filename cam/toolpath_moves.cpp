@@ -13,6 +13,7 @@
 #include "drawing/curve_pieces.h"
 #include "drawing/qvx_curves.h"
 #include "geometry/path_segment.h"
+#include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/user_interaction.h"
 #include "styles/layer_table.h"
@@ -183,6 +184,7 @@ class MoveRun {
 // The depths of one toolpath, in drawing units.
 struct Depths {
   double top = 0;       // material top
+  double approach = 0;  // where rapid approaches end: a clearance above the top
   double passTop = 0, passBottom = 0;
   double stepdown = 0, preDrillStepdown = 0;
   double drillStart = 0, preDrillStart = 0;
@@ -207,7 +209,7 @@ void PathPasses(MoveRun& run, const Depths& d, const CQvxCurves& paths, int16_t 
       if (i == 1 || !closed) {
         run.MoveZ(run.safe, true);
         run.MoveXY(EndOf(path, 0));
-        run.MoveZ(d.top, true);
+        run.MoveZ(d.approach, true);
       }
       run.MoveZ(d.passTop - i * step, false);
       run.FollowPath(path);
@@ -280,7 +282,7 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
         if (i == 1) {
           run.MoveZ(run.safe, true);
           run.MoveXY(loopStart);
-          run.MoveZ(d.top, true);
+          run.MoveZ(d.approach, true);
         }
         run.MoveZ(z, false);
         followLoop();
@@ -316,7 +318,7 @@ void BridgedContourPasses(MoveRun& run, const Depths& d, const CQvxCurve& entity
           if (k == 0 && i == 1) {
             run.MoveZ(run.safe, true);
             run.MoveXY(loopStart);
-            run.MoveZ(d.top, true);
+            run.MoveZ(d.approach, true);
           }
           if (const CBridgedSpan* stored = storedSpan(k, false)) {
             if (stored->travelled) {
@@ -419,6 +421,15 @@ int CToolpath::GetMoveLayer(CQvxCurves& output) const {
 }
 
 namespace cam {
+
+double ApproachClearance(bool inchDrawing) {
+  CSettingsFile file;
+  const double value = inchDrawing ? file.GetDouble(kApproachSection, kApproachKeyInches, kDefaultApproachInches)
+                                   : file.GetDouble(kApproachSection, kApproachKeyMM, kDefaultApproachMM);
+  // A stock a little thicker than set, or not flat, is met at feed rate.
+  return std::isfinite(value) && value >= 0 ? value : inchDrawing ? kDefaultApproachInches : kDefaultApproachMM;
+}
+
 namespace {
 
 // The passes of the toolpath through the run; last is the move a
@@ -432,6 +443,7 @@ void RunToolpathMoves(const CToolpath& t, const CQvxCurves& drawing, MoveRun& ru
   run.safe = units(t.safeZ) + zShift;
   Depths d;
   d.top = materialTop;
+  d.approach = materialTop + ApproachClearance(inch);
   d.passTop = materialTop - units(t.startDepth);
   d.passBottom = materialTop - units(t.finalDepth);
   d.stepdown = units(t.tool.stepdown);

@@ -18,6 +18,15 @@ namespace cam {
 inline constexpr int kFeedColour = 1, kFastColour = 5, kHomeColour = 3;
 inline constexpr int kLastPassMark = 1;
 
+// Rapid approaches end this far above the material top (drawing units) and
+// the feed takes the rest: the program INI file's "Options" keys, 1 mm or
+// 0.04 in when unset.
+inline constexpr const char* kApproachSection = "Options";
+inline constexpr const char* kApproachKeyMM = "CamApproachClearanceMM";
+inline constexpr const char* kApproachKeyInches = "CamApproachClearanceInches";
+inline constexpr double kDefaultApproachMM = 1.0, kDefaultApproachInches = 0.04;
+double ApproachClearance(bool inchDrawing);
+
 // The stock of a CAM drawing in drawing units: the block's rectangle, its
 // thickness and whether the machine's Z origin is its top face.
 struct StockBlock {

@@ -275,8 +275,12 @@ void ReadCuttingSettings(CSettingsFile& f, ExportCamSettings& s) {
   s.engravingDepth = f.GetDouble(kSection, "m_EngravingDepth", 1);
   s.homeX = f.GetDouble(kSection, "HomePositionX_mm", 0);
   s.homeY = f.GetDouble(kSection, "HomePositionY_mm", 0);
-  s.homeZ = f.GetDouble(kSection, "HomePositionZ_mm", 0);
   s.clearance = f.GetDouble(kSection, "ZSafeClearance_mm", 10);
+  // Home lies at the clearance height unless one above the stock was kept:
+  // a home below the stock's top would be reached at rapid rate through it.
+  const double home = SafeZFromClearance(s, s.clearance);
+  s.homeZ = f.GetDouble(kSection, "HomePositionZ_mm", home);
+  if (!(s.homeZ >= StockTopZ(s) + kCamCompare)) s.homeZ = home;
   s.applyBridges = f.GetInt(kSection, "APPLY_BRIDGES", 0);
   s.bridges.mode = f.GetInt(kSection, "TipoNumBridges", 0);
   s.bridges.count = f.GetInt(kSection, "NumeroBridges", 8);
@@ -381,6 +385,8 @@ double SafeZFromClearance(const ExportCamSettings& s, double clearance) {
   return s.OriginLevel() == 1 ? clearance : s.thickness + clearance;
 }
 
+double StockTopZ(const ExportCamSettings& s) { return s.OriginLevel() == 1 ? 0.0 : s.thickness; }
+
 double ClearanceFromSafeZ(const ExportCamSettings& s) {
   return s.OriginLevel() == 1 ? s.safeZ : s.safeZ - s.thickness;
 }
@@ -389,7 +395,14 @@ int CuttingPageRefusal(const ExportCamSettings& s) {
   if (s.cuttingTool.description.empty()) return tid::kCamUndefinedCuttingTool;
   if (s.engraveLabels && s.engravingTool.description.empty()) return tid::kCamUndefinedEngravingTool;
   if (ClearanceFromSafeZ(s) < kCamCompare) return tid::kCamSafeZInsideStock;
+  if (!(s.homeZ >= StockTopZ(s) + kCamCompare)) return tid::kCamHomeInsideStock;
   return 0;
+}
+
+std::string CuttingPageRefusalText(const ExportCamSettings& s, int refusal) {
+  if (refusal == tid::kCamHomeInsideStock)
+    return StrFormat(CamText(refusal).c_str(), LengthText(s.homeZ).c_str(), LengthText(StockTopZ(s)).c_str());
+  return CamText(refusal);
 }
 
 std::string BridgeSummary(const ExportCamSettings& s) {
@@ -462,6 +475,8 @@ std::unique_ptr<CamHandOver> MakeHandOver(const CCadDrawing& sheet, const std::s
   h->collection = std::make_unique<CQvxCurves>();
   const CQvxCurves* from = sheet.GetCollection();
   if (!from) return h;
+  // The parts and labels stay on the sheet's layers ("Parts", "Labels").
+  if (from->GetLayers() && h->collection->GetLayers()) h->collection->GetLayers()->CopyFrom(*from->GetLayers());
   // The stock outline is the document's own; the sheet's frame stays behind.
   for (int i = 1; i < from->GetCount(); ++i) {
     const CQvxCurve& e = *from->GetAt(i);
@@ -470,7 +485,6 @@ std::unique_ptr<CamHandOver> MakeHandOver(const CCadDrawing& sheet, const std::s
     const int32_t id = copy.GetId();
     copy.CopyFrom(e);
     copy.SetId(id);
-    copy.SetLayer(0);
     const CEntityWork* w = e.FindWork();
     if (e.GetKind() == drawing::kKindText && w && w->partLink != 0) h->labelMarks[id] = w->partLink;
   }

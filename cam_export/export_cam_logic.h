@@ -87,7 +87,7 @@ struct ExportCamSettings {
   double engravingDepth = 1.0;
   double safeZ = 15;
   double clearance = 10;
-  double homeX = 0, homeY = 0, homeZ = 0;
+  double homeX = 0, homeY = 0, homeZ = 15;  // home at the clearance height
   int applyBridges = 0;
   CamBridgeValues bridges = WizardBridgeDefaults();
   int cornerOvercut = 0;
@@ -127,9 +127,14 @@ void MinimalMaterialSize(const ExportCamSettings& s, double partWidth, double pa
 bool ReferenceThickness(const CheckedParts& checked, const ExportCamSettings& s, double tolerance,
                         double& reference, bool& mixed);
 double SafeZFromClearance(const ExportCamSettings& s, double clearance);
+// The machine Z of the stock's top face.
+double StockTopZ(const ExportCamSettings& s);
 double ClearanceFromSafeZ(const ExportCamSettings& s);
-// 0 when page 3 may go on, else the text (tools, then the safe height).
+// 0 when page 3 may go on, else the text (tools, then the safe height,
+// then a home at or below the stock's top).
 int CuttingPageRefusal(const ExportCamSettings& s);
+// The refusal's text with the values it names.
+std::string CuttingPageRefusalText(const ExportCamSettings& s, int refusal);
 std::string BridgeSummary(const ExportCamSettings& s);
 
 // Fills a job created with the settings' space and sheet size.

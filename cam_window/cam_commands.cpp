@@ -369,7 +369,15 @@ int CViewCamCommands::ExportToolpathTo3dDXF() {
     for (int i = 0; i < list->GetCount(); ++i) {
       const CToolpath& t = *list->GetAt(i);
       if (!choice.Admits(t.enabled, i)) continue;
-      if (!cam::UpdateToolpathGeometry(t, project, false).empty()) continue;
+      // As the G-code export: a toolpath whose moves cannot be made refuses
+      // the whole file, so no file short of a toolpath is taken as the job.
+      std::string why = t.ValidateTools();
+      if (why.empty()) why = cam::UpdateToolpathGeometry(t, project, false);
+      if (!why.empty()) {
+        platform::ShowError(platform::FormatText(tid::kCamPostCannotCreate, out.path) + "\n" +
+                            platform::FormatText(tid::kCamGCodeToolpathRefused, t.name) + "\n" + why);
+        return 0;
+      }
       t.GenerateMoves(project, moves, stock.thickness, shift, number++, choice.preDrillPass, choice.mainPass);
     }
     display::CDrawingContext dc;

@@ -22,6 +22,7 @@
 #include "platform/text.h"
 #include "platform/units_of_measure.h"
 #include "platform/user_interaction.h"
+#include "styles/layer_table.h"
 
 namespace {
 constexpr int kKindPolyline = 6, kKindRegion = 12, kKindText = 13;
@@ -161,12 +162,23 @@ bool CDocCam::NewFromHandOver(CamHandOver& h, bool programInch) {
   }
 
   const bool fitPolylines = settings.camArcPolylines != 0, fitRegions = settings.camArcRegions != 0;
+  // The hand-over's layers by name in the document's table.
+  std::vector<int16_t> layerOf;
+  if (LayerTable *to = c.GetLayers(), *from = pending.GetLayers(); to && from)
+    for (int k = 0; k < from->GetSize(); ++k) {
+      const Layer& layer = *from->GetAt(k);
+      int at = to->FindByName(layer.name);
+      if (at < 0) at = to->Add(layer);
+      layerOf.push_back(static_cast<int16_t>(std::max(at, 0)));
+    }
   labelMarks_.clear();
   for (const Piece& p : pieces) {
     CQvxCurve* e = c.GetAt(c.AddNew());
     const int32_t id = e->GetId();
     e->CopyFrom(*p.entity);
     e->SetId(id);
+    const int16_t layer = e->GetLayer();
+    e->SetLayer(layer >= 0 && layer < static_cast<int>(layerOf.size()) ? layerOf[static_cast<size_t>(layer)] : 0);
     if (fitPolylines && e->GetKind() == kKindPolyline) e->FitArcs(tolerance);
     if (fitRegions && e->GetKind() == kKindRegion) {
       e->FitArcs(tolerance);
@@ -208,7 +220,8 @@ bool CDocCam::NewFromHandOver(CamHandOver& h, bool programInch) {
       t.tool = tool;
       t.startDepth = 0.0;
       t.allowance = 0.0;
-      t.tolerance = tolerance;
+      // The toolpath holds millimetres; the drawing's tolerance is in its own unit.
+      t.tolerance = programInch ? InchesToMillimetres(tolerance) : tolerance;
       t.safeZ = w.safeZ;
       t.homeX = w.homeX;
       t.homeY = w.homeY;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "geometry/path_segment.h"
 
 #include "drawing/qvx_curves.h"
 #include "drawing/record_version.h"
@@ -11,6 +14,26 @@ using namespace drawing;
 namespace {
 // Version text, position and width, loop index.
 constexpr size_t kMinBridgeBytes = 9 + 24 + 4;
+// No machine has a table this wide, in any unit: an arc of more than half a
+// turn on a wider circle is no path that was made for one.
+constexpr double kMostPathCircle = 1e7;
+
+// Arcs a generated path can hold: a centre and a radius that doubles carry,
+// and a circle no wider than any machine for arcs past half a turn (a bulge
+// far beyond 1 puts a tiny chord on a huge circle).
+bool ArcsArePlausible(const CQvxCurve& path) {
+  if (path.GetKind() != kKindPolyline) return true;
+  std::vector<CPathSegment> segments;
+  path.GetSegments(segments, true);
+  constexpr double kHalfTurn = 3.14159265358979323846;
+  for (const CPathSegment& s : segments) {
+    if (!s.arc) continue;
+    if (!std::isfinite(s.radius) || !std::isfinite(s.cx) || !std::isfinite(s.cy) || !std::isfinite(s.sweep))
+      return false;
+    if (std::fabs(s.sweep) > kHalfTurn && 2 * s.radius > kMostPathCircle) return false;
+  }
+  return true;
+}
 }  // namespace
 
 void CBridge::Write(platform::ByteWriter& out, bool clipboard) const {
@@ -273,8 +296,17 @@ bool CQvxCurveCamData::Read(platform::ByteReader& in, bool snapshot, std::string
   CQvxCurves::ReadOptions options;
   options.snapshot = snapshot;
   options.sourcePath = std::string(sourcePath);
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i) {
     if (!Paths(i).Read(in, options)) return false;
+    // A damaged arc would reach the machine and the stock milling as a
+    // circle past any table, or as no number at all.
+    const CQvxCurves& paths = Paths(i);
+    for (int k = 0; k < paths.GetCount(); ++k)
+      if (!ArcsArePlausible(*paths.GetAt(k))) {
+        in.Fail();
+        return false;
+      }
+  }
   return bridges.Read(in, sourcePath) && in.ReadF64(moveStartHeight) && in.ReadF64(moveEndHeight) &&
          in.ReadU8(fast) && in.ReadU8(home) && in.ReadU8(moveInfoValid);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <tuple>
 #include <cmath>
 #include <cstring>
 
@@ -195,6 +197,13 @@ TEST(HeightGridMilling, AFlatToolLowersTheDiscUnderItAndNothingElse) {
   const auto before = m.Lowered(0, 0).first;
   m.grid.MillAt(-4, 10, 0);
   EXPECT_EQ(m.Lowered(0, 0).first, before);
+  // A point that is no number (a damaged arc's) mills nothing.
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (const auto& [x, y, z] : {std::tuple{nan, 10.0, 19.0}, std::tuple{50.0, nan, 19.0}, std::tuple{50.0, 10.0, nan},
+                                std::tuple{-inf, 10.0, 0.0}, std::tuple{50.0, inf, 0.0}}) {
+    m.grid.MillAt(x, y, z);
+    EXPECT_EQ(m.Lowered(0, 0).first, before) << x << " " << y << " " << z;
+  }
 }
 
 TEST(HeightGridMilling, AVBitOneDeepLowersANarrowerDiscThanItsDiameter) {

@@ -121,8 +121,10 @@ TEST_F(PacketTest, TheSquareJobFillsPointsStopsAndAMilledGrid) {
     const CPoint3D& p = packet.points[i];
     rapid += p.flag;
     if (p.z < 17 + 1e-9) ++lowest;
-    // Only the plunge from the top of the stock comes down at rapid.
-    if (p.flag && p.z < 25 - 1e-9 && p.z > 20 + 1e-9) ++rapidBelowSafe;
+    // Rapids come down from the safe height in one move, to 1 above the
+    // stock's top, where the feed takes over; nothing rapid lies between.
+    if (p.flag && p.z < 25 - 1e-9 && p.z > 21 + 1e-9) ++rapidBelowSafe;
+    if (p.flag) EXPECT_GE(p.z, 21 - 1e-9) << i;
     EXPECT_GE(p.z, 17 - 1e-9) << i;
   }
   EXPECT_GT(rapid, 0);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,39 @@ TEST_F(MovesTest, AClosedProfileIsApproachedOncePlungedPerPassAndRetractedOnce) 
   CQvxCurves unshifted;
   t.GenerateMoves(c_, unshifted, 20, 0, 0, false, true);
   EXPECT_EQ(Moves(unshifted)[3].to, m[3].to + 20);
+}
+
+// A stock a little thicker than set, or not flat, must not be met at rapid rate.
+TEST_F(MovesTest, RapidApproachesEndAClearanceAboveTheMaterialAndTheFeedTakesTheRest) {
+  struct Case {
+    bool inch;
+    double top, shift, approach;  // drawing units
+    double safeZ;                 // mm
+  };
+  for (const Case& k : {Case{false, 20, 20, 1.0, 5}, Case{false, 20, 0, 21.0, 25}, Case{true, 0.75, 0.75, 0.04, 5}}) {
+    CQvxCurves c;
+    if (k.inch) c.SetUnits("inch", "in", 25.4);
+    CQvxCurve& square = MakeRegion(c, k.inch ? Box(0, 0, 4, 4) : Box(0, 0, 100, 100));
+    CToolpath t = MakeToolpath(CToolpath::kProfile, 6, {square.GetId()});
+    t.safeZ = k.safeZ, t.homeZ = 30, t.finalDepth = 3;
+    const double safe = CToolpath::ToDrawing(k.safeZ, k.inch);  // as stored, the shift taken off
+    ASSERT_EQ(UpdateToolpathGeometry(t, c, true), "");
+    CQvxCurves out;
+    ASSERT_EQ(t.GenerateMoves(c, out, k.top, k.shift, 0, false, true), 1);
+    const std::vector<Move> m = Moves(out);
+    int approaches = 0;
+    for (size_t i = 0; i + 1 < m.size(); ++i) {
+      // Down from the safe height towards the material.
+      if (m[i].kind != drawing::kKindPoint || !m[i].fast || m[i].to >= safe - 1e-9) continue;
+      ++approaches;
+      EXPECT_NEAR(m[i].to, k.approach, 1e-12) << "inch " << k.inch;
+      // The next move is the feed down from there.
+      EXPECT_FALSE(m[i + 1].fast);
+      EXPECT_NEAR(m[i + 1].from, k.approach, 1e-12);
+      EXPECT_LT(m[i + 1].to, k.approach);
+    }
+    EXPECT_EQ(approaches, 1) << "inch " << k.inch;
+  }
 }
 
 TEST_F(MovesTest, OpenPathsAreReenteredEachPassAndPeckDrillingRetractsBetweenPecks) {
@@ -544,6 +578,62 @@ TEST_F(MovesTest, EveryShippedDefinitionWritesAJobLinuxCncReadsMoveForMove) {
     EXPECT_EQ(j, want.size()) << name;
   }
   EXPECT_EQ(definitions, 5);
+}
+
+// A job of three toolpaths with tools 1, 2, 1, read after a program that
+// left absolute arc centres (G90.1) on: every shipped definition sets its own
+// arc mode, and those that change tools apply the new tool's length offset
+// before it moves.
+TEST_F(MovesTest, ShippedDefinitionsSetTheirArcModeAndApplyEachNewToolsLength) {
+  if (!HaveRs274()) GTEST_SKIP() << "LinuxCNC's rs274 (linuxcnc-uspace) is not installed";
+  CToolpathList list;
+  for (int tool : {1, 2, 1}) {
+    CToolpath t = SquareJob();
+    t.id = list.GetCount() + 1;
+    t.tool.toolNumber = tool;
+    list.AddCopy(t);
+  }
+  platform::testing::TempDir dir;
+  for (const auto& entry : std::filesystem::directory_iterator(Shipped(""))) {
+    if (entry.path().extension() != ".con") continue;
+    const std::string name = entry.path().filename().string();
+    CPostProcessor post(c_.IsInch());
+    ASSERT_EQ(post.Load(entry.path().string()), 1) << name;
+    const std::string job = dir.File(name + ".job");
+    ASSERT_EQ(ExportGCode(c_, list, post, job, SquareJobStock(), GCodeChoice{}), 1) << name;
+    const std::string text = ReadAll(job);
+    const bool changesTools = text.find("M06") != std::string::npos;
+    const bool percent = text.rfind("%", 0) == 0;
+    // What an earlier program left behind, in front of the job (after its
+    // opening percent sign, which must come first).
+    const std::string program = dir.File(name + ".ngc");
+    std::ofstream(program, std::ios::binary) << (percent ? "%\nG90.1\n" + text.substr(text.find('\n') + 1)
+                                                         : "G90.1\n" + text);
+    const int rc = RunRs274(program, dir.File(name + ".canon"), dir.File(name + ".log"));
+    const std::string canon = ReadAll(dir.File(name + ".canon")), log = ReadAll(dir.File(name + ".log"));
+    ASSERT_EQ(rc, 0) << name << "\n" << log;
+    EXPECT_EQ(log.find("rror"), std::string::npos) << name << "\n" << log;
+    EXPECT_NE(canon.find("PROGRAM_END"), std::string::npos) << name << "\n" << log;
+    if (text.find("G03") != std::string::npos) EXPECT_NE(canon.find("ARC_FEED"), std::string::npos) << name;
+    if (!changesTools) continue;
+    // Each tool change is followed by that tool's offset before any move.
+    std::vector<int> changes;
+    const std::regex event(R"((CHANGE_TOOL\((\d+)\))|USE_TOOL_LENGTH_OFFSET|STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)");
+    bool pending = false;
+    for (std::sregex_iterator e(canon.begin(), canon.end(), event), end; e != end; ++e) {
+      const std::string what = (*e)[0];
+      if ((*e)[2].matched) {
+        changes.push_back(std::stoi((*e)[2]));
+        pending = true;
+      } else if (what == "USE_TOOL_LENGTH_OFFSET") {
+        pending = false;
+      } else {
+        EXPECT_FALSE(pending) << name << ": tool " << changes.back() << " moves without its length offset";
+        pending = false;
+      }
+    }
+    EXPECT_EQ(changes, (std::vector<int>{1, 2, 1})) << name;
+  }
 }
 
 }  // namespace

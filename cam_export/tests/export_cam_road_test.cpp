@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "project/progetto.h"
+#include "styles/layer_table.h"
 #include "wing_wizard/export_layout.h"
 #include "wing_wizard/tests/shipped_program.h"
 #include "wing_wizard/ui/projects_dialog.h"
@@ -255,6 +257,15 @@ TEST(ExportCamRoad, ArchiveWingToNestedCamProjectsAndMillingCode) {
         EXPECT_EQ(c.GetAt(i)->FindWork()->partLink, mark);
       }
     EXPECT_GT(labelOutlines, 0) << doc.title;
+    // The sheet's layers come along: the parts on "Parts", their labels on "Labels".
+    const LayerTable* layers = c.GetLayers();
+    ASSERT_NE(layers, nullptr);
+    const int partsLayer = layers->FindByName("Parts"), labelsLayer = layers->FindByName("Labels");
+    EXPECT_GE(partsLayer, 0) << doc.title;
+    EXPECT_GE(labelsLayer, 0) << doc.title;
+    for (int i = 1; i < c.GetCount(); ++i)
+      if (c.GetAt(i)->GetKind() != drawing::kKindPrintArea)
+        EXPECT_EQ(c.GetAt(i)->GetLayer(), doc.LabelMark(c.GetAt(i)->GetId()) > 0 ? labelsLayer : partsLayer) << i;
     CToolpathList* toolpaths = GetToolpaths(const_cast<CDocCam&>(doc).Drawing());
     ASSERT_NE(toolpaths, nullptr);
     ASSERT_GE(toolpaths->GetCount(), 1);
@@ -287,6 +298,23 @@ TEST(ExportCamRoad, ArchiveWingToNestedCamProjectsAndMillingCode) {
     const std::string canon = written + ".canon", log = written + ".log";
     EXPECT_EQ(cam::testing::RunRs274(written, canon, log), 0) << cam::testing::ReadAll(log);
     EXPECT_EQ(cam::testing::ReadAll(log).find("error"), std::string::npos) << cam::testing::ReadAll(log);
+    // Home lies at the clearance height, 10 above the 3 mm stock (origin on
+    // its bottom face), and no rapid goes lower than 1 above the stock.
+    for (int k = 0; k < toolpaths->GetCount(); ++k) EXPECT_DOUBLE_EQ(toolpaths->GetAt(k)->homeZ, 13.0);
+    const std::string moves = cam::testing::ReadAll(canon);
+    const std::regex traverse(R"(STRAIGHT_TRAVERSE\(([^,]*), ([^,]*), ([^,]*),)");
+    double lowest = 1e300;
+    int traverses = 0;
+    for (std::sregex_iterator m(moves.begin(), moves.end(), traverse), e; m != e; ++m, ++traverses)
+      lowest = std::min(lowest, std::stod((*m)[3]));
+    EXPECT_GT(traverses, 0);
+    EXPECT_NEAR(lowest, 4.0, 0.002) << doc.title;
+    // Each tool change applies its tool's length before the tool moves.
+    for (size_t at = moves.find("CHANGE_TOOL("); at != std::string::npos; at = moves.find("CHANGE_TOOL(", at + 1)) {
+      const size_t offset = moves.find("USE_TOOL_LENGTH_OFFSET", at);
+      const size_t move = moves.find("STRAIGHT_", at);
+      EXPECT_LT(offset, move) << doc.title;
+    }
   }
   PostProcessorFolder = savedFolder;
   // Every unsplit rib piece twice, and the split rib's area in its two halves twice.

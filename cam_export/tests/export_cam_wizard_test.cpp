@@ -276,6 +276,68 @@ TEST_F(CamWizardPages, FinishStaysOpenWhenNoPartFitsItsSheet) {
   EXPECT_TRUE(env_.ui.Saw("R-1-R")) << ::testing::PrintToString(env_.ui.Texts());
 }
 
+// No program to open the documents in: every sheet fails, each said so,
+// and the archive is not told the export was done.
+TEST_F(CamWizardPages, FinishWithNoDocumentOpenedIsNoFinishedExport) {
+  Start();
+  CheckLeaf("Rib R-1-R");
+  ClickNext();
+  Type(Page(1), CExportCamWizardPage2::kWidth, "1000");
+  Type(Page(1), CExportCamWizardPage2::kHeight, "500");
+  ClickNext();
+  ClickNext();
+  ASSERT_EQ(sheet_->GetActiveIndex(), 3);
+  Click(sheet_.get(), CWizardSheet::kIdWizFinish);
+  EXPECT_EQ(sheet_->finished, 0);
+  EXPECT_TRUE(env_.ui.Saw("CamWing")) << ::testing::PrintToString(env_.ui.Texts());
+}
+
+// The home lies at the clearance height above the stock's top unless the
+// user sets it; one at or below the top is refused where it is typed.
+TEST_F(CamWizardPages, TheHomeStartsAboveTheStockAndOneInsideItIsRefused) {
+  {
+    CSettingsFile ini;  // what an earlier session stored: the old home on the stock's bottom
+    ini.WriteDouble("ExportCam", "HomePositionZ_mm", 0.0);
+  }
+  Start();
+  CheckLeaf("Rib R-1-R");
+  ClickNext();
+  Type(Page(1), CExportCamWizardPage2::kWidth, "1000");
+  Type(Page(1), CExportCamWizardPage2::kHeight, "500");
+  ClickNext();
+  ASSERT_EQ(sheet_->GetActiveIndex(), 2);
+  const double thickness = sheet_->settings.thickness, clearance = sheet_->settings.clearance;
+  auto* home = WizControl<CEditDoubleUM>(Page(2), CExportCamWizardPage3::kHomeZ);
+  ASSERT_NE(home, nullptr);
+  EXPECT_DOUBLE_EQ(home->GetValue(), thickness + clearance);
+  EXPECT_DOUBLE_EQ(home->GetValue(), sheet_->settings.safeZ);
+  // A thicker stock: the home stays at the clearance height above it.
+  ClickBack();
+  Type(Page(1), CExportCamWizardPage2::kThickness, std::to_string(thickness + 2).c_str());
+  ClickNext();
+  ASSERT_EQ(sheet_->GetActiveIndex(), 2) << ::testing::PrintToString(env_.ui.Texts());
+  ASSERT_DOUBLE_EQ(sheet_->settings.thickness, thickness + 2);
+  EXPECT_DOUBLE_EQ(home->GetValue(), thickness + 2 + clearance);
+  ClickBack();
+  Type(Page(1), CExportCamWizardPage2::kThickness, std::to_string(thickness).c_str());
+  ClickNext();
+  ASSERT_EQ(sheet_->GetActiveIndex(), 2);
+  EXPECT_DOUBLE_EQ(home->GetValue(), thickness + clearance);
+  struct Case {
+    const char* typed;
+    bool refused;
+  };
+  const std::string top = std::to_string(thickness), above = std::to_string(thickness + 0.5);
+  for (const Case& k : {Case{"0", true}, Case{top.c_str(), true}, Case{"-5", true}, Case{above.c_str(), false}}) {
+    env_.ui.messages.clear();
+    Type(Page(2), CExportCamWizardPage3::kHomeZ, k.typed);
+    ClickNext();
+    EXPECT_EQ(sheet_->GetActiveIndex(), k.refused ? 2 : 3) << k.typed;
+    EXPECT_EQ(env_.ui.Saw("lies at or below the top of the stock"), k.refused) << k.typed;
+    if (!k.refused) EXPECT_DOUBLE_EQ(sheet_->settings.homeZ, thickness + 0.5);
+  }
+}
+
 TEST_F(CamWizardPages, PartsPageOfAProjectWithoutBlocksKeepsTheRibAndTemplateRoots) {
   project_->Blocchi.RemoveAll();
   Start();

@@ -652,6 +652,8 @@ void CExportCamWizardPage3::OnSetActive() {
   if (sheet_.wizardDirection != -1) {
     const double safeZ = cam_export::SafeZFromClearance(s, s.clearance);
     const bool corrected = std::fabs(safeZ - s.safeZ) > kWizCompare;
+    // A home at the clearance height stays there when the stock changed.
+    if (std::fabs(s.homeZ - s.safeZ) <= kWizCompare) s.homeZ = safeZ;
     s.safeZ = safeZ;
     note_->setVisible(corrected);
   }
@@ -663,11 +665,13 @@ controls::WizardMove CExportCamWizardPage3::OnWizardNext() {
   FromControls();
   cam_export::ExportCamSettings& s = sheet_.settings;
   if (const int refusal = cam_export::CuttingPageRefusal(s)) {
-    platform::ShowError(platform::LoadText(refusal));
+    platform::ShowError(cam_export::CuttingPageRefusalText(s, refusal));
     if (refusal == tid::kCamUndefinedCuttingTool)
       SelectTool(false);
     else if (refusal == tid::kCamUndefinedEngravingTool)
       SelectTool(true);
+    else if (refusal == tid::kCamHomeInsideStock)
+      homeZ_->setFocus();
     else
       safeZ_->setFocus();
     return controls::WizardMove::Stay();
@@ -799,9 +803,10 @@ bool CExportCamWizardPage4::OnWizardFinish() {
   if (!upToDate_ && !CreatePreview()) return false;
   // Nothing fits a sheet (the nesting said which parts): there is nothing to open.
   if (sheets_.GetCount() == 0) return false;
-  sheet_.finished = 1;
   viewer_->Viewer().Drawing = nullptr;
-  sheet_.OpenCamDocuments(sheets_);
+  // The archive closes on a finished export only: a sheet that did not open
+  // has said why, and with none open nothing was exported.
+  sheet_.finished = sheet_.OpenCamDocuments(sheets_) > 0 ? 1 : 0;
   return true;
 }
 

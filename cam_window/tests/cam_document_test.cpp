@@ -159,8 +159,10 @@ TEST_F(CamDocumentTest, AnInchProgramDividesTheWizardsSizesBy25_4) {
     EXPECT_NEAR(n.left, m.left / 25.4, 1e-9);
     EXPECT_NEAR(n.top, m.top / 25.4, 1e-9);
   }
-  // The toolpaths keep the wizard's millimetres.
+  // The toolpaths keep the wizard's millimetres, the tolerance too.
   EXPECT_DOUBLE_EQ(GetToolpaths(inch.Drawing())->GetAt(0)->finalDepth, 12.7);
+  EXPECT_NEAR(GetToolpaths(inch.Drawing())->GetAt(0)->tolerance, TheCadCamSettings().tollCamInches * 25.4, 1e-12);
+  EXPECT_DOUBLE_EQ(GetToolpaths(mm.Drawing())->GetAt(0)->tolerance, TheCadCamSettings().tollCamMM);
 }
 
 TEST_F(CamDocumentTest, BridgesSitAtOddDivisionsOfTheLoop) {

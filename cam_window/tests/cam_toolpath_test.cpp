@@ -958,6 +958,29 @@ TEST_F(OutputTest, The3dDxfPassesEzdxfsAuditWithItsMovesAtTheirHeights) {
   EXPECT_EQ(ui.messages.back().text, "Impossible to create file '" + nowhere + "'");
 }
 
+TEST_F(OutputTest, A3dDxfWithAToolpathWhoseMovesCannotBeMadeIsRefusedWhole) {
+  const std::string path = dir.File("moves.dxf");
+  TheCamDialogs().export3dDxf = [&](cam_window::OutputChoice& c) {
+    c.path = path;
+    return true;
+  };
+  CToolpath& refused = AddToolpath("Inner pocket", List().GetAt(0)->entityIds);
+  refused.tool.stepdown = 0;
+  ui.messages.clear();
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamExport3dDxf));
+  EXPECT_FALSE(std::filesystem::exists(path)) << "a file without the refused toolpath was left";
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+  ASSERT_FALSE(ui.messages.empty());
+  bool named = false;
+  for (const auto& m : ui.messages) {
+    EXPECT_EQ(m.text.find("created succesfully"), std::string::npos) << m.text;
+    named = named || (m.text.find("Impossible to create file '" + path + "'") != std::string::npos &&
+                      m.text.find("Toolpath 'Inner pocket' was not written:") != std::string::npos);
+  }
+  EXPECT_TRUE(named) << ::testing::PrintToString(ui.Texts());
+}
+
 TEST_F(OutputTest, TheGCodeParsesInRs274AndAFailedWriteIsNoSuccess) {
   const std::string definition = std::string(VELKOR_INSTALL_DATA_DIR) + "/InstPostProcessor/gcode_arc_mm.con";
   ASSERT_TRUE(std::filesystem::exists(definition)) << "missing fixture " << definition;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "drawing/tests/drawing_test_support.h"
@@ -84,6 +85,25 @@ TEST_F(CamDrawingTest, EachReaderRefusesTheOtherFile) {
   CCamDrawing camReader;
   EXPECT_EQ(camReader.Open(cadPath, true, false), 0);
   EXPECT_TRUE(ui_.Saw("Unknown file format"));
+}
+
+// Stored toolpath arcs whose bulge puts a tiny chord on a circle no number
+// holds (milling the stock along them once cast a NaN to a grid cell): the
+// file is refused as damaged, by name, at once.
+TEST_F(CamDrawingTest, AStoredToolpathArcPastAnyCircleIsRefusedAsDamage) {
+  for (const char* name : {"toolpath-arc-bulge-huge-milling.kv2", "toolpath-arc-bulge-nan-milling.kv2"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string(VELKOR_TEST_DATA_DIR) + "/bad-input/" + name;
+    ASSERT_TRUE(fs::is_regular_file(path)) << "missing fixture " << path;
+    ui_.messages.clear();
+    CCamDrawing d;
+    const std::clock_t start = std::clock();
+    EXPECT_EQ(d.Open(path, true, false), 0);
+    EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 1.0);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].text.find("The file is damaged or cut short:"), std::string::npos) << ui_.messages[0].text;
+    EXPECT_NE(ui_.messages[0].text.find(path), std::string::npos) << ui_.messages[0].text;
+  }
 }
 
 TEST_F(CamDrawingTest, UntitledBackupIsAKv2Backup) {
