@@ -216,6 +216,7 @@ void DxfResetEntityParse(DxfEntityParse& p) {
   p.columns = p.rows = 1;
   p.columnSpacing = p.rowSpacing = 0;
   p.offPlane = false;
+  p.leftOutAs = {};
   p.payload = std::monostate{};
 }
 
@@ -582,6 +583,8 @@ bool NextIs(DxfIoContext& c, std::string_view name) {
   return is;
 }
 
+constexpr int kPolyfaceMesh = 64;
+
 void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
   DxfPolylineData d;
   ReadBody(c, p, {}, [&](int code, std::string_view v) {
@@ -592,6 +595,8 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
     return false;
   });
   p.offPlane = OffPlane(p);
+  // A polyface mesh is faces in space: its vertices make no outline.
+  if (d.flags & kPolyfaceMesh) p.leftOutAs = "POLYLINE (polyface mesh)";
   const bool mirrored = Mirrored(p);
   std::vector<DxfVertex> list;
   // Room for the few vertices most polylines have, in one allocation.

@@ -438,6 +438,11 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
       DxfReportReadProgress(c);
       continue;
     }
+    if (!parse.leftOutAs.empty()) {
+      if (told) dxf::CountPassedOver(c, parse.leftOutAs);
+      DxfReportReadProgress(c);
+      continue;
+    }
     DxfEntityHeader h;
     h.kind = parse.kind;
     h.colour = parse.colour;
@@ -590,7 +595,9 @@ int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& p
   }
   DxfProgressEnd();
   DxfStoreResolveDimensionBlocks(store);
-  for (std::string& line : dxf::LeftOutSummary(*c)) {
+  std::vector<std::string> leftOut = dxf::LeftOutSummary(*c);
+  if (sink && !stopped && !c->readError) sink->End(store, leftOut);
+  for (std::string& line : leftOut) {
     LogTrace(line + " (" + path + ")");
     c->notes.push_back(std::move(line));
   }

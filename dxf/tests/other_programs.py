@@ -9,12 +9,16 @@ Usage:
 
 A reading is one fact a line, model space only, in drawing coordinates:
   AUDIT n                  errors the library's auditor found
+  RAW kind n               model-space entities of a kind as read, before the
+                           auditor removes what it finds broken
   COUNT kind n             model-space entities of a kind
   T x y height text        a TEXT or MTEXT: insertion point, height, plain text
   L x0 y0 x1 y1            a LINE
   C x y r                  a CIRCLE, its centre placed by its own plane
   I name x y               an INSERT or MINSERT cell, placed
   A tag value              an ATTRIB of the INSERT before it
+  AT tag x y height        that ATTRIB's insertion point and height
+  TA h x0 y0 x1 y1         the TEXT before, ALIGNED (h 3) or FIT (h 5): its two points
   Y name                   a layer
   DIMTXT name value        a dimension style's text height (header's when absent)
 """
@@ -137,12 +141,77 @@ def planes(folder):
     doc.saveas(folder + "/planes.dxf")
 
 
+def text_and_mtext_height(folder):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_text("Rib 7", dxfattribs={"insert": (10, 20), "height": 2.5})
+    msp.add_mtext("Spar cap", dxfattribs={"insert": (30, 40), "char_height": 2.5})
+    doc.saveas(folder + "/text_and_mtext_height.dxf")
+
+
+def dimensions_without_blocks(folder):
+    doc = ezdxf.new("R2000", setup=True)
+    msp = doc.modelspace()
+    for i in range(7):
+        msp.add_linear_dim(base=(30 * i, 10), p1=(30 * i, 0), p2=(30 * i + 20, 0)).render()
+    for i in range(4):
+        msp.add_line((5 * i, -5), (5 * i, -5))
+    msp.add_line((0, -10), (50, -10))
+    # A writer that gives each dimension a block name it never writes.
+    for block in [b for b in doc.blocks if b.name.startswith("*D")]:
+        doc.blocks.delete_block(block.name, safe=False)
+    doc.saveas(folder + "/dimensions_without_blocks.dxf")
+
+
+def polyface(folder):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    mesh = msp.add_polyface()
+    mesh.append_face([(0, 0, 0), (10, 0, 0), (10, 10, 0), (0, 10, 0)])
+    mesh.append_face([(10, 0, 0), (20, 0, 0), (20, 10, 5)])
+    msp.add_line((0, 20), (20, 20))
+    doc.saveas(folder + "/polyface.dxf")
+
+
+def aligned_and_fit(folder):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    from ezdxf.enums import TextEntityAlignment
+    msp.add_text("Aligned", dxfattribs={"height": 2.5}).set_placement(
+        (10, 10), (40, 25), align=TextEntityAlignment.ALIGNED)
+    msp.add_text("Fit", dxfattribs={"height": 2.5}).set_placement(
+        (10, 40), (50, 40), align=TextEntityAlignment.FIT)
+    doc.saveas(folder + "/aligned_and_fit.dxf")
+
+
+def mtext_wrapped(folder):
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_mtext(
+        "Spar caps of spruce run root to tip\\PLast", dxfattribs={"insert": (0, 50), "char_height": 2.5, "width": 30})
+    doc.saveas(folder + "/mtext_wrapped.dxf")
+
+
+def attributes_drawn(folder):
+    doc = ezdxf.new("R2000")
+    title = doc.blocks.new("TITLE")
+    title.add_lwpolyline([(0, 0), (60, 0), (60, 20), (0, 20)], close=True)
+    title.add_attdef("DATE", (5, 5), dxfattribs={"height": 4})
+    ref = doc.modelspace().add_blockref("TITLE", (100, 50))
+    ref.add_auto_attribs({"DATE": "21/04/2020"})
+    doc.saveas(folder + "/attributes_drawn.dxf")
+
+
 def plain(text):
     return text.replace("\n", " ").replace("\r", " ")
 
 
 def read(path, out):
     doc = ezdxf.readfile(path)
+    raw = {}
+    for e in doc.modelspace():
+        raw[e.dxftype()] = raw.get(e.dxftype(), 0) + 1
+    for kind in sorted(raw):
+        print("RAW", kind, raw[kind], file=out)
     auditor = doc.audit()
     for error in auditor.errors:
         print("ERROR", error.message, file=out)
@@ -161,6 +230,9 @@ def read(path, out):
             p = e.dxf.insert
             text = decode_dxf_unicode(e.dxf.text)
             print("T %.17g %.17g %.17g %s" % (p.x, p.y, e.dxf.height, plain(text)), file=out)
+            if e.dxf.halign in (3, 5):
+                q = e.dxf.align_point
+                print("TA %d %.17g %.17g %.17g %.17g" % (e.dxf.halign, p.x, p.y, q.x, q.y), file=out)
         elif kind == "MTEXT":
             p = e.dxf.insert
             print("T %.17g %.17g %.17g %s" % (p.x, p.y, e.dxf.char_height, plain(e.plain_text())), file=out)
@@ -175,6 +247,8 @@ def read(path, out):
                 print("I %s %.17g %.17g" % (ref.dxf.name, p.x, p.y), file=out)
             for a in e.attribs:
                 print("A %s %s" % (a.dxf.tag, a.dxf.text), file=out)
+                p = a.dxf.insert
+                print("AT %s %.17g %.17g %.17g" % (a.dxf.tag, p.x, p.y, a.dxf.height), file=out)
     for kind in sorted(counts):
         print("COUNT", kind, counts[kind], file=out)
 
@@ -183,7 +257,8 @@ def main():
     if sys.argv[1] == "make":
         folder = sys.argv[2]
         cases = [mtext_columns, paper_space, binary, dimension_in_block, header_dimtxt, text_height,
-                 unicode_names, attributes_and_grid, planes]
+                 unicode_names, attributes_and_grid, planes, text_and_mtext_height, dimensions_without_blocks, polyface,
+                 aligned_and_fit, mtext_wrapped, attributes_drawn]
         for case in cases:
             case(folder)
             names = ["binary_r12", "binary_r2000"] if case is binary else [case.__name__]
