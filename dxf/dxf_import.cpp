@@ -420,8 +420,9 @@ void ImportAttributes(CQvxCurve& ref, const DxfInsertData& ins) {
     data->hidden = (v.flags & 1) ? 1 : 0;
     data->fixed = (v.flags & 2) ? 1 : 0;
     const int code = dxf::TextAlignmentCode(v.alignment);
-    data->insertion = toBlock(v.insertion);
-    data->alignment = code < 0 || code == 2 ? data->insertion : toBlock(v.alignPoint);
+    // As a TEXT: placed by its first point when left-aligned, else by its second.
+    data->alignment = code < 0 || code == 2 ? toBlock(v.insertion) : toBlock(v.alignPoint);
+    data->insertion = data->alignment;
     data->alignCode = code < 0 ? 2 : code;
     data->rotation = (v.rotation - ins.rotation) * kDegree;
     data->style.name = "FromDxf";
@@ -430,6 +431,11 @@ void ImportAttributes(CQvxCurve& ref, const DxfInsertData& ins) {
     data->style.widthFactor = v.widthFactor > 0.0001 ? static_cast<float>(v.widthFactor) : 1.0f;
     at->SetCurve(drawing::NewPolylineFromXY(data->insertion.x, data->insertion.y));
     at->SetPayload(std::move(data));
+    // Its outline and width, so that the value is drawn at its size; the
+    // file's alignment point stays what the export writes back.
+    const CPoint2D alignment = at->GetAttributeData()->alignment;
+    display::UpdateTextGeometry(*at);
+    at->GetAttributeData()->alignment = alignment;
   }
   drawing::RegenBlockRef(ref);
 }
