@@ -43,9 +43,6 @@ constexpr double kMTextHeightFactor = 1.5;
 constexpr double kMTextLineSpacing = 5.0 / 3.0;
 // Horizontal justifications (group 72) that run a TEXT between its two points.
 constexpr int kDxfAligned = 3, kDxfFit = 5;
-// Points taken on each knot span of a control-point spline for the fitted
-// spline that stands for it.
-constexpr int kSplineSamplesPerSpan = 8;
 // Deeper nesting than this is a cycle of blocks or a broken file.
 constexpr int kMaxBlockNesting = 50;
 
@@ -202,34 +199,6 @@ void ImportPolyline(CQvxCurve& e, const DxfPolylineData& pl, const DxfEntityHead
   e.UpdateBounds();
 }
 
-// A point of the B-spline of the control points at parameter u (de Boor).
-CPoint2D SplinePoint(const std::vector<CPoint2D>& cp, const std::vector<double>& w, const std::vector<double>& knots,
-                     int degree, double u) {
-  const int n = static_cast<int>(cp.size());
-  int span = degree;
-  while (span < n - 1 && u >= knots[static_cast<size_t>(span + 1)]) ++span;
-  std::vector<double> x(static_cast<size_t>(degree + 1)), y(x.size()), wt(x.size());
-  for (int j = 0; j <= degree; ++j) {
-    const size_t k = static_cast<size_t>(span - degree + j);
-    const double weight = w.size() == cp.size() ? w[k] : 1.0;
-    x[static_cast<size_t>(j)] = cp[k].x * weight;
-    y[static_cast<size_t>(j)] = cp[k].y * weight;
-    wt[static_cast<size_t>(j)] = weight;
-  }
-  for (int r = 1; r <= degree; ++r)
-    for (int j = degree; j >= r; --j) {
-      const size_t i = static_cast<size_t>(span - degree + j);
-      const double d = knots[i + static_cast<size_t>(degree - r + 1)] - knots[i];
-      const double a = d > 0 ? (u - knots[i]) / d : 0.0;
-      const size_t jj = static_cast<size_t>(j);
-      x[jj] = (1 - a) * x[jj - 1] + a * x[jj];
-      y[jj] = (1 - a) * y[jj - 1] + a * y[jj];
-      wt[jj] = (1 - a) * wt[jj - 1] + a * wt[jj];
-    }
-  const size_t d = static_cast<size_t>(degree);
-  return {x[d] / wt[d], y[d] / wt[d]};
-}
-
 void ImportSpline(CQvxCurve& e, const DxfSplineData& s, const DxfEntityHeader& h) {
   const bool closed = (s.flags & 1) != 0;
   if (!s.fitPoints.empty()) {
@@ -255,28 +224,14 @@ void ImportSpline(CQvxCurve& e, const DxfSplineData& s, const DxfEntityHeader& h
     return;
   }
   const std::vector<DxfPoint3> control = InFileOrder(s.controlPoints, h);
-  const int degree = s.degree;
-  const int n = static_cast<int>(control.size());
-  if (n < 2 || degree < 1 || degree >= 9 || n < degree + 1) return;
-  std::vector<CPoint2D> cp;
-  for (const auto& p : control) cp.push_back(P(p));
-  std::vector<double> knots = InFileOrder(s.knots, h), weights = InFileOrder(s.weights, h);
-  if (static_cast<int>(knots.size()) != n + degree + 1) {
-    // Clamped uniform knots when the file gives none that fit.
-    knots.clear();
-    for (int i = 0; i <= degree; ++i) knots.push_back(0.0);
-    for (int i = 1; i < n - degree; ++i) knots.push_back(i);
-    for (int i = 0; i <= degree; ++i) knots.push_back(n - degree);
-  }
-  const double u0 = knots[static_cast<size_t>(degree)], u1 = knots[static_cast<size_t>(n)];
-  const int samples = std::max(2, (n - degree) * kSplineSamplesPerSpan + 1);
+  if (control.size() < 2) return;
   CPointArray points;
-  for (int i = 0; i < samples; ++i) {
-    const double u = u0 + (u1 - u0) * i / (samples - 1);
-    const CPoint2D p = SplinePoint(cp, weights, knots, degree, std::min(u, u1));
-    points.AddPoint(p.x, p.y);
-  }
-  e.MakeSplineFromPoints(points);
+  for (const auto& p : control) points.AddPoint(p.x, p.y);
+  const std::vector<double> knots = InFileOrder(s.knots, h), weights = InFileOrder(s.weights, h);
+  // Knots that do not fit the points are no knots: the clamped uniform ones.
+  const bool knotsFit = knots.size() == control.size() + static_cast<size_t>(std::max<int>(0, s.degree)) + 1;
+  e.MakeFromBSpline(points, weights, knotsFit ? std::span<const double>(knots) : std::span<const double>(), s.degree,
+                    s.flags);
 }
 
 bool LineCrossing(const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1, const CPoint2D& b2, CPoint2D& out) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -18,6 +19,7 @@
 #include "drawing/block_table.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
+#include "drawing/linear_tolerance.h"
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_mtext.h"
 #include "dxf/dxf_drawing.h"
@@ -48,6 +50,7 @@ struct OutsideReading {
   // ALIGNED (3) and FIT (5) texts: justification and both points.
   std::vector<std::pair<int, std::array<double, 4>>> spans;
   std::vector<std::pair<std::string, std::array<double, 3>>> attributePlaces;
+  std::map<int, std::vector<CPoint2D>> splineFlattening;  // by SPLINE index
   std::vector<std::array<double, 3>> circles;
   std::vector<std::array<double, 4>> lines;
   std::vector<std::pair<std::string, std::array<double, 2>>> inserts;
@@ -78,6 +81,11 @@ OutsideReading ParseReading(const std::string& path) {
       int n = 0;
       s >> kind >> n;
       r.raw[kind] = n;
+    } else if (what == "SF") {
+      int index = 0;
+      CPoint2D q;
+      s >> index >> q.x >> q.y;
+      r.splineFlattening[index].push_back(q);
     } else if (what == "TA") {
       std::pair<int, std::array<double, 4>> span{};
       s >> span.first >> span.second[0] >> span.second[1] >> span.second[2] >> span.second[3];
@@ -601,6 +609,52 @@ TEST_F(DxfOtherProgramsTest, AttributeValuesAreShownWhereTheFilePlacesThem) {
   const std::string taken =
       platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfImportAttributes).c_str(), 1);
   EXPECT_TRUE(ui_.Saw(taken)) << ::testing::PrintToString(ui_.Texts());
+}
+
+}  // namespace
+
+namespace {
+
+double DistanceToPath(const CPoint2D& p, const std::vector<CPoint2D>& path) {
+  double best = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    const CPoint2D a = path[i], b = path[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+  }
+  return best;
+}
+
+// SPLINEs of control points, one with knots not evenly spaced and one
+// rational, come in as polylines of their flattened pieces: every vertex on
+// the outside library's flattening of the same curve, and that flattening
+// within the drawing's tolerance of the polyline, ends on ends.
+TEST_F(DxfOtherProgramsTest, ControlPointSplinesAreFlattenedOntoTheirCurve) {
+  const OutsideReading truth = Truth("control_splines");
+  ASSERT_EQ(truth.splineFlattening.size(), 2u);
+  CQvxCurves d;
+  ASSERT_TRUE(dxf::ImportDxfFile(Case("control_splines"), d, nullptr));
+  ASSERT_EQ(d.GetCount(), 2);
+  const double tolerance = CurrentLinearTolerance();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const CQvxCurve& e = *d.GetAt(i);
+    EXPECT_EQ(e.GetKind(), kKindPolyline);
+    const std::vector<CPoint2D>& outside = truth.splineFlattening.at(i);
+    CPointArray vertices;
+    ASSERT_TRUE(e.GetVertexPoints(vertices));
+    ASSERT_GT(vertices.GetSize(), 2);
+    std::vector<CPoint2D> ours;
+    for (int k = 0; k < vertices.GetSize(); ++k) ours.push_back(vertices[k]);
+    EXPECT_LT(std::hypot(ours.front().x - outside.front().x, ours.front().y - outside.front().y), 1e-9);
+    EXPECT_LT(std::hypot(ours.back().x - outside.back().x, ours.back().y - outside.back().y), 1e-9);
+    double worstVertex = 0, worstOutside = 0;
+    for (const CPoint2D& p : ours) worstVertex = std::max(worstVertex, DistanceToPath(p, outside));
+    for (const CPoint2D& p : outside) worstOutside = std::max(worstOutside, DistanceToPath(p, ours));
+    EXPECT_LE(worstVertex, 1e-3);
+    EXPECT_LE(worstOutside, tolerance + 1e-3);
+  }
 }
 
 }  // namespace

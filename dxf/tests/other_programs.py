@@ -19,6 +19,8 @@ A reading is one fact a line, model space only, in drawing coordinates:
   A tag value              an ATTRIB of the INSERT before it
   AT tag x y height        that ATTRIB's insertion point and height
   TA h x0 y0 x1 y1         the TEXT before, ALIGNED (h 3) or FIT (h 5): its two points
+  SF i x y                 a point of the library's flattening of SPLINE i (from 0)
+                           within 0.001 of the curve
   Y name                   a layer
   DIMTXT name value        a dimension style's text height (header's when absent)
 """
@@ -201,6 +203,16 @@ def attributes_drawn(folder):
     doc.saveas(folder + "/attributes_drawn.dxf")
 
 
+def control_splines(folder):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    # Knots not evenly spaced, and a rational one whose weights pull it.
+    msp.add_open_spline([(0, 0), (10, 20), (30, -10), (50, 15), (70, 0)], degree=3,
+                        knots=[0, 0, 0, 0, 1, 4, 4, 4, 4])
+    msp.add_rational_spline([(0, 40), (20, 70), (40, 40), (60, 70)], weights=[1, 4, 0.5, 1], degree=2)
+    doc.saveas(folder + "/control_splines.dxf")
+
+
 def plain(text):
     return text.replace("\n", " ").replace("\r", " ")
 
@@ -236,6 +248,9 @@ def read(path, out):
         elif kind == "MTEXT":
             p = e.dxf.insert
             print("T %.17g %.17g %.17g %s" % (p.x, p.y, e.dxf.char_height, plain(e.plain_text())), file=out)
+        elif kind == "SPLINE":
+            for q in e.flattening(0.001):
+                print("SF %d %.17g %.17g" % (counts[kind] - 1, q.x, q.y), file=out)
         elif kind == "LINE":
             print("L %.17g %.17g %.17g %.17g" % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y), file=out)
         elif kind == "CIRCLE":
@@ -258,7 +273,7 @@ def main():
         folder = sys.argv[2]
         cases = [mtext_columns, paper_space, binary, dimension_in_block, header_dimtxt, text_height,
                  unicode_names, attributes_and_grid, planes, text_and_mtext_height, dimensions_without_blocks, polyface,
-                 aligned_and_fit, mtext_wrapped, attributes_drawn]
+                 aligned_and_fit, mtext_wrapped, attributes_drawn, control_splines]
         for case in cases:
             case(folder)
             names = ["binary_r12", "binary_r2000"] if case is binary else [case.__name__]
