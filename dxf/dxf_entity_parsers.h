@@ -33,7 +33,7 @@ struct DxfEntityParse {
   bool offPlane = false;
   // A kind the program has no entity for, told by a flag of a known one (a
   // POLYLINE that is a polyface mesh): counted with the kinds passed over.
-  std::string_view leftOutAs;
+  std::string leftOutAs;
   DxfPayload payload;
 };
 

@@ -513,7 +513,8 @@ TEST_F(DxfOtherProgramsTest, PolyfaceMeshIsLeftOutAndCounted) {
   EXPECT_EQ(OfKind(d, kKindPolyline).size(), 0u);
   EXPECT_EQ(OfKind(d, kKindLine).size(), 1u);
   const std::string kinds = platform::text::StrFormat(
-      platform::LoadText(platform::text_id::kDxfLeftOutKinds).c_str(), 1, "POLYLINE (polyface mesh) 1");
+      platform::LoadText(platform::text_id::kDxfLeftOutKinds).c_str(), 1,
+      (platform::LoadText(platform::text_id::kDxfPolyfaceMesh) + " 1").c_str());
   EXPECT_TRUE(ui_.Saw(kinds)) << ::testing::PrintToString(ui_.Texts());
 }
 
