@@ -521,7 +521,12 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
           const double dx = column * parse.columnSpacing, dy = row * parse.rowSpacing;
           cell.insertion.x += dx * ca - dy * sa;
           cell.insertion.y += dx * sa + dy * ca;
-          if (row + column > 0) cell.attributes.clear();
+          // Each cell shows the attribute values, moved with it.
+          for (DxfAttribValue& v : cell.attributes)
+            for (DxfPoint3* q : {&v.insertion, &v.alignPoint}) {
+              q->x += dx * ca - dy * sa;
+              q->y += dx * sa + dy * ca;
+            }
           goOn = take(DxfPayload(std::move(cell)));
         }
       }

@@ -589,26 +589,35 @@ TEST_F(DxfOtherProgramsTest, MTextWrapsAtItsReferenceWidth) {
 }
 
 // An INSERT's ATTRIB value comes in where the file places it, in the
-// reference's drawn expansion, and the summary names the values taken over.
+// reference's drawn expansion, also in every cell of a MINSERT; the summary
+// names the values taken over.
 TEST_F(DxfOtherProgramsTest, AttributeValuesAreShownWhereTheFilePlacesThem) {
   const OutsideReading truth = Truth("attributes_drawn");
-  ASSERT_EQ(truth.attributePlaces.size(), 1u);
+  ASSERT_EQ(truth.attributePlaces.size(), 5u);
+  std::map<std::string, std::string> values(truth.attributes.begin(), truth.attributes.end());
   CQvxCurves d;
   ASSERT_TRUE(dxf::ImportDxfFile(Case("attributes_drawn"), d, nullptr));
   const auto refs = OfKind(d, kKindBlockRef);
-  ASSERT_EQ(refs.size(), 1u);
-  const CQvxCurves& expansion = *refs[0]->GetBlockRefData()->expansion;
-  const CTextData* shown = nullptr;
-  for (int i = 0; i < expansion.GetCount(); ++i)
-    if (const CTextData* t = expansion.GetAt(i)->GetKind() == kKindText ? expansion.GetAt(i)->GetTextData() : nullptr;
-        t && t->text == "21/04/2020")
-      shown = t;
-  ASSERT_TRUE(shown);
-  EXPECT_NEAR(shown->insertion.x, truth.attributePlaces[0].second[0], 1e-9);
-  EXPECT_NEAR(shown->insertion.y, truth.attributePlaces[0].second[1], 1e-9);
-  EXPECT_NEAR(shown->style.height, 1.2 * truth.attributePlaces[0].second[2], 1e-6);
+  ASSERT_EQ(refs.size(), 5u);
+  for (const auto& [tag, place] : truth.attributePlaces) {
+    SCOPED_TRACE(tag + " " + ::testing::PrintToString(place));
+    int shown = 0;
+    for (const CQvxCurve* r : refs) {
+      const CQvxCurves& expansion = *r->GetBlockRefData()->expansion;
+      for (int i = 0; i < expansion.GetCount(); ++i) {
+        const CQvxCurve& e = *expansion.GetAt(i);
+        const CTextData* t = e.GetKind() == kKindText ? e.GetTextData() : nullptr;
+        if (t && t->text == values[tag] && std::fabs(t->insertion.x - place[0]) < 1e-9 &&
+            std::fabs(t->insertion.y - place[1]) < 1e-9) {
+          ++shown;
+          EXPECT_NEAR(t->style.height, 1.2 * place[2], 1e-6);
+        }
+      }
+    }
+    EXPECT_EQ(shown, 1);
+  }
   const std::string taken =
-      platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfImportAttributes).c_str(), 1);
+      platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfImportAttributes).c_str(), 5);
   EXPECT_TRUE(ui_.Saw(taken)) << ::testing::PrintToString(ui_.Texts());
 }
 

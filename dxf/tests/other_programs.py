@@ -17,7 +17,8 @@ A reading is one fact a line, model space only, in drawing coordinates:
   C x y r                  a CIRCLE, its centre placed by its own plane
   I name x y               an INSERT or MINSERT cell, placed
   A tag value              an ATTRIB of the INSERT before it
-  AT tag x y height        that ATTRIB's insertion point and height
+  AT tag x y height        an ATTRIB's insertion point and height, one for each
+                           cell of a MINSERT
   TA h x0 y0 x1 y1         the TEXT before, ALIGNED (h 3) or FIT (h 5): its two points
   SF i x y                 a point of the library's flattening of SPLINE i (from 0)
                            within 0.001 of the curve
@@ -200,6 +201,13 @@ def attributes_drawn(folder):
     title.add_attdef("DATE", (5, 5), dxfattribs={"height": 4})
     ref = doc.modelspace().add_blockref("TITLE", (100, 50))
     ref.add_auto_attribs({"DATE": "21/04/2020"})
+    # Flags in a grid of 2 x 2, each cell showing the label.
+    flag = doc.blocks.new("FLAG")
+    flag.add_line((0, 0), (0, 6))
+    flag.add_attdef("LABEL", (1, 4), dxfattribs={"height": 1.5})
+    grid = doc.modelspace().add_blockref("FLAG", (200, 50))
+    grid.add_auto_attribs({"LABEL": "F1"})
+    grid.grid(size=(2, 2), spacing=(10, 8))
     doc.saveas(folder + "/attributes_drawn.dxf")
 
 
@@ -257,13 +265,16 @@ def read(path, out):
             c = e.ocs().to_wcs(e.dxf.center)
             print("C %.17g %.17g %.17g" % (c.x, c.y, e.dxf.radius), file=out)
         elif kind == "INSERT":
-            for ref in e.multi_insert() if e.mcount > 1 else [e]:
+            cells = list(e.multi_insert()) if e.mcount > 1 else [e]
+            for ref in cells:
                 p = ref.dxf.insert
                 print("I %s %.17g %.17g" % (ref.dxf.name, p.x, p.y), file=out)
             for a in e.attribs:
                 print("A %s %s" % (a.dxf.tag, a.dxf.text), file=out)
-                p = a.dxf.insert
-                print("AT %s %.17g %.17g %.17g" % (a.dxf.tag, p.x, p.y, a.dxf.height), file=out)
+            for ref in cells:
+                for a in ref.attribs:
+                    p = a.dxf.insert
+                    print("AT %s %.17g %.17g %.17g" % (a.dxf.tag, p.x, p.y, a.dxf.height), file=out)
     for kind in sorted(counts):
         print("COUNT", kind, counts[kind], file=out)
 

@@ -43,6 +43,10 @@ class DxfContentDrawn : public ImageFixture {
   // world point (left, bottom) at the image's lower-left corner.
   void OpenAndPaint(const std::string& name, double left, double bottom) {
     ASSERT_EQ(drawing_.OpenDxf(dir_.File(name + ".dxf")), 1);
+    PaintAt(left, bottom);
+  }
+  void PaintAt(double left, double bottom) {
+    image.fill(Qt::white);
     mapping.originX = left;
     mapping.originY = bottom + display::testing::kImageSide / kPixelsPerUnit;
     Paint(*drawing_.GetCollection());
@@ -77,16 +81,20 @@ class DxfContentDrawn : public ImageFixture {
 };
 
 // The title block's date is drawn at the ATTRIB's place, inside the frame
-// and above its insertion point.
+// and above its insertion point; so is the label of each cell of a MINSERT.
 TEST_F(DxfContentDrawn, AttributeValueIsDrawnWhereTheFilePlacesIt) {
   const auto places = Truth("attributes_drawn", "AT");
-  ASSERT_EQ(places.size(), 1u);
-  const double x = std::stod(places[0][2]), y = std::stod(places[0][3]), h = std::stod(places[0][4]);
+  ASSERT_EQ(places.size(), 5u);
   OpenAndPaint("attributes_drawn", 100, 50);
-  // The value's band: from just right of its insertion point, its height up.
-  EXPECT_GT(InkIn(x + 0.2, y + 0.2, x + 4 * h, y + h - 0.2), 30);
-  // Nothing of it below the baseline's descent.
-  EXPECT_EQ(InkIn(x + 0.2, y - 2.0, x + 4 * h, y - 0.6 * h), 0);
+  for (const auto& place : places) {
+    SCOPED_TRACE(place[1] + " " + place[2] + " " + place[3]);
+    const double x = std::stod(place[2]), y = std::stod(place[3]), h = std::stod(place[4]);
+    if (place[1] == "LABEL") PaintAt(195, 45);
+    // The value's band: from just right of its insertion point, its height up.
+    EXPECT_GT(InkIn(x + 0.1, y + 0.1, x + 2 * h, y + h - 0.1), 10);
+    // Nothing of it below the baseline's descent.
+    EXPECT_EQ(InkIn(x + 0.1, y - 0.6 * h, x + 2 * h, y - 0.4 * h), 0);
+  }
 }
 
 // An MTEXT 30 wide: no ink right of its width, and its third line inked
