@@ -473,10 +473,10 @@ TEST_F(DxfOtherProgramsTest, TextAndMTextHeightsSurviveRoundTrips) {
   }
 }
 
-// Through the drawing's DXF open: the lines without length and the
-// dimensions whose blocks the file lacks are counted in the one summary the
-// open shows, so that what came in and what was counted make the outside
-// library's entities.
+// Through the drawing's DXF open: the lines without length, the dimensions
+// whose blocks the file lacks and the line on a layer that is off are counted
+// in the one summary the open shows, so that what came in and what was
+// counted make the outside library's entities.
 TEST_F(DxfOtherProgramsTest, EveryEntityLeftOutIsCountedInTheOneSummary) {
   const OutsideReading truth = Truth("dimensions_without_blocks");
   ASSERT_EQ(truth.raw.at("DIMENSION"), 7);
@@ -495,12 +495,15 @@ TEST_F(DxfOtherProgramsTest, EveryEntityLeftOutIsCountedInTheOneSummary) {
       platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfImportZeroLines).c_str(), 4);
   const std::string blocks =
       platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfImportNoBlock).c_str(), 7);
+  const std::string hidden =
+      platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfImportHiddenLayers).c_str(), 1);
   EXPECT_NE(summary.find(lines), std::string::npos) << summary;
   EXPECT_NE(summary.find(blocks), std::string::npos) << summary;
+  EXPECT_NE(summary.find(hidden), std::string::npos) << summary;
   // The drawing's own print area aside.
   const int taken = d.GetCollection()->GetCount() - static_cast<int>(OfKind(*d.GetCollection(), kKindPrintArea).size());
   EXPECT_EQ(taken, 1);
-  EXPECT_EQ(taken + 4 + 7, fileEntities);
+  EXPECT_EQ(taken + 4 + 7 + 1, fileEntities);
 }
 
 // A polyface mesh makes no outline: it is left out and named with the kinds

@@ -160,6 +160,8 @@ def dimensions_without_blocks(folder):
     for i in range(4):
         msp.add_line((5 * i, -5), (5 * i, -5))
     msp.add_line((0, -10), (50, -10))
+    doc.layers.add("HIDDEN").off()
+    msp.add_line((0, -20), (50, -20), dxfattribs={"layer": "HIDDEN"})
     # A writer that gives each dimension a block name it never writes.
     for block in [b for b in doc.blocks if b.name.startswith("*D")]:
         doc.blocks.delete_block(block.name, safe=False)
