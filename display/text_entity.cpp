@@ -27,7 +27,7 @@ namespace {
 // Lengths and values below this are zero.
 constexpr double kTiny = 1e-7;
 // Measuring is done at this character height and scaled to the text's.
-constexpr double kMeasureHeight = 100.0;
+constexpr double kMeasureHeight = kTextMeasureHeight;
 // The platform refuses fonts taller than this many pixels.
 constexpr int kMostFontPixels = 10000;
 // The ink bitmap's longer side: 10 pixels per pick radius, at most 400 and,

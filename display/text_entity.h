@@ -86,6 +86,9 @@ struct TextSettings {
 };
 TextSettings& GetTextSettings();
 
+// The character height texts are measured at (times the face's size factor).
+inline constexpr double kTextMeasureHeight = 100.0;
+
 // The format's text without underline codes, at character height 100 times
 // the size factor. Without a measurer, a plain estimate (0.6 of the height a
 // character) keeps the geometry finite.

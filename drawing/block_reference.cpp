@@ -91,7 +91,10 @@ void AddAttributeText(CQvxCurves& target, const CQvxCurve& attribute, const CAtt
   t->alignCode = a.alignCode;
   t->style = a.style;
   e->SetKind(kKindText);
-  e->SetCurve(NewPolylineFromXY(a.insertion.x, a.insertion.y));
+  // The attribute's outline rectangle, when it has one, gives the text its
+  // extent: a text of one point is drawn as a pixel.
+  const GeoCurve* outline = attribute.GetCurve();
+  e->SetCurve(outline && text == a.value ? CopyCurve(outline) : NewPolylineFromXY(a.insertion.x, a.insertion.y));
   e->SetPayload(std::move(t));
   TransformEntity(*e, m);
 }

@@ -114,6 +114,9 @@ class CTextData : public CPayloadBase<CTextData> {
   double width = 0.0;
   int32_t alignCode = 0;
   TextStyle style;
+  // Made from a DXF MTEXT, whose height rule differs from a TEXT's: the DXF
+  // export writes it back at its file height. Not kept in drawing files.
+  uint8_t fromDxfMText = 0;
 };
 
 // A box's text as the display laid it out, replayed on every paint; made by

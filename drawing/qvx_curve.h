@@ -307,6 +307,10 @@ class CQvxCurve {
                  double further);
   bool SetPointData(int style, int style2, double size, std::string_view symbol);
   bool MakeSmartShape(const CSmartShapeData& shape);
+  // A spline given by its control points becomes a polyline of its flattened
+  // pieces (spline_polygons.h); knots empty for the clamped uniform ones.
+  bool MakeFromBSpline(const CPointArray& points, std::span<const double> weights, std::span<const double> knots,
+                       int degree, int flags);
   bool AddVertex(const CPoint2D& point);
   bool AddVertexReserved(double x, double y);
   bool AddVertexWithBulge(double x, double y, double bulge);

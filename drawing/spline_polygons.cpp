@@ -78,6 +78,11 @@ void FlattenBezierPiece(CQvxCurve& entity, const double* poles, int q, double to
 
 }  // namespace
 
+bool CQvxCurve::MakeFromBSpline(const CPointArray& points, std::span<const double> weights,
+                                std::span<const double> knots, int degree, int flags) {
+  return MakePolylineFromSplinePoints(*this, points, weights, knots, degree, flags);
+}
+
 bool drawing::MakePolylineFromSplinePoints(CQvxCurve& entity, const CPointArray& points,
                                            std::span<const double> weights, std::span<const double> knots,
                                            int degree, int flags) {

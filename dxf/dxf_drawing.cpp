@@ -452,6 +452,22 @@ class ImportSink final : public DxfEntitySink {
     return stop ? Answer::Stop : Answer::Taken;
   }
 
+  // What waited in the store goes in now, so that the summary counts it too.
+  void End(DxfStore*, std::vector<std::string>& notes) override {
+    Finish();
+    for (std::string& line : dxf::ImportLeftOutSummary(dxf::ImportLeftOutCount())) notes.push_back(std::move(line));
+  }
+
+  // The tables, the blocks and the entities the store still holds; once.
+  bool Finish() {
+    if (finished_) return finishedOk_;
+    finished_ = true;
+    Sync();
+    const DxfEntityList* waiting = DxfStoreEntities(dxf_.GetStore(), -1);
+    finishedOk_ = !waiting || waiting->empty() || dxf_.ImportEntities(into_, window_) != 0;
+    return finishedOk_;
+  }
+
   // The tables into the drawing's, and the blocks that hold entities, when
   // the store has more of them than at the last call.
   void Sync() {
@@ -481,6 +497,7 @@ class ImportSink final : public DxfEntitySink {
   std::array<int, 5> counts_ = {-1, -1, -1, -1, -1};
   uint32_t lastId_ = 0;
   bool deferred_ = false;
+  bool finished_ = false, finishedOk_ = false;
   const dxf::ImportLookupScope lookups_;
 };
 
@@ -490,13 +507,12 @@ bool dxf::ImportDxfFile(const std::string& path, CQvxCurves& into, platform::Pro
   CDxfDrawing dxf;
   if (!dxf.Create()) return false;
   const int before = into.GetCount();
+  ResetImportLeftOut();
   ImportSink sink(dxf, into, window);
   if (!DxfLoadDrawing(dxf.GetStore(), 0, path, window, &sink, refusal)) {
     // A file that could not be read whole gives no entities.
     while (into.GetCount() > before) into.RemoveLast();
     return false;
   }
-  sink.Sync();
-  const DxfEntityList* waiting = DxfStoreEntities(dxf.GetStore(), -1);
-  return !waiting || waiting->empty() || dxf.ImportEntities(into, window) != 0;
+  return sink.Finish();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/string_table.h"
 #include "platform/text.h"
 
 namespace {
@@ -216,6 +217,7 @@ void DxfResetEntityParse(DxfEntityParse& p) {
   p.columns = p.rows = 1;
   p.columnSpacing = p.rowSpacing = 0;
   p.offPlane = false;
+  p.leftOutAs.clear();
   p.payload = std::monostate{};
 }
 
@@ -582,6 +584,8 @@ bool NextIs(DxfIoContext& c, std::string_view name) {
   return is;
 }
 
+constexpr int kPolyfaceMesh = 64;
+
 void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
   DxfPolylineData d;
   ReadBody(c, p, {}, [&](int code, std::string_view v) {
@@ -592,6 +596,8 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
     return false;
   });
   p.offPlane = OffPlane(p);
+  // A polyface mesh is faces in space: its vertices make no outline.
+  if (d.flags & kPolyfaceMesh) p.leftOutAs = platform::LoadText(platform::text_id::kDxfPolyfaceMesh);
   const bool mirrored = Mirrored(p);
   std::vector<DxfVertex> list;
   // Room for the few vertices most polylines have, in one allocation.

@@ -31,6 +31,9 @@ struct DxfEntityParse {
   double columnSpacing = 0, rowSpacing = 0;
   // Drawn on a plane that is not parallel to the drawing: not taken.
   bool offPlane = false;
+  // A kind the program has no entity for, told by a flag of a known one (a
+  // POLYLINE that is a polyface mesh): counted with the kinds passed over.
+  std::string leftOutAs;
   DxfPayload payload;
 };
 

@@ -43,6 +43,8 @@ constexpr double kToDegrees = 180.0 / std::numbers::pi;
 // The import takes 1.2 times a TEXT's height: the export divides by as much,
 // so that heights survive a round trip.
 constexpr double kTextHeightToDxf = 1.0 / 1.2;
+// An MTEXT came in at 1.5 times its height: it goes out at the height it had.
+constexpr double kMTextHeightToDxf = 1.0 / 1.5;
 // A circle smaller than this has no place in the file (the import would
 // refuse it).
 constexpr double kSmallestCircle = 1e-9;
@@ -893,8 +895,9 @@ void WriteDxfEntity(CQvxCurve& e, CDxfDrawing& dxf, const CQvxCurves& drawing, d
       const CTextData* t = e.GetTextData();
       if (!t) break;
       dxf.SetTextStyle(t->style.name);
-      dxf.AddText(t->text, t->insertion.x, t->insertion.y, t->insertion.x, t->insertion.y,
-                  t->style.height * kTextHeightToDxf, TextAlignmentWord(t->alignCode), t->rotation * kToDegrees,
+      const double toDxf = t->fromDxfMText ? kMTextHeightToDxf : kTextHeightToDxf;
+      dxf.AddText(t->text, t->insertion.x, t->insertion.y, t->insertion.x, t->insertion.y, t->style.height * toDxf,
+                  TextAlignmentWord(t->alignCode), t->rotation * kToDegrees,
                   t->style.widthFactor);
       break;
     }

@@ -20,7 +20,10 @@
 #include "drawing/polyline_pieces.h"
 #include "dxf/dxf_dim_variables.h"
 #include "dxf/dxf_mtext.h"
+#include "dxf/dxf_text_painter.h"
 #include "geometry/kernel/geo_curve_build.h"
+#include "platform/string_table.h"
+#include "platform/text.h"
 #include "platform/user_interaction.h"
 
 using drawing::CDimensionStyle;
@@ -38,9 +41,8 @@ constexpr double kTextHeightFactor = 1.2;
 constexpr double kMTextHeightFactor = 1.5;
 // Distance of MTEXT lines in DXF text heights (the default spacing 1.0).
 constexpr double kMTextLineSpacing = 5.0 / 3.0;
-// Points taken on each knot span of a control-point spline for the fitted
-// spline that stands for it.
-constexpr int kSplineSamplesPerSpan = 8;
+// Horizontal justifications (group 72) that run a TEXT between its two points.
+constexpr int kDxfAligned = 3, kDxfFit = 5;
 // Deeper nesting than this is a cycle of blocks or a broken file.
 constexpr int kMaxBlockNesting = 50;
 
@@ -197,34 +199,6 @@ void ImportPolyline(CQvxCurve& e, const DxfPolylineData& pl, const DxfEntityHead
   e.UpdateBounds();
 }
 
-// A point of the B-spline of the control points at parameter u (de Boor).
-CPoint2D SplinePoint(const std::vector<CPoint2D>& cp, const std::vector<double>& w, const std::vector<double>& knots,
-                     int degree, double u) {
-  const int n = static_cast<int>(cp.size());
-  int span = degree;
-  while (span < n - 1 && u >= knots[static_cast<size_t>(span + 1)]) ++span;
-  std::vector<double> x(static_cast<size_t>(degree + 1)), y(x.size()), wt(x.size());
-  for (int j = 0; j <= degree; ++j) {
-    const size_t k = static_cast<size_t>(span - degree + j);
-    const double weight = w.size() == cp.size() ? w[k] : 1.0;
-    x[static_cast<size_t>(j)] = cp[k].x * weight;
-    y[static_cast<size_t>(j)] = cp[k].y * weight;
-    wt[static_cast<size_t>(j)] = weight;
-  }
-  for (int r = 1; r <= degree; ++r)
-    for (int j = degree; j >= r; --j) {
-      const size_t i = static_cast<size_t>(span - degree + j);
-      const double d = knots[i + static_cast<size_t>(degree - r + 1)] - knots[i];
-      const double a = d > 0 ? (u - knots[i]) / d : 0.0;
-      const size_t jj = static_cast<size_t>(j);
-      x[jj] = (1 - a) * x[jj - 1] + a * x[jj];
-      y[jj] = (1 - a) * y[jj - 1] + a * y[jj];
-      wt[jj] = (1 - a) * wt[jj - 1] + a * wt[jj];
-    }
-  const size_t d = static_cast<size_t>(degree);
-  return {x[d] / wt[d], y[d] / wt[d]};
-}
-
 void ImportSpline(CQvxCurve& e, const DxfSplineData& s, const DxfEntityHeader& h) {
   const bool closed = (s.flags & 1) != 0;
   if (!s.fitPoints.empty()) {
@@ -250,28 +224,14 @@ void ImportSpline(CQvxCurve& e, const DxfSplineData& s, const DxfEntityHeader& h
     return;
   }
   const std::vector<DxfPoint3> control = InFileOrder(s.controlPoints, h);
-  const int degree = s.degree;
-  const int n = static_cast<int>(control.size());
-  if (n < 2 || degree < 1 || degree >= 9 || n < degree + 1) return;
-  std::vector<CPoint2D> cp;
-  for (const auto& p : control) cp.push_back(P(p));
-  std::vector<double> knots = InFileOrder(s.knots, h), weights = InFileOrder(s.weights, h);
-  if (static_cast<int>(knots.size()) != n + degree + 1) {
-    // Clamped uniform knots when the file gives none that fit.
-    knots.clear();
-    for (int i = 0; i <= degree; ++i) knots.push_back(0.0);
-    for (int i = 1; i < n - degree; ++i) knots.push_back(i);
-    for (int i = 0; i <= degree; ++i) knots.push_back(n - degree);
-  }
-  const double u0 = knots[static_cast<size_t>(degree)], u1 = knots[static_cast<size_t>(n)];
-  const int samples = std::max(2, (n - degree) * kSplineSamplesPerSpan + 1);
+  if (control.size() < 2) return;
   CPointArray points;
-  for (int i = 0; i < samples; ++i) {
-    const double u = u0 + (u1 - u0) * i / (samples - 1);
-    const CPoint2D p = SplinePoint(cp, weights, knots, degree, std::min(u, u1));
-    points.AddPoint(p.x, p.y);
-  }
-  e.MakeSplineFromPoints(points);
+  for (const auto& p : control) points.AddPoint(p.x, p.y);
+  const std::vector<double> knots = InFileOrder(s.knots, h), weights = InFileOrder(s.weights, h);
+  // Knots that do not fit the points are no knots: the clamped uniform ones.
+  const bool knotsFit = knots.size() == control.size() + static_cast<size_t>(std::max<int>(0, s.degree)) + 1;
+  e.MakeFromBSpline(points, weights, knotsFit ? std::span<const double>(knots) : std::span<const double>(), s.degree,
+                    s.flags);
 }
 
 bool LineCrossing(const CPoint2D& a1, const CPoint2D& a2, const CPoint2D& b1, const CPoint2D& b2, CPoint2D& out) {
@@ -415,8 +375,9 @@ void ImportAttributes(CQvxCurve& ref, const DxfInsertData& ins) {
     data->hidden = (v.flags & 1) ? 1 : 0;
     data->fixed = (v.flags & 2) ? 1 : 0;
     const int code = dxf::TextAlignmentCode(v.alignment);
-    data->insertion = toBlock(v.insertion);
-    data->alignment = code < 0 || code == 2 ? data->insertion : toBlock(v.alignPoint);
+    // As a TEXT: placed by its first point when left-aligned, else by its second.
+    data->alignment = code < 0 || code == 2 ? toBlock(v.insertion) : toBlock(v.alignPoint);
+    data->insertion = data->alignment;
     data->alignCode = code < 0 ? 2 : code;
     data->rotation = (v.rotation - ins.rotation) * kDegree;
     data->style.name = "FromDxf";
@@ -425,6 +386,11 @@ void ImportAttributes(CQvxCurve& ref, const DxfInsertData& ins) {
     data->style.widthFactor = v.widthFactor > 0.0001 ? static_cast<float>(v.widthFactor) : 1.0f;
     at->SetCurve(drawing::NewPolylineFromXY(data->insertion.x, data->insertion.y));
     at->SetPayload(std::move(data));
+    // Its outline and width, so that the value is drawn at its size; the
+    // file's alignment point stays what the export writes back.
+    const CPoint2D alignment = at->GetAttributeData()->alignment;
+    display::UpdateTextGeometry(*at);
+    at->GetAttributeData()->alignment = alignment;
   }
   drawing::RegenBlockRef(ref);
 }
@@ -476,6 +442,26 @@ TextStyle TextStyleOf(const DxfStore* store, const DxfTextData& t, double factor
     }
   }
   return style;
+}
+
+// The DXF name of a store kind, as the summary names it.
+std::string_view KindName(DxfStoreKind kind) {
+  switch (kind) {
+    case DxfStoreKind::Line: return "LINE";
+    case DxfStoreKind::Point: return "POINT";
+    case DxfStoreKind::Circle: return "CIRCLE";
+    case DxfStoreKind::Ellipse: return "ELLIPSE";
+    case DxfStoreKind::Spline: return "SPLINE";
+    case DxfStoreKind::Text: return "TEXT";
+    case DxfStoreKind::Arc: return "ARC";
+    case DxfStoreKind::Solid: return "SOLID";
+    case DxfStoreKind::Insert: return "INSERT";
+    case DxfStoreKind::Polyline: return "POLYLINE";
+    case DxfStoreKind::Dimension: return "DIMENSION";
+    case DxfStoreKind::MText: return "MTEXT";
+    case DxfStoreKind::Leader: return "LEADER";
+    default: return "?";
+  }
 }
 
 void ReportProgress() {
@@ -537,6 +523,37 @@ std::string FontNameOfFile(std::string_view fontFile) {
   return std::string(fontFile.substr(0, fontFile.find('.')));
 }
 
+ImportLeftOut& ImportLeftOutCount() {
+  static ImportLeftOut count;
+  return count;
+}
+
+void ResetImportLeftOut() { ImportLeftOutCount() = ImportLeftOut{}; }
+
+std::vector<std::string> ImportLeftOutSummary(const ImportLeftOut& count) {
+  using platform::text::StrFormat;
+  std::vector<std::string> lines;
+  auto line = [&](int n, int id) {
+    if (n > 0) lines.push_back(StrFormat(platform::LoadText(id).c_str(), n));
+  };
+  line(count.zeroLines, platform::text_id::kDxfImportZeroLines);
+  line(count.hiddenLayer, platform::text_id::kDxfImportHiddenLayers);
+  line(count.emptyTexts, platform::text_id::kDxfImportEmptyTexts);
+  line(count.noBlock, platform::text_id::kDxfImportNoBlock);
+  if (!count.notMade.empty()) {
+    int total = 0;
+    std::string kinds;
+    for (const auto& [name, n] : count.notMade) {
+      total += n;
+      if (!kinds.empty()) kinds += ", ";
+      kinds += name + ' ' + std::to_string(n);
+    }
+    lines.push_back(StrFormat(platform::LoadText(platform::text_id::kDxfImportNotMade).c_str(), total, kinds.c_str()));
+  }
+  line(count.attributes, platform::text_id::kDxfImportAttributes);
+  return lines;
+}
+
 }  // namespace dxf
 
 using namespace dxf;
@@ -563,23 +580,34 @@ int ImportDxfEntities(DxfStore* store, CQvxCurves& collection, platform::Progres
 
 void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, const DxfEntityHeader& h,
                       const DxfPayload& payload) {
-  if (&target == &top) ReportProgress();
+  const bool topLevel = &target == &top;
+  if (topLevel) ReportProgress();
   // Paper space is left out of the model, as the preview leaves it out.
   if (h.deleted || h.paperSpace >= 1) return;
+  // Only the model's own entities are counted: a block's are met once for
+  // all its references, a dimension's drawn parts are rebuilt anyway.
+  ImportLeftOut* count = topLevel ? &ImportLeftOutCount() : nullptr;
   // Hidden layers are told by the looked-up properties, once per layer.
   const Common common = CommonProperties(store, target, h);
-  if (common.hidden) return;
+  if (common.hidden) {
+    if (count) ++count->hiddenLayer;
+    return;
+  }
   const int before = target.GetCount();
+  int* cause = nullptr;  // why nothing was added, when not for want of geometry
   switch (h.kind) {
     case DxfStoreKind::Line: {
       const auto* l = DxfPayloadIf<DxfLineData>(payload);
-      if (!l || std::fabs(l->end.x - l->start.x) + std::fabs(l->end.y - l->start.y) <= kImportTiny) return;
-      AddEntity(target, common)->MakeSegment(P(l->start), P(l->end), 1);
+      if (l && std::fabs(l->end.x - l->start.x) + std::fabs(l->end.y - l->start.y) <= kImportTiny) {
+        if (count) cause = &count->zeroLines;
+        break;
+      }
+      if (l) AddEntity(target, common)->MakeSegment(P(l->start), P(l->end), 1);
       break;
     }
     case DxfStoreKind::Arc: {
       const auto* a = DxfPayloadIf<DxfArcData>(payload);
-      if (!a) return;
+      if (!a) break;
       const double a1 = a->startAngle * kDegree;
       double a2 = a->endAngle * kDegree;
       while (a2 < a1) a2 += 2 * std::numbers::pi;
@@ -601,7 +629,7 @@ void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, cons
     }
     case DxfStoreKind::Ellipse: {
       const auto* el = DxfPayloadIf<DxfEllipseData>(payload);
-      if (!el) return;
+      if (!el) break;
       const double major = std::hypot(el->majorAxis.x, el->majorAxis.y);
       const double minor = major * el->ratio, angle = std::atan2(el->majorAxis.y, el->majorAxis.x);
       CQvxCurve* e = AddEntity(target, common);
@@ -622,10 +650,15 @@ void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, cons
       break;
     }
     case DxfStoreKind::Text:
-      if (const auto* t = DxfPayloadIf<DxfTextData>(payload)) ImportDxfText(store, target, h, *t);
-      break;
     case DxfStoreKind::MText:
-      if (const auto* t = DxfPayloadIf<DxfTextData>(payload)) ImportDxfMText(store, target, h, *t);
+      if (const auto* t = DxfPayloadIf<DxfTextData>(payload)) {
+        if (h.kind == DxfStoreKind::Text)
+          ImportDxfText(store, target, h, *t);
+        else
+          ImportDxfMText(store, target, h, *t);
+        if (count && target.GetCount() == before && t->text.find_first_not_of(" \t\r\n") == std::string::npos)
+          cause = &count->emptyTexts;
+      }
       break;
     case DxfStoreKind::Solid:
       if (const auto* s = DxfPayloadIf<DxfSolidData>(payload)) ImportSolid(*AddEntity(target, common), *s);
@@ -636,15 +669,22 @@ void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, cons
         const int index = ins->blockId >= 0 ? DxfStoreBlockIndex(store, static_cast<uint32_t>(ins->blockId))
                                             : DxfStoreBlockIndexByName(store, ins->blockName);
         const DxfEntityList* list = DxfStoreEntities(store, index);
-        if (!list || list->empty()) return;
+        if (!list || list->empty()) {
+          if (count) cause = &count->noBlock;
+          break;
+        }
         ImportInsert(store, target, top, *AddEntity(target, common), *ins, common);
+        if (count && target.GetCount() > before) count->attributes += static_cast<int>(ins->attributes.size());
       }
       break;
     case DxfStoreKind::Dimension:
       if (const auto* d = DxfPayloadIf<DxfDimensionData>(payload)) {
         const int index = DxfStoreBlockIndex(store, d->blockId);
         const DxfEntityList* list = DxfStoreEntities(store, index);
-        if (!list || list->empty()) return;
+        if (!list || list->empty()) {
+          if (count) cause = &count->noBlock;
+          break;
+        }
         ImportDimension(store, target, *AddEntity(target, common), *d);
       }
       break;
@@ -652,13 +692,24 @@ void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, cons
       if (const auto* l = DxfPayloadIf<DxfLeaderData>(payload)) ImportLeader(store, *AddEntity(target, common), *l, h);
       break;
     default:
-      return;
+      break;
   }
   // Only what this call added is checked: an entity that was there before stays.
   if (target.GetCount() > before) {
     CQvxCurve* last = target.GetAt(target.GetCount() - 1);
     if (last && !last->GetCurve(1)) target.RemoveLast();
   }
+  if (!count || target.GetCount() > before) return;
+  if (cause) {
+    ++*cause;
+    return;
+  }
+  const std::string kind(KindName(h.kind));
+  auto it = std::find_if(count->notMade.begin(), count->notMade.end(), [&](const auto& k) { return k.first == kind; });
+  if (it == count->notMade.end())
+    count->notMade.emplace_back(kind, 1);
+  else
+    ++it->second;
 }
 
 void ImportDxfText(DxfStore* store, CQvxCurves& target, const DxfEntityHeader& h, const DxfTextData& t) {
@@ -668,14 +719,24 @@ void ImportDxfText(DxfStore* store, CQvxCurves& target, const DxfEntityHeader& h
   const TextStyle style = TextStyleOf(store, t, kTextHeightFactor, true);
   int code = TextAlignmentCode(t.alignment);
   CPoint2D position = P(t.alignPoint);
+  double angle = t.rotation * kDegree, width = 0.0;
   if (code < 0 || code == 2) {
     code = 2;
     position = P(t.insertion);
   }
+  // ALIGNED and FIT run from the first point to the second, the height or
+  // the width fitted to that length.
+  const int horizontal = t.alignment & 0xFF;
+  const double run = std::hypot(t.alignPoint.x - t.insertion.x, t.alignPoint.y - t.insertion.y);
+  if ((horizontal == kDxfAligned || horizontal == kDxfFit) && (t.alignment >> 8) == 0 && run > kImportTiny) {
+    code = static_cast<int>(horizontal == kDxfAligned ? display::TextAlignment::Align : display::TextAlignment::Fit);
+    position = P(t.insertion);
+    angle = std::atan2(t.alignPoint.y - t.insertion.y, t.alignPoint.x - t.insertion.x);
+    width = run;
+  }
   const Common common = CommonProperties(store, target, h);
   CQvxCurve* e = AddEntity(target, common);
-  display::MakeText(*e, DxfTranslateControlCodes(text), position, t.rotation * kDegree, 0.0, style.height, code,
-                    style);
+  display::MakeText(*e, DxfTranslateControlCodes(text), position, angle, width, style.height, code, style);
 }
 
 void ImportDxfMText(DxfStore* store, CQvxCurves& target, const DxfEntityHeader& h, const DxfTextData& t) {
@@ -683,7 +744,19 @@ void ImportDxfMText(DxfStore* store, CQvxCurves& target, const DxfEntityHeader& 
   const TextStyle style = TextStyleOf(store, t, kMTextHeightFactor, false);
   int code = TextAlignmentCode(t.alignment);
   if (code < 0) code = 2;
-  const std::vector<std::string> lines = DxfSplitMTextLines(DxfTranslateControlCodes(t.text));
+  // Each paragraph wrapped at the reference width, measured in the text's
+  // own style as it is drawn.
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : DxfSplitMTextLines(DxfTranslateControlCodes(t.text))) {
+    if (!(t.widthFactor > kImportTiny)) {
+      lines.push_back(paragraph);
+      continue;
+    }
+    for (std::string& line : DxfWrapParagraph(paragraph, t.widthFactor, [&](const std::string& s) {
+           return display::MeasureText(style, s).width * style.height / display::kTextMeasureHeight * style.widthFactor;
+         }))
+      lines.push_back(std::move(line));
+  }
   const Common common = CommonProperties(store, target, h);
   const double angle = t.rotation * kDegree;
   const double step = kMTextLineSpacing * (style.height / kMTextHeightFactor);
@@ -694,6 +767,9 @@ void ImportDxfMText(DxfStore* store, CQvxCurves& target, const DxfEntityHeader& 
     const double d = step * static_cast<double>(i);
     const CPoint2D at(t.insertion.x + d * std::sin(angle), t.insertion.y - d * std::cos(angle));
     CQvxCurve* e = AddEntity(target, common);
-    if (!display::MakeText(*e, lines[i], at, angle, 0.0, style.height, code, style)) target.RemoveLast();
+    if (!display::MakeText(*e, lines[i], at, angle, 0.0, style.height, code, style))
+      target.RemoveLast();
+    else
+      e->GetTextData()->fromDxfMText = 1;
   }
 }

@@ -4,6 +4,9 @@
 // the collection, which the caller filled first; none is created here.
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "drawing/qvx_curves.h"
 #include "dxf/dxf_store.h"
@@ -53,5 +56,20 @@ int ExportColour(int colour);
 
 // Font name of a style's font file: the name up to its first ".".
 std::string FontNameOfFile(std::string_view fontFile);
+
+// What the imports into a top-level collection left out since the last
+// reset, by cause, and the attribute values they took over.
+struct ImportLeftOut {
+  int zeroLines = 0;    // LINEs without length
+  int hiddenLayer = 0;  // on layers that are off or frozen
+  int emptyTexts = 0;   // TEXT and MTEXT without characters
+  int noBlock = 0;      // INSERTs and DIMENSIONs whose block is missing or empty
+  std::vector<std::pair<std::string, int>> notMade;  // by DXF kind: no geometry could be made
+  int attributes = 0;   // ATTRIB values taken over
+};
+ImportLeftOut& ImportLeftOutCount();
+void ResetImportLeftOut();
+// The summary lines of the counts (none when nothing was left out).
+std::vector<std::string> ImportLeftOutSummary(const ImportLeftOut& count);
 
 }  // namespace dxf

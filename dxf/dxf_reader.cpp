@@ -438,6 +438,11 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
       DxfReportReadProgress(c);
       continue;
     }
+    if (!parse.leftOutAs.empty()) {
+      if (told) dxf::CountPassedOver(c, parse.leftOutAs);
+      DxfReportReadProgress(c);
+      continue;
+    }
     DxfEntityHeader h;
     h.kind = parse.kind;
     h.colour = parse.colour;
@@ -516,7 +521,12 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
           const double dx = column * parse.columnSpacing, dy = row * parse.rowSpacing;
           cell.insertion.x += dx * ca - dy * sa;
           cell.insertion.y += dx * sa + dy * ca;
-          if (row + column > 0) cell.attributes.clear();
+          // Each cell shows the attribute values, moved with it.
+          for (DxfAttribValue& v : cell.attributes)
+            for (DxfPoint3* q : {&v.insertion, &v.alignPoint}) {
+              q->x += dx * ca - dy * sa;
+              q->y += dx * sa + dy * ca;
+            }
           goOn = take(DxfPayload(std::move(cell)));
         }
       }
@@ -590,7 +600,9 @@ int DxfLoadDrawing(DxfStore* store, uint32_t targetBlockId, const std::string& p
   }
   DxfProgressEnd();
   DxfStoreResolveDimensionBlocks(store);
-  for (std::string& line : dxf::LeftOutSummary(*c)) {
+  std::vector<std::string> leftOut = dxf::LeftOutSummary(*c);
+  if (sink && !stopped && !c->readError) sink->End(store, leftOut);
+  for (std::string& line : leftOut) {
     LogTrace(line + " (" + path + ")");
     c->notes.push_back(std::move(line));
   }

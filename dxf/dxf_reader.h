@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dxf/dxf_io.h"
 #include "dxf/dxf_store.h"
@@ -23,6 +24,9 @@ class DxfEntitySink {
   // One entity with its ids resolved: Taken, Store to leave it to the store
   // after all, or Stop to end the reading there (the file counts as read).
   virtual Answer Take(DxfStore* store, const DxfEntityHeader& header, const DxfPayload& payload) = 0;
+  // After a file read to its end, before its summary is shown: what the
+  // sink itself left out goes into notes, so that one summary tells all.
+  virtual void End(DxfStore*, std::vector<std::string>&) {}
 };
 
 // Entities of ENTITIES go to the block of targetBlockId (model space for 0).

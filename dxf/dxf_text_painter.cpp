@@ -107,6 +107,26 @@ std::vector<std::string> DxfSplitWords(std::string_view text) {
   return platform::text::Split(text, ' ');
 }
 
+std::vector<std::string> DxfWrapParagraph(std::string_view paragraph, double boxWidth,
+                                          const std::function<double(const std::string&)>& extent) {
+  if (boxWidth == 0) return {std::string(paragraph)};
+  std::vector<std::string> lines;
+  std::string current;
+  bool empty = true;
+  for (const std::string& word : DxfSplitWords(paragraph)) {
+    const std::string joined = empty ? word : current + " " + word;
+    if (empty || extent(joined) <= boxWidth) {
+      current = joined;
+      empty = false;
+    } else {
+      lines.push_back(current);
+      current = word;
+    }
+  }
+  lines.push_back(current);
+  return lines;
+}
+
 void DxfPaintText(DxfPaintContext& ctx, const DxfEntityHeader& header, const DxfTextData& text,
                   const DxfPlacement& placement) {
   ColorRef colour = 0;
@@ -154,19 +174,10 @@ void DxfPaintMText(DxfPaintContext& ctx, const DxfEntityHeader& header, const Dx
       lines.push_back(para);
       continue;
     }
-    std::string current;
-    bool empty = true;
-    for (const std::string& word : DxfSplitWords(para)) {
-      const std::string joined = empty ? word : current + " " + word;
-      if (empty || painter.MeasureText(joined).width <= boxWidth) {
-        current = joined;
-        empty = false;
-      } else {
-        lines.push_back(current);
-        current = word;
-      }
-    }
-    lines.push_back(current);
+    for (std::string& line : DxfWrapParagraph(para, boxWidth, [&](const std::string& s) {
+           return static_cast<double>(painter.MeasureText(s).width);
+         }))
+      lines.push_back(std::move(line));
   }
 
   const DxfTextAnchor how = DxfTextAnchorOf(text.alignment);

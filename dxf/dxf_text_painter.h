@@ -3,6 +3,7 @@
 // "Times New Roman", for the drawing painter. Layer, colour and pen follow
 // the drawing painter's rules.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,13 @@ void DxfPaintMText(DxfPaintContext& ctx, const DxfEntityHeader& header, const Dx
 
 // The words of a line, split at each blank: two blanks give an empty word.
 std::vector<std::string> DxfSplitWords(std::string_view text);
+
+// The lines of one MTEXT paragraph in a box of boxWidth: words joined by a
+// blank while the measured extent stays within the box, a word that does
+// not fit starting the next line, at least one word a line. A box of 0
+// keeps the paragraph one line.
+std::vector<std::string> DxfWrapParagraph(std::string_view paragraph, double boxWidth,
+                                          const std::function<double(const std::string&)>& extent);
 
 // How a text sits on its anchor, chosen by the alignment word (low byte
 // horizontal, high byte vertical justification).

@@ -71,7 +71,9 @@ void Collect(const CQvxCurve& e, std::vector<Primitive>& out) {
     } else {
       out.push_back({'E', {c.x, c.y, std::max(a, b), std::min(a, b)}});
     }
-  } else if (e.GetKind() == kKindSpline) {
+  } else if (e.GetKind() == kKindSpline || e.GetKind() == kKindPolyline) {
+    // A spline of control points comes in as the polyline of its flattened
+    // pieces; the blocks hold no other polyline.
     CPoint2D s, t;
     if (e.GetEndPoint(0, s) && e.GetEndPoint(1, t)) out.push_back({'S', {s.x, s.y, t.x, t.y}});
   }

@@ -62,14 +62,14 @@ std::unique_ptr<CQvxCurves> ImportFixture(const std::string& name) {
 // Counts per program kind of the same drawing in four DXF versions; R12 has
 // no ellipse, spline, LWPOLYLINE, MTEXT, HATCH or angular dimension. Of the
 // lines, one without length and those on a frozen and an off layer give
-// nothing; HATCH is not imported; the MTEXT gives one text per line.
+// nothing; HATCH is not imported; the MTEXT gives one text per line; the two
+// splines of control points come in as the polylines of their pieces.
 TEST(DxfImportFiles, CountsPerKind) {
   const std::map<int, int> r12 = {{kKindLine, 2},     {kKindArc, 1},        {kKindCircle, 1},
                                   {kKindPolyline, 1}, {kKindText, 2},       {17, 3},
                                   {21, 2},            {kKindBlockRef, 2}};
   std::map<int, int> modern = r12;
-  modern[kKindPolyline] = 2;
-  modern[kKindSpline] = 2;
+  modern[kKindPolyline] = 4;
   modern[kKindEllipse] = 1;
   modern[kKindEllipticalArc] = 1;
   modern[kKindText] = 5;

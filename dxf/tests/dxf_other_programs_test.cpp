@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -18,6 +19,7 @@
 #include "drawing/block_table.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
+#include "drawing/linear_tolerance.h"
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_mtext.h"
 #include "dxf/dxf_drawing.h"
@@ -43,7 +45,12 @@ struct OutsideReading {
   int audit = -1;
   std::vector<std::string> errors;
   std::map<std::string, int> counts;
+  std::map<std::string, int> raw;  // before the auditor's repairs
   std::vector<OutsideText> texts;
+  // ALIGNED (3) and FIT (5) texts: justification and both points.
+  std::vector<std::pair<int, std::array<double, 4>>> spans;
+  std::vector<std::pair<std::string, std::array<double, 3>>> attributePlaces;
+  std::map<int, std::vector<CPoint2D>> splineFlattening;  // by SPLINE index
   std::vector<std::array<double, 3>> circles;
   std::vector<std::array<double, 4>> lines;
   std::vector<std::pair<std::string, std::array<double, 2>>> inserts;
@@ -69,6 +76,24 @@ OutsideReading ParseReading(const std::string& path) {
       int n = 0;
       s >> kind >> n;
       r.counts[kind] = n;
+    } else if (what == "RAW") {
+      std::string kind;
+      int n = 0;
+      s >> kind >> n;
+      r.raw[kind] = n;
+    } else if (what == "SF") {
+      int index = 0;
+      CPoint2D q;
+      s >> index >> q.x >> q.y;
+      r.splineFlattening[index].push_back(q);
+    } else if (what == "TA") {
+      std::pair<int, std::array<double, 4>> span{};
+      s >> span.first >> span.second[0] >> span.second[1] >> span.second[2] >> span.second[3];
+      r.spans.push_back(span);
+    } else if (what == "AT") {
+      std::pair<std::string, std::array<double, 3>> at{};
+      s >> at.first >> at.second[0] >> at.second[1] >> at.second[2];
+      r.attributePlaces.push_back(at);
     } else if (what == "T") {
       OutsideText t{};
       s >> t.x >> t.y >> t.height;
@@ -418,6 +443,231 @@ TEST_F(DxfOtherProgramsTest, OpeningTellsWhatWasLeftOutOrWhyNothingOpened) {
     EXPECT_EQ(OfKind(*d.GetCollection(), kKindCircle).size(), 2u);
   }
   CCadDrawing::SetDxfImporter(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// An MTEXT and a TEXT 2.5 high come back 2.5 high where they were, after one
+// export and after a second import and export.
+TEST_F(DxfOtherProgramsTest, TextAndMTextHeightsSurviveRoundTrips) {
+  const OutsideReading truth = Truth("text_and_mtext_height");
+  ASSERT_EQ(truth.texts.size(), 2u);
+  CQvxCurves first;
+  ASSERT_TRUE(dxf::ImportDxfFile(Case("text_and_mtext_height"), first, nullptr));
+  const OutsideReading once = ExportAndRead(first, "once");
+  CQvxCurves second;
+  ASSERT_TRUE(dxf::ImportDxfFile(exported_, second, nullptr));
+  const OutsideReading twice = ExportAndRead(second, "twice");
+  for (const OutsideReading* r : {&once, &twice}) {
+    EXPECT_EQ(r->audit, 0) << ::testing::PrintToString(r->errors);
+    ASSERT_EQ(r->texts.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(truth.texts[i].text);
+      EXPECT_EQ(r->texts[i].text, truth.texts[i].text);
+      EXPECT_NEAR(r->texts[i].height, 2.5, 1e-9);
+      EXPECT_NEAR(r->texts[i].x, truth.texts[i].x, 1e-9);
+      EXPECT_NEAR(r->texts[i].y, truth.texts[i].y, 1e-9);
+    }
+  }
+}
+
+// Through the drawing's DXF open: the lines without length, the dimensions
+// whose blocks the file lacks and the line on a layer that is off are counted
+// in the one summary the open shows, so that what came in and what was
+// counted make the outside library's entities.
+TEST_F(DxfOtherProgramsTest, EveryEntityLeftOutIsCountedInTheOneSummary) {
+  const OutsideReading truth = Truth("dimensions_without_blocks");
+  ASSERT_EQ(truth.raw.at("DIMENSION"), 7);
+  int fileEntities = 0;
+  for (const auto& [kind, n] : truth.raw) fileEntities += n;
+  CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into, std::string& why) {
+    return dxf::ImportDxfFile(path, into, nullptr, &why);
+  });
+  CCadDrawing d;
+  EXPECT_EQ(d.OpenDxf(Case("dimensions_without_blocks")), 1);
+  CCadDrawing::SetDxfImporter(nullptr);
+  ASSERT_EQ(ui_.messages.size(), 1u) << ::testing::PrintToString(ui_.Texts());
+  EXPECT_EQ(ui_.messages[0].kind, platform::MessageKind::Warning);
+  const std::string& summary = ui_.messages[0].text;
+  const std::string lines =
+      platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfImportZeroLines).c_str(), 4);
+  const std::string blocks =
+      platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfImportNoBlock).c_str(), 7);
+  const std::string hidden =
+      platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfImportHiddenLayers).c_str(), 1);
+  EXPECT_NE(summary.find(lines), std::string::npos) << summary;
+  EXPECT_NE(summary.find(blocks), std::string::npos) << summary;
+  EXPECT_NE(summary.find(hidden), std::string::npos) << summary;
+  // The drawing's own print area aside.
+  const int taken = d.GetCollection()->GetCount() - static_cast<int>(OfKind(*d.GetCollection(), kKindPrintArea).size());
+  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(taken + 4 + 7 + 1, fileEntities);
+}
+
+// A polyface mesh makes no outline: it is left out and named with the kinds
+// the program does not read; the line beside it comes in.
+TEST_F(DxfOtherProgramsTest, PolyfaceMeshIsLeftOutAndCounted) {
+  const OutsideReading truth = Truth("polyface");
+  ASSERT_EQ(truth.raw.at("POLYLINE"), 1);
+  CQvxCurves d;
+  ASSERT_TRUE(dxf::ImportDxfFile(Case("polyface"), d, nullptr));
+  EXPECT_EQ(OfKind(d, kKindPolyline).size(), 0u);
+  EXPECT_EQ(OfKind(d, kKindLine).size(), 1u);
+  const std::string kinds = platform::text::StrFormat(
+      platform::LoadText(platform::text_id::kDxfLeftOutKinds).c_str(), 1,
+      (platform::LoadText(platform::text_id::kDxfPolyfaceMesh) + " 1").c_str());
+  EXPECT_TRUE(ui_.Saw(kinds)) << ::testing::PrintToString(ui_.Texts());
+}
+
+// ALIGNED and FIT texts run from their first point to their second: along
+// that line, the outline from the one to the other, the height (ALIGNED) or
+// the width factor (FIT) fitted.
+TEST_F(DxfOtherProgramsTest, AlignedAndFitTextsRunBetweenTheirPoints) {
+  const OutsideReading truth = Truth("aligned_and_fit");
+  ASSERT_EQ(truth.spans.size(), 2u);
+  CQvxCurves d;
+  ASSERT_TRUE(dxf::ImportDxfFile(Case("aligned_and_fit"), d, nullptr));
+  const auto texts = OfKind(d, kKindText);
+  ASSERT_EQ(texts.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const auto& [justification, p] = truth.spans[i];
+    SCOPED_TRACE(justification);
+    const CTextData* t = texts[i]->GetTextData();
+    const double run = std::hypot(p[2] - p[0], p[3] - p[1]), angle = std::atan2(p[3] - p[1], p[2] - p[0]);
+    EXPECT_EQ(t->alignCode, justification == 3 ? 0 : 1);
+    EXPECT_NEAR(t->insertion.x, p[0], 1e-9);
+    EXPECT_NEAR(t->insertion.y, p[1], 1e-9);
+    EXPECT_NEAR(t->rotation, angle, 1e-12);
+    // The outline spans the run along the text's direction.
+    CPointArray corners;
+    ASSERT_TRUE(texts[i]->GetVertexPoints(corners));
+    double from = 1e300, to = -1e300;
+    for (int k = 0; k < corners.GetSize(); ++k) {
+      const double along = (corners[k].x - p[0]) * std::cos(angle) + (corners[k].y - p[1]) * std::sin(angle);
+      from = std::min(from, along);
+      to = std::max(to, along);
+    }
+    EXPECT_NEAR(from, 0.0, 1e-6);
+    EXPECT_NEAR(to, run, 1e-6);
+    if (justification == 3) {
+      EXPECT_FLOAT_EQ(t->style.widthFactor, 1.0f);
+    } else {
+      EXPECT_FLOAT_EQ(t->style.height, 3.0f);
+    }
+  }
+}
+
+// An MTEXT with a reference width comes in as the lines of its wrapping:
+// each line as long as fits the width, the next word not, a paragraph break
+// starting a line of its own.
+TEST_F(DxfOtherProgramsTest, MTextWrapsAtItsReferenceWidth) {
+  const OutsideReading truth = Truth("mtext_wrapped");
+  ASSERT_EQ(truth.texts.size(), 1u);
+  CQvxCurves d;
+  ASSERT_TRUE(dxf::ImportDxfFile(Case("mtext_wrapped"), d, nullptr));
+  const auto texts = OfKind(d, kKindText);
+  ASSERT_GT(texts.size(), 2u);
+  auto extent = [](const CTextData& t, const std::string& s) {
+    return display::MeasureText(t.style, s).width * t.style.height / display::kTextMeasureHeight *
+           t.style.widthFactor;
+  };
+  std::string words;
+  for (size_t i = 0; i + 1 < texts.size(); ++i) {
+    const CTextData& t = *texts[i]->GetTextData();
+    SCOPED_TRACE(t.text);
+    words += (i ? " " : "") + t.text;
+    if (t.text.find(' ') != std::string::npos) EXPECT_LE(extent(t, t.text), 30.0);
+    if (i + 2 < texts.size()) {
+      const std::string next = texts[i + 1]->GetTextData()->text;
+      EXPECT_GT(extent(t, t.text + " " + next.substr(0, next.find(' '))), 30.0);
+    }
+    // Lines go down from the insertion point, one spacing each.
+    EXPECT_NEAR(t.insertion.x, truth.texts[0].x, 1e-9);
+    EXPECT_LT(t.insertion.y, i == 0 ? truth.texts[0].y + 1e-9 : texts[i - 1]->GetTextData()->insertion.y);
+  }
+  EXPECT_EQ(words, "Spar caps of spruce run root to tip");
+  EXPECT_EQ(texts.back()->GetTextData()->text, "Last");
+}
+
+// An INSERT's ATTRIB value comes in where the file places it, in the
+// reference's drawn expansion, also in every cell of a MINSERT; the summary
+// names the values taken over.
+TEST_F(DxfOtherProgramsTest, AttributeValuesAreShownWhereTheFilePlacesThem) {
+  const OutsideReading truth = Truth("attributes_drawn");
+  ASSERT_EQ(truth.attributePlaces.size(), 5u);
+  std::map<std::string, std::string> values(truth.attributes.begin(), truth.attributes.end());
+  CQvxCurves d;
+  ASSERT_TRUE(dxf::ImportDxfFile(Case("attributes_drawn"), d, nullptr));
+  const auto refs = OfKind(d, kKindBlockRef);
+  ASSERT_EQ(refs.size(), 5u);
+  for (const auto& [tag, place] : truth.attributePlaces) {
+    SCOPED_TRACE(tag + " " + ::testing::PrintToString(place));
+    int shown = 0;
+    for (const CQvxCurve* r : refs) {
+      const CQvxCurves& expansion = *r->GetBlockRefData()->expansion;
+      for (int i = 0; i < expansion.GetCount(); ++i) {
+        const CQvxCurve& e = *expansion.GetAt(i);
+        const CTextData* t = e.GetKind() == kKindText ? e.GetTextData() : nullptr;
+        if (t && t->text == values[tag] && std::fabs(t->insertion.x - place[0]) < 1e-9 &&
+            std::fabs(t->insertion.y - place[1]) < 1e-9) {
+          ++shown;
+          EXPECT_NEAR(t->style.height, 1.2 * place[2], 1e-6);
+        }
+      }
+    }
+    EXPECT_EQ(shown, 1);
+  }
+  const std::string taken =
+      platform::text::StrFormat(platform::LoadText(platform::text_id::kDxfImportAttributes).c_str(), 5);
+  EXPECT_TRUE(ui_.Saw(taken)) << ::testing::PrintToString(ui_.Texts());
+}
+
+}  // namespace
+
+namespace {
+
+double DistanceToPath(const CPoint2D& p, const std::vector<CPoint2D>& path) {
+  double best = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    const CPoint2D a = path[i], b = path[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+  }
+  return best;
+}
+
+// SPLINEs of control points, one with knots not evenly spaced and one
+// rational, come in as polylines of their flattened pieces: every vertex on
+// the outside library's flattening of the same curve, and that flattening
+// within the drawing's tolerance of the polyline, ends on ends.
+TEST_F(DxfOtherProgramsTest, ControlPointSplinesAreFlattenedOntoTheirCurve) {
+  const OutsideReading truth = Truth("control_splines");
+  ASSERT_EQ(truth.splineFlattening.size(), 2u);
+  CQvxCurves d;
+  ASSERT_TRUE(dxf::ImportDxfFile(Case("control_splines"), d, nullptr));
+  ASSERT_EQ(d.GetCount(), 2);
+  const double tolerance = CurrentLinearTolerance();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const CQvxCurve& e = *d.GetAt(i);
+    EXPECT_EQ(e.GetKind(), kKindPolyline);
+    const std::vector<CPoint2D>& outside = truth.splineFlattening.at(i);
+    CPointArray vertices;
+    ASSERT_TRUE(e.GetVertexPoints(vertices));
+    ASSERT_GT(vertices.GetSize(), 2);
+    std::vector<CPoint2D> ours;
+    for (int k = 0; k < vertices.GetSize(); ++k) ours.push_back(vertices[k]);
+    EXPECT_LT(std::hypot(ours.front().x - outside.front().x, ours.front().y - outside.front().y), 1e-9);
+    EXPECT_LT(std::hypot(ours.back().x - outside.back().x, ours.back().y - outside.back().y), 1e-9);
+    double worstVertex = 0, worstOutside = 0;
+    for (const CPoint2D& p : ours) worstVertex = std::max(worstVertex, DistanceToPath(p, outside));
+    for (const CPoint2D& p : outside) worstOutside = std::max(worstOutside, DistanceToPath(p, ours));
+    EXPECT_LE(worstVertex, 1e-3);
+    EXPECT_LE(worstOutside, tolerance + 1e-3);
+  }
 }
 
 }  // namespace

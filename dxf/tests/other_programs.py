@@ -9,12 +9,19 @@ Usage:
 
 A reading is one fact a line, model space only, in drawing coordinates:
   AUDIT n                  errors the library's auditor found
+  RAW kind n               model-space entities of a kind as read, before the
+                           auditor removes what it finds broken
   COUNT kind n             model-space entities of a kind
   T x y height text        a TEXT or MTEXT: insertion point, height, plain text
   L x0 y0 x1 y1            a LINE
   C x y r                  a CIRCLE, its centre placed by its own plane
   I name x y               an INSERT or MINSERT cell, placed
   A tag value              an ATTRIB of the INSERT before it
+  AT tag x y height        an ATTRIB's insertion point and height, one for each
+                           cell of a MINSERT
+  TA h x0 y0 x1 y1         the TEXT before, ALIGNED (h 3) or FIT (h 5): its two points
+  SF i x y                 a point of the library's flattening of SPLINE i (from 0)
+                           within 0.001 of the curve
   Y name                   a layer
   DIMTXT name value        a dimension style's text height (header's when absent)
 """
@@ -137,12 +144,96 @@ def planes(folder):
     doc.saveas(folder + "/planes.dxf")
 
 
+def text_and_mtext_height(folder):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_text("Rib 7", dxfattribs={"insert": (10, 20), "height": 2.5})
+    msp.add_mtext("Spar cap", dxfattribs={"insert": (30, 40), "char_height": 2.5})
+    doc.saveas(folder + "/text_and_mtext_height.dxf")
+
+
+def dimensions_without_blocks(folder):
+    doc = ezdxf.new("R2000", setup=True)
+    msp = doc.modelspace()
+    for i in range(7):
+        msp.add_linear_dim(base=(30 * i, 10), p1=(30 * i, 0), p2=(30 * i + 20, 0)).render()
+    for i in range(4):
+        msp.add_line((5 * i, -5), (5 * i, -5))
+    msp.add_line((0, -10), (50, -10))
+    doc.layers.add("HIDDEN").off()
+    msp.add_line((0, -20), (50, -20), dxfattribs={"layer": "HIDDEN"})
+    # A writer that gives each dimension a block name it never writes.
+    for block in [b for b in doc.blocks if b.name.startswith("*D")]:
+        doc.blocks.delete_block(block.name, safe=False)
+    doc.saveas(folder + "/dimensions_without_blocks.dxf")
+
+
+def polyface(folder):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    mesh = msp.add_polyface()
+    mesh.append_face([(0, 0, 0), (10, 0, 0), (10, 10, 0), (0, 10, 0)])
+    mesh.append_face([(10, 0, 0), (20, 0, 0), (20, 10, 5)])
+    msp.add_line((0, 20), (20, 20))
+    doc.saveas(folder + "/polyface.dxf")
+
+
+def aligned_and_fit(folder):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    from ezdxf.enums import TextEntityAlignment
+    msp.add_text("Aligned", dxfattribs={"height": 2.5}).set_placement(
+        (10, 10), (40, 25), align=TextEntityAlignment.ALIGNED)
+    msp.add_text("Fit", dxfattribs={"height": 2.5}).set_placement(
+        (10, 40), (50, 40), align=TextEntityAlignment.FIT)
+    doc.saveas(folder + "/aligned_and_fit.dxf")
+
+
+def mtext_wrapped(folder):
+    doc = ezdxf.new("R2000")
+    doc.modelspace().add_mtext(
+        "Spar caps of spruce run root to tip\\PLast", dxfattribs={"insert": (0, 50), "char_height": 2.5, "width": 30})
+    doc.saveas(folder + "/mtext_wrapped.dxf")
+
+
+def attributes_drawn(folder):
+    doc = ezdxf.new("R2000")
+    title = doc.blocks.new("TITLE")
+    title.add_lwpolyline([(0, 0), (60, 0), (60, 20), (0, 20)], close=True)
+    title.add_attdef("DATE", (5, 5), dxfattribs={"height": 4})
+    ref = doc.modelspace().add_blockref("TITLE", (100, 50))
+    ref.add_auto_attribs({"DATE": "21/04/2020"})
+    # Flags in a grid of 2 x 2, each cell showing the label.
+    flag = doc.blocks.new("FLAG")
+    flag.add_line((0, 0), (0, 6))
+    flag.add_attdef("LABEL", (1, 4), dxfattribs={"height": 1.5})
+    grid = doc.modelspace().add_blockref("FLAG", (200, 50))
+    grid.add_auto_attribs({"LABEL": "F1"})
+    grid.grid(size=(2, 2), spacing=(10, 8))
+    doc.saveas(folder + "/attributes_drawn.dxf")
+
+
+def control_splines(folder):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    # Knots not evenly spaced, and a rational one whose weights pull it.
+    msp.add_open_spline([(0, 0), (10, 20), (30, -10), (50, 15), (70, 0)], degree=3,
+                        knots=[0, 0, 0, 0, 1, 4, 4, 4, 4])
+    msp.add_rational_spline([(0, 40), (20, 70), (40, 40), (60, 70)], weights=[1, 4, 0.5, 1], degree=2)
+    doc.saveas(folder + "/control_splines.dxf")
+
+
 def plain(text):
     return text.replace("\n", " ").replace("\r", " ")
 
 
 def read(path, out):
     doc = ezdxf.readfile(path)
+    raw = {}
+    for e in doc.modelspace():
+        raw[e.dxftype()] = raw.get(e.dxftype(), 0) + 1
+    for kind in sorted(raw):
+        print("RAW", kind, raw[kind], file=out)
     auditor = doc.audit()
     for error in auditor.errors:
         print("ERROR", error.message, file=out)
@@ -161,20 +252,31 @@ def read(path, out):
             p = e.dxf.insert
             text = decode_dxf_unicode(e.dxf.text)
             print("T %.17g %.17g %.17g %s" % (p.x, p.y, e.dxf.height, plain(text)), file=out)
+            if e.dxf.halign in (3, 5):
+                q = e.dxf.align_point
+                print("TA %d %.17g %.17g %.17g %.17g" % (e.dxf.halign, p.x, p.y, q.x, q.y), file=out)
         elif kind == "MTEXT":
             p = e.dxf.insert
             print("T %.17g %.17g %.17g %s" % (p.x, p.y, e.dxf.char_height, plain(e.plain_text())), file=out)
+        elif kind == "SPLINE":
+            for q in e.flattening(0.001):
+                print("SF %d %.17g %.17g" % (counts[kind] - 1, q.x, q.y), file=out)
         elif kind == "LINE":
             print("L %.17g %.17g %.17g %.17g" % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y), file=out)
         elif kind == "CIRCLE":
             c = e.ocs().to_wcs(e.dxf.center)
             print("C %.17g %.17g %.17g" % (c.x, c.y, e.dxf.radius), file=out)
         elif kind == "INSERT":
-            for ref in e.multi_insert() if e.mcount > 1 else [e]:
+            cells = list(e.multi_insert()) if e.mcount > 1 else [e]
+            for ref in cells:
                 p = ref.dxf.insert
                 print("I %s %.17g %.17g" % (ref.dxf.name, p.x, p.y), file=out)
             for a in e.attribs:
                 print("A %s %s" % (a.dxf.tag, a.dxf.text), file=out)
+            for ref in cells:
+                for a in ref.attribs:
+                    p = a.dxf.insert
+                    print("AT %s %.17g %.17g %.17g" % (a.dxf.tag, p.x, p.y, a.dxf.height), file=out)
     for kind in sorted(counts):
         print("COUNT", kind, counts[kind], file=out)
 
@@ -183,7 +285,8 @@ def main():
     if sys.argv[1] == "make":
         folder = sys.argv[2]
         cases = [mtext_columns, paper_space, binary, dimension_in_block, header_dimtxt, text_height,
-                 unicode_names, attributes_and_grid, planes]
+                 unicode_names, attributes_and_grid, planes, text_and_mtext_height, dimensions_without_blocks, polyface,
+                 aligned_and_fit, mtext_wrapped, attributes_drawn, control_splines]
         for case in cases:
             case(folder)
             names = ["binary_r12", "binary_r2000"] if case is binary else [case.__name__]
