@@ -25,6 +25,7 @@
 #include "app/print_preview.h"
 #include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_print.h"
+#include "cad_window/region_command.h"
 #include "cad_window/clipboard_scratch.h"
 #include "cad_window/view_command_state.h"
 #include "cad_window/cad_document.h"
@@ -158,6 +159,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   view_->View().focusDrawing = [this] { view_->setFocus(); };
   commandHost_ = std::make_unique<cad_window::FrameCommandHost>(*view_);
   commands_ = std::make_unique<cad_window::CViewCadCommands>(*commandHost_, TheCadCamSettings());
+  commands_->Register(cad_window::MakeCreateRegionCommand());
   commandHost_->paneChanged = [this] { commandLine_->ShowCommandText(commands_->Pane()); };
   view_->View().AttachCommands(commands_.get());
   view_->onStatusText = [](const std::string& text) {
