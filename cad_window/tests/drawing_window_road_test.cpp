@@ -1,0 +1,206 @@
+// The CAD window as a user meets it in the shipped program: the layers
+// manager's cells and their choosers, and the program-wide unit the window
+// in front passes on.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_frame.h"
+#include "app/tests/test_installation.h"
+#include "app/velkor_app.h"
+#include "cad_window/cad_document.h"
+#include "cad_window/cad_frame.h"
+#include "cad_window/cad_window_install.h"
+#include "cad_window/tests/cad_test_support.h"
+#include "controls/layer_lists.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/linetype.h"
+#include "drawing/qvx_curves.h"
+#include "drawing_view/cad_cam_settings.h"
+#include "platform/command_ids.h"
+#include "platform/profile_store.h"
+#include "platform/settings_file.h"
+#include "platform/testing/qt/when_shown.h"
+#include "platform/testing/recording_user_interaction.h"
+#include "platform/testing/temp_dir.h"
+#include "styles/layer_table.h"
+#include "styles/ui/color_dialog.h"
+#include "styles/ui/style_pictures.h"
+
+namespace {
+
+namespace cid = platform::command_id;
+
+template <class W>
+W* Control(QWidget& dialog, int id) {
+  return dialog.findChild<W*>(QStringLiteral("id%1").arg(id));
+}
+
+void ClickButton(QWidget& dialog, int id) {
+  QPushButton* button = Control<QPushButton>(dialog, id);
+  ASSERT_NE(button, nullptr) << id;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Acts on the dialog of that id once it shows (its own event loop runs then).
+void WhenDialogShown(int id, std::function<void(QDialog&)> act) {
+  platform::testing::WhenShownWhere<QDialog>(
+      [id](QDialog& d) { return d.objectName() == QStringLiteral("id%1").arg(id); }, act);
+}
+
+// A click in the middle of a cell of the list, as the user gives it.
+void ClickCell(QTreeWidget& list, int row, int column) {
+  QTreeWidgetItem* item = list.topLevelItem(row);
+  ASSERT_NE(item, nullptr);
+  list.scrollToItem(item);
+  const QRect r = list.visualItemRect(item);
+  const int x = list.header()->sectionViewportPosition(column) + list.header()->sectionSize(column) / 2;
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
+}
+
+class DrawingWindowRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedIni_ = CSettingsFile::DefaultFileName();
+    app::testing::InstallIntoTestFolder(env, dir, VELKOR_INSTALL_DATA_DIR);
+    env.chooseLanguage = [] { return 1; };
+    env.runStartScreen = [] {};
+    InstallCadWindow(env);
+    app = std::make_unique<CVelkorFoamApp>(env);
+    ASSERT_TRUE(app->InitInstance({}));
+  }
+  void TearDown() override {
+    for (QMdiSubWindow* child : app->MainFrame()->MdiArea()->subWindowList()) child->close();
+    QCoreApplication::processEvents();
+    app.reset();
+    SetDocumentFactory(1, {});
+    TheCadCamSettings() = CadCamSettings();
+    CSettingsFile::SetDefaultFileName(savedIni_);
+    platform::SetProfile(nullptr);
+  }
+  // A saved drawing with a line on layer "A", open and in front.
+  CChildFrameCad* OpenDrawing(const std::string& name, bool inch = false) {
+    CDocCad source;
+    source.OnNewDocument();
+    CQvxCurves& c = *source.Drawing().GetCollection();
+    if (inch) c.SetUnits("inch", "in", 25.4);
+    const int a = c.GetLayers()->Add(Layer("A"));
+    AddLine(c, 0, 0, 50, 20).SetLayer(static_cast<int16_t>(a));
+    const std::string path = dir.File(name);
+    if (!source.OnSaveDocument(path)) return nullptr;
+    QMdiSubWindow* child = app->OpenDocumentFile(path);
+    QCoreApplication::processEvents();
+    return child ? qobject_cast<CChildFrameCad*>(child->widget()) : nullptr;
+  }
+  QAction* MenuCommand(CChildFrameCad& frame, int id) {
+    for (QMenu* menu : frame.ViewMenus())
+      if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id%1").arg(id))) return a;
+    return nullptr;
+  }
+
+  platform::testing::TempDir dir;
+  platform::testing::RecordingUserInteraction ui;
+  AppEnvironment env;
+  std::unique_ptr<CVelkorFoamApp> app;
+
+ private:
+  std::string savedIni_;
+};
+
+TEST_F(DrawingWindowRoad, TheLayersManagersColourLinetypeAndLineweightCellsOpenTheirChoosers) {
+  CChildFrameCad* frame = OpenDrawing("layers.kv1");
+  ASSERT_NE(frame, nullptr);
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  const drawing::LinetypeTable& linetypes = *c.GetLinetypes();
+  ASSERT_GT(linetypes.GetCount(), 0) << "a new drawing takes no linetypes of the library";
+  const std::string pattern = linetypes.GetAt(0)->name;
+  constexpr int kColour = 3, kLineweight = 50;
+  ASSERT_GE(frame->Document().Drawing().lineweights.FindValue(kLineweight), 0);
+
+  std::vector<std::string> opened;
+  bool pictured = false;
+  WhenDialogShown(330, [&](QDialog& manager) {
+    auto* list = Control<CategoryLayerList>(manager, 1848);
+    ASSERT_NE(list, nullptr);
+    const int row = list->FindRowByName("A");
+    ASSERT_GE(row, 0);
+    ClickCell(*list, row, 11);  // selects the row
+
+    // Colour: the colour dialog, a click on colour 3, OK.
+    WhenDialogShown(326, [&](QDialog& d) {
+      opened.push_back("colour");
+      auto* chooser = dynamic_cast<styles::ui::ColorDialog*>(&d);
+      ASSERT_NE(chooser, nullptr);
+      const PixelRect r = chooser->Geometry().CellRect(kColour);
+      QTest::mouseClick(chooser->View(), Qt::LeftButton, {}, QPoint(r.left + r.width / 2, r.top + r.height / 2));
+      ClickButton(d, 1);
+    });
+    ClickCell(*list, row, 8);
+
+    // Lineweight: the lineweight manager, a click on 0.50 mm, OK.
+    WhenDialogShown(329, [&](QDialog& d) {
+      opened.push_back("lineweight");
+      auto* values = Control<QListWidget>(d, 1843);
+      ASSERT_NE(values, nullptr);
+      for (int i = 0; i < values->count(); ++i)
+        if (values->item(i)->data(Qt::UserRole).toInt() == kLineweight)
+          QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, values->visualItemRect(values->item(i)).center());
+      ClickButton(d, 1);
+    });
+    ClickCell(*list, row, 10);
+
+    // Linetype: the linetypes manager; its drawing linetype is changed in the
+    // linetype setting dialog, then picked for the layer.
+    WhenDialogShown(315, [&](QDialog& d) {
+      opened.push_back("linetypes");
+      auto* own = Control<QTreeWidget>(d, 1794);
+      ASSERT_NE(own, nullptr);
+      const QList<QTreeWidgetItem*> found = own->findItems(QString::fromStdString(pattern), Qt::MatchExactly, 0);
+      ASSERT_FALSE(found.isEmpty()) << pattern;
+      own->scrollToItem(found.front());
+      QTest::mouseClick(own->viewport(), Qt::LeftButton, {}, own->visualItemRect(found.front()).center());
+      WhenDialogShown(316, [&](QDialog& setting) {
+        opened.push_back("setting");
+        auto* description = Control<QLineEdit>(setting, 1342);
+        ASSERT_NE(description, nullptr);
+        description->selectAll();
+        QTest::keyClicks(description, QStringLiteral("edited in the layers manager"));
+        ClickButton(setting, 1);
+      });
+      ClickButton(d, 1003);
+      ClickButton(d, 1);
+    });
+    ClickCell(*list, row, 9);
+    const int shown = list->FindRowByName("A");
+    ASSERT_GE(shown, 0);
+    pictured = !list->topLevelItem(shown)->icon(9).isNull();
+    ClickButton(manager, 1);
+  });
+  MenuCommand(*frame, cid::kLayersManager)->trigger();
+
+  EXPECT_EQ(opened, (std::vector<std::string>{"colour", "lineweight", "linetypes", "setting"}));
+  const Layer* a = c.GetLayers()->GetByName("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->color, kColour);
+  EXPECT_EQ(a->lineweight, kLineweight);
+  EXPECT_EQ(a->linetype, 0);
+  EXPECT_EQ(linetypes.GetAt(0)->description, "edited in the layers manager");
+  EXPECT_TRUE(pictured) << "the linetype column shows no picture";
+}
+
+}  // namespace
