@@ -26,6 +26,8 @@
 #include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_print.h"
 #include "cad_window/region_command.h"
+#include "app/units_table.h"
+#include "drawing/current_units.h"
 #include "cad_window/clipboard_scratch.h"
 #include "cad_window/view_command_state.h"
 #include "cad_window/cad_document.h"
@@ -540,6 +542,7 @@ void CChildFrameCad::OnMdiActivate(bool activate) {
     drawing.UpdateTolerance();
     CurrentDocumentPath() = document_->pathName;
     LogTrace("Switch to " + document_->pathName);
+    cad_window::TakeUnitsOfDrawing(drawing);
     if (mainFrame) {
       mainFrame->HideAllFrameToolBars();
       for (int id : {278, 294, 295, 325}) mainFrame->ShowFrameToolBar(id, -2, id == 325);
@@ -563,6 +566,14 @@ void CChildFrameCad::OnMdiActivate(bool activate) {
     view.active = false;
     view.RedrawDrawing(true);
   }
+}
+
+void cad_window::TakeUnitsOfDrawing(const CCadDrawing& drawing) {
+  const CQvxCurves* c = drawing.GetCollection();
+  if (!c) return;
+  drawing::CurrentUnits units{c->unitFactor, c->unitName, c->unitAbbreviation};
+  UnitsTable().FindByFactor(units.factor, units.name, units.abbreviation);
+  drawing::SetCurrentUnits(units);
 }
 
 QMdiSubWindow* OpenCadWindow(QMdiArea& area, const std::string& path) {

@@ -532,6 +532,7 @@ void CChildFrameCam::OnMdiActivate(bool activate) {
     drawing::SetCurrentLinearTolerance(document_->Drawing().settings.tolerance);
     document_->Drawing().UpdateTolerance();
     LogTrace("Switch to " + document_->title);
+    cad_window::TakeUnitsOfDrawing(document_->Drawing());
   } else {
     delete formatCombos_;
     formatCombos_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -29,6 +30,7 @@
 #include "cad_window/tests/cad_test_support.h"
 #include "controls/layer_lists.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/current_units.h"
 #include "drawing/linetype.h"
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"
@@ -201,6 +203,58 @@ TEST_F(DrawingWindowRoad, TheLayersManagersColourLinetypeAndLineweightCellsOpenT
   EXPECT_EQ(a->linetype, 0);
   EXPECT_EQ(linetypes.GetAt(0)->description, "edited in the layers manager");
   EXPECT_TRUE(pictured) << "the linetype column shows no picture";
+}
+
+}  // namespace
+
+namespace {
+
+// A DXF file of one line that says nothing of its units, written by ezdxf;
+// empty when the outside writer is missing.
+std::string WriteUnitlessDxf(const std::string& path) {
+  QProcess python;
+  python.start(QStringLiteral(VELKOR_PYTHON),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, ezdxf\n"
+                               "d = ezdxf.new('R12'); d.header['$INSUNITS'] = 0\n"
+                               "d.modelspace().add_line((0, 0), (4, 3))\n"
+                               "d.saveas(sys.argv[1])\n"),
+                QString::fromStdString(path)});
+  if (!python.waitForStarted(10000) || !python.waitForFinished(30000) || python.exitCode() != 0) return {};
+  return path;
+}
+
+TEST_F(DrawingWindowRoad, AWindowInFrontGivesItsUnitToADxfFileOpenedNext) {
+  drawing::ScopedCurrentUnits kept(drawing::CurrentUnits{});
+  if (WriteUnitlessDxf(dir.File("probe.dxf")).empty()) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  const struct {
+    const char* drawing;
+    bool inch;
+    double factor;
+    const char* abbreviation;
+  } cases[] = {{"inches.kv1", true, 25.4, "in"}, {"millimetres.kv1", false, 1.0, "mm"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drawing);
+    CChildFrameCad* front = OpenDrawing(c.drawing, c.inch);
+    ASSERT_NE(front, nullptr);
+    ASSERT_TRUE(front->IsActive());
+    EXPECT_DOUBLE_EQ(drawing::CurrentUnitFactor(), c.factor);
+
+    const std::string dxf = WriteUnitlessDxf(dir.File(std::string(c.drawing) + ".dxf"));
+    ASSERT_FALSE(dxf.empty());
+    ui.openChoices.push_back({dxf});
+    QAction* open = app->MainFrame()->findChild<QAction*>(QStringLiteral("id%1").arg(cid::kFileOpen));
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    QCoreApplication::processEvents();
+    QMdiSubWindow* sub = app->MainFrame()->MdiArea()->activeSubWindow();
+    auto* opened = sub ? qobject_cast<CChildFrameCad*>(sub->widget()) : nullptr;
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(opened, front) << "the DXF file opened no window of its own";
+    const CQvxCurves& units = *opened->Document().Drawing().GetCollection();
+    EXPECT_DOUBLE_EQ(units.unitFactor, c.factor);
+    EXPECT_EQ(units.unitAbbreviation, c.abbreviation);
+  }
 }
 
 }  // namespace

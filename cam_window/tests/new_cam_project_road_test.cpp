@@ -59,6 +59,7 @@
 #include "cam_window/cam_document.h"
 #include "cam_window/cam_frame.h"
 #include "drawing/cam_drawing.h"
+#include "drawing/current_units.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"
@@ -798,4 +799,48 @@ TEST_F(NewCamProjectRoad, CreateRegionTurnsImportedOutlinesIntoRegionsTheContour
   QTest::mouseClick(modify->widgetForAction(button), Qt::LeftButton);
   EXPECT_EQ(count(milled, true).regions, regionsBefore + 2);
   EXPECT_EQ(count(milled, true).outlines, 0);
+}
+
+// The CAM window in front passes its project's unit on: a DXF file that
+// keeps no unit opens in inches after an inch project was in front.
+TEST_F(NewCamProjectRoad, AnInchProjectInFrontGivesItsUnitToADxfFileOpenedNext) {
+  drawing::ScopedCurrentUnits kept(drawing::CurrentUnits{});
+  const std::string dxfPath = dir.Path() + "/unitless.dxf";
+  QProcess python;
+  python.start(QStringLiteral(VELKOR_PYTHON),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, ezdxf\n"
+                               "d = ezdxf.new('R12'); d.header['$INSUNITS'] = 0\n"
+                               "d.modelspace().add_line((0, 0), (4, 3))\n"
+                               "d.saveas(sys.argv[1])\n"),
+                QString::fromStdString(dxfPath)});
+  if (!python.waitForStarted(10000)) GTEST_SKIP() << "python3 is not installed";
+  python.waitForFinished(30000);
+  if (python.exitCode() != 0 && python.readAllStandardError().contains("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed";
+  ASSERT_EQ(python.exitCode(), 0);
+
+  platform::testing::WhenShown<CDialNewCamProject>([](CDialNewCamProject& d) {
+    auto* unit = RoadControl<QComboBox>(d, CDialNewCamProject::kUnitId);
+    ASSERT_NE(unit, nullptr);
+    const int inches = unit->findText(QStringLiteral("Inches"));
+    ASSERT_GE(inches, 0);
+    unit->setCurrentIndex(inches);
+    RoadClickButton(d, 1);
+  });
+  MainCommand(platform::command_id::kNewCamProject)->trigger();
+  CChildFrameCam* cam = ActiveCamFrame();
+  ASSERT_NE(cam, nullptr);
+  ASSERT_TRUE(cam->Document().Drawing().IsInch());
+  EXPECT_DOUBLE_EQ(drawing::CurrentUnitFactor(), 25.4);
+
+  ui.openChoices.push_back({dxfPath});
+  MainCommand(platform::command_id::kFileOpen)->trigger();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* sub = app->MainFrame()->MdiArea()->activeSubWindow();
+  auto* cad = sub ? qobject_cast<CChildFrameCad*>(sub->widget()) : nullptr;
+  ASSERT_NE(cad, nullptr) << "the DXF file opened no CAD window";
+  const CQvxCurves& c = *cad->Document().Drawing().GetCollection();
+  EXPECT_DOUBLE_EQ(c.unitFactor, 25.4);
+  EXPECT_EQ(c.unitAbbreviation, "in");
 }
