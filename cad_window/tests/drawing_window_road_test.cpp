@@ -12,16 +12,25 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPrinterInfo>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_frame.h"
+#include "app/print_preview.h"
 #include "app/tests/test_installation.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_document.h"
@@ -30,6 +39,7 @@
 #include "cad_window/tests/cad_test_support.h"
 #include "controls/layer_lists.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/entity_payloads.h"
 #include "drawing/current_units.h"
 #include "drawing/linetype.h"
 #include "drawing/qvx_curves.h"
@@ -255,6 +265,105 @@ TEST_F(DrawingWindowRoad, AWindowInFrontGivesItsUnitToADxfFileOpenedNext) {
     EXPECT_DOUBLE_EQ(units.unitFactor, c.factor);
     EXPECT_EQ(units.unitAbbreviation, c.abbreviation);
   }
+}
+
+}  // namespace
+namespace {
+
+// Pages of a PDF file, each as pdftoppm renders it at 25 dots an inch; empty
+// when the tools are missing.
+std::vector<QImage> PdfPages(const std::string& pdf, const std::string& prefix) {
+  const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  std::vector<QImage> pages;
+  if (pdftoppm.isEmpty()) return pages;
+  QProcess render;
+  render.start(pdftoppm, {"-r", "25", "-png", QString::fromStdString(pdf), QString::fromStdString(prefix)});
+  if (!render.waitForFinished(60000) || render.exitCode() != 0) return pages;
+  const QDir folder(QFileInfo(QString::fromStdString(prefix)).absolutePath());
+  const QString stem = QFileInfo(QString::fromStdString(prefix)).fileName();
+  for (const QString& name : folder.entryList({stem + "-*.png"}, QDir::Files, QDir::Name))
+    pages.emplace_back(folder.filePath(name));
+  return pages;
+}
+
+int DarkPixels(const QImage& page) {
+  int n = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 128) ++n;
+  return n;
+}
+
+TEST_F(DrawingWindowRoad, TheDefaultLayoutPrintsTheWholeDrawingOnNoBlankSheet) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "pdftoppm is not installed";
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  // A frame 300 x 120 mm round the origin: wider than a sheet, all of it
+  // left of, right of, below and above the origin.
+  CDocCad source;
+  source.OnNewDocument();
+  CQvxCurves& c = *source.Drawing().GetCollection();
+  AddLine(c, -150, -60, 150, -60);
+  AddLine(c, 150, -60, 150, 60);
+  AddLine(c, 150, 60, -150, 60);
+  AddLine(c, -150, 60, -150, -60);
+  const std::string path = dir.File("frame.kv1");
+  ASSERT_TRUE(source.OnSaveDocument(path));
+  QMdiSubWindow* child = app->OpenDocumentFile(path);
+  QCoreApplication::processEvents();
+  auto* frame = child ? qobject_cast<CChildFrameCad*>(child->widget()) : nullptr;
+  ASSERT_NE(frame, nullptr);
+
+  QTimer::singleShot(0, [] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+  });
+  QAction* print = app->MainFrame()->findChild<QAction*>(QStringLiteral("id%1").arg(cid::kPrint));
+  ASSERT_NE(print, nullptr);
+  print->trigger();
+  const std::string pdf = dir.File("frame.pdf");
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << (ui.Texts().empty() ? "no message" : ui.Texts().back());
+  const std::vector<QImage> pages = PdfPages(pdf, dir.File("frame-page"));
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(pages.size(), 2u) << "a 300 mm wide drawing at 1:1 takes two upright A4 sheets";
+  for (size_t i = 0; i < pages.size(); ++i) EXPECT_GT(DarkPixels(pages[i]), 20) << "sheet " << i + 1 << " is blank";
+  // Every side of the frame is on paper: its left side on the first sheet,
+  // its right one on the last, the long sides on both.
+  const auto column = [](const QImage& page, int x) {
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y) dark += qGray(page.pixel(x, y)) < 128;
+    return dark;
+  };
+  int leftmost = -1;
+  for (int x = 0; x < pages.front().width() && leftmost < 0; ++x)
+    if (column(pages.front(), x) > 20) leftmost = x;
+  EXPECT_GE(leftmost, 0) << "the frame's left side is not on the first sheet";
+  int rightmost = -1;
+  for (int x = pages.back().width() - 1; x >= 0 && rightmost < 0; --x)
+    if (column(pages.back(), x) > 20) rightmost = x;
+  EXPECT_GE(rightmost, 0) << "the frame's right side is not on the last sheet";
+}
+
+TEST_F(DrawingWindowRoad, ThePrintPreviewOpensWithThePageFittedToItsWindow) {
+  CChildFrameCad* frame = OpenDrawing("preview.kv1");
+  ASSERT_NE(frame, nullptr);
+  QAction* preview = app->MainFrame()->findChild<QAction*>(QStringLiteral("id%1").arg(cid::kPrintPreview));
+  ASSERT_NE(preview, nullptr);
+  preview->trigger();
+  QCoreApplication::processEvents();
+  CMultiPagePreviewView* shown = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<CMultiPagePreviewView*>(w); p && p->isVisible()) shown = p;
+  ASSERT_NE(shown, nullptr) << (ui.Texts().empty() ? "no preview" : ui.Texts().back());
+  auto* scroll = shown->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  const std::vector<QRect> pages = shown->PageRects();
+  ASSERT_EQ(pages.size(), 1u);
+  const QSize room = scroll->viewport()->size();
+  // Fitted: the page fills the window's height or its width, less the margins.
+  EXPECT_TRUE(pages[0].height() >= room.height() * 8 / 10 || pages[0].width() >= room.width() * 8 / 10)
+      << "page " << pages[0].width() << " x " << pages[0].height() << " in " << room.width() << " x "
+      << room.height();
+  shown->close();
+  QCoreApplication::processEvents();
 }
 
 }  // namespace
