@@ -844,3 +844,42 @@ TEST_F(NewCamProjectRoad, AnInchProjectInFrontGivesItsUnitToADxfFileOpenedNext) 
   EXPECT_DOUBLE_EQ(c.unitFactor, 25.4);
   EXPECT_EQ(c.unitAbbreviation, "in");
 }
+
+// The tool database opened the first time shows every value of the chosen
+// tool whole: no value is wider than its label, none taller.
+TEST_F(NewCamProjectRoad, TheToolDatabaseShowsItsValuesWholeOnItsFirstOpening) {
+  CChildFrameCam* cam = OpenProject();
+  ASSERT_NE(cam, nullptr);
+  std::vector<std::string> clipped;
+  bool shown = false;
+  WhenDialogShown(CDialToolDatabase::kDialogId, [&](QDialog& db) {
+    shown = true;
+    auto* tree = RoadControl<QTreeWidget>(db, CDialToolDatabase::kTree);
+    ASSERT_NE(tree, nullptr);
+    for (const char* name : {"Slot Drill 6 mm", "Slot Drill 3 mm"}) {
+      const QList<QTreeWidgetItem*> found = tree->findItems(name, Qt::MatchRecursive | Qt::MatchExactly);
+      ASSERT_FALSE(found.isEmpty()) << name;
+      tree->setCurrentItem(found.front());
+      QCoreApplication::processEvents();
+      for (int i = 0; i < 10; ++i) {
+        auto* value = RoadControl<QLabel>(db, CDialToolDatabase::kFirstPanelValue + i);
+        ASSERT_NE(value, nullptr);
+        if (value->text().isEmpty()) continue;
+        const QFontMetrics metrics(value->font());
+        const QRect needed = metrics.boundingRect(QRect(0, 0, value->contentsRect().width(), 100000),
+                                                  Qt::TextWordWrap | Qt::AlignLeft, value->text());
+        // A word longer than the label cannot wrap: it is cut.
+        int widest = 0;
+        for (const QString& word : value->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+          widest = std::max(widest, metrics.horizontalAdvance(word));
+        if (widest > value->contentsRect().width() || needed.height() > value->contentsRect().height())
+          clipped.push_back(std::string(name) + ": " + value->text().toStdString() + " in " +
+                            std::to_string(value->width()) + " x " + std::to_string(value->height()));
+      }
+    }
+    db.reject();
+  });
+  MenuCommand(*cam, platform::command_id::kCamToolDatabase)->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(clipped, std::vector<std::string>{});
+}
