@@ -27,6 +27,7 @@
 #include "cad_window/cad_print.h"
 #include "cad_window/region_command.h"
 #include "app/units_table.h"
+#include "platform/paths.h"
 #include "drawing/current_units.h"
 #include "cad_window/clipboard_scratch.h"
 #include "cad_window/view_command_state.h"
@@ -572,7 +573,10 @@ void cad_window::TakeUnitsOfDrawing(const CCadDrawing& drawing) {
   const CQvxCurves* c = drawing.GetCollection();
   if (!c) return;
   drawing::CurrentUnits units{c->unitFactor, c->unitName, c->unitAbbreviation};
-  UnitsTable().FindByFactor(units.factor, units.name, units.abbreviation);
+  // Named as the units table names the factor; a table that is not there
+  // leaves the drawing's own names, without a word at every activation.
+  if (platform::paths::FileExists(UnitsTable::DefaultFileName()))
+    UnitsTable().FindByFactor(units.factor, units.name, units.abbreviation);
   drawing::SetCurrentUnits(units);
 }
 
