@@ -367,3 +367,47 @@ TEST_F(DrawingWindowRoad, ThePrintPreviewOpensWithThePageFittedToItsWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// REGION typed with nothing selected asks for the objects and goes on
+// with the ones selected when Enter ends the selection.
+TEST_F(DrawingWindowRoad, RegionTypedWithNothingSelectedAsksForTheObjectsFirst) {
+  CDocCad source;
+  source.OnNewDocument();
+  CQvxCurves& made = *source.Drawing().GetCollection();
+  made.GetAt(made.AddNew())->MakeCircle(CPoint2D(10, 10), 5.0);
+  AddLine(made, 0, 0, 30, 0);
+  const std::string path = dir.File("typed.kv1");
+  ASSERT_TRUE(source.OnSaveDocument(path));
+  QMdiSubWindow* child = app->OpenDocumentFile(path);
+  QCoreApplication::processEvents();
+  auto* frame = child ? qobject_cast<CChildFrameCad*>(child->widget()) : nullptr;
+  ASSERT_NE(frame, nullptr);
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  const auto type = [frame](const char* text) {
+    QWidget* line = frame->CommandLine();
+    line->setFocus();
+    QTest::keyClicks(line, QString::fromUtf8(text));
+    QTest::keyClick(line, Qt::Key_Return);
+  };
+  type("REGION");
+  EXPECT_NE(frame->Commands().Pane().GetText().find("Select objects for creating regions"), std::string::npos)
+      << frame->Commands().Pane().GetText();
+  MenuCommand(*frame, cid::kSelectAll)->trigger();
+  type("");
+  int regions = 0, circles = 0, lines = 0;
+  for (int i = 0; i < c.GetCount(); ++i) {
+    const CQvxCurve& e = *c.GetAt(i);
+    if (e.IsErased()) continue;
+    regions += e.GetKind() == drawing::kKindRegion;
+    circles += e.GetKind() == drawing::kKindCircle;
+    lines += e.GetKind() == drawing::kKindLine;
+  }
+  EXPECT_EQ(regions, 1);
+  EXPECT_EQ(circles, 0);
+  EXPECT_EQ(lines, 1);
+  EXPECT_NE(frame->Commands().Pane().GetText().find("1 selected objects are not closed outlines"), std::string::npos);
+}
+
+}  // namespace
