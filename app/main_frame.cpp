@@ -200,6 +200,7 @@ std::vector<ToolBarButton> ButtonsOf(int id) {
                         {cid::kRotate, platform::LoadText(platform::text_id::kFrameRotate), "object-rotate-left"},
                         {cid::kScale, platform::LoadText(platform::text_id::kFrameScale), "velkor-scale"},
                         {cid::kMirror, platform::LoadText(platform::text_id::kFrameMirror), "object-flip-horizontal"},
+                        {cid::kCreateRegion, platform::LoadText(platform::text_id::kViewMenuCreateRegion), "velkor-create-region"},
                         {cid::kErase, platform::LoadText(platform::text_id::kFrameErase), "edit-delete"}});
     case 295:
       return WithIcons({{cid::kGridSnap, platform::LoadText(platform::text_id::kFrameGridSnap), "velkor-grid-snap"},
@@ -251,6 +252,7 @@ std::vector<ToolBarButton> ButtonsOf(int id) {
                         {33857, platform::LoadText(platform::text_id::kFrameRotate), "object-rotate-left"},
                         {33862, platform::LoadText(platform::text_id::kFrameScale), "velkor-scale"},
                         {33239, platform::LoadText(platform::text_id::kFrameMirror), "object-flip-horizontal"},
+                        {cid::kCreateRegion, platform::LoadText(platform::text_id::kViewMenuCreateRegion), "velkor-create-region"},
                         {33150, platform::LoadText(platform::text_id::kFrameErase), "edit-delete"}});
     case 130:
       return WithIcons({{33210, platform::LoadText(platform::text_id::kFrameGridSnap), "velkor-grid-snap"},

@@ -153,6 +153,8 @@ CMultiPagePreviewView::CMultiPagePreviewView(PreviewSource source, QWidget* pare
   canvas_ = new PreviewCanvas(this);
   canvas_->setMouseTracking(true);
   scroll_->setWidget(canvas_);
+  // The window's own resize comes before its layout sizes the scroll area.
+  scroll_->viewport()->installEventFilter(this);
   pageBar_ = new QScrollBar(Qt::Vertical, this);
   pageBar_->setObjectName(QStringLiteral("pageScroll"));
   auto* body = new QHBoxLayout;
@@ -209,6 +211,13 @@ bool CMultiPagePreviewView::OnPagesCommand(int command) {
 void CMultiPagePreviewView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Relayout();
+}
+
+bool CMultiPagePreviewView::eventFilter(QObject* watched, QEvent* event) {
+  // Zoomed in, the scroll bars come and go with the page: only the grid refits.
+  if (scroll_ && pageBar_ && watched == scroll_->viewport() && event->type() == QEvent::Resize && layout_.ZoomState() == 0)
+    Relayout();
+  return QWidget::eventFilter(watched, event);
 }
 
 void CMultiPagePreviewView::Relayout() {

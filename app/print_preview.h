@@ -51,6 +51,8 @@ class CMultiPagePreviewView : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // The pages fit the scroll area once its layout has given it its size.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class PreviewCanvas;

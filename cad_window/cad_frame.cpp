@@ -25,6 +25,10 @@
 #include "app/print_preview.h"
 #include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_print.h"
+#include "cad_window/region_command.h"
+#include "app/units_table.h"
+#include "platform/paths.h"
+#include "drawing/current_units.h"
 #include "cad_window/clipboard_scratch.h"
 #include "cad_window/view_command_state.h"
 #include "cad_window/cad_document.h"
@@ -158,6 +162,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   view_->View().focusDrawing = [this] { view_->setFocus(); };
   commandHost_ = std::make_unique<cad_window::FrameCommandHost>(*view_);
   commands_ = std::make_unique<cad_window::CViewCadCommands>(*commandHost_, TheCadCamSettings());
+  commands_->Register(cad_window::MakeCreateRegionCommand());
   commandHost_->paneChanged = [this] { commandLine_->ShowCommandText(commands_->Pane()); };
   view_->View().AttachCommands(commands_.get());
   view_->onStatusText = [](const std::string& text) {
@@ -538,6 +543,7 @@ void CChildFrameCad::OnMdiActivate(bool activate) {
     drawing.UpdateTolerance();
     CurrentDocumentPath() = document_->pathName;
     LogTrace("Switch to " + document_->pathName);
+    cad_window::TakeUnitsOfDrawing(drawing);
     if (mainFrame) {
       mainFrame->HideAllFrameToolBars();
       for (int id : {278, 294, 295, 325}) mainFrame->ShowFrameToolBar(id, -2, id == 325);
@@ -561,6 +567,17 @@ void CChildFrameCad::OnMdiActivate(bool activate) {
     view.active = false;
     view.RedrawDrawing(true);
   }
+}
+
+void cad_window::TakeUnitsOfDrawing(const CCadDrawing& drawing) {
+  const CQvxCurves* c = drawing.GetCollection();
+  if (!c) return;
+  drawing::CurrentUnits units{c->unitFactor, c->unitName, c->unitAbbreviation};
+  // Named as the units table names the factor; a table that is not there
+  // leaves the drawing's own names, without a word at every activation.
+  if (platform::paths::FileExists(UnitsTable::DefaultFileName()))
+    UnitsTable().FindByFactor(units.factor, units.name, units.abbreviation);
+  drawing::SetCurrentUnits(units);
 }
 
 QMdiSubWindow* OpenCadWindow(QMdiArea& area, const std::string& path) {

@@ -12,8 +12,12 @@
 #include "app/main_frame.h"
 #include "drawing_view/ui/drafting_bar.h"
 
+class CCadDrawing;
 class CDocCad;
 namespace cad_window {
+// The drawing window in front passes its drawing's unit on as the program's
+// current one, named as the units table names that unit.
+void TakeUnitsOfDrawing(const CCadDrawing& drawing);
 class CFormatCombos;
 class CViewCadCommands;
 class FrameCommandHost;

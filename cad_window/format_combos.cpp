@@ -1,5 +1,6 @@
 #include "cad_window/format_combos.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -14,7 +15,12 @@
 #include "styles/layer_table.h"
 #include "styles/ui/color_dialog.h"
 #include "styles/ui/combo_fillers.h"
+#include "styles/ui/lineweight_manager_dialog.h"
 #include "styles/ui/managers/layers_manager_dialog.h"
+#include "styles/ui/managers/linetypes_manager_dialog.h"
+#include "app/program_globals.h"
+#include "drawing/linetype.h"
+#include "styles/lineweight_table.h"
 #include "drawing_view/interactive_view.h"
 
 namespace cad_window {
@@ -22,6 +28,24 @@ namespace cad_window {
 using styles::ui::kComboValueRole;
 
 namespace {
+
+// The drawing's linetypes as the layer list names them.
+class DrawingLinetypes : public controls::LinetypeList {
+ public:
+  explicit DrawingLinetypes(const drawing::LinetypeTable* table) : table_(table) {}
+  int Count() const override { return table_ ? table_->GetCount() : 0; }
+  std::string Name(int index) const override {
+    const drawing::Linetype* l = table_ ? table_->GetAt(index) : nullptr;
+    return l ? l->name : std::string();
+  }
+  std::string Description(int index) const override {
+    const drawing::Linetype* l = table_ ? table_->GetAt(index) : nullptr;
+    return l ? l->description : std::string();
+  }
+
+ private:
+  const drawing::LinetypeTable* table_;
+};
 
 std::vector<int> ItemValues(const QComboBox& combo) {
   std::vector<int> values;
@@ -190,9 +214,43 @@ void RunLayersManager(CDrawingView& view, std::vector<styles::ui::LayersManagerM
   CQvxCurves* collection = drawing.GetCollection();
   if (!collection) return;
   const ScopedFeedbackOff off;
+  const DrawingLinetypes linetypes(collection->GetLinetypes());
   controls::LayerStyleContext context;
   context.colors = &drawing.palette;
   context.lineweights = &drawing.lineweights;
+  context.linetypes = &linetypes;
+  context.linetypeScale = view.DrawingContext().linetypeScale;
+  QWidget* chooserParent = parent;
+  // The choosers open over the manager, which is the active window then.
+  const auto over = [chooserParent] {
+    QWidget* active = QApplication::activeModalWidget();
+    return active ? active : chooserParent;
+  };
+  context.chooseColor = [&drawing, over](int initial) -> std::optional<int> {
+    CDialColor& palette = drawing.palette;
+    palette.shownIndex = initial;
+    palette.fillMode = false;
+    // A layer has a colour of its own: neither by layer nor by block.
+    palette.showByLayer = false;
+    palette.showByBlock = false;
+    styles::ui::ColorDialog dialog(palette, nullptr, over());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return palette.resultIndex;
+  };
+  context.chooseLineweight = [&drawing, over]() -> std::optional<int> {
+    LineweightTable& table = drawing.lineweights;
+    table.picked = LineweightTable::kNothingPicked;
+    styles::ui::LineweightManagerDialog dialog(table, over());
+    if (dialog.exec() != QDialog::Accepted || table.picked == LineweightTable::kNothingPicked) return std::nullopt;
+    return table.picked;
+  };
+  context.chooseLinetype = [collection, over](double scale) -> std::optional<int> {
+    styles::ui::LinetypesManagerDialog dialog(*collection, ProgramLinetypes(), LinePatternsFolder, &ProgramSymbols(),
+                                              true, over());
+    dialog.SetGlobalScale(scale);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.picked;
+  };
   styles::ui::LayersManagerDialog dialog(*collection, std::move(others), &context, parent);
   if (dialog.exec() != QDialog::Accepted) {
     view.RedrawDrawing(true);

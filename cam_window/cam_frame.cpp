@@ -17,6 +17,7 @@
 #include "cad_window/format_combos.h"
 #include "cad_window/properties_dialog.h"
 #include "cad_window/cad_frame.h"
+#include "cad_window/region_command.h"
 #include "controls/toolbar.h"
 #include "platform/command_ids.h"
 #include "platform/string_ids.h"
@@ -191,6 +192,7 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
 
   commandHost_ = std::make_unique<cam_window::FrameCommandHost>(*view_);
   commands_ = std::make_unique<CViewCamCommands>(*commandHost_, TheCadCamSettings());
+  commands_->Register(cad_window::MakeCreateRegionCommand());
   commandHost_->paneChanged = [this] { commandPanel_->ShowCommandText(commands_->Pane()); };
   view_->View().AttachCommands(commands_.get());
   view_->View().focusDrawing = [this] { view_->setFocus(); };
@@ -293,6 +295,8 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
       int enabled = -1, checked = -1;
       CommandState(action->objectName().mid(2).toInt(), enabled, checked);
       action->setEnabled(enabled != 0);
+      const int prompt = cam_window::CamCommandPrompt(action->objectName().mid(2).toInt(), enabled);
+      action->setStatusTip(prompt ? ToQ(platform::LoadText(prompt)) : QString());
       if (action->isCheckable()) action->setChecked(checked == 1);
     }
   });
@@ -528,6 +532,7 @@ void CChildFrameCam::OnMdiActivate(bool activate) {
     drawing::SetCurrentLinearTolerance(document_->Drawing().settings.tolerance);
     document_->Drawing().UpdateTolerance();
     LogTrace("Switch to " + document_->title);
+    cad_window::TakeUnitsOfDrawing(document_->Drawing());
   } else {
     delete formatCombos_;
     formatCombos_ = nullptr;

@@ -170,4 +170,15 @@ void CamCommandState(CViewCamCommands& commands, int id, int& enabled, int& chec
   }
 }
 
+int CamCommandPrompt(int id, int enabled) {
+  if (enabled != 0) return 0;
+  switch (id) {
+    case cid::kCamAddBridges:
+    case cid::kCamAddBridge:
+    case cid::kCamNewContourToolpath:
+    case cid::kCamNewAreaClearanceToolpath: return tid::kCamNeedsRegionPrompt;
+    default: return 0;
+  }
+}
+
 }  // namespace cam_window

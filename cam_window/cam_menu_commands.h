@@ -45,5 +45,9 @@ inline constexpr const char* kBridgesHelpPage = "::/AUG.60.141.htm";
 bool RunCamCommand(CViewCamCommands& commands, int id, const CamCommandHooks& hooks);
 // 1 enabled or checked, 0 not, -1 when nothing here decides it.
 void CamCommandState(CViewCamCommands& commands, int id, int& enabled, int& checked);
+// The status-bar prompt of a command in the state CamCommandState gave it,
+// by its number in the string table: why it is greyed where that is the
+// drawing's want of a region; 0 when there is nothing to say.
+int CamCommandPrompt(int id, int enabled);
 
 }  // namespace cam_window

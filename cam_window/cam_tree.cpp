@@ -200,6 +200,8 @@ QMenu* CViewCam_Tree::ShowContextMenu(const QPoint& at) {
     int enabled = -1, checked = -1;
     if (commandState) commandState(id, enabled, checked);
     if (enabled == 0) action->setEnabled(false);
+    if (const int prompt = cam_window::CamCommandPrompt(id, enabled))
+      action->setStatusTip(QString::fromStdString(platform::LoadText(prompt)));
     if (command->checkable) {
       action->setCheckable(true);
       action->setChecked(checked == 1);

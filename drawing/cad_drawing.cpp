@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "drawing/current_units.h"
 #include "drawing/block_table.h"
 #include "drawing/compressed_stream.h"
 #include "drawing/entity_transforms.h"
@@ -578,8 +579,11 @@ int CCadDrawing::Save(const std::string& path, bool compress) {
 int CCadDrawing::OpenDxf(const std::string& path) {
   OpeningFiles().clear();
   ReportedFiles().clear();
-  std::string unitName = "millimeter", unitAbbreviation = "mm";
-  double unitFactor = 1.0;
+  // A drawing opened afresh takes the program's current unit: the file
+  // itself keeps none.
+  const drawing::CurrentUnits current = drawing::GetCurrentUnits();
+  std::string unitName = current.name, unitAbbreviation = current.abbreviation;
+  double unitFactor = current.factor;
   if (collection_) {
     unitName = collection_->unitName;
     unitAbbreviation = collection_->unitAbbreviation;

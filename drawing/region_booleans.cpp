@@ -123,3 +123,61 @@ bool drawing::IntersectWithEntity(CQvxCurves& result, const CQvxCurves& sources,
   scratch.Append(&cutter, false);
   return IntersectRegions(result, sources, scratch);
 }
+
+namespace {
+
+bool IsOutlineKind(int kind) {
+  return kind == kKindCircle || kind == kKindPolyline || kind == kKindSpline || kind == kKindEllipse ||
+         kind == kKindSmartShape;
+}
+
+}  // namespace
+
+drawing::OutlineRegions drawing::RegionsFromSelectedOutlines(const CQvxCurves& collection, CQvxCurves& result) {
+  OutlineRegions out;
+  GeoOwningListPtr<FreeCurveData> curves(NewGeoList().release());
+  GeoRegionListPtr polygons(NewGeoList().release());
+  if (!curves || !polygons) return out;
+  std::vector<const CQvxCurve*> sources;
+  for (int i = 0; i < collection.GetCount(); ++i) {
+    const CQvxCurve* e = collection.GetAt(i);
+    if (e->IsErased() || !e->IsSelected() || e->GetKind() <= 0) continue;
+    if (e->GetKind() == kKindRegion || e->GetKind() == kKindPrintArea) continue;
+    GeoCurvePtr holder;
+    const GeoCurve* shown = IsOutlineKind(e->GetKind()) && e->IsSimpleClosedOutline()
+                                ? e->GetDisplayCurveOrTemporary(holder)
+                                : nullptr;
+    GeoCurvePtr copy = shown ? CopyCurve(shown) : nullptr;
+    if (!copy) {
+      ++out.refused;
+      continue;
+    }
+    ListAppend(curves.get(), copy.release());
+    out.usedIds.push_back(e->GetId());
+    sources.push_back(e);
+  }
+  if (out.usedIds.empty()) return out;
+  SplitForChaining(curves.get());
+  BuildOrientedContours(curves.get(), nullptr, kChainTolerance, polygons.get());
+  const int first = result.GetCount();
+  AddPolygonsAsRegions(result, polygons.get());
+  // Each region takes the style of the outline it was made of: the one
+  // whose box is its own, else the first one taken.
+  for (int i = first; i < result.GetCount(); ++i) {
+    CQvxCurve& made = *result.GetAt(i);
+    const CRectD box = made.GetExtents();
+    const CQvxCurve* style = sources.front();
+    for (const CQvxCurve* s : sources) {
+      const CRectD b = s->GetExtents();
+      const double tol = std::max(CurrentLinearTolerance(), kChainTolerance);
+      if (std::fabs(b.left - box.left) <= tol && std::fabs(b.right - box.right) <= tol &&
+          std::fabs(b.top - box.top) <= tol && std::fabs(b.bottom - box.bottom) <= tol) {
+        style = s;
+        break;
+      }
+    }
+    made.CopyStyle(*style);
+    if (made.GetKind() == kKindRegion) ++out.made;
+  }
+  return out;
+}

@@ -3,6 +3,9 @@
 // through the kernel's region booleans; the resulting polygons become region
 // entities of the collection the operation fills.
 
+#include <cstdint>
+#include <vector>
+
 #include "drawing/qvx_curves.h"
 
 struct GeoList;
@@ -24,5 +27,19 @@ bool SubtractFromEntity(CQvxCurves& result, CQvxCurve& entity, CQvxCurves& cutte
 // The pieces of the sources' regions that lie inside the cutters' regions.
 bool IntersectRegions(CQvxCurves& result, const CQvxCurves& sources, const CQvxCurves& cutters);
 bool IntersectWithEntity(CQvxCurves& result, const CQvxCurves& sources, CQvxCurve& cutter);
+
+// What the regions of a selection of outlines came to.
+struct OutlineRegions {
+  std::vector<int32_t> usedIds;  // the closed outlines that became regions or their holes
+  int refused = 0;               // selected objects that are no closed outline
+  int made = 0;                  // regions appended
+};
+// The selected live closed outlines of the collection (circles, closed
+// polylines, splines, ellipses and shapes that do not cross themselves) as
+// regions appended to result: nested as the kernel nests contours, so an
+// outline inside another becomes its hole and one inside a hole a region
+// again. Regions and print areas in the selection are left out, anything
+// else is counted as refused.
+OutlineRegions RegionsFromSelectedOutlines(const CQvxCurves& collection, CQvxCurves& result);
 
 }  // namespace drawing

@@ -225,6 +225,7 @@ const std::vector<ViewCommand>& ViewCommands() {
         {cid::kMove, T, "MOVE", tid::kViewMenuMove},
         {cid::kRotate, T, "ROTATE", tid::kViewMenuRotate},
         {cid::kScale, T, "SCALE", tid::kViewMenuScale},
+        {cid::kCreateRegion, T, "REGION", tid::kViewMenuCreateRegion},
         {cid::kSmartPolarSnap, D, "", tid::kViewMenuSmartPolarSnap,
          [](DirectCommand& d) {
            d.view.ToggleMode(DraftingMode::SmartPolar);

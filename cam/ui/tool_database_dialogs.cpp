@@ -445,6 +445,32 @@ CDialToolDatabase::CDialToolDatabase(QWidget* parent, bool selectionMode)
   connect(tree_, &QTreeWidget::itemExpanded, this, [storeExpanded](QTreeWidgetItem* i) { storeExpanded(i, true); });
   connect(tree_, &QTreeWidget::itemCollapsed, this, [storeExpanded](QTreeWidgetItem* i) { storeExpanded(i, false); });
   FillTree();
+  FitPanelValues();
+}
+
+void CDialToolDatabase::FitPanelValues() {
+  // The labels wrap, so a layout that lays them out empty (the first
+  // opening) leaves them a few pixels wide: they get the width of the
+  // widest value any tool of the database shows, descriptions and notes
+  // wrapping beyond a line of kWidestValueChars.
+  constexpr int kWidestValueChars = 40;
+  const QFontMetrics metrics(panel_[0]->font());
+  const int most = metrics.averageCharWidth() * kWidestValueChars;
+  int widest = 0;
+  std::vector<const CCamToolList*> lists{&database_.Top()};
+  while (!lists.empty()) {
+    const CCamToolList* list = lists.back();
+    lists.pop_back();
+    for (int i = 0; i < list->GetCount(); ++i) {
+      const CCamTool& tool = *list->GetAt(i);
+      const cam::ToolPanelTexts t = cam::DescribeTool(tool);
+      for (const std::string* text : {&t.description, &t.notes, &t.typeName, &t.number, &t.diameter, &t.stepdown,
+                                      &t.stepover, &t.spindle, &t.feed, &t.plunge})
+        widest = std::max(widest, std::min(most, metrics.horizontalAdvance(ToQ(*text))));
+      if (tool.children) lists.push_back(tool.children.get());
+    }
+  }
+  for (QLabel* value : panel_) value->setMinimumWidth(widest + value->contentsMargins().left() + value->contentsMargins().right());
 }
 
 CCamTool* CDialToolDatabase::RecordOf(const QTreeWidgetItem* item) {

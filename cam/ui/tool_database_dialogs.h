@@ -149,6 +149,7 @@ class CDialToolDatabase : public QDialog {
   QTreeWidget* tree_;
   QLabel* path_;
   QLabel* panel_[kPanelValues];
+  void FitPanelValues();
   CToolProfileView* profile_;
   QPushButton* addGroup_;
   QPushButton* addTool_;

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -27,6 +28,7 @@
 #include "app/tests/test_installation.h"
 #include "platform/testing/qt/when_shown.h"
 #include "app/main_frame.h"
+#include "app/status_bar_ex.h"
 #include "app/program_globals.h"
 #include "controls/help_viewer.h"
 #include "controls/testing/shipped_help.h"
@@ -35,6 +37,7 @@
 #include "app/print_layout_sheet.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_document.h"
+#include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_window_install.h"
 #include "cad_window/format_combos.h"
@@ -52,9 +55,11 @@
 #include "styles/layer_table.h"
 #include "styles/ui/combo_fillers.h"
 #include "cam/ui/new_cam_project_dialog.h"
+#include "cam_window/cam_commands.h"
 #include "cam_window/cam_document.h"
 #include "cam_window/cam_frame.h"
 #include "drawing/cam_drawing.h"
+#include "drawing/current_units.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"
@@ -659,3 +664,222 @@ TEST_F(NewCamProjectRoad, FromANewProjectToGCodeThatLinuxCncReadsAndToTheMilling
 }
 
 }  // namespace
+
+// A user's own outlines, drawn by another program, become regions with
+// Create Region in either window and can then be milled.
+TEST_F(NewCamProjectRoad, CreateRegionTurnsImportedOutlinesIntoRegionsTheContourToolpathTakes) {
+  const std::string dxfPath = dir.Path() + "/outlines.dxf";
+  // A closed 100 x 60 outline with a circle inside it, a circle beside it
+  // and an open line, as another program writes them.
+  QProcess python;
+  python.start(QStringLiteral(VELKOR_PYTHON),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, ezdxf\n"
+                               "d = ezdxf.new('R2000'); m = d.modelspace()\n"
+                               "m.add_lwpolyline([(0, 0), (100, 0), (100, 60), (0, 60)], close=True)\n"
+                               "m.add_circle((30, 30), 10); m.add_circle((200, 30), 15)\n"
+                               "m.add_line((0, 100), (50, 100))\n"
+                               "d.saveas(sys.argv[1])\n"),
+                QString::fromStdString(dxfPath)});
+  if (!python.waitForStarted(10000)) GTEST_SKIP() << "python3 is not installed";
+  python.waitForFinished(30000);
+  if (python.exitCode() != 0 && python.readAllStandardError().contains("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed";
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+
+  CMainFrame& main = *app->MainFrame();
+  ui.openChoices.push_back({dxfPath});
+  MainCommand(platform::command_id::kFileOpen)->trigger();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* cadWindow = main.MdiArea()->activeSubWindow();
+  auto* cad = cadWindow ? qobject_cast<CChildFrameCad*>(cadWindow->widget()) : nullptr;
+  ASSERT_NE(cad, nullptr) << "the DXF file opened no CAD window";
+  CQvxCurves& drawn = *cad->Document().Drawing().GetCollection();
+  const auto menuOf = [](const std::vector<QMenu*>& menus, int id) -> QAction* {
+    for (QMenu* menu : menus)
+      if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id%1").arg(id))) return a;
+    return nullptr;
+  };
+  struct Counts {
+    int regions = 0, loops = 0, outlines = 0, lines = 0;
+  };
+  // The stock outline of a CAM project is not counted.
+  const auto count = [](const CQvxCurves& c, bool cam = false) {
+    Counts n;
+    for (int i = 0; i < c.GetCount(); ++i) {
+      const CQvxCurve& e = *c.GetAt(i);
+      if (e.IsErased() || (cam && e.GetId() == CViewCamCommands::kStockId)) continue;
+      if (e.GetKind() == drawing::kKindRegion) {
+        ++n.regions;
+        n.loops += e.GetRegionLoopCount();
+      } else if (e.GetKind() == drawing::kKindCircle || e.GetKind() == drawing::kKindPolyline) {
+        ++n.outlines;
+      } else if (e.GetKind() == drawing::kKindLine) {
+        ++n.lines;
+      }
+    }
+    return n;
+  };
+  ASSERT_EQ(count(drawn).outlines, 3) << "the outlines were not imported";
+
+  // The modify bar has the button, the Modify menu the row.
+  ASSERT_NE(main.ToolBar(294)->ActionFor(platform::command_id::kCreateRegion), nullptr);
+  QAction* createRegion = menuOf(cad->ViewMenus(), platform::command_id::kCreateRegion);
+  ASSERT_NE(createRegion, nullptr);
+  menuOf(cad->ViewMenus(), platform::command_id::kSelectAll)->trigger();
+  createRegion->trigger();
+  Counts n = count(drawn);
+  EXPECT_EQ(n.regions, 2);
+  EXPECT_EQ(n.loops, 1) << "the circle inside the outline is no hole of it";
+  EXPECT_EQ(n.outlines, 0);
+  EXPECT_EQ(n.lines, 1) << "the open line must stay as it was";
+  const std::string said = cad->Commands().Pane().GetText();
+  EXPECT_NE(said.find("1 selected objects are not closed outlines"), std::string::npos) << said;
+  EXPECT_NE(said.find("Created 2 regions of 3 closed outlines"), std::string::npos) << said;
+  // The hole's region has the outline's area less the circle's.
+  for (int i = 0; i < drawn.GetCount(); ++i) {
+    const CQvxCurve& e = *drawn.GetAt(i);
+    if (!e.IsErased() && e.GetKind() == drawing::kKindRegion && e.GetRegionLoopCount() == 1)
+      EXPECT_NEAR(e.GetExtents().right - e.GetExtents().left, 100, 1e-6);
+  }
+
+  // One undo brings the outlines back, redo the regions.
+  menuOf(cad->ViewMenus(), platform::command_id::kUndo)->trigger();
+  n = count(drawn);
+  EXPECT_EQ(n.regions, 0);
+  EXPECT_EQ(n.outlines, 3);
+  menuOf(cad->ViewMenus(), platform::command_id::kRedo)->trigger();
+  n = count(drawn);
+  EXPECT_EQ(n.regions, 2);
+  EXPECT_EQ(n.outlines, 0);
+
+  // Copied into a new CAM project, the regions take a contour toolpath.
+  menuOf(cad->ViewMenus(), platform::command_id::kSelectAll)->trigger();
+  menuOf(cad->ViewMenus(), platform::command_id::kCopyClip)->trigger();
+  CChildFrameCam* cam = OpenProject();
+  ASSERT_NE(cam, nullptr);
+  QMenu* toolpaths = cam->Menus().back();
+  QAction* contour = MenuCommand(*cam, platform::command_id::kCamNewContourToolpath);
+  ASSERT_NE(contour, nullptr);
+  emit toolpaths->aboutToShow();
+  EXPECT_FALSE(contour->isEnabled()) << "a project of the stock alone has nothing to contour";
+  const QString why = contour->statusTip();
+  EXPECT_TRUE(why.contains(QStringLiteral("Create Region"))) << why.toStdString();
+  contour->showStatusText(main.menuBar());
+  EXPECT_EQ(main.StatusBar()->currentMessage(), why) << "the status bar does not say why";
+  for (int id : {platform::command_id::kCamAddBridges, platform::command_id::kCamAddBridge})
+    EXPECT_EQ(MenuCommand(*cam, id)->statusTip(), why) << id;
+  MenuCommand(*cam, platform::command_id::kPasteToOriginal)->trigger();
+  emit toolpaths->aboutToShow();
+  EXPECT_TRUE(contour->isEnabled()) << "the pasted regions do not enable New Contour Toolpath";
+  EXPECT_TRUE(contour->statusTip().isEmpty());
+
+  // The CAM window's own button makes regions of outlines pasted there.
+  app->MainFrame()->MdiArea()->setActiveSubWindow(cadWindow);
+  QCoreApplication::processEvents();
+  menuOf(cad->ViewMenus(), platform::command_id::kUndo)->trigger();
+  menuOf(cad->ViewMenus(), platform::command_id::kSelectAll)->trigger();
+  menuOf(cad->ViewMenus(), platform::command_id::kCopyClip)->trigger();
+  QMdiSubWindow* camWindow = nullptr;
+  for (QMdiSubWindow* w : main.MdiArea()->subWindowList())
+    if (w->widget() == cam) camWindow = w;
+  ASSERT_NE(camWindow, nullptr);
+  main.MdiArea()->setActiveSubWindow(camWindow);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(cam->IsActive());
+  CQvxCurves& milled = *cam->Document().Drawing().GetCollection();
+  MenuCommand(*cam, platform::command_id::kPasteToOriginal)->trigger();
+  ASSERT_EQ(count(milled, true).outlines, 3);
+  const int regionsBefore = count(milled, true).regions;
+  MenuCommand(*cam, platform::command_id::kSelectAll)->trigger();
+  CToolBarEx* modify = main.ToolBar(131);
+  ASSERT_NE(modify, nullptr);
+  QAction* button = modify->ActionFor(platform::command_id::kCreateRegion);
+  ASSERT_NE(button, nullptr) << "the CAM modify bar has no Create Region";
+  QTest::mouseClick(modify->widgetForAction(button), Qt::LeftButton);
+  EXPECT_EQ(count(milled, true).regions, regionsBefore + 2);
+  EXPECT_EQ(count(milled, true).outlines, 0);
+}
+
+// The CAM window in front passes its project's unit on: a DXF file that
+// keeps no unit opens in inches after an inch project was in front.
+TEST_F(NewCamProjectRoad, AnInchProjectInFrontGivesItsUnitToADxfFileOpenedNext) {
+  drawing::ScopedCurrentUnits kept(drawing::CurrentUnits{});
+  const std::string dxfPath = dir.Path() + "/unitless.dxf";
+  QProcess python;
+  python.start(QStringLiteral(VELKOR_PYTHON),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, ezdxf\n"
+                               "d = ezdxf.new('R12'); d.header['$INSUNITS'] = 0\n"
+                               "d.modelspace().add_line((0, 0), (4, 3))\n"
+                               "d.saveas(sys.argv[1])\n"),
+                QString::fromStdString(dxfPath)});
+  if (!python.waitForStarted(10000)) GTEST_SKIP() << "python3 is not installed";
+  python.waitForFinished(30000);
+  if (python.exitCode() != 0 && python.readAllStandardError().contains("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed";
+  ASSERT_EQ(python.exitCode(), 0);
+
+  platform::testing::WhenShown<CDialNewCamProject>([](CDialNewCamProject& d) {
+    auto* unit = RoadControl<QComboBox>(d, CDialNewCamProject::kUnitId);
+    ASSERT_NE(unit, nullptr);
+    const int inches = unit->findText(QStringLiteral("Inches"));
+    ASSERT_GE(inches, 0);
+    unit->setCurrentIndex(inches);
+    RoadClickButton(d, 1);
+  });
+  MainCommand(platform::command_id::kNewCamProject)->trigger();
+  CChildFrameCam* cam = ActiveCamFrame();
+  ASSERT_NE(cam, nullptr);
+  ASSERT_TRUE(cam->Document().Drawing().IsInch());
+  EXPECT_DOUBLE_EQ(drawing::CurrentUnitFactor(), 25.4);
+
+  ui.openChoices.push_back({dxfPath});
+  MainCommand(platform::command_id::kFileOpen)->trigger();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* sub = app->MainFrame()->MdiArea()->activeSubWindow();
+  auto* cad = sub ? qobject_cast<CChildFrameCad*>(sub->widget()) : nullptr;
+  ASSERT_NE(cad, nullptr) << "the DXF file opened no CAD window";
+  const CQvxCurves& c = *cad->Document().Drawing().GetCollection();
+  EXPECT_DOUBLE_EQ(c.unitFactor, 25.4);
+  EXPECT_EQ(c.unitAbbreviation, "in");
+}
+
+// The tool database opened the first time shows every value of the chosen
+// tool whole: no value is wider than its label, none taller.
+TEST_F(NewCamProjectRoad, TheToolDatabaseShowsItsValuesWholeOnItsFirstOpening) {
+  CChildFrameCam* cam = OpenProject();
+  ASSERT_NE(cam, nullptr);
+  std::vector<std::string> clipped;
+  bool shown = false;
+  WhenDialogShown(CDialToolDatabase::kDialogId, [&](QDialog& db) {
+    shown = true;
+    auto* tree = RoadControl<QTreeWidget>(db, CDialToolDatabase::kTree);
+    ASSERT_NE(tree, nullptr);
+    for (const char* name : {"Slot Drill 6 mm", "Slot Drill 3 mm"}) {
+      const QList<QTreeWidgetItem*> found = tree->findItems(name, Qt::MatchRecursive | Qt::MatchExactly);
+      ASSERT_FALSE(found.isEmpty()) << name;
+      tree->setCurrentItem(found.front());
+      QCoreApplication::processEvents();
+      for (int i = 0; i < 10; ++i) {
+        auto* value = RoadControl<QLabel>(db, CDialToolDatabase::kFirstPanelValue + i);
+        ASSERT_NE(value, nullptr);
+        if (value->text().isEmpty()) continue;
+        const QFontMetrics metrics(value->font());
+        const QRect needed = metrics.boundingRect(QRect(0, 0, value->contentsRect().width(), 100000),
+                                                  Qt::TextWordWrap | Qt::AlignLeft, value->text());
+        // A word longer than the label cannot wrap: it is cut.
+        int widest = 0;
+        for (const QString& word : value->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+          widest = std::max(widest, metrics.horizontalAdvance(word));
+        if (widest > value->contentsRect().width() || needed.height() > value->contentsRect().height())
+          clipped.push_back(std::string(name) + ": " + value->text().toStdString() + " in " +
+                            std::to_string(value->width()) + " x " + std::to_string(value->height()));
+      }
+    }
+    db.reject();
+  });
+  MenuCommand(*cam, platform::command_id::kCamToolDatabase)->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(clipped, std::vector<std::string>{});
+}

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "drawing/linear_tolerance.h"
 #include "drawing/region_build.h"
@@ -115,4 +118,49 @@ TEST(RegionBooleansTest, IntersectionGivesTheCommonPiecesOnly) {
   CQvxCurve& apart = RegionRect(cutters, 200, 200, 210, 210);
   ASSERT_TRUE(IntersectWithEntity(none, sources, apart));
   EXPECT_EQ(none.GetCount(), 0);
+}
+
+// The selected closed outlines nest as the kernel nests contours: a square
+// with a circle in it, a square in that circle (a region again), a separate
+// circle; a figure-eight and an open polyline are refused, unselected and
+// erased outlines left alone. Areas follow from the shapes.
+TEST(RegionBuildTest, SelectedOutlinesNestIntoRegionsWithHolesAndOpenOnesAreRefused) {
+  ScopedLinearTolerance tol(0.001);
+  CQvxCurves c;
+  const auto square = [&](double x0, double y0, double side) -> CQvxCurve& {
+    return AddPolyline(c, {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}, {x0, y0}});
+  };
+  square(0, 0, 100);
+  c.GetAt(c.AddNew())->MakeCircle(CPoint2D(50, 50), 30);
+  square(40, 40, 20);
+  c.GetAt(c.AddNew())->MakeCircle(CPoint2D(200, 50), 10);
+  AddPolyline(c, {{300, 0}, {320, 20}, {320, 0}, {300, 20}, {300, 0}});  // crosses itself
+  AddPolyline(c, {{0, 200}, {50, 200}, {50, 250}});                      // open
+  for (int i = 0; i < c.GetCount(); ++i) CQvxCurve::SelectEntity(*c.GetAt(i), true, 0);
+  square(500, 0, 10);  // not selected
+  CQvxCurve& erased = square(600, 0, 10);
+  CQvxCurve::SelectEntity(erased, true, 0);
+  erased.SetErasedMark(1);
+
+  CQvxCurves result;
+  const OutlineRegions made = RegionsFromSelectedOutlines(c, result);
+  EXPECT_EQ(made.refused, 2);
+  EXPECT_EQ(made.usedIds.size(), 4u);
+  ASSERT_EQ(made.made, 3);
+  ASSERT_EQ(result.GetCount(), 3);
+  const double pi = std::numbers::pi;
+  std::vector<std::pair<double, int>> shapes;  // area, loops
+  for (int i = 0; i < result.GetCount(); ++i) {
+    const CQvxCurve& r = *result.GetAt(i);
+    ASSERT_EQ(r.GetKind(), kKindRegion);
+    EXPECT_TRUE(r.IsValidRegion());
+    shapes.emplace_back(r.GetArea(), r.GetRegionLoopCount());
+  }
+  std::sort(shapes.begin(), shapes.end());
+  EXPECT_NEAR(shapes[0].first, pi * 100, 0.5);           // the separate circle
+  EXPECT_EQ(shapes[0].second, 0);
+  EXPECT_NEAR(shapes[1].first, 400, 1e-6);               // the square inside the circle
+  EXPECT_EQ(shapes[1].second, 0);
+  EXPECT_NEAR(shapes[2].first, 10000 - pi * 900, 0.5);  // the square less its hole
+  EXPECT_EQ(shapes[2].second, 1);
 }

@@ -49,7 +49,7 @@ const std::vector<MenuGroup>& Groups() {
         cid::kShowCursorTooltip,
         cid::kShowPrintArea,
         cid::kShowPrintTiling}},
-      {tid::kViewMenuGroupModify, {cid::kMove, cid::kCopy, cid::kRotate, cid::kScale, cid::kMirror, 0, cid::kProperties}},
+      {tid::kViewMenuGroupModify, {cid::kMove, cid::kCopy, cid::kRotate, cid::kScale, cid::kMirror, cid::kCreateRegion, 0, cid::kProperties}},
       {tid::kViewMenuGroupSnap,
        {cid::kGridSnap, cid::kPolarSnap, cid::kOrthoSnap, cid::kSmartPolarSnap, 0, cid::kObjectSnap, cid::kSnapEndPoint,
         cid::kSnapMidPoint, cid::kSnapVertex, cid::kSnapNode, cid::kSnapNearest, cid::kSnapNone}},
