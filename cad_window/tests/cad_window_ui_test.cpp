@@ -1512,7 +1512,16 @@ TEST_F(CadFileCommands, TheSelectedLookDrawsTheSameEntities) {
   QCoreApplication::processEvents();
   QWidget* viewport = frame->View()->viewport();
   const QImage unselected = viewport->grab().toImage();
-  frame->RunViewCommand(cid::kSelectAll, {});
+  // Edit > Select all, the menu row as the user picks it.
+  QAction* selectAll = nullptr;
+  for (QMenu* menu : frame->ViewMenus()) {
+    emit menu->aboutToShow();
+    for (QAction* a : menu->actions())
+      if (a->objectName() == QStringLiteral("id%1").arg(cid::kSelectAll)) selectAll = a;
+  }
+  ASSERT_NE(selectAll, nullptr);
+  ASSERT_TRUE(selectAll->isEnabled());
+  selectAll->trigger();
   QCoreApplication::processEvents();
   const QImage selected = viewport->grab().toImage();
   ASSERT_EQ(unselected.size(), selected.size());
