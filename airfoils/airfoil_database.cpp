@@ -615,25 +615,32 @@ bool TakePlainPoint(sqlite3_stmt* statement, int& side, float& x, float& y) {
   return true;
 }
 
+// A nose runs ahead of its leading-edge point by far less than this part of
+// the surface's length in x; a longer falling run is no nose.
+constexpr double kLongestNoseRun = 0.05;
+
 // Each surface comes back ordered by x from its leading edge, but for the
 // nose of a cambered section: its upper surface runs from the leading-edge
 // point forward, ahead of it, before it turns back, and ordering that run by
-// x would fold the nose. A stored run that falls in x from the first row to
-// the surface's leftmost point keeps its order.
+// x would fold the nose. A short stored run that falls in x from the first
+// row to the surface's leftmost point keeps its order.
 void OrderFromLeadingEdge(CPointArray& surface) {
   const int n = surface.GetSize();
   if (n < 2) return;
   std::vector<CPoint2D> points;
   points.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) points.push_back(surface[i]);
-  size_t leftmost = 0;
+  size_t leftmost = 0, rightmost = 0;
   for (size_t i = 1; i < points.size(); ++i) {
     if (points[i].x < points[leftmost].x) leftmost = i;
+    if (points[i].x > points[rightmost].x) rightmost = i;
   }
   size_t kept = leftmost + 1;
   for (size_t i = 1; i <= leftmost; ++i) {
     if (points[i].x > points[i - 1].x) kept = 0;
   }
+  const double length = points[rightmost].x - points[leftmost].x;
+  if (points[0].x - points[leftmost].x > kLongestNoseRun * length) kept = 0;
   auto byX = [](const CPoint2D& a, const CPoint2D& b) { return a.x < b.x; };
   std::stable_sort(points.begin() + static_cast<std::ptrdiff_t>(kept), points.end(), byX);
   surface.RemoveAll();
