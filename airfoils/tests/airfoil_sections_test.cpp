@@ -73,6 +73,16 @@ TEST(FourDigitSectionTest, BothLayoutsReadAsTheSectionItself) {
         }
       }
     }
+    // The ".cor" layout: the same points, the name after them.
+    const std::string cor = dir.Path() + "/section.cor";
+    ASSERT_TRUE(WriteCor(cor, s)) << Label(s);
+    for (bool normalise : {false, true}) {
+      CAirfoil a;
+      ASSERT_EQ(a.ReadCor(cor, normalise, false, false), 1) << Label(s) << " .cor";
+      EXPECT_EQ(a.Nome, s.name);
+      EXPECT_LT(LargestOffset(a.XYSup, s.Upper()), 1e-9) << Label(s) << " .cor upper, normalise " << normalise;
+      EXPECT_LT(LargestOffset(a.XYInf, s.Lower()), 1e-9) << Label(s) << " .cor lower, normalise " << normalise;
+    }
   }
   EXPECT_TRUE(ui.messages.empty());
 }
