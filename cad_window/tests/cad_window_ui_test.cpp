@@ -58,6 +58,7 @@
 #include "controls/buttons.h"
 #include "controls/toolbar.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/tests/drawing_test_support.h"
 #include "drawing/compressed_stream.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
@@ -72,6 +73,7 @@
 #include "drawing_view/user_scripts.h"
 #include "drawing_view/view_commands.h"
 #include "dxf/dxf_drawing.h"
+#include "geometry/kernel/geo_curve_eval.h"
 #include "imaging/image.h"
 #include "platform/byte_stream.h"
 #include "platform/command_ids.h"
@@ -1587,4 +1589,42 @@ TEST_F(CadFileCommands, TheSelectedLookDrawsTheSameEntities) {
       }
   EXPECT_GT(textInk, 200);
   EXPECT_EQ(keptInk, textInk);
+}
+
+// A spline of a drawing made before opens in the CAD window as the kernel's
+// interpolation through its defining points, drawn where that curve runs.
+TEST_F(CadFileCommands, ASplineOfAnOlderDrawingOpensAsTheKernelsCurve) {
+  CChildFrameCad* frame = Open(Golden("every_kind.kv1"));
+  ASSERT_NE(frame, nullptr);
+  frame->resize(1000, 800);
+  QCoreApplication::processEvents();
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  const CQvxCurve* spline = nullptr;
+  for (int i = 0; i < c.GetCount(); ++i)
+    if (c.GetAt(i) && c.GetAt(i)->GetKind() == drawing::kKindSpline) spline = c.GetAt(i);
+  ASSERT_NE(spline, nullptr);
+  EXPECT_TRUE(drawing::testing::IsKernelSplineOfItsPoints(*spline));
+  // Zoomed onto the spline, the view shows ink along the curve between its points.
+  frame->View()->View().ZoomExtents(spline->GetExtents());
+  frame->View()->View().RedrawDrawing(true);
+  QCoreApplication::processEvents();
+  const QImage shot = frame->View()->viewport()->grab().toImage();
+  const GeoCurve* curve = spline->GetCurve();
+  int probes = 0, inked = 0;
+  for (double f : {0.2, 0.35, 0.65, 0.8}) {
+    GeoParam at{};
+    const double t = curve->start.t + f * (curve->end.t - curve->start.t);
+    MakeGeoParam(t, 0, 0, &at);
+    GeoPoint p{};
+    ASSERT_TRUE(GetCurvePoint(curve, at, &p));
+    int x, y;
+    frame->View()->View().WorldToClient(p.x, p.y, x, y);
+    ++probes;
+    bool near = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        near = near || (shot.rect().contains(x + dx, y + dy) && (shot.pixel(x + dx, y + dy) & 0xFFFFFF) != 0xFFFFFF);
+    inked += near ? 1 : 0;
+  }
+  EXPECT_EQ(inked, probes);
 }
