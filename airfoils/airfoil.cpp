@@ -16,9 +16,6 @@ constexpr double kEndTolerance = 0.01;
 // A node this close to the leading edge (fraction of the contour's length) is
 // the leading edge; the engine finds it to about this precision.
 constexpr double kLeadingEdgeNodeTolerance = 1e-5;
-// A nose whose normal turns further from the chord than 60 degrees is no
-// thickness laid across a mean line: its curvature is taken as it is.
-constexpr double kLeastNoseCosine = 0.5;
 // Surfaces handed to the engine are thinned below this many points.
 constexpr int kEngineSurfacePoints = 125;
 // One surface in the chord frame, splined over its arc length.
@@ -233,47 +230,15 @@ double CAirfoil::RelativeTrailingEdgeGap() const {
 }
 
 double CAirfoil::LeadingEdgeRadius() const {
-  const int nu = XYSup.GetSize();
-  const int nl = XYInf.GetSize();
-  if (nu < 3 || nl < 3) return -1.0;
-  // The radius of curvature at the nose, from the whole contour splined over
-  // its arc length; a circle through points further back is too large.
-  CPointArray upper = XYSup, lower = XYInf;
-  if (nu + nl > CAirfoilGeometryEngine::kMaxSplinePoints) {
-    upper.Thin(kEngineSurfacePoints);
-    lower.Thin(kEngineSurfacePoints);
-  }
-  SurfaceSpline contour;
-  auto add = [&](const CPoint2D& p) {
-    if (!contour.x.empty() && p.x == contour.x.back() && p.y == contour.y.back()) return;
-    contour.x.push_back(p.x);
-    contour.y.push_back(p.y);
-  };
-  for (int i = upper.GetSize() - 1; i >= 0; --i) add(upper[i]);
-  const int nose = static_cast<int>(contour.x.size());  // 1-based index of the leading edge
-  for (int i = 0; i < lower.GetSize(); ++i) add(lower[i]);
-  if (!contour.Build() || nose < 2 || nose >= contour.n) return -1.0;
-  const double at = contour.s[nose - 1];
-  const double* xs = contour.x.data() - 1;
-  const double* ys = contour.y.data() - 1;
-  const double* ss = contour.s.data() - 1;
-  const double curvature =
-      SplineCurvature(at, xs, contour.xp.data() - 1, ys, contour.yp.data() - 1, ss, contour.n);
-  if (!(std::fabs(curvature) > 1e-12)) return -1.0;
-  // A section built by laying the thickness across a mean line has its nose
-  // circle centred on the mean line's tangent at the leading edge, which is
-  // the contour's normal there. Where that normal leaves at an angle phi to
-  // the chord, the contour's own curvature at the edge is 1 / (r cos phi).
-  const double tex = 0.5 * (contour.x.front() + contour.x.back()), tey = 0.5 * (contour.y.front() + contour.y.back());
-  const double lex = xs[nose], ley = ys[nose];
-  const double chord = std::hypot(tex - lex, tey - ley);
-  const double dx = SplineDeriv(at, xs, contour.xp.data() - 1, ss, contour.n);
-  const double dy = SplineDeriv(at, ys, contour.yp.data() - 1, ss, contour.n);
-  const double tangent = std::hypot(dx, dy);
-  double cosPhi = 1.0;
-  if (chord > 1e-9 && tangent > 0.0) cosPhi = std::fabs(-dy * (tex - lex) + dx * (tey - ley)) / (tangent * chord);
-  if (cosPhi < kLeastNoseCosine) cosPhi = 1.0;
-  return 1.0 / (std::fabs(curvature) * cosPhi);
+  if (XYSup.GetSize() < 3 || XYInf.GetSize() < 3) return -1.0;
+  // The curvature radius at the nose of the spline the engine fits, the
+  // figure the modification dialog shows; a circle through points further
+  // back, or the thickness form's radius, is off on a thin cambered section.
+  CAirfoil copy = *this;
+  auto engine = std::make_unique<CAirfoilGeometryEngine>();
+  copy.PrepareEngine(*engine);
+  const double radius = engine->Results().leRadius;
+  return radius > 0.0 ? 100.0 * radius : -1.0;
 }
 
 bool CAirfoil::IsTitleLine(std::string_view text) {

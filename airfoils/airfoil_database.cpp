@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -614,6 +615,38 @@ bool TakePlainPoint(sqlite3_stmt* statement, int& side, float& x, float& y) {
   return true;
 }
 
+// A nose runs ahead of its leading-edge point by far less than this part of
+// the surface's length in x; a longer falling run is no nose.
+constexpr double kLongestNoseRun = 0.05;
+
+// Each surface comes back ordered by x from its leading edge, but for the
+// nose of a cambered section: its upper surface runs from the leading-edge
+// point forward, ahead of it, before it turns back, and ordering that run by
+// x would fold the nose. A short stored run that falls in x from the first
+// row to the surface's leftmost point keeps its order.
+void OrderFromLeadingEdge(CPointArray& surface) {
+  const int n = surface.GetSize();
+  if (n < 2) return;
+  std::vector<CPoint2D> points;
+  points.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) points.push_back(surface[i]);
+  size_t leftmost = 0, rightmost = 0;
+  for (size_t i = 1; i < points.size(); ++i) {
+    if (points[i].x < points[leftmost].x) leftmost = i;
+    if (points[i].x > points[rightmost].x) rightmost = i;
+  }
+  size_t kept = leftmost + 1;
+  for (size_t i = 1; i <= leftmost; ++i) {
+    if (points[i].x > points[i - 1].x) kept = 0;
+  }
+  const double length = points[rightmost].x - points[leftmost].x;
+  if (points[0].x - points[leftmost].x > kLongestNoseRun * length) kept = 0;
+  auto byX = [](const CPoint2D& a, const CPoint2D& b) { return a.x < b.x; };
+  std::stable_sort(points.begin() + static_cast<std::ptrdiff_t>(kept), points.end(), byX);
+  surface.RemoveAll();
+  for (const CPoint2D& p : points) surface.Add(p);
+}
+
 }  // namespace
 
 bool CTableCoordinate::ReadPoints(int32_t id, CPointArray& upper, CPointArray& lower) {
@@ -622,7 +655,7 @@ bool CTableCoordinate::ReadPoints(int32_t id, CPointArray& upper, CPointArray& l
   if (!database_ || !database_->IsOpen()) return false;
   m_strFilter = "[Fk_Id_Profilo] = ?";
   m_filterParams = {int64_t{id}};
-  m_strSort = "[X], rowid";
+  m_strSort = "rowid";
   // Straight from the statement while every row is plain; a row the
   // recordset would convert or refuse sends the whole read its way.
   sqlite3_stmt* statement = database_->Prepare(SelectSql(), true);
@@ -638,12 +671,17 @@ bool CTableCoordinate::ReadPoints(int32_t id, CPointArray& upper, CPointArray& l
     }
   }
   sqlite3_reset(statement);
-  if (plain) return rc == SQLITE_DONE;
-  upper.RemoveAll();
-  lower.RemoveAll();
-  if (!RuvOpen()) return false;
-  for (; !IsEOF(); MoveNext()) (FlagSopraSotto != 0 ? lower : upper).AddPoint(X, Y);
-  Close();
+  if (!plain) {
+    upper.RemoveAll();
+    lower.RemoveAll();
+    if (!RuvOpen()) return false;
+    for (; !IsEOF(); MoveNext()) (FlagSopraSotto != 0 ? lower : upper).AddPoint(X, Y);
+    Close();
+  } else if (rc != SQLITE_DONE) {
+    return false;
+  }
+  OrderFromLeadingEdge(upper);
+  OrderFromLeadingEdge(lower);
   return true;
 }
 

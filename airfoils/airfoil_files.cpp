@@ -349,22 +349,16 @@ int CAirfoil::ReadCor(const std::string& path, bool normalise, bool interactive,
   while (k < lines.size() && !(lines[k].point && lines[k].text.find('.') != std::string_view::npos)) ++k;
   if (k >= lines.size()) return 0;  // no points and the name unchanged
 
-  double x = lines[k].x;
-  if (x > 0.01) {
-    const double scale = 100.0 / x;
-    double previous = 99999.0;
-    bool point = false;
-    for (; k < lines.size(); ++k) {
-      point = lines[k].point;
-      x = lines[k].x;
-      if (!point || !(x < previous)) break;
-      XYSup.InsertPoint(0, scale * x, scale * lines[k].y);
-      previous = x;
-    }
-    if (point && k < lines.size()) {
-      if (x != previous && !XYSup.IsEmpty()) XYInf.Add(XYSup[0]);
-      for (; k < lines.size() && lines[k].point; ++k) XYInf.AddPoint(scale * lines[k].x, scale * lines[k].y);
-    }
+  if (lines[k].x > 0.01) {
+    // The points run on while each line gives two numbers; split and scaled
+    // as the ".dat" reader does, so that a cambered nose and an open
+    // trailing edge read as written.
+    std::vector<CPoint2D> points;
+    for (; k < lines.size() && lines[k].point; ++k) points.emplace_back(lines[k].x, lines[k].y);
+    const size_t le = LeadingEdgeIndex(points);
+    const double scale = 100.0 / TrailingEdgeX(points.front(), points.back());
+    for (size_t i = le + 1; i-- > 0;) XYSup.AddPoint(scale * points[i].x, scale * points[i].y);
+    for (size_t i = le; i < points.size(); ++i) XYInf.AddPoint(scale * points[i].x, scale * points[i].y);
   }
   std::string name;
   for (; k < lines.size(); ++k) {

@@ -107,10 +107,11 @@ std::string& Piece(TextPieces& pieces, TextPiece piece) { return pieces[static_c
 
 double RoundToIncrement(double value, double increment) {
   if (!(increment >= kSmallestIncrement)) return value;
-  // Rounded by magnitude so that -v gives -(v rounded); all in double, so
-  // that no quotient can overflow an integer.
-  const double steps = std::trunc(std::fabs(value) / increment + kRoundingBias);
-  return std::copysign(increment * steps, value);
+  // The bias is added before truncating toward zero, below zero too; all
+  // in double, so that no quotient can overflow an integer. Adding 0 turns
+  // a negative zero into zero, which shows no sign.
+  const double steps = std::trunc(value / increment + kRoundingBias);
+  return increment * steps + 0.0;
 }
 
 void ApplyDecimalSeparator(char separator, std::string& text) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "drawing/cam_data.h"
 #include "drawing/polyline_pieces.h"
@@ -34,55 +36,26 @@ GeoCurvePtr PointCurve(const GeoPoint& p) {
   return curve;
 }
 
-// C1 cubic through the points (Hermite pieces); closed adds the closing piece
-// with wrapped tangents; given tangents fix the end directions. Null for fewer
-// than two points.
-GeoCurvePtr NewSplineThroughPoints(const std::vector<GeoPoint>& pts, bool closed, const GeoPoint* t0,
-                                   const GeoPoint* t1) {
-  const int m = static_cast<int>(pts.size());
-  if (m < 2) return nullptr;
-  const int pieces = closed ? m : m - 1;
-  std::vector<GeoPoint> tan(static_cast<size_t>(m));
-  for (int i = 0; i < m; ++i) {
-    const GeoPoint& prev = (i > 0) ? pts[i - 1] : (closed ? pts[m - 1] : pts[0]);
-    const GeoPoint& next = (i < m - 1) ? pts[i + 1] : (closed ? pts[0] : pts[m - 1]);
-    const double f = (!closed && (i == 0 || i == m - 1)) ? 1.0 : 0.5;
-    tan[i] = {(next.x - prev.x) * f, (next.y - prev.y) * f};
+// The kernel's cubic interpolation through the points: open with its own end
+// derivatives, closed (periodic, C2 where it closes), or open with the two end
+// derivatives given. Null when the kernel cannot build it.
+GeoCurvePtr NewSplineThroughPoints(std::vector<GeoPoint> pts, bool closed, const GeoPoint* t0, const GeoPoint* t1) {
+  if (pts.size() < 2) return nullptr;
+  if (!closed) {
+    const int count = static_cast<int>(pts.size());
+    if (t0 && t1) return NewInterpolatingSplineEx(pts.data(), count, 0, t0, 1, t1, 1);
+    return NewInterpolatingSpline(pts.data(), count);
   }
-  if (!closed && t0) tan[0] = *t0;
-  if (!closed && t1) tan[m - 1] = *t1;
-  const int n = 3 * pieces + 1;
-  GeoSplinePtr s = NewSplineGeom(n, 4);
-  if (!s) return nullptr;
-  auto setPole = [&](int i, double x, double y) {
-    s->poles[3 * i] = x;
-    s->poles[3 * i + 1] = y;
-    s->poles[3 * i + 2] = 1.0;
-  };
-  for (int k = 0; k < pieces; ++k) {
-    const GeoPoint& a = pts[k];
-    const GeoPoint& b = pts[(k + 1) % m];
-    const GeoPoint& ta = tan[k];
-    const GeoPoint& tb = tan[(k + 1) % m];
-    setPole(3 * k, a.x, a.y);
-    setPole(3 * k + 1, a.x + ta.x / 3, a.y + ta.y / 3);
-    setPole(3 * k + 2, b.x - tb.x / 3, b.y - tb.y / 3);
+  // The closed curve returns to its first point by itself: a last point on
+  // the first would make a closing chord of no length.
+  const double tol = CurrentLinearTolerance();
+  if (pts.size() > 2 && std::hypot(pts.back().x - pts.front().x, pts.back().y - pts.front().y) < tol) pts.pop_back();
+  // Two points close as the way there and back.
+  if (pts.size() == 2) {
+    pts.push_back(pts.front());
+    return NewInterpolatingSpline(pts.data(), 3);
   }
-  setPole(n - 1, pts[closed ? 0 : m - 1].x, pts[closed ? 0 : m - 1].y);
-  // Knots: clamped ends, triple interior knots (C1 joints).
-  int j = 0;
-  for (int i = 0; i < 4; ++i) s->knots[j++] = 0.0;
-  for (int k = 1; k < pieces; ++k)
-    for (int i = 0; i < 3; ++i) s->knots[j++] = k;
-  for (int i = 0; i < 4; ++i) s->knots[j++] = pieces;
-  GeoCurvePtr curve = NewCurveRecord();
-  if (!curve) return nullptr;
-  curve->kind = GeoKindSpline;
-  curve->geom = s.release();
-  MakeGeoParam(0.0, 0, 0, &curve->start);
-  MakeGeoParam(pieces, std::max(0, pieces - 1), 0, &curve->end);
-  UpdateCurveBounds(curve.get());
-  return curve;
+  return NewSplineThroughPointsClosed(pts.data(), static_cast<int>(pts.size()), 0);
 }
 
 }  // namespace
@@ -450,9 +423,9 @@ bool CQvxCurve::BuildSpline(const CPointArray* points, int mode, const CPoint2D*
     data->endTx = t1->x;
     data->endTy = t1->y;
     const GeoPoint a = G(*t0), b = G(*t1);
-    curve_ = NewSplineThroughPoints(pts, false, &a, &b);
+    curve_ = NewSplineThroughPoints(std::move(pts), false, &a, &b);
   } else {
-    curve_ = NewSplineThroughPoints(pts, mode == 1, nullptr, nullptr);
+    curve_ = NewSplineThroughPoints(std::move(pts), mode == 1, nullptr, nullptr);
   }
   kind_ = kKindSpline;
   GeometryChanged();

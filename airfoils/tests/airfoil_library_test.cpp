@@ -124,6 +124,31 @@ TEST_F(AirfoilLibraryTest, QuotesAndSqlInNamesAreJustText) {
   EXPECT_EQ(Count("SELECT count(*) FROM [Amperla]"), 2);
 }
 
+// A cambered nose that runs ahead of its leading-edge point comes back as
+// stored; a surface stored from its trailing edge comes back ordered by x.
+TEST_F(AirfoilLibraryTest, PointsComeBackFromTheLeadingEdgeWithTheNoseAsStored) {
+  CAirfoil nose = FourDigitAirfoil(0.06, 0.4, 0.09, 160, "Nose");
+  ASSERT_LT(nose.XYSup[2].x, nose.XYSup[0].x) << "the fixture's upper surface runs ahead of its leading edge";
+  CAirfoil reversed = FourDigitAirfoil(0.02, 0.4, 0.12, 21, "Reversed");
+  CPointArray backwards;
+  for (int i = reversed.XYSup.GetSize() - 1; i >= 0; --i) backwards.Add(reversed.XYSup[i]);
+  const CPointArray forwards = reversed.XYSup;
+  reversed.XYSup = backwards;
+  ASSERT_TRUE(nose.SaveToLibrary(&db));
+  ASSERT_TRUE(reversed.SaveToLibrary(&db));
+  CAirfoil a, b;
+  ASSERT_TRUE(a.LoadFromLibrary("Nose", false, &db));
+  ASSERT_TRUE(b.LoadFromLibrary("Reversed", false, &db));
+  ASSERT_EQ(a.XYSup.GetSize(), nose.XYSup.GetSize());
+  for (int i = 0; i < a.XYSup.GetSize(); ++i) {
+    EXPECT_EQ(a.XYSup[i].x, static_cast<double>(static_cast<float>(nose.XYSup[i].x))) << i;
+    EXPECT_EQ(a.XYSup[i].y, static_cast<double>(static_cast<float>(nose.XYSup[i].y))) << i;
+  }
+  ASSERT_EQ(b.XYSup.GetSize(), forwards.GetSize());
+  for (int i = 0; i < b.XYSup.GetSize(); ++i)
+    EXPECT_EQ(b.XYSup[i].x, static_cast<double>(static_cast<float>(forwards[i].x))) << i;
+}
+
 TEST_F(AirfoilLibraryTest, InsertStoresPointsAtSinglePrecisionSortedByX) {
   CAirfoil a = FourDigitAirfoil(0.02, 0.4, 0.12, 21, "Points");
   a.Note = std::string(300, 'n');

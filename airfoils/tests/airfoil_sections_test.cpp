@@ -7,6 +7,8 @@
 #include <string>
 
 #include "airfoils/airfoil.h"
+#include "airfoils/airfoil_database.h"
+#include "airfoils/airfoil_library_import.h"
 #include "airfoils/tests/four_digit_files.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -71,8 +73,45 @@ TEST(FourDigitSectionTest, BothLayoutsReadAsTheSectionItself) {
         }
       }
     }
+    // The ".cor" layout: the same points, the name after them.
+    const std::string cor = dir.Path() + "/section.cor";
+    ASSERT_TRUE(WriteCor(cor, s)) << Label(s);
+    for (bool normalise : {false, true}) {
+      CAirfoil a;
+      ASSERT_EQ(a.ReadCor(cor, normalise, false, false), 1) << Label(s) << " .cor";
+      EXPECT_EQ(a.Nome, s.name);
+      EXPECT_LT(LargestOffset(a.XYSup, s.Upper()), 1e-9) << Label(s) << " .cor upper, normalise " << normalise;
+      EXPECT_LT(LargestOffset(a.XYInf, s.Lower()), 1e-9) << Label(s) << " .cor lower, normalise " << normalise;
+    }
   }
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// The road of the selection dialog: a file imported into the library and
+// chosen from it comes back as written (at the library's single precision),
+// the nose of a cambered section that runs ahead of its leading-edge point
+// and an open trailing edge included.
+TEST(FourDigitSectionTest, ImportedIntoTheLibraryAndChosenComesBackAsWritten) {
+  TempDir dir;
+  RecordingUserInteraction ui;
+  ASSERT_TRUE(CAirfoilDatabase::CreateLibraryFile(dir.File("library.db")));
+  ASSERT_TRUE(OpenLibraryDatabase(dir.File("library.db")));
+  constexpr double kSinglePrecision = 2e-7;  // of the chord, for coordinates in percent
+  for (const FourDigitSection& s : kSections) {
+    const std::string selig = dir.Path() + "/selig.dat", lednicer = dir.Path() + "/lednicer.dat";
+    ASSERT_TRUE(WriteSelig(selig, s) && WriteLednicer(lednicer, s)) << Label(s);
+    for (const std::string& path : {selig, lednicer}) {
+      const LibraryImportReport r = ImportIntoLibrary(AirfoilFileKind::Dat, {path}, true);
+      ASSERT_EQ(r.added.size(), 1u) << Label(s) << " " << path;
+      CAirfoil chosen;
+      ASSERT_TRUE(chosen.LoadFromLibrary(r.added.front(), false, LibraryDatabase())) << r.added.front();
+      EXPECT_TRUE(chosen.IsNormalised()) << Label(s) << " " << path;
+      chosen.Normalise();  // as the dialog hands it on
+      EXPECT_LT(LargestOffset(chosen.XYSup, s.Upper()), kSinglePrecision) << Label(s) << " " << path << " upper";
+      EXPECT_LT(LargestOffset(chosen.XYInf, s.Lower()), kSinglePrecision) << Label(s) << " " << path << " lower";
+    }
+  }
+  CloseLibraryDatabase();
 }
 
 // The import of the selection dialog checks the ends of what it read.
@@ -256,11 +295,19 @@ TEST(FourDigitSectionTest, FiguresOfReadAndRepanelledSectionsAreTheClosedForms) 
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// The radius the preview shows is the section's own curvature radius at its
+// leading edge, as the modification dialog measures it; on a thin cambered
+// section that is not the radius of the thickness form.
 TEST(FourDigitSectionTest, LeadingEdgeRadiusIsTheNoseCurvature) {
   for (const FourDigitSection& s : kSections) {
     const CAirfoil a = SectionAirfoil(s);
     const double r = a.LeadingEdgeRadius() / 100.0;
-    EXPECT_NEAR(r / s.NoseRadius(), 1.0, 0.03) << Label(s) << ": " << r << " against " << s.NoseRadius();
+    const double rTrue = s.NoseCurvatureRadius();
+    EXPECT_NEAR(r / rTrue, 1.0, 0.03) << Label(s) << ": " << r << " against " << rTrue;
+    CAirfoil measured = a;
+    double t, tPos, c, cPos, rShape, gap;
+    measured.MeasureShape(t, tPos, c, cPos, rShape, gap);
+    EXPECT_NEAR(r, rShape, 1e-12) << Label(s) << ": the preview and the modification dialog agree";
   }
 }
 

@@ -134,6 +134,15 @@ inline bool WriteLednicer(const std::string& path, const FourDigitSection& s) {
   return std::fclose(f) == 0;
 }
 
+// The points in the order of WriteSelig, then the name on a line of its own.
+inline bool WriteCor(const std::string& path, const FourDigitSection& s) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  for (const ContourPoint& p : s.Contour()) WritePoint(f, p);
+  std::fprintf(f, "%s\n", s.name);
+  return std::fclose(f) == 0;
+}
+
 // Distance from p to the polyline through the points.
 inline double DistanceToPolyline(const std::vector<ContourPoint>& line, double px, double py) {
   double best = 1e300;

@@ -58,6 +58,7 @@
 #include "controls/buttons.h"
 #include "controls/toolbar.h"
 #include "drawing/cad_drawing.h"
+#include "drawing/tests/drawing_test_support.h"
 #include "drawing/compressed_stream.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
@@ -72,6 +73,7 @@
 #include "drawing_view/user_scripts.h"
 #include "drawing_view/view_commands.h"
 #include "dxf/dxf_drawing.h"
+#include "geometry/kernel/geo_curve_eval.h"
 #include "imaging/image.h"
 #include "platform/byte_stream.h"
 #include "platform/command_ids.h"
@@ -1498,4 +1500,131 @@ TEST_F(CadFileCommands, TheLayoutSheetOfADrawingWhosePrinterIsNotHereOffersThePd
   size_t aboutP = 0;
   for (size_t i = before; i < ui.messages.size(); ++i) aboutP += ui.Texts()[i].find("'P'") != std::string::npos;
   EXPECT_EQ(aboutP, 1u) << "the missing printer is told about once";
+}
+
+// Select all over the golden drawing: every entity drawn unselected is drawn
+// selected at the same place (a dotted pen, a checker over the glyphs), and
+// nothing new shows but the selection hatch of the boxes.
+TEST_F(CadFileCommands, TheSelectedLookDrawsTheSameEntities) {
+  CChildFrameCad* frame = Open(Golden("every_kind.kv1"));
+  ASSERT_NE(frame, nullptr);
+  frame->resize(1000, 800);
+  QCoreApplication::processEvents();
+  frame->RunViewCommand(cid::kZoomExtents, {});
+  QCoreApplication::processEvents();
+  QWidget* viewport = frame->View()->viewport();
+  const QImage unselected = viewport->grab().toImage();
+  // Edit > Select all, the menu row as the user picks it.
+  QAction* selectAll = nullptr;
+  for (QMenu* menu : frame->ViewMenus()) {
+    emit menu->aboutToShow();
+    for (QAction* a : menu->actions())
+      if (a->objectName() == QStringLiteral("id%1").arg(cid::kSelectAll)) selectAll = a;
+  }
+  ASSERT_NE(selectAll, nullptr);
+  ASSERT_TRUE(selectAll->isEnabled());
+  selectAll->trigger();
+  QCoreApplication::processEvents();
+  const QImage selected = viewport->grab().toImage();
+  ASSERT_EQ(unselected.size(), selected.size());
+
+  const int w = selected.width(), h = selected.height();
+  const auto inked = [](const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; };
+  // Dotted pens and the glyph checker leave every other pixel: ink within
+  // this many pixels is the same ink.
+  constexpr int kReach = 3;
+  const auto inkNear = [&](const QImage& image, int x, int y) {
+    for (int dy = -kReach; dy <= kReach; ++dy)
+      for (int dx = -kReach; dx <= kReach; ++dx)
+        if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h && inked(image, x + dx, y + dy)) return true;
+    return false;
+  };
+  // The boxes' selection mark covers their rectangle; the block reference's
+  // attribute text is drawn only selected until it gets an outline of its own.
+  std::vector<QRect> marked;
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  CViewCad& view = frame->View()->View();
+  int selectedTexts = 0;
+  for (int i = 0; i < c.GetCount(); ++i) {
+    const CQvxCurve* e = c.GetAt(i);
+    if (!e || e->IsErased()) continue;
+    selectedTexts += e->GetKind() == drawing::kKindText && e->IsSelected() ? 1 : 0;
+    if (e->GetKind() != drawing::kKindRichText && e->GetKind() != drawing::kKindRaster &&
+        e->GetKind() != drawing::kKindBlockRef)
+      continue;
+    const CRectD x = e->GetExtents();
+    int l, t, r, b;
+    view.WorldToClient(x.left, x.top, l, t);
+    view.WorldToClient(x.right, x.bottom, r, b);
+    const int grow = e->GetKind() == drawing::kKindBlockRef ? 100 : kReach;
+    marked.push_back(QRect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r), std::max(t, b)))
+                         .adjusted(-grow, -grow, grow, grow));
+  }
+  EXPECT_EQ(selectedTexts, 1);
+  int lost = 0, added = 0;
+  QPoint firstLost(-1, -1), firstAdded(-1, -1);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (inked(unselected, x, y) && !inkNear(selected, x, y) && lost++ == 0) firstLost = QPoint(x, y);
+      if (inked(selected, x, y) && !inkNear(unselected, x, y) &&
+          std::none_of(marked.begin(), marked.end(), [&](const QRect& m) { return m.contains(x, y); }) &&
+          added++ == 0)
+        firstAdded = QPoint(x, y);
+    }
+  }
+  EXPECT_EQ(lost, 0) << "ink gone when selected, first at " << firstLost.x() << "," << firstLost.y();
+  EXPECT_EQ(added, 0) << "ink only when selected, first at " << firstAdded.x() << "," << firstAdded.y();
+  // The text at the drawing's origin, "Wing rib 13", keeps its glyphs.
+  int textInk = 0, keptInk = 0;
+  const QPoint origin = [&] {
+    int ox, oy;
+    view.WorldToClient(0, 0, ox, oy);
+    return QPoint(ox, oy);
+  }();
+  for (int y = std::max(0, origin.y() - 60); y < std::min(h, origin.y() + 30); ++y)
+    for (int x = 0; x < std::min(w, origin.x() + 100); ++x)
+      if (inked(unselected, x, y)) {
+        ++textInk;
+        keptInk += inkNear(selected, x, y) ? 1 : 0;
+      }
+  EXPECT_GT(textInk, 200);
+  EXPECT_EQ(keptInk, textInk);
+}
+
+// A spline of a drawing made before opens in the CAD window as the kernel's
+// interpolation through its defining points, drawn where that curve runs.
+TEST_F(CadFileCommands, ASplineOfAnOlderDrawingOpensAsTheKernelsCurve) {
+  CChildFrameCad* frame = Open(Golden("every_kind.kv1"));
+  ASSERT_NE(frame, nullptr);
+  frame->resize(1000, 800);
+  QCoreApplication::processEvents();
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  const CQvxCurve* spline = nullptr;
+  for (int i = 0; i < c.GetCount(); ++i)
+    if (c.GetAt(i) && c.GetAt(i)->GetKind() == drawing::kKindSpline) spline = c.GetAt(i);
+  ASSERT_NE(spline, nullptr);
+  EXPECT_TRUE(drawing::testing::IsKernelSplineOfItsPoints(*spline));
+  // Zoomed onto the spline, the view shows ink along the curve between its points.
+  frame->View()->View().ZoomExtents(spline->GetExtents());
+  frame->View()->View().RedrawDrawing(true);
+  QCoreApplication::processEvents();
+  const QImage shot = frame->View()->viewport()->grab().toImage();
+  const GeoCurve* curve = spline->GetCurve();
+  int probes = 0, inked = 0;
+  for (double f : {0.2, 0.35, 0.65, 0.8}) {
+    GeoParam at{};
+    const double t = curve->start.t + f * (curve->end.t - curve->start.t);
+    MakeGeoParam(t, 0, 0, &at);
+    GeoPoint p{};
+    ASSERT_TRUE(GetCurvePoint(curve, at, &p));
+    int x, y;
+    frame->View()->View().WorldToClient(p.x, p.y, x, y);
+    ++probes;
+    bool near = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        near = near || (shot.rect().contains(x + dx, y + dy) && (shot.pixel(x + dx, y + dy) & 0xFFFFFF) != 0xFFFFFF);
+    inked += near ? 1 : 0;
+  }
+  EXPECT_EQ(inked, probes);
 }

@@ -21,18 +21,23 @@ const std::string kPm(display::kPlusMinusSign);
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
-TEST(RoundToIncrementTest, NearestMultipleWithTiesTowardZeroInBothSigns) {
+// The bias below one half is added before truncating toward zero, also
+// below zero: a negative value moves up by up to one increment.
+TEST(RoundToIncrementTest, BiasThenTruncationTowardZeroInBothSigns) {
   struct Case {
     double value, increment, expected;
   };
   const Case cases[] = {
-      {2.74, 0.5, 2.5},   {2.75, 0.5, 2.5},   {2.76, 0.5, 3.0},   {-2.74, 0.5, -2.5}, {-2.75, 0.5, -2.5},
-      {-2.76, 0.5, -3.0}, {0.0, 0.5, 0.0},    {3.3, 0.0, 3.3},    {3.3, 1e-8, 3.3},   {7.0, 2.0, 6.0},
+      {2.74, 0.5, 2.5},   {2.75, 0.5, 2.5},   {2.76, 0.5, 3.0},   {-2.74, 0.5, -2.0}, {-2.75, 0.5, -2.5},
+      {-2.76, 0.5, -2.5}, {-2.5, 0.5, -2.0},  {-3.1, 0.5, -2.5},  {0.0, 0.5, 0.0},    {3.3, 0.0, 3.3},
+      {3.3, 1e-8, 3.3},   {7.0, 2.0, 6.0},    {-7.0, 2.0, -6.0},
       // Quotients far beyond 32 bits.
-      {1e12 + 0.3, 0.5, 1e12 + 0.5}, {-3e10, 0.25, -3e10}, {5e15, 1.0, 5e15},
+      {1e12 + 0.3, 0.5, 1e12 + 0.5}, {-3e10, 0.25, -3e10 + 0.25}, {5e15, 1.0, 5e15},
   };
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(RoundToIncrement(c.value, c.increment), c.expected) << c.value << " at " << c.increment;
+  // Rounded up to zero, a value shows no sign.
+  EXPECT_FALSE(std::signbit(RoundToIncrement(-0.4, 0.5)));
 }
 
 TEST(FormatLinearNumberTest, EveryUnitFormat) {
@@ -141,6 +146,21 @@ TEST_F(DimensionTextTest, ToleranceMethodsOfLengths) {
     EXPECT_EQ(pieces[1], c.upper) << static_cast<int>(c.method);
     EXPECT_EQ(pieces[2], c.lower) << static_cast<int>(c.method);
   }
+}
+
+// A lower limit below zero goes through the same rounding as every figure.
+TEST_F(DimensionTextTest, ALowerLimitBelowZeroIsRoundedByTheSameRule) {
+  style.tolerancePrecision = 2;
+  style.toleranceMethod = ToleranceMethod::Limits;
+  style.rounding = 0.5;
+  style.upperDeviation = 0.5;
+  style.lowerDeviation = 3.24;
+  FormatLinearText(style, "", 0.5, pieces);  // limits 1.0 and -2.74
+  EXPECT_EQ(pieces[1], "1.00");
+  EXPECT_EQ(pieces[2], "-2.00");
+  style.lowerDeviation = 0.9;  // -0.4 rounds to zero
+  FormatLinearText(style, "", 0.5, pieces);
+  EXPECT_EQ(pieces[2], "0.00");
 }
 
 TEST_F(DimensionTextTest, PrefixesSuffixScaleAndRounding) {

@@ -539,8 +539,11 @@ void QtPainter::FillTextPathChecker(int left, int top, int right, int bottom, Co
   painter_.setBackground(ToQColor(background_));
   painter_.setPen(Qt::NoPen);
   painter_.setBrush(QBrush(ToQColor(colour), Qt::Dense4Pattern));
-  painter_.drawRect(QRect(QPoint(std::min(left, right), std::min(top, bottom)),
-                          QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1)));
+  // The glyphs are the clip: the rectangle also takes in every glyph, so a
+  // text whose stored outline lies elsewhere keeps all of them.
+  const QRect given(QPoint(std::min(left, right), std::min(top, bottom)),
+                    QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
+  painter_.drawRect(given.united(path_.boundingRect().toAlignedRect()));
   painter_.restore();
 }
 

@@ -16,6 +16,7 @@
 #include "drawing/memory_file.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/shape_symbol.h"
+#include "geometry/kernel/geo_curve_build.h"
 #include "platform/atomic_file.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -354,6 +355,34 @@ inline void FillDrawing(CCadDrawing& d) {
 }
 
 // A file's whole contents; empty when it cannot be read.
+// The spline entity's curve is the kernel's interpolation through its
+// defining points: open, closed, or with its two end derivatives.
+inline ::testing::AssertionResult IsKernelSplineOfItsPoints(const CQvxCurve& e) {
+  const CSplineData* data = e.GetSplineData();
+  const GeoCurve* curve = e.GetCurve();
+  if (!data || !curve || curve->kind != GeoKindSpline) return ::testing::AssertionFailure() << "no spline curve";
+  std::vector<GeoPoint> pts;
+  for (int i = 0; i < data->points.GetSize(); ++i) pts.push_back({data->points[i].x, data->points[i].y});
+  const int m = static_cast<int>(pts.size());
+  const GeoPoint t0{data->startTx, data->startTy}, t1{data->endTx, data->endTy};
+  GeoCurvePtr kernel = data->endTangents ? NewInterpolatingSplineEx(pts.data(), m, 0, &t0, 1, &t1, 1)
+                       : data->closed    ? NewSplineThroughPointsClosed(pts.data(), m, 0)
+                                         : NewInterpolatingSpline(pts.data(), m);
+  if (!kernel) return ::testing::AssertionFailure() << "the kernel builds no curve";
+  const GeoSpline* a = CurveSpline(curve);
+  const GeoSpline* b = CurveSpline(kernel.get());
+  if (a->n != b->n || a->order != b->order)
+    return ::testing::AssertionFailure() << a->n << " poles of order " << a->order << " against " << b->n << " of order "
+                                         << b->order;
+  for (int i = 0; i < a->n + a->order; ++i)
+    if (a->knots[i] != b->knots[i]) return ::testing::AssertionFailure() << "knot " << i;
+  for (int i = 0; i < 3 * a->n; ++i)
+    if (a->poles[i] != b->poles[i]) return ::testing::AssertionFailure() << "pole value " << i;
+  if (curve->start.t != kernel->start.t || curve->end.t != kernel->end.t)
+    return ::testing::AssertionFailure() << "parameter range";
+  return ::testing::AssertionSuccess();
+}
+
 inline std::vector<uint8_t> FileBytes(const std::string& path) {
   std::vector<uint8_t> bytes;
   platform::ReadWholeFile(path, bytes);

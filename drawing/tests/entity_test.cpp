@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "drawing/polyline_pieces.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/tests/drawing_test_support.h"
+#include "geometry/kernel/geo_curve_eval.h"
 
 namespace {
 
@@ -153,6 +155,57 @@ TEST(EntityTest, SplinesNeedTwoDistinctPoints) {
   ASSERT_TRUE(e.GetEndPoint(0, start) && e.GetEndPoint(1, end));
   EXPECT_EQ(end.x, 10.0);
   EXPECT_EQ(end.y, 10.0);
+}
+
+// The three spline forms are the kernel's cubic interpolation: through every
+// defining point, twice continuously differentiable between them, closed
+// ones also where they close.
+TEST(EntityTest, SplineFormsAreTheKernelsInterpolationThroughTheirPoints) {
+  ScopedLinearTolerance tolerance(0.01);
+  const CPointArray wave = Points({{0, 0}, {10, 6}, {20, -3}, {35, 4}, {50, 0}});
+  struct Case {
+    const char* form;
+    std::function<bool(CQvxCurve&)> make;
+  } cases[] = {
+      {"through the points", [&](CQvxCurve& e) { return e.MakeSplineFromPoints(wave); }},
+      {"closed", [&](CQvxCurve& e) { return e.MakeClosedSpline(wave); }},
+      {"with end tangents", [&](CQvxCurve& e) { return e.MakeSpline(wave, CPoint2D(8, 8), CPoint2D(10, -6)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    CQvxCurve e;
+    ASSERT_TRUE(c.make(e));
+    EXPECT_TRUE(IsKernelSplineOfItsPoints(e));
+    const GeoCurve* curve = e.GetCurve();
+    // Each defining point at its knot, and the second derivative the same
+    // either side of it.
+    const GeoSpline* s = CurveSpline(curve);
+    for (int j = 0; j < wave.GetSize(); ++j) {
+      GeoParam at{};
+      MakeGeoParam(s->knots[j + 3], j + 3, 0, &at);
+      GeoPoint p{};
+      ASSERT_TRUE(GetCurvePoint(curve, at, &p));
+      EXPECT_NEAR(p.x, wave[j].x, 1e-9) << j;
+      EXPECT_NEAR(p.y, wave[j].y, 1e-9) << j;
+      if (j == 0 || j == wave.GetSize() - 1) continue;
+      double left[6], right[6];
+      GeoParam before{}, after{};
+      MakeGeoParam(s->knots[j + 3] - 1e-7, j + 2, 0, &before);
+      MakeGeoParam(s->knots[j + 3] + 1e-7, j + 3, 0, &after);
+      ASSERT_TRUE(GetCurveDerivatives(curve, before, 2, left) && GetCurveDerivatives(curve, after, 2, right));
+      EXPECT_NEAR(left[4], right[4], 1e-4) << "second derivative in x at point " << j;
+      EXPECT_NEAR(left[5], right[5], 1e-4) << "second derivative in y at point " << j;
+    }
+  }
+  // A closed spline whose last point lies on its first closes there once,
+  // and two points close as the way there and back.
+  CQvxCurve loop;
+  ASSERT_TRUE(loop.MakeClosedSpline(Points({{0, 0}, {10, 0}, {10, 10}, {0, 0}})));
+  EXPECT_TRUE(loop.IsClosed());
+  EXPECT_EQ(loop.GetSplineData()->points.GetSize(), 4) << "the defining points stay as given";
+  CQvxCurve twoPoints;
+  ASSERT_TRUE(twoPoints.MakeClosedSpline(Points({{0, 0}, {10, 0}})));
+  EXPECT_TRUE(twoPoints.IsClosed());
 }
 
 TEST(EntityTest, EllipticalArcParametersAreNormalised) {

@@ -120,4 +120,21 @@ TEST_F(GoldenDrawingTest, ReadingAndWritingAGoldenFileKeepsItsBytes) {
   EXPECT_TRUE(ui_.messages.empty());
 }
 
+// A spline drawn before the entity took the kernel's curve keeps its defining
+// points in the file and reopens as the kernel's curve through them.
+TEST_F(GoldenDrawingTest, ASplineOfAnOlderDrawingReopensAsTheKernelsCurveThroughItsPoints) {
+  CCadDrawing d;
+  ASSERT_EQ(d.Open(kGoldenDir + "/every_kind.kv1", true, false), 1);
+  int splines = 0;
+  for (int i = 0; i < d.GetCollection()->GetCount(); ++i) {
+    const CQvxCurve& e = *d.GetCollection()->GetAt(i);
+    if (e.GetKind() != kKindSpline) continue;
+    ++splines;
+    ASSERT_EQ(e.GetSplineData()->points.GetSize(), 3);
+    EXPECT_EQ(e.GetSplineData()->endTangents, 1);
+    EXPECT_TRUE(IsKernelSplineOfItsPoints(e));
+  }
+  EXPECT_EQ(splines, 1);
+}
+
 }  // namespace

@@ -218,7 +218,8 @@ TEST(TessellationTest, EverydayShapesKeepTheirPointCounts) {
     size_t points;
   };
   const Case cases[] = {
-      {"spline", [](CQvxCurve& e) { e.MakeSplineFromPoints(Points({{0, 0}, {5, 5}, {10, 0}, {20, 8}})); }, 45},
+      // The spline forms are the kernel's interpolation (C2), no longer C1 pieces.
+      {"spline", [](CQvxCurve& e) { e.MakeSplineFromPoints(Points({{0, 0}, {5, 5}, {10, 0}, {20, 8}})); }, 47},
       {"spline with tangents",
        [](CQvxCurve& e) { e.MakeSpline(Points({{0, 0}, {50, 50}, {100, 0}}), CPoint2D(1, 0), CPoint2D(0, -1)); },
        108},

@@ -728,23 +728,27 @@ TEST_F(WingPanelsTest, CurvedPlanEdgesKeepTheirShapeThroughPlanformEdits) {
   // A shorter tip chord shears the edge about the root: the bow stays.
   ASSERT_EQ(Panels().SetTipChord(0, 150, ChordEditMode::LeadingEdge), 1);
   EXPECT_EQ(p->CurvaLE.GetKind(), drawing::kKindSpline);
+  // The edge is the spline through its moved defining points; its knots follow
+  // their chord lengths, which a shear or a stretch changes: between the
+  // points the bow keeps its shape to this many millimetres.
+  constexpr double kRebuiltBow = 0.05;
   const std::vector<double> xs = {75.0, 150.0, 225.0};
   for (size_t i = 0; i < xs.size(); ++i)
-    EXPECT_NEAR(EdgeY(p->CurvaLE, xs[i]), before[i] - 30 * xs[i] / 300, 1e-6) << "at " << xs[i];
+    EXPECT_NEAR(EdgeY(p->CurvaLE, xs[i]), before[i] - 30 * xs[i] / 300, kRebuiltBow) << "at " << xs[i];
   EXPECT_NEAR(EdgeY(p->CurvaLE, 300), 150, 1e-6);
-  EXPECT_NEAR(p->PlanAreaMM2, bowedArea - 30 * 300 / 2.0, 1.0);
+  EXPECT_NEAR(p->PlanAreaMM2, bowedArea - 30 * 300 / 2.0, 300 * kRebuiltBow);
 
   // A longer panel stretches it along the span.
   ASSERT_EQ(Panels().SetPanelLength(0, 600, LengthEditMode::MoveFollowing), 1);
   EXPECT_EQ(p->CurvaLE.GetKind(), drawing::kKindSpline);
-  EXPECT_NEAR(EdgeY(p->CurvaLE, 300), before[1] - 15, 1e-6);
+  EXPECT_NEAR(EdgeY(p->CurvaLE, 300), before[1] - 15, kRebuiltBow);
   EXPECT_NEAR(EdgeY(p->CurvaLE, 600), 150, 1e-6);
 
   // A deeper root chord moves the root end only.
   ASSERT_EQ(project->SetRootChord(220), 1);
   EXPECT_EQ(p->CurvaLE.GetKind(), drawing::kKindSpline);
   EXPECT_NEAR(EdgeY(p->CurvaLE, 0), 220, 1e-6);
-  EXPECT_NEAR(EdgeY(p->CurvaLE, 300), before[1] - 15 + 10, 1e-6);
+  EXPECT_NEAR(EdgeY(p->CurvaLE, 300), before[1] - 15 + 10, kRebuiltBow);
   EXPECT_NEAR(EdgeY(p->CurvaLE, 600), 150, 1e-6);
 }
 

@@ -25,6 +25,7 @@
 #include "airfoils/airfoil_database.h"
 #include "controls/testing/clipped_texts.h"
 #include "airfoils/tests/airfoil_test_support.h"
+#include "airfoils/tests/four_digit_files.h"
 #include "airfoils/ui/airfoil_filter_dialog.h"
 #include "airfoils/ui/airfoil_preview_dialog.h"
 #include "airfoils/ui/airfoil_selection_dialog.h"
@@ -448,6 +449,27 @@ TEST_F(AirfoilDialogsTest, PreviewDialogShowsFiguresOnce) {
   EXPECT_TRUE(Find<QLabel>(&missing, 1245)->text().isEmpty());
   EXPECT_TRUE(Find<QLineEdit>(&missing, 1002)->text().isEmpty());
   EXPECT_EQ(InkOf(Find<AirfoilPreviewFrame>(&missing, 1010)), 0);
+}
+
+// The preview shows the section's curvature radius at its leading edge, also
+// for a thin cambered section, as stored in the library and loaded back.
+TEST_F(AirfoilDialogsTest, PreviewShowsTheNoseCurvatureRadius) {
+  const FourDigitSection sections[] = {{"N0012", 0.00, 0.4, 0.12, true}, {"N2412", 0.02, 0.4, 0.12, true},
+                                       {"N4415", 0.04, 0.4, 0.15, false}, {"N6409", 0.06, 0.4, 0.09, true},
+                                       {"N6409 open", 0.06, 0.4, 0.09, false}};
+  for (const FourDigitSection& s : sections) {
+    CAirfoil a;
+    a.Nome = s.name;
+    for (const ContourPoint& p : s.Upper()) a.XYSup.AddPoint(100.0 * p.x, 100.0 * p.y);
+    for (const ContourPoint& p : s.Lower()) a.XYInf.AddPoint(100.0 * p.x, 100.0 * p.y);
+    ASSERT_TRUE(a.SaveToLibrary(&db)) << s.name;
+    CDialAirfoilPreview preview(s.name, &db);
+    const std::string shown = FromQ(Find<QLabel>(&preview, 1247)->text());
+    double percent = 0.0;
+    ASSERT_EQ(std::sscanf(shown.c_str(), "Leading edge radius %lf%%", &percent), 1) << shown;
+    const double rTrue = s.NoseCurvatureRadius();
+    EXPECT_NEAR(percent / 100.0 / rTrue, 1.0, 0.03) << s.name << ": " << shown << " against " << 100.0 * rTrue;
+  }
 }
 
 }  // namespace
