@@ -182,15 +182,22 @@ void CFoamCuttingWizardPlacementPage::FillEdits() {
   edits_[1]->SetValue(*p.dRight);
   edits_[2]->SetValue(*p.ox);
   edits_[3]->SetValue(*p.oy);
+  for (int i = 0; i < 4; ++i) filled_[i] = edits_[i]->text();
   reactions_ = keep;
 }
 
 void CFoamCuttingWizardPlacementPage::ReadEdits() {
   const auto p = foam_wizard::PlacementOf(Project(), job_);
-  *p.dLeft = edits_[0]->GetValue();
-  *p.dRight = edits_[1]->GetValue();
-  *p.ox = edits_[2]->GetValue();
-  *p.oy = edits_[3]->GetValue();
+  double* fields[4] = {p.dLeft, p.dRight, p.ox, p.oy};
+  bool typed[4];
+  for (int i = 0; i < 4; ++i) {
+    typed[i] = edits_[i]->text() != filled_[i];
+    if (typed[i]) *fields[i] = edits_[i]->GetValue();
+  }
+  // The carriages stand L apart whatever the edits show: the gap typed last
+  // (or the left one) stays and the other takes the rest.
+  const bool left = typed[0] || !typed[1];
+  foam_wizard::TypeGap(p, left, left ? *p.dLeft : *p.dRight);
   if (job_ == 0) {
     CSettingsFile file;
     file.WriteDouble("FoamSettings", "OXMM", *p.ox);
@@ -219,7 +226,11 @@ void CFoamCuttingWizardPlacementPage::OnGapEdited(bool left) {
   if (std::abs(typed - before) > 1e-7) {
     foam_wizard::TypeGap(p, left, typed);
     edits_[left ? 1 : 0]->SetValue(left ? *p.dRight : *p.dLeft);
-    if (std::abs((left ? *p.dLeft : *p.dRight) - typed) > 1e-7) edits_[left ? 0 : 1]->SetValue(left ? *p.dLeft : *p.dRight);
+    filled_[left ? 1 : 0] = edits_[left ? 1 : 0]->text();
+    if (std::abs((left ? *p.dLeft : *p.dRight) - typed) > 1e-7) {
+      edits_[left ? 0 : 1]->SetValue(left ? *p.dLeft : *p.dRight);
+      filled_[left ? 0 : 1] = edits_[left ? 0 : 1]->text();
+    }
   }
   reactions_ = 1;
 }

@@ -574,6 +574,46 @@ TEST_F(WizardUi, Pages3To5OrderTheBlocksAndPlaceTheJobs) {
   EXPECT_EQ(sheet->NavigationDirection, -1);
 }
 
+// Gaps the edits show rounded to two decimals: the carriages still stand L
+// apart, after "Center" and after a gap typed to three decimals, and a job
+// within the runs passes the limit test and goes on without a question.
+TEST_F(WizardUi, Page4KeepsTheMachinesCarriageDistanceWhateverTheEditsShow) {
+  Build({300.0});
+  Open();
+  AddAllAndGoTo(2);
+  Type(Page(2), 1839, "327.77");
+  Click(Page(2), 1846);
+  CProjectFoamValues& f = project->FoamValues;
+  ASSERT_EQ(f.FoamSizeXMM, 327.77);
+  f.DistanzaCarrelliMM = 600.0;
+  f.MaxXCarrelloMM = 2000.0;
+  f.MaxYCarrelloMM = 1000.0;
+  env.ui.answers.push_back(Answer::No);
+  sheet->PressNext();
+  ASSERT_EQ(sheet->GetActiveIndex(), 3);
+  QWidget* p4 = Page(3);
+  Click(p4, 1244);
+  const auto testedOk = [&] {
+    env.ui.messages.clear();
+    Click(p4, 1221);
+    return env.ui.Texts() == std::vector<std::string>{platform::LoadText(tid::kLimitTestOK)};
+  };
+  for (const char* left : {"", "136.115", "80.004"}) {
+    SCOPED_TRACE(left[0] ? std::string("left gap typed ") + left : std::string("centred"));
+    if (left[0])
+      Type(p4, 1660, left);
+    else
+      Click(p4, 1911);
+    EXPECT_TRUE(testedOk()) << ::testing::PrintToString(env.ui.Texts());
+    EXPECT_NEAR(f.DLeftMM + f.FoamSizeXMM + f.DRightMM, 600.0, 1e-9);
+    if (left[0]) EXPECT_EQ(f.DLeftMM, std::stod(left));
+  }
+  env.ui.messages.clear();
+  sheet->PressNext();
+  EXPECT_EQ(sheet->GetActiveIndex(), 4) << ::testing::PrintToString(env.ui.Texts());
+  EXPECT_TRUE(env.ui.messages.empty()) << ::testing::PrintToString(env.ui.Texts());
+}
+
 // A stand-in for a controller program: it writes its arguments, one a line,
 // after their count.
 std::string FakeController(const WingTestEnv& env, const std::string& argsFile) {
