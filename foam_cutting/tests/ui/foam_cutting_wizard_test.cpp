@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -772,14 +773,46 @@ TEST_F(WizardUi, Page2RefusesSpeedsAndKerfTheJobCannotUse) {
   Click(p2, 1807);
   for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i)
     EXPECT_EQ(project->BlocchiToCut.GetAt(i)->KerfMM[0], 1.0) << "block " << i;
-  // A cutting speed no wire reaches is refused; 0 stands, taken as the least speed.
+  // A cutting speed no wire reaches is refused, and so is one below the
+  // least speed the job keeps: the field shows its old value again.
   env.ui.messages.clear();
   EXPECT_EQ(typeAndLeave(1809, QStringLiteral("150")), "3");
   EXPECT_EQ(env.ui.Texts(), std::vector<std::string>{
-                                "150.00 cannot be used here: the allowed values are from 0.00 to 100.00."});
-  EXPECT_EQ(typeAndLeave(1809, QStringLiteral("0")), "0");
+                                "150.00 cannot be used here: the allowed values are from 0.01 to 100.00."});
+  for (int id : {1809, 1811, 1813}) {
+    SCOPED_TRACE(id);
+    const std::string before = FromQ(Find<QLineEdit>(p2, id)->text());
+    env.ui.messages.clear();
+    EXPECT_EQ(typeAndLeave(id, QStringLiteral("0")), before);
+    EXPECT_EQ(env.ui.Texts(), std::vector<std::string>{
+                                  "0.00 cannot be used here: the allowed values are from 0.01 to 100.00."});
+  }
+  env.ui.messages.clear();
+  EXPECT_EQ(typeAndLeave(1809, QStringLiteral("0.01")), "0.01");
+  EXPECT_TRUE(env.ui.messages.empty());
   Click(p2, 1829);
   EXPECT_EQ(project->BlocchiToCut.GetAt(0)->Speed1MM_Sec, 0.01);
+
+  // The job's own shaping speeds, in its dialog on page 3.
+  sheet->PressNext();
+  ASSERT_EQ(sheet->GetActiveIndex(), 2);
+  std::vector<std::string> refusals;
+  bool shown = false;
+  OnModal<CDialCuttingStrategyJob>([&](CDialCuttingStrategyJob* d) {
+    shown = true;
+    d->windowHandle()->requestActivate();
+    QTest::qWaitFor([d] { return QApplication::activeWindow() == d; });
+    for (int id : {1876, 1877}) {
+      env.ui.messages.clear();
+      const QString before = Find<QLineEdit>(d, id)->text();
+      EXPECT_EQ(field_range_road::TypeAndLeave(*Find<QLineEdit>(d, id), *Find<QWidget>(d, 1875), "0"), before) << id;
+      for (const auto& t : env.ui.Texts()) refusals.push_back(t);
+    }
+    d->reject();
+  });
+  Click(Page(2), 1824);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(refusals, std::vector<std::string>(2, "0.00 cannot be used here: the allowed values are from 0.01 to 100.00."));
 }
 
 // Every numeric field of the pages with a range, typed and left as a user does.
