@@ -141,7 +141,7 @@ std::string FormatLimitTestReport(const std::vector<std::string>& problems) {
 // ---- the job ------------------------------------------------------------------------
 
 FoamJobRef FoamJobOf(CProgetto& project) {
-  return {project.FoamJob, project.BlocchiToCut, project.PathLabels, project.FoamValues};
+  return {project.FoamJob, project.BlocchiToCut, project.PathLabels, project.FoamValues, project.GetName()};
 }
 
 CBlocco* BlockInCuttingOrder(const FoamJobRef& job, int i) {

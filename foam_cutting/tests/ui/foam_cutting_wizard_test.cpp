@@ -930,6 +930,36 @@ TEST_F(WizardUi, Page6KeepsTheFolderOfEachKindOfFileForTheNextRun) {
   platform::SetProfile(nullptr);
 }
 
+// Each machine file proposes the project's and the job's names, first in the
+// documents folder, then in the folder of the last machine file; a job saved
+// before proposes the file chosen for it.
+TEST_F(WizardUi, Page6ProposesTheProjectAndJobNamesInTheLastFolderUsed) {
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(env.dir.File("proposals.ini")));
+  Build({300.0});
+  project->SetName("Glider");
+  Open();
+  AddAllAndGoTo(5);
+  QWidget* p6 = Page(5);
+  const std::string docs = env.dir.File("docs"), out = env.dir.File("machine files");
+  platform::paths::EnsureFolder(out);
+  const auto proposed = [&](int button, std::optional<std::string> choice) {
+    if (button == 1246) OnModal<GCodeFormatDialog>([](GCodeFormatDialog* d) { d->accept(); });
+    env.ui.saveChoices = {choice};
+    env.ui.fileRequests.clear();
+    Click(p6, button);
+    return env.ui.fileRequests.size() == 1 ? env.ui.fileRequests[0].fileName : std::string("no single request");
+  };
+  EXPECT_EQ(proposed(1246, out + "/first.nc"), docs + "/Glider_MainBlocks.nc");
+  Click(p6, 1913);
+  EXPECT_EQ(proposed(1246, std::nullopt), out + "/Glider_SidesShaping.nc");
+  EXPECT_EQ(proposed(1253, std::nullopt), out + "/Glider_SidesShaping_Left.dat");
+  Click(p6, 1912);
+  EXPECT_EQ(proposed(1246, std::nullopt), out + "/first.nc");
+  EXPECT_EQ(proposed(1918, std::nullopt), out + "/Glider_MainBlocks.nc");
+  sheet.reset();
+  platform::SetProfile(nullptr);
+}
+
 // The road as a user takes it: a saved wing project with a spar and holes,
 // the wizard from its entry, every page with its defaults and a centred
 // placement, the machine files, and the saved job opened again.
