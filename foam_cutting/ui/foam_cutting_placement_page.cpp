@@ -379,6 +379,19 @@ void CFoamCuttingWizardPlacementPage::BuildPreview(bool fit) {
       if (show_[2]->isChecked()) foam_wizard_ui::AddPath(d, sp.carriage[0], 1);
       if (show_[1]->isChecked()) foam_wizard_ui::AddPath(d, sp.face[1], 1);
       if (show_[3]->isChecked()) foam_wizard_ui::AddPath(d, sp.carriage[1], 1);
+      // Every block as it lies in the turned foam, seen along the wire: its
+      // two faces by their place along the foam's length and their height,
+      // and the lines that join their lowest, highest and frontmost points.
+      for (const auto& b : project.BlocchiToCut.items) {
+        CPointArray faces[2];
+        for (int s = 0; s < 2; ++s) {
+          const CPathPointArray& path = b->PlacedXYZPath[static_cast<size_t>(s)];
+          for (int k = 0; k < path.GetSize(); ++k)
+            if (path[k].kind == path_flag::kSurface) faces[s].AddPoint(path[k].x + *p.ox, path[k].z + *p.oy);
+          foam_wizard_ui::AddPath(d, faces[s], 1);
+        }
+        foam_wizard_ui::AddJoiningLines(d, faces[0], faces[1], 1, 0, true);
+      }
     }
   }
   ShowDrawing(&d, fit);

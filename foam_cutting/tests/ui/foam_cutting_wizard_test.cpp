@@ -32,6 +32,7 @@
 #include "controls/tests/field_range_road.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
+#include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "foam_blocks/foam_block.h"
 #include "foam_blocks/gcode_strategy.h"
 #include "project/tests/job_fixture.h"
@@ -613,6 +614,66 @@ TEST_F(WizardUi, Page4KeepsTheMachinesCarriageDistanceWhateverTheEditsShow) {
   sheet->PressNext();
   EXPECT_EQ(sheet->GetActiveIndex(), 4) << ::testing::PrintToString(env.ui.Texts());
   EXPECT_TRUE(env.ui.messages.empty()) << ::testing::PrintToString(env.ui.Texts());
+}
+
+// Page 5's side view: besides the sides job's own paths (all four boxes off
+// here), every block as it lies in the foam, moved by the job's offsets and
+// seen along the wire: its two faces and three lines joining their lowest,
+// highest and frontmost points, drawn in colour 1 where the viewer shows them.
+TEST_F(WizardUi, Page5SideViewShowsEveryBlockInTheFoam) {
+  Build({300.0, 300.0});
+  Open();
+  AddAllAndGoTo(4);
+  auto* p5 = static_cast<CFoamWizardPage*>(Page(4));
+  Click(p5, 1227);
+  for (int id = 1240; id <= 1243; ++id)
+    if (Find<QCheckBox>(p5, id)->isChecked()) Click(p5, id);
+  const CProjectFoamValues& f = project->FoamValues;
+  std::vector<CPointArray> faces;
+  int joins = 0;
+  const CQvxCurves& own = *p5->OwnDrawing().GetCollection();
+  for (int i = 0; i < own.GetCount(); ++i) {
+    CPointArray points;
+    if (own.GetAt(i)->GetColor() != 1 || !own.GetAt(i)->GetVertexPoints(points)) continue;
+    if (points.GetSize() > 2)
+      faces.push_back(points);
+    else
+      ++joins;
+  }
+  const int blocks = project->BlocchiToCut.GetSize();
+  ASSERT_EQ(blocks, 2);
+  ASSERT_EQ(faces.size(), 2u * blocks);
+  EXPECT_EQ(joins, 3 * blocks);
+  for (int b = 0; b < blocks; ++b)
+    for (int s = 0; s < 2; ++s) {
+      SCOPED_TRACE(::testing::Message() << "block " << b << " side " << s);
+      const CPathPointArray& placed = project->BlocchiToCut.GetAt(b)->PlacedXYZPath[s];
+      const CPointArray& seen = faces[static_cast<size_t>(2 * b + s)];
+      // Point for point, but for those the polyline drops as repeats (the
+      // wire waiting at a point, or one within the drawing tolerance of it).
+      int k = 0, strays = 0;
+      for (int j = 0; j < placed.GetSize(); ++j) {
+        if (placed[j].kind != path_flag::kSurface) continue;
+        const CPoint2D q(placed[j].x + f.SideShaping_OXMM, placed[j].z + f.SideShaping_OYMM);
+        if (k < seen.GetSize() && std::hypot(seen[k].x - q.x, seen[k].y - q.y) < 1e-9)
+          ++k;
+        else if (k == 0 || std::hypot(seen[k - 1].x - q.x, seen[k - 1].y - q.y) > 1e-3)
+          ++strays;
+      }
+      EXPECT_EQ(k, seen.GetSize());
+      EXPECT_EQ(strays, 0);
+    }
+  // The viewer paints them: red pixels, where without them nothing is red.
+  QApplication::processEvents();
+  const QImage shown = p5->Viewer()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(shown.isNull());
+  int red = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QColor c = shown.pixelColor(x, y);
+      red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+    }
+  EXPECT_GT(red, 50);
 }
 
 // A stand-in for a controller program: it writes its arguments, one a line,
