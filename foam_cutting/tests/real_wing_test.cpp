@@ -447,8 +447,9 @@ struct DesignedFace {
 };
 
 TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart) {
-  // The ways the slots reach the skin: as each cut chooses, from above, and
-  // made on the way along the upper or the lower surface (a slot through the
+  // Every way the spars' and the aileron's slots reach the skin in a block
+  // cut in one piece: as each cut chooses, from above, from below, and made
+  // on the way along the upper or the lower surface (a slot through the
   // whole section then opens onto the surface it is made from).
   struct Way {
     const char* name;
@@ -457,6 +458,7 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
   const Way ways[] = {
       {"as each cut chooses", 0},
       {"from above", static_cast<int32_t>(InOutMode::UpperBefore)},
+      {"from below", static_cast<int32_t>(InOutMode::LowerBefore)},
       {"with the upper surface", static_cast<int32_t>(InOutMode::WithUpperSurface)},
       {"with the lower surface", static_cast<int32_t>(InOutMode::WithLowerSurface)},
   };
@@ -478,7 +480,10 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
         SCOPED_TRACE(b.FormatLabel(i) + (s == 0 ? " root face" : " tip face"));
         DesignedFace face(b, s);
         const double r = b.KerfMM[s] / 2.0;
-        const CPointArray& path = b.XYPathKerf[s];
+        // In the part's own frame: a cut from below lets the block down by a
+        // kerf and the machine path follows it; the path before that shift is
+        // the wire against the part as designed.
+        const CPointArray& path = b.XYPath[s];
         ASSERT_GT(path.GetSize(), 1);
         // The wire's centre sampled along the path. Where it goes through the
         // part to reach an internal cut, and a kerf either side of where it
