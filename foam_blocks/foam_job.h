@@ -72,4 +72,5 @@ struct FoamJobRef {
   CBlocchi& blocks;
   CPathLabels& labels;
   CProjectFoamValues& values;
+  std::string projectName;  // the wing project's, for the files proposed
 };

@@ -320,9 +320,18 @@ std::vector<std::pair<double, double>> Crossings(const CPointArray& lineList, co
     }
   }
   std::sort(out.begin(), out.end());
-  // A crossing at a shared vertex is found on both segments.
+  // A crossing at a shared vertex is found on both segments; an outline that
+  // runs there and back along a line (a slot's) is crossed twice at one place,
+  // once each way.
+  const double ring = outlineCount - 1.0;
+  const auto sameVertex = [ring](double a, double b) {
+    const double d = std::abs(a - b);
+    return d < 1e-9 || std::abs(d - ring) < 1e-9;
+  };
   out.erase(std::unique(out.begin(), out.end(),
-                        [](const auto& p, const auto& q) { return std::abs(p.first - q.first) < 1e-9; }),
+                        [&](const auto& p, const auto& q) {
+                          return std::abs(p.first - q.first) < 1e-9 && sameVertex(p.second, q.second);
+                        }),
             out.end());
   return out;
 }

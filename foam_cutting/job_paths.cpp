@@ -24,8 +24,6 @@ namespace {
 
 constexpr int kMinShapingPoints = 7;
 constexpr double kLimitTolerance = 1e-7;
-// Carriage distances closer than this (mm) are the same machine.
-constexpr double kCarriageDistanceTolerance = 1e-6;
 
 using PathPair = std::array<CPathPointArray, 2>;
 
@@ -143,7 +141,7 @@ std::string FormatLimitTestReport(const std::vector<std::string>& problems) {
 // ---- the job ------------------------------------------------------------------------
 
 FoamJobRef FoamJobOf(CProgetto& project) {
-  return {project.FoamJob, project.BlocchiToCut, project.PathLabels, project.FoamValues};
+  return {project.FoamJob, project.BlocchiToCut, project.PathLabels, project.FoamValues, project.GetName()};
 }
 
 CBlocco* BlockInCuttingOrder(const FoamJobRef& job, int i) {
@@ -428,15 +426,6 @@ bool TestMainJobLimits(const FoamJobRef& job, std::vector<std::string>& problems
   const auto& e = job.job.MainJobExtent;
   CheckCarriageLimits(e[0], job.values.MaxXCarrelloMM, job.values.MaxYCarrelloMM, tid::kLeftCarriage, problems);
   CheckCarriageLimits(e[1], job.values.MaxXCarrelloMM, job.values.MaxYCarrelloMM, tid::kRightCarriage, problems);
-  // The paths were projected onto planes the two gaps beyond the foam's
-  // faces: on a machine whose carriages stand elsewhere the wire cuts
-  // another shape, however well the runs fit.
-  const CProjectFoamValues& f = job.values;
-  const double computed = f.FoamSizeXMM + f.DLeftMM + f.DRightMM;
-  if (std::abs(computed - f.DistanzaCarrelliMM) > kCarriageDistanceTolerance) {
-    const std::string first = platform::FormatText(tid::kCarriageDistanceDiffers, platform::text::StrFormat("%g", computed));
-    problems.push_back(platform::FormatText(first, platform::text::StrFormat("%g", f.DistanzaCarrelliMM)));
-  }
   return problems.empty();
 }
 

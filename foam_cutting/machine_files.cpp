@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/drawing_context.h"
+#include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "dxf/dxf_export.h"
 #include "foam_blocks/foam_block.h"
@@ -75,16 +76,17 @@ bool EqualCounts(const std::array<CPointArray, 2>& pair) { return pair[0].GetSiz
 // The path the user chose last for each command, for the program run.
 // The path chosen last in this run, per form and side; the first of a run
 // starts in the folder chosen last for that form, in an earlier run too.
-std::string& RememberedPath(const std::string& key, const std::string& initial) {
-  static std::map<std::string, std::string> paths;
-  auto it = paths.find(key);
-  if (it == paths.end()) it = paths.emplace(key, platform::InLastFolder(key, initial)).first;
-  return it->second;
+// The kind under which the folder of any machine file is kept.
+constexpr const char* kMachineFileKind = "machine";
+
+// The files chosen in this run, by kind, project and job.
+std::map<std::string, std::string>& ChosenFiles() {
+  static std::map<std::string, std::string> chosen;
+  return chosen;
 }
 
-void RememberChoice(const std::string& key, std::string& remembered, const std::string& chosen) {
-  remembered = chosen;
-  platform::RememberFolderOf(key, chosen);
+std::string ChosenKey(const FoamJobRef& foamJob, int job, const std::string& kind) {
+  return kind + '\n' + foamJob.projectName + '\n' + std::to_string(job);
 }
 
 std::optional<std::string> AskSavePath(const std::string& remembered, const std::string& description,
@@ -99,6 +101,27 @@ std::optional<std::string> AskSavePath(const std::string& remembered, const std:
 const char* SideName(int side) { return side == 0 ? "Left" : "Right"; }
 
 }  // namespace
+
+std::string ProposedMachineFile(const FoamJobRef& foamJob, int job, const std::string& kind, const std::string& suffix,
+                                const std::string& extension) {
+  const auto it = ChosenFiles().find(ChosenKey(foamJob, job, kind));
+  if (it != ChosenFiles().end()) return it->second;
+  std::string folder = platform::LastFolderFor(kind);
+  if (folder.empty()) folder = platform::LastFolderFor(kMachineFileKind);
+  if (folder.empty() && !foamJob.job.FoamCuttingProjectPath.empty())
+    folder = platform::paths::Parent(foamJob.job.FoamCuttingProjectPath);
+  if (folder.empty()) folder = CCadDrawing::GetDocumentsFolder();
+  const std::string jobName = platform::LoadText(job == 0 ? tid::kMainJobFileName : tid::kSidesJobFileName);
+  std::string name = foamJob.projectName.empty() ? jobName : foamJob.projectName + "_" + jobName;
+  name += suffix + extension;
+  return folder.empty() ? name : platform::paths::Join(folder, name);
+}
+
+void RememberMachineFile(const FoamJobRef& foamJob, int job, const std::string& kind, const std::string& chosen) {
+  ChosenFiles()[ChosenKey(foamJob, job, kind)] = chosen;
+  platform::RememberFolderOf(kind, chosen);
+  platform::RememberFolderOf(kMachineFileKind, chosen);
+}
 
 // ---- GMFC script -------------------------------------------------------------------
 
@@ -277,13 +300,12 @@ bool SaveGCodeFile(const FoamJobRef& foamJob, int job, int variant, const GCodeF
   if (foamJob.blocks.GetSize() == 0) return false;
   CDialGCode4Assi format;
   if (edit && !edit(format)) return false;
-  std::string& remembered = RememberedPath("nc", "Untitled.nc");
   platform::FileRequest request;
-  request.fileName = remembered;
+  request.fileName = ProposedMachineFile(foamJob, job, "nc", "", ".nc");
   request.filters = {{platform::LoadText(tid::kFoamGCodeFileKind), {"*.nc"}}, {platform::LoadText(tid::kFcwAllFiles), {"*.*"}}};
   const auto path = platform::UI().ChooseFileToSave(request);
   if (!path) return false;
-  RememberChoice("nc", remembered, *path);
+  RememberMachineFile(foamJob, job, "nc", *path);
   return WriteGCodeFile(foamJob, job, variant, *path, format);
 }
 
@@ -295,11 +317,10 @@ bool SaveGmfcCutFile(const FoamJobRef& foamJob, int job, const GmfcCutEditor& ed
   dialog.CutSpeed2 = first.Speed2MM_Sec;
   dialog.FastSpeed = first.SpeedFastMM_Sec;
   if (edit && !edit(dialog)) return false;
-  std::string& remembered = RememberedPath("cut", "Untitled.cut");
-  const auto path = AskSavePath(remembered, platform::LoadText(tid::kFoamGmfcFileKind), {"*.cut"}, ".cut");
+  const auto path = AskSavePath(ProposedMachineFile(foamJob, job, "cut", "", ".cut"), platform::LoadText(tid::kFoamGmfcFileKind), {"*.cut"}, ".cut");
   if (!path) return false;
   platform::WaitCursor wait;
-  RememberChoice("cut", remembered, *path);
+  RememberMachineFile(foamJob, job, "cut", *path);
   CPointArray left, right;
   if (!CollectJobPath(foamJob, left, 0, job, false) || !CollectJobPath(foamJob, right, 1, job, false)) return false;
   double total = 0.0;
@@ -312,13 +333,12 @@ bool SaveGmfcCutFile(const FoamJobRef& foamJob, int job, const GmfcCutEditor& ed
 bool SaveDatFile(const FoamJobRef& foamJob, int side, int job) {
   if (foamJob.blocks.GetSize() == 0) return false;
   const std::string key = StrFormat("dat%i", side);
-  std::string& remembered = RememberedPath(key, StrFormat("Untitled_%s.dat", SideName(side)));
-  const auto path = AskSavePath(remembered, platform::LoadText(tid::kFoamDatFileKind), {"*.dat"}, ".dat");
+  const auto path = AskSavePath(ProposedMachineFile(foamJob, job, key, StrFormat("_%s", SideName(side)), ".dat"), platform::LoadText(tid::kFoamDatFileKind), {"*.dat"}, ".dat");
   if (!path) return false;
   platform::WaitCursor wait;
   CPointArray points;
   if (!CollectJobPath(foamJob, points, side, job, true)) return false;
-  RememberChoice(key, remembered, *path);
+  RememberMachineFile(foamJob, job, key, *path);
   if (!SaveText(*path, FormatPointFile(platform::paths::Stem(*path), points))) return false;
   WarnIfJobExceedsMachine(foamJob, job);
   return true;
@@ -327,16 +347,15 @@ bool SaveDatFile(const FoamJobRef& foamJob, int side, int job) {
 bool SaveHpglFile(const FoamJobRef& foamJob, int side, int job) {
   if (foamJob.blocks.GetSize() == 0) return false;
   const std::string key = StrFormat("hgl%i", side);
-  std::string& remembered = RememberedPath(key, StrFormat("Untitled_%s.hgl", SideName(side)));
   platform::FileRequest request;
-  request.fileName = remembered;
+  request.fileName = ProposedMachineFile(foamJob, job, key, StrFormat("_%s", SideName(side)), ".hgl");
   request.filters = {{platform::LoadText(tid::kFoamHpglFileKind), {"*.hgl"}}, {platform::LoadText(tid::kFoamPltFileKind), {"*.plt"}}};
   const auto path = platform::UI().ChooseFileToSave(request);
   if (!path) return false;
   platform::WaitCursor wait;
   CPointArray points;
   if (!CollectJobPath(foamJob, points, side, job, false)) return false;
-  RememberChoice(key, remembered, *path);
+  RememberMachineFile(foamJob, job, key, *path);
   if (!SaveText(*path, FormatHpglFile(points))) return false;
   WarnIfJobExceedsMachine(foamJob, job);
   return true;
@@ -345,10 +364,9 @@ bool SaveHpglFile(const FoamJobRef& foamJob, int side, int job) {
 bool SaveDxfFile(const FoamJobRef& foamJob, DxfPathMode mode, int side, int job) {
   if (foamJob.blocks.GetSize() == 0) return false;
   const std::string key = StrFormat("dxf%i", side);
-  std::string& remembered = RememberedPath(key, StrFormat("Untitled_%s.dxf", SideName(side)));
-  const auto path = AskSavePath(remembered, platform::LoadText(tid::kFoamDxfFileKind), {"*.dxf"}, ".dxf");
+  const auto path = AskSavePath(ProposedMachineFile(foamJob, job, key, StrFormat("_%s", SideName(side)), ".dxf"), platform::LoadText(tid::kFoamDxfFileKind), {"*.dxf"}, ".dxf");
   if (!path) return false;
-  RememberChoice(key, remembered, *path);
+  RememberMachineFile(foamJob, job, key, *path);
   platform::WaitCursor wait;
   CPointArray points;
   if (!CollectJobPath(foamJob, points, side, job, true)) return false;

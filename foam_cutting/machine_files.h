@@ -54,6 +54,14 @@ void WarnIfJobExceedsMachine(const FoamJobRef& foamJob, int job);
 // The commands of the last wizard page. An editor shows its dialog on the
 // object and says whether it was confirmed; the file names come from the
 // save dialog of the user interaction, remembered for the program run.
+// The file a save of the job proposes: the one chosen for the same project,
+// job and kind earlier in this run, else the project's and the job's names
+// (and the suffix) in the folder last used for that kind, for any machine
+// file, for the job file, or the documents folder. Remember the choice.
+std::string ProposedMachineFile(const FoamJobRef& foamJob, int job, const std::string& kind, const std::string& suffix,
+                                const std::string& extension);
+void RememberMachineFile(const FoamJobRef& foamJob, int job, const std::string& kind, const std::string& chosen);
+
 using GCodeFormatEditor = std::function<bool(CDialGCode4Assi&)>;
 using GmfcCutEditor = std::function<bool(CDialGmfcCut&)>;
 bool SaveGCodeFile(const FoamJobRef& foamJob, int job, int variant, const GCodeFormatEditor& edit);

@@ -155,13 +155,16 @@ std::string CutMaxKerfText(const CTaglio& cut) {
 
 namespace {
 // A kerf is the half width the wire burns: a few millimetres at most; past
-// 25 mm no wire cuts a wing piece (over 5 mm is unusual). A typed speed of 0
-// stands (it is taken as the least speed); no hot wire cuts foam faster than
-// 100 mm/s. The speed edits show the user's speed unit, so the limit goes
-// into it.
+// 25 mm no wire cuts a wing piece (over 5 mm is unusual). A wire never runs
+// slower than the least speed the job keeps, nor cuts foam faster than
+// 100 mm/s. The speed edits show the user's speed unit with two decimals, so
+// the limits go into it, the least one up to what the edit can show.
 constexpr double kDialogMaxKerfMM = 25.0, kDialogUsualKerfMM = 5.0, kDialogMaxSpeedMMs = 100.0;
+constexpr double kLeastSpeedMMs = 0.01;
 platform::ValueRange ShownSpeedRange() {
-  return {0.0, g_pUnits()->SpeedToDisplay(kDialogMaxSpeedMMs), std::numeric_limits<double>::infinity()};
+  constexpr double kShownSteps = 100.0;  // two decimals
+  const double least = std::ceil(g_pUnits()->SpeedToDisplay(kLeastSpeedMMs) * kShownSteps - 1e-9) / kShownSteps;
+  return {least, g_pUnits()->SpeedToDisplay(kDialogMaxSpeedMMs), std::numeric_limits<double>::infinity()};
 }
 // No foam cutting machine is wider or longer than 5 m; a foam block over
 // 2 m is unusual.
@@ -214,9 +217,9 @@ const std::vector<platform::FieldRange>& PlacementRanges() {
 }
 
 SpeedKerfValues AcceptSpeedKerf(SpeedKerfValues v) {
-  v.cutting = std::max(v.cutting, 0.01);
-  v.returning = std::max(v.returning, 0.01);
-  v.outFoam = std::max(v.outFoam, 0.01);
+  v.cutting = std::max(v.cutting, kLeastSpeedMMs);
+  v.returning = std::max(v.returning, kLeastSpeedMMs);
+  v.outFoam = std::max(v.outFoam, kLeastSpeedMMs);
   CSettingsFile file;
   const char* s = CBlocco::kDefaultsSection;
   file.WriteDouble(s, "KerfMM0", v.kerfRoot);
@@ -358,8 +361,8 @@ void SmartKerfSettings::Save() const {
 
 void ClampSmartKerfInput(SmartKerfSettings& s) {
   s.MeanKerf = std::max(s.MeanKerf, 0.05);
-  s.CuttingSpeed = std::max(s.CuttingSpeed, 0.01);
-  s.ReturningSpeed = std::max(s.ReturningSpeed, 0.01);
+  s.CuttingSpeed = std::max(s.CuttingSpeed, kLeastSpeedMMs);
+  s.ReturningSpeed = std::max(s.ReturningSpeed, kLeastSpeedMMs);
 }
 
 double SmartKerfExponent(int progression) {
@@ -591,8 +594,8 @@ JobStrategyValues JobStrategyOf(const CProgetto& project) {
 void AcceptJobStrategy(CProgetto& project, JobStrategyValues v) {
   v.SafeXMM = std::max(v.SafeXMM, 1.0);
   v.SafeZMM = std::max(v.SafeZMM, 1.0);
-  v.Speed1ShapingMM_Sec = std::max(v.Speed1ShapingMM_Sec, 0.01);
-  v.SpeedFastShapingMM_Sec = std::max(v.SpeedFastShapingMM_Sec, 0.01);
+  v.Speed1ShapingMM_Sec = std::max(v.Speed1ShapingMM_Sec, kLeastSpeedMMs);
+  v.SpeedFastShapingMM_Sec = std::max(v.SpeedFastShapingMM_Sec, kLeastSpeedMMs);
   CProjectFoamValues& f = project.FoamValues;
   f.SafeXMM = v.SafeXMM;
   f.SafeZMM = v.SafeZMM;

@@ -679,22 +679,21 @@ TEST_F(JobFiles, SimulatingHandsAFreshExchangeFileToTheInstalledSimulator) {
   CCadDrawing::SetFolders(documents, temp);
 }
 
-TEST_F(JobFiles, ACarriageDistanceOtherThanTheJobsFailsTheLimitTest) {
+// The limit test checks the carriages' runs, nothing else: the wizard keeps
+// the gaps and the foam adding up to the machine's carriage distance.
+TEST_F(JobFiles, TheLimitTestChecksTheRunsOnly) {
   // The job stands on planes 40 and 60 mm beyond the 500 mm foam.
   auto& e = project->FoamJob.MainJobExtent;
   e[0].Set(0.0, 0.0, 100.0, 100.0);
   e[1] = e[0];
   project->FoamValues.DistanzaCarrelliMM = 650.0;
   std::vector<std::string> problems;
-  EXPECT_FALSE(TestMainJobLimits(*project, problems));
-  const std::string message = "the job is computed for a carriage distance of 600 mm, the machine's is 650 mm";
-  EXPECT_EQ(problems, std::vector<std::string>{message});
-  EXPECT_EQ(FormatLimitTestReport(problems), "Test NOT OK:\n\n- " + message + "\n");
+  EXPECT_TRUE(TestMainJobLimits(*project, problems));
+  EXPECT_EQ(FormatLimitTestReport(problems), "Test OK!");
   CDialGCode4Assi f;
+  const size_t shown = env.ui.messages.size();
   ASSERT_TRUE(WriteGCodeFile(FoamJobOf(*project), 0, 0, Path("moved.nc"), f));
-  EXPECT_TRUE(env.ui.Saw(message)) << "writing the job warns too";
-  project->FoamValues.DLeftMM = 90.0;
-  EXPECT_TRUE(TestMainJobLimits(*project, problems)) << "gaps that add up to the machine";
+  EXPECT_EQ(env.ui.messages.size(), shown) << "a job within the runs is written without a word";
 }
 
 TEST_F(JobFiles, WritingAJobBeyondTheMachineWarnsAgain) {

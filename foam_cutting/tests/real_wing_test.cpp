@@ -30,6 +30,7 @@
 #include "foam_cutting/tests/outside_readers.h"
 #include "platform/settings_file.h"
 #include "project/progetto.h"
+#include "wing/entry_exit_mode.h"
 #include "wing/station.h"
 #include "project/tests/wing_test_env.h"
 #include "wing/wing_panel.h"
@@ -113,6 +114,10 @@ class RealWing : public ::testing::Test {
     rear.IndCentinaTo = p.Pannelli.items[0]->Centine.GetSize() - 1;
     rear.dxMM0 = rear.dxMM1 = 50.0;
     rear.TipoPosY = static_cast<int>(SparPosY::ExternalUpper);  // its slot opens onto the skin
+    CSpar& cap = *p.Spars.AddNew();  // a lower cap behind the main spar, all along the wing
+    wholeWing(cap);
+    cap.dxMM0 = cap.dxMM1 = 30.0;
+    cap.TipoPosY = static_cast<int>(SparPosY::ExternalLower);
     CAileronSlot& slot = *p.AileronSlots.AddNew();
     slot.ApplyTypeDefaults(p);
     slot.IndPannelloFrom = slot.IndPannelloTo = 1;
@@ -372,10 +377,15 @@ struct DesignedFace {
     };
     for (size_t r = 0; r < rings.size(); ++r) keep(r);
   }
-  bool NearMouth(const CPoint2D& p, double within) const {
-    for (const CPoint2D& m : mouths)
-      if (std::hypot(p.x - m.x, p.y - m.y) < within) return true;
-    return false;
+  // A corner whose part takes less than half of a small circle about it.
+  bool Convex(const CPoint2D& m, double r) const {
+    constexpr int kRound = 72;
+    int in = 0;
+    for (int i = 0; i < kRound; ++i) {
+      const double a = 2.0 * std::numbers::pi * (i + 0.5) / kRound;
+      in += InPart(CPoint2D(m.x + 0.25 * r * std::cos(a), m.y + 0.25 * r * std::sin(a)));
+    }
+    return 2 * in < kRound;
   }
   bool InPart(const CPoint2D& p) const {
     if (!InsidePolygon(outer, p)) return false;
@@ -437,112 +447,159 @@ struct DesignedFace {
 };
 
 TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart) {
-  ASSERT_TRUE(RunJob()) << ::testing::PrintToString(env.ui.Texts());
-  constexpr double kMicron = 1e-3;
-  int turns = 0;
-  for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i) {
-    const CBlocco& b = *project->BlocchiToCut.GetAt(i);
-    // Both faces are cut by one wire: point for point in step.
-    ASSERT_EQ(b.XYPathKerf[0].GetSize(), b.XYPathKerf[1].GetSize()) << b.FormatLabel(i);
-    for (int s = 0; s < 2; ++s) {
-      SCOPED_TRACE(b.FormatLabel(i) + (s == 0 ? " root face" : " tip face"));
-      DesignedFace face(b, s);
-      const double r = b.KerfMM[s] / 2.0;
-      const CPointArray& path = b.XYPathKerf[s];
-      ASSERT_GT(path.GetSize(), 1);
-      // The wire's centre sampled along the path. Where it goes through the
-      // part to reach an internal cut, and a kerf either side of where it
-      // goes in and out, it cuts the part on purpose: a move that runs inside
-      // the part for more than half the kerf is such a cut as a whole. A move
-      // that only clips a corner is no such cut, and is measured.
-      std::vector<CPoint2D> samples, heading;  // heading: the unit direction of the sample's move
-      std::vector<char> deliberate, inside;
-      std::vector<CPoint2D> crossings;
-      for (int k = 0; k + 1 < path.GetSize(); ++k) {
-        const CPoint2D &a = path[k], &z = path[k + 1];
-        const int n = std::max(1, static_cast<int>(std::hypot(z.x - a.x, z.y - a.y) / 0.05));
-        const size_t first = samples.size();
-        const double step = std::hypot(z.x - a.x, z.y - a.y) / n;
-        double within = 0.0;
-        for (int j = 0; j <= n; ++j) {
-          samples.emplace_back(a.x + (z.x - a.x) * j / n, a.y + (z.y - a.y) * j / n);
-          inside.push_back(face.InPart(samples.back()));
-          deliberate.push_back(0);
-          heading.emplace_back(step > 0.0 ? (z.x - a.x) / (n * step) : 0.0, step > 0.0 ? (z.y - a.y) / (n * step) : 0.0);
-          if (inside.back()) within += step;
+  // Every way the spars' and the aileron's slots reach the skin in a block
+  // cut in one piece: as each cut chooses, from above, from below, and made
+  // on the way along the upper or the lower surface (a slot through the
+  // whole section then opens onto the surface it is made from).
+  struct Way {
+    const char* name;
+    int32_t mode;  // of the spars and the aileron slot; 0 as they choose
+  };
+  const Way ways[] = {
+      {"as each cut chooses", 0},
+      {"from above", static_cast<int32_t>(InOutMode::UpperBefore)},
+      {"from below", static_cast<int32_t>(InOutMode::LowerBefore)},
+      {"with the upper surface", static_cast<int32_t>(InOutMode::WithUpperSurface)},
+      {"with the lower surface", static_cast<int32_t>(InOutMode::WithLowerSurface)},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    for (const auto& b : project->BlocchiToCut.items) {
+      for (const auto& c : b->Tagli.items)
+        if (c->Kind == CutKind::Spar || c->Kind == CutKind::Slot)
+          c->Modo.Modo = way.mode ? way.mode : static_cast<int32_t>(InOutMode::Automatic);
+    }
+    ASSERT_TRUE(RunJob()) << ::testing::PrintToString(env.ui.Texts());
+    constexpr double kMicron = 1e-3;
+    int turns = 0, corners = 0;
+    for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i) {
+      const CBlocco& b = *project->BlocchiToCut.GetAt(i);
+      // Both faces are cut by one wire: point for point in step.
+      ASSERT_EQ(b.XYPathKerf[0].GetSize(), b.XYPathKerf[1].GetSize()) << b.FormatLabel(i);
+      for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(b.FormatLabel(i) + (s == 0 ? " root face" : " tip face"));
+        DesignedFace face(b, s);
+        const double r = b.KerfMM[s] / 2.0;
+        // In the part's own frame: a cut from below lets the block down by a
+        // kerf and the machine path follows it; the path before that shift is
+        // the wire against the part as designed.
+        const CPointArray& path = b.XYPath[s];
+        ASSERT_GT(path.GetSize(), 1);
+        // The wire's centre sampled along the path. Where it goes through the
+        // part to reach an internal cut, and a kerf either side of where it
+        // goes in and out, it cuts the part on purpose: a move that runs inside
+        // the part for more than half the kerf, its centre going in deeper than
+        // a quarter of it, is such a cut as a whole. A move that only clips a
+        // corner or runs a little inside the outline (round a mouth, say) is no
+        // such cut, and is measured.
+        std::vector<CPoint2D> samples, heading;  // heading: the unit direction of the sample's move
+        std::vector<char> deliberate, inside;
+        std::vector<CPoint2D> crossings;
+        for (int k = 0; k + 1 < path.GetSize(); ++k) {
+          const CPoint2D &a = path[k], &z = path[k + 1];
+          const int n = std::max(1, static_cast<int>(std::hypot(z.x - a.x, z.y - a.y) / 0.05));
+          const size_t first = samples.size();
+          const double step = std::hypot(z.x - a.x, z.y - a.y) / n;
+          double within = 0.0, deepest = 0.0;
+          for (int j = 0; j <= n; ++j) {
+            samples.emplace_back(a.x + (z.x - a.x) * j / n, a.y + (z.y - a.y) * j / n);
+            inside.push_back(face.InPart(samples.back()));
+            deliberate.push_back(0);
+            heading.emplace_back(step > 0.0 ? (z.x - a.x) / (n * step) : 0.0,
+                                 step > 0.0 ? (z.y - a.y) / (n * step) : 0.0);
+            if (!inside.back()) continue;
+            within += step;
+            deepest = std::max(deepest, face.DistanceWithin(samples.back(), r + 0.2));
+          }
+          if (within <= r || deepest <= r / 4.0) continue;
+          std::fill(deliberate.begin() + static_cast<std::ptrdiff_t>(first), deliberate.end(), 1);
+          for (size_t j = first + 1; j < samples.size(); ++j)
+            if (inside[j] != inside[j - 1]) crossings.push_back(samples[j]);
         }
-        if (within <= r) continue;
-        std::fill(deliberate.begin() + static_cast<std::ptrdiff_t>(first), deliberate.end(), 1);
-        for (size_t j = first + 1; j < samples.size(); ++j)
-          if (inside[j] != inside[j - 1]) crossings.push_back(samples[j]);
-      }
-      const auto nearCrossing = [&](const CPoint2D& p) {
-        for (const CPoint2D& c : crossings)
-          if (std::hypot(p.x - c.x, p.y - c.y) < 2.0 * r) return true;
-        return false;
-      };
-      int checked = 0, failures = 0;
-      for (size_t k = 0; k < samples.size() && failures < 5; ++k) {
-        const CPoint2D& c = samples[k];
-        if (deliberate[k] || nearCrossing(c) ||
-            std::hypot(c.x - face.trailingEdge.x, c.y - face.trailingEdge.y) < 4.0 * r)
-          continue;
-        int nearest = -1;
-        size_t piece = 0;
-        // The kerf disc about the wire's centre reaches into the part by
-        // r - d where the centre lies outside it, by r + d where inside.
-        const double d = face.DistanceWithin(c, r + 0.2, &nearest, &piece);
-        const double entry = inside[k] ? r + d : r - d;
-        const auto what = [&] { return nearest < 0 ? std::string("the surfaces") : b.Tagli.GetAt(nearest)->GetLabel(); };
-        if (entry > kMicron) {
-          ADD_FAILURE() << "the kerf enters the part by " << entry << " mm at (" << c.x << ", " << c.y << ") near "
-                        << what();
-          ++failures;
-          continue;
-        }
-        // Where the wire follows the outline, running along it, it runs half
-        // the kerf from it. (Past a corner and on its way to a cut the wire
-        // leaves or meets the outline.)
-        const auto& [pa, pz] = face.boundary[piece];
-        const double pl = std::hypot(pz.x - pa.x, pz.y - pa.y);
-        const bool along = pl > 0.0 && std::abs(heading[k].x * (pz.y - pa.y) - heading[k].y * (pz.x - pa.x)) < 0.5 * pl;
-        if (d < r + 0.05 && along && !face.NearMouth(c, r + 0.5)) {
-          ++checked;
-          if (std::abs(d - r) > kMicron) {
-            ADD_FAILURE() << "the wire runs " << d << " mm from the outline at (" << c.x << ", " << c.y
-                          << "), not " << r << ", near " << what();
+        const auto nearCrossing = [&](const CPoint2D& p) {
+          for (const CPoint2D& c : crossings)
+            if (std::hypot(p.x - c.x, p.y - c.y) < 2.0 * r) return true;
+          return false;
+        };
+        int checked = 0, failures = 0;
+        for (size_t k = 0; k < samples.size() && failures < 5; ++k) {
+          const CPoint2D& c = samples[k];
+          if (deliberate[k] || nearCrossing(c)) continue;
+          int nearest = -1;
+          size_t piece = 0;
+          // The kerf disc about the wire's centre reaches into the part by
+          // r - d where the centre lies outside it, by r + d where inside.
+          const double d = face.DistanceWithin(c, r + 0.2, &nearest, &piece);
+          const double entry = inside[k] ? r + d : r - d;
+          const auto what = [&] {
+            return nearest < 0 ? std::string("the surfaces") : b.Tagli.GetAt(nearest)->GetLabel();
+          };
+          if (entry > kMicron) {
+            ADD_FAILURE() << "the kerf enters the part by " << entry << " mm at (" << c.x << ", " << c.y << ") near "
+                          << what();
             ++failures;
+            continue;
+          }
+          // Where the wire follows the outline, running along it, it runs half
+          // the kerf from it. (Past a corner and on its way to a cut the wire
+          // leaves or meets the outline.)
+          const auto& [pa, pz] = face.boundary[piece];
+          const double pl = std::hypot(pz.x - pa.x, pz.y - pa.y);
+          // Along the piece, and beside it rather than past one of its ends.
+          const double t = pl > 0.0 ? ((c.x - pa.x) * (pz.x - pa.x) + (c.y - pa.y) * (pz.y - pa.y)) / (pl * pl) : 0.0;
+          const bool along = pl > 0.0 && t > 0.0 && t < 1.0 &&
+                             std::abs(heading[k].x * (pz.y - pa.y) - heading[k].y * (pz.x - pa.x)) < 0.5 * pl;
+          if (d < r + 0.05 && along) {
+            ++checked;
+            if (std::abs(d - r) > kMicron) {
+              ADD_FAILURE() << "the wire runs " << d << " mm from the outline at (" << c.x << ", " << c.y << "), not "
+                            << r << ", near " << what();
+              ++failures;
+            }
           }
         }
-      }
-      EXPECT_GT(checked, 100) << "the wire follows the outline";
-      // Where a spar's slot opens onto the skin the wire turns round the
-      // corner as round every other: on a circle of half the kerf about it,
-      // also where it opens on one face only or onto different surfaces.
-      for (const CPoint2D& m : face.mouths) {
-        bool skin = false, spar = false;
-        for (size_t j = 0; j < face.boundary.size(); ++j) {
-          const auto& [p, q] = face.boundary[j];
-          if (std::hypot(p.x - m.x, p.y - m.y) > 1e-7 && std::hypot(q.x - m.x, q.y - m.y) > 1e-7) continue;
-          skin = skin || face.owner[j] < 0;
-          spar = spar || (face.owner[j] >= 0 && b.Tagli.GetAt(face.owner[j])->Kind == CutKind::Spar);
-        }
-        if (!skin || !spar) continue;
-        ++turns;
-        int off = 0;
-        for (size_t k = 0; k < samples.size() && off < 3; ++k) {
-          if (deliberate[k] || std::hypot(samples[k].x - m.x, samples[k].y - m.y) > r + 0.1) continue;
-          const double d = face.DistanceWithin(samples[k], r + 0.2);
-          if (std::abs(d - r) > kMicron) {
-            ADD_FAILURE() << "round the opening at (" << m.x << ", " << m.y << ") the wire runs " << d
-                          << " mm from the part at (" << samples[k].x << ", " << samples[k].y << ")";
-            ++off;
+        EXPECT_GT(checked, 100) << "the wire follows the outline";
+        // Every convex corner of the face, where a cut opens onto the surface
+        // or two cuts meet: the wire passes it half the kerf off, on a circle
+        // about it (an arc, not a mitre, which passes farther off), or along
+        // a straight cut through it; nearer, the kerf would take the corner.
+        for (const CPoint2D& m : face.mouths) {
+          if (!face.Convex(m, r)) continue;
+          bool skin = false, spar = false;
+          for (size_t j = 0; j < face.boundary.size(); ++j) {
+            const auto& [p, q] = face.boundary[j];
+            if (std::hypot(p.x - m.x, p.y - m.y) > 1e-7 && std::hypot(q.x - m.x, q.y - m.y) > 1e-7) continue;
+            skin = skin || face.owner[j] < 0;
+            spar = spar || (face.owner[j] >= 0 && b.Tagli.GetAt(face.owner[j])->Kind == CutKind::Spar);
           }
+          if (skin && spar) ++turns;
+          ++corners;
+          double closest = 1e300;
+          int off = 0;
+          for (size_t k = 0; k < samples.size(); ++k) {
+            if (deliberate[k] || nearCrossing(samples[k])) continue;
+            const double fromCorner = std::hypot(samples[k].x - m.x, samples[k].y - m.y);
+            closest = std::min(closest, fromCorner);
+            // Where a spar's slot opens onto the skin, the wire coming along
+            // the surface turns round into the slot as each spar chooses: it
+            // stays half the kerf from the part near the corner.
+            if (!(skin && spar) || way.mode != 0 || fromCorner > r + 0.1 || off >= 3) continue;
+            const double d = face.DistanceWithin(samples[k], r + 0.2);
+            if (std::abs(d - r) > kMicron) {
+              ADD_FAILURE() << "round the corner at (" << m.x << ", " << m.y << ") the wire runs " << d
+                            << " mm from the part at (" << samples[k].x << ", " << samples[k].y << ")";
+              ++off;
+            }
+          }
+          if (closest < 1e299 && std::abs(closest - r) > kMicron)
+            ADD_FAILURE() << "the wire passes the corner at (" << m.x << ", " << m.y << ") " << closest
+                          << " mm off, not " << r;
         }
       }
     }
+    EXPECT_GT(corners, 10) << "the faces' corners were measured";
+    EXPECT_GT(turns, 0) << "a spar's slot opens onto the skin";
   }
-  EXPECT_GT(turns, 0) << "a spar's slot opens onto the skin";
 }
 
 // Upper minus lower at the same x, at its largest.

@@ -174,21 +174,14 @@ void CFoamCuttingWizardPage6::OnSetActive() {
 void CFoamCuttingWizardPage6::OnControllerFile() {
   const int c = controller_->currentIndex();
   if (c < 0) return;
-  // One remembered file for the companion editions, another for the third program.
-  static std::string remembered[2];
-  const int which = foam_wizard::Controller(c).cncUsbWriter ? 1 : 0;
-  const std::string kind = which == 1 ? "controller1" : "controller0";
-  std::string& last = remembered[which];
-  if (last.empty()) {
-    const std::string folder = platform::LastFolderFor(kind);
-    last = platform::paths::Join(folder.empty() ? CCadDrawing::GetDocumentsFolder() : folder, "Untitled.nc");
-  }
+  // One kind of file for the companion editions, another for the third program.
+  const std::string kind = foam_wizard::Controller(c).cncUsbWriter ? "controller1" : "controller0";
+  const FoamJobRef ref = FoamJobOf(Project());
   platform::FileRequest request;
-  request.fileName = last;
+  request.fileName = ProposedMachineFile(ref, Job(), kind, "", ".nc");
   request.filters = {{platform::LoadText(tid::kGCodeFileFilter), {"*.nc"}}, {platform::LoadText(tid::kFcwAllFiles), {"*.*"}}};
   const auto chosen = platform::UI().ChooseFileToSave(request);
   if (!chosen) return;
-  last = *chosen;
-  platform::RememberFolderOf(kind, *chosen);
+  RememberMachineFile(ref, Job(), kind, *chosen);
   foam_wizard::WriteControllerFileTo(Project(), c, Job(), *chosen);
 }

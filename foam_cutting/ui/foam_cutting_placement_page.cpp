@@ -182,15 +182,22 @@ void CFoamCuttingWizardPlacementPage::FillEdits() {
   edits_[1]->SetValue(*p.dRight);
   edits_[2]->SetValue(*p.ox);
   edits_[3]->SetValue(*p.oy);
+  for (int i = 0; i < 4; ++i) filled_[i] = edits_[i]->text();
   reactions_ = keep;
 }
 
 void CFoamCuttingWizardPlacementPage::ReadEdits() {
   const auto p = foam_wizard::PlacementOf(Project(), job_);
-  *p.dLeft = edits_[0]->GetValue();
-  *p.dRight = edits_[1]->GetValue();
-  *p.ox = edits_[2]->GetValue();
-  *p.oy = edits_[3]->GetValue();
+  double* fields[4] = {p.dLeft, p.dRight, p.ox, p.oy};
+  bool typed[4];
+  for (int i = 0; i < 4; ++i) {
+    typed[i] = edits_[i]->text() != filled_[i];
+    if (typed[i]) *fields[i] = edits_[i]->GetValue();
+  }
+  // The carriages stand L apart whatever the edits show: the gap typed last
+  // (or the left one) stays and the other takes the rest.
+  const bool left = typed[0] || !typed[1];
+  foam_wizard::TypeGap(p, left, left ? *p.dLeft : *p.dRight);
   if (job_ == 0) {
     CSettingsFile file;
     file.WriteDouble("FoamSettings", "OXMM", *p.ox);
@@ -219,7 +226,11 @@ void CFoamCuttingWizardPlacementPage::OnGapEdited(bool left) {
   if (std::abs(typed - before) > 1e-7) {
     foam_wizard::TypeGap(p, left, typed);
     edits_[left ? 1 : 0]->SetValue(left ? *p.dRight : *p.dLeft);
-    if (std::abs((left ? *p.dLeft : *p.dRight) - typed) > 1e-7) edits_[left ? 0 : 1]->SetValue(left ? *p.dLeft : *p.dRight);
+    filled_[left ? 1 : 0] = edits_[left ? 1 : 0]->text();
+    if (std::abs((left ? *p.dLeft : *p.dRight) - typed) > 1e-7) {
+      edits_[left ? 0 : 1]->SetValue(left ? *p.dLeft : *p.dRight);
+      filled_[left ? 0 : 1] = edits_[left ? 0 : 1]->text();
+    }
   }
   reactions_ = 1;
 }
@@ -368,6 +379,19 @@ void CFoamCuttingWizardPlacementPage::BuildPreview(bool fit) {
       if (show_[2]->isChecked()) foam_wizard_ui::AddPath(d, sp.carriage[0], 1);
       if (show_[1]->isChecked()) foam_wizard_ui::AddPath(d, sp.face[1], 1);
       if (show_[3]->isChecked()) foam_wizard_ui::AddPath(d, sp.carriage[1], 1);
+      // Every block as it lies in the turned foam, seen along the wire: its
+      // two faces by their place along the foam's length and their height,
+      // and the lines that join their lowest, highest and frontmost points.
+      for (const auto& b : project.BlocchiToCut.items) {
+        CPointArray faces[2];
+        for (int s = 0; s < 2; ++s) {
+          const CPathPointArray& path = b->PlacedXYZPath[static_cast<size_t>(s)];
+          for (int k = 0; k < path.GetSize(); ++k)
+            if (path[k].kind == path_flag::kSurface) faces[s].AddPoint(path[k].x + *p.ox, path[k].z + *p.oy);
+          foam_wizard_ui::AddPath(d, faces[s], 1);
+        }
+        foam_wizard_ui::AddJoiningLines(d, faces[0], faces[1], 1, 0, true);
+      }
     }
   }
   ShowDrawing(&d, fit);

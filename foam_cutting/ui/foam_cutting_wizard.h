@@ -186,6 +186,9 @@ class CFoamCuttingWizardPlacementPage : public CFoamWizardPage {
   int reactions_ = 0;
   QLabel* machine_[3];
   CEditDoubleUM* edits_[4];  // D left, D right, OX, OY
+  // What the edits showed when filled: an edit the user left as shown keeps
+  // the stored value, not its rounding.
+  QString filled_[4];
   QRadioButton* views_[2];
   QComboBox* block_;
   QCheckBox* show_[4];

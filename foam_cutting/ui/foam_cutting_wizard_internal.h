@@ -99,18 +99,27 @@ inline void AddShadedRectangle(CCadDrawing& d, double x, double y, double w, dou
 }
 
 // Two lines joining the lowest points (least y) of two paths and their highest.
-inline void AddJoiningLines(CCadDrawing& d, const CPointArray& a, const CPointArray& b, int colour, int width = 0) {
+// Lines joining the lowest and the highest points of a and b; with front
+// also their points of least x.
+inline void AddJoiningLines(CCadDrawing& d, const CPointArray& a, const CPointArray& b, int colour, int width = 0,
+                            bool front = false) {
   if (a.IsEmpty() || b.IsEmpty()) return;
-  const auto extreme = [](const CPointArray& v, bool highest) {
+  enum class Extreme { Lowest, Highest, Front };
+  const auto extreme = [](const CPointArray& v, Extreme e) {
     int best = 0;
-    for (int k = 1; k < v.GetSize(); ++k)
-      if (highest ? v[k].y > v[best].y : v[k].y < v[best].y) best = k;
+    for (int k = 1; k < v.GetSize(); ++k) {
+      const bool better = e == Extreme::Lowest    ? v[k].y < v[best].y
+                          : e == Extreme::Highest ? v[k].y > v[best].y
+                                                  : v[k].x < v[best].x;
+      if (better) best = k;
+    }
     return v[best];
   };
-  for (bool highest : {false, true}) {
+  for (Extreme e : {Extreme::Lowest, Extreme::Highest, Extreme::Front}) {
+    if (e == Extreme::Front && !front) continue;
     CPointArray join;
-    join.Add(extreme(a, highest));
-    join.Add(extreme(b, highest));
+    join.Add(extreme(a, e));
+    join.Add(extreme(b, e));
     AddPath(d, join, colour, 0, 0, width);
   }
 }

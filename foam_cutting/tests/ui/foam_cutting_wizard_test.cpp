@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -31,6 +32,7 @@
 #include "controls/tests/field_range_road.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
+#include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "foam_blocks/foam_block.h"
 #include "foam_blocks/gcode_strategy.h"
 #include "project/tests/job_fixture.h"
@@ -574,6 +576,106 @@ TEST_F(WizardUi, Pages3To5OrderTheBlocksAndPlaceTheJobs) {
   EXPECT_EQ(sheet->NavigationDirection, -1);
 }
 
+// Gaps the edits show rounded to two decimals: the carriages still stand L
+// apart, after "Center" and after a gap typed to three decimals, and a job
+// within the runs passes the limit test and goes on without a question.
+TEST_F(WizardUi, Page4KeepsTheMachinesCarriageDistanceWhateverTheEditsShow) {
+  Build({300.0});
+  Open();
+  AddAllAndGoTo(2);
+  Type(Page(2), 1839, "327.77");
+  Click(Page(2), 1846);
+  CProjectFoamValues& f = project->FoamValues;
+  ASSERT_EQ(f.FoamSizeXMM, 327.77);
+  f.DistanzaCarrelliMM = 600.0;
+  f.MaxXCarrelloMM = 2000.0;
+  f.MaxYCarrelloMM = 1000.0;
+  env.ui.answers.push_back(Answer::No);
+  sheet->PressNext();
+  ASSERT_EQ(sheet->GetActiveIndex(), 3);
+  QWidget* p4 = Page(3);
+  Click(p4, 1244);
+  const auto testedOk = [&] {
+    env.ui.messages.clear();
+    Click(p4, 1221);
+    return env.ui.Texts() == std::vector<std::string>{platform::LoadText(tid::kLimitTestOK)};
+  };
+  for (const char* left : {"", "136.115", "80.004"}) {
+    SCOPED_TRACE(left[0] ? std::string("left gap typed ") + left : std::string("centred"));
+    if (left[0])
+      Type(p4, 1660, left);
+    else
+      Click(p4, 1911);
+    EXPECT_TRUE(testedOk()) << ::testing::PrintToString(env.ui.Texts());
+    EXPECT_NEAR(f.DLeftMM + f.FoamSizeXMM + f.DRightMM, 600.0, 1e-9);
+    if (left[0]) EXPECT_EQ(f.DLeftMM, std::stod(left));
+  }
+  env.ui.messages.clear();
+  sheet->PressNext();
+  EXPECT_EQ(sheet->GetActiveIndex(), 4) << ::testing::PrintToString(env.ui.Texts());
+  EXPECT_TRUE(env.ui.messages.empty()) << ::testing::PrintToString(env.ui.Texts());
+}
+
+// Page 5's side view: besides the sides job's own paths (all four boxes off
+// here), every block as it lies in the foam, moved by the job's offsets and
+// seen along the wire: its two faces and three lines joining their lowest,
+// highest and frontmost points, drawn in colour 1 where the viewer shows them.
+TEST_F(WizardUi, Page5SideViewShowsEveryBlockInTheFoam) {
+  Build({300.0, 300.0});
+  Open();
+  AddAllAndGoTo(4);
+  auto* p5 = static_cast<CFoamWizardPage*>(Page(4));
+  Click(p5, 1227);
+  for (int id = 1240; id <= 1243; ++id)
+    if (Find<QCheckBox>(p5, id)->isChecked()) Click(p5, id);
+  const CProjectFoamValues& f = project->FoamValues;
+  std::vector<CPointArray> faces;
+  int joins = 0;
+  const CQvxCurves& own = *p5->OwnDrawing().GetCollection();
+  for (int i = 0; i < own.GetCount(); ++i) {
+    CPointArray points;
+    if (own.GetAt(i)->GetColor() != 1 || !own.GetAt(i)->GetVertexPoints(points)) continue;
+    if (points.GetSize() > 2)
+      faces.push_back(points);
+    else
+      ++joins;
+  }
+  const int blocks = project->BlocchiToCut.GetSize();
+  ASSERT_EQ(blocks, 2);
+  ASSERT_EQ(faces.size(), 2u * blocks);
+  EXPECT_EQ(joins, 3 * blocks);
+  for (int b = 0; b < blocks; ++b)
+    for (int s = 0; s < 2; ++s) {
+      SCOPED_TRACE(::testing::Message() << "block " << b << " side " << s);
+      const CPathPointArray& placed = project->BlocchiToCut.GetAt(b)->PlacedXYZPath[s];
+      const CPointArray& seen = faces[static_cast<size_t>(2 * b + s)];
+      // Point for point, but for those the polyline drops as repeats (the
+      // wire waiting at a point, or one within the drawing tolerance of it).
+      int k = 0, strays = 0;
+      for (int j = 0; j < placed.GetSize(); ++j) {
+        if (placed[j].kind != path_flag::kSurface) continue;
+        const CPoint2D q(placed[j].x + f.SideShaping_OXMM, placed[j].z + f.SideShaping_OYMM);
+        if (k < seen.GetSize() && std::hypot(seen[k].x - q.x, seen[k].y - q.y) < 1e-9)
+          ++k;
+        else if (k == 0 || std::hypot(seen[k - 1].x - q.x, seen[k - 1].y - q.y) > 1e-3)
+          ++strays;
+      }
+      EXPECT_EQ(k, seen.GetSize());
+      EXPECT_EQ(strays, 0);
+    }
+  // The viewer paints them: red pixels, where without them nothing is red.
+  QApplication::processEvents();
+  const QImage shown = p5->Viewer()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(shown.isNull());
+  int red = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QColor c = shown.pixelColor(x, y);
+      red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+    }
+  EXPECT_GT(red, 50);
+}
+
 // A stand-in for a controller program: it writes its arguments, one a line,
 // after their count.
 std::string FakeController(const WingTestEnv& env, const std::string& argsFile) {
@@ -732,14 +834,46 @@ TEST_F(WizardUi, Page2RefusesSpeedsAndKerfTheJobCannotUse) {
   Click(p2, 1807);
   for (int i = 0; i < project->BlocchiToCut.GetSize(); ++i)
     EXPECT_EQ(project->BlocchiToCut.GetAt(i)->KerfMM[0], 1.0) << "block " << i;
-  // A cutting speed no wire reaches is refused; 0 stands, taken as the least speed.
+  // A cutting speed no wire reaches is refused, and so is one below the
+  // least speed the job keeps: the field shows its old value again.
   env.ui.messages.clear();
   EXPECT_EQ(typeAndLeave(1809, QStringLiteral("150")), "3");
   EXPECT_EQ(env.ui.Texts(), std::vector<std::string>{
-                                "150.00 cannot be used here: the allowed values are from 0.00 to 100.00."});
-  EXPECT_EQ(typeAndLeave(1809, QStringLiteral("0")), "0");
+                                "150.00 cannot be used here: the allowed values are from 0.01 to 100.00."});
+  for (int id : {1809, 1811, 1813}) {
+    SCOPED_TRACE(id);
+    const std::string before = FromQ(Find<QLineEdit>(p2, id)->text());
+    env.ui.messages.clear();
+    EXPECT_EQ(typeAndLeave(id, QStringLiteral("0")), before);
+    EXPECT_EQ(env.ui.Texts(), std::vector<std::string>{
+                                  "0.00 cannot be used here: the allowed values are from 0.01 to 100.00."});
+  }
+  env.ui.messages.clear();
+  EXPECT_EQ(typeAndLeave(1809, QStringLiteral("0.01")), "0.01");
+  EXPECT_TRUE(env.ui.messages.empty());
   Click(p2, 1829);
   EXPECT_EQ(project->BlocchiToCut.GetAt(0)->Speed1MM_Sec, 0.01);
+
+  // The job's own shaping speeds, in its dialog on page 3.
+  sheet->PressNext();
+  ASSERT_EQ(sheet->GetActiveIndex(), 2);
+  std::vector<std::string> refusals;
+  bool shown = false;
+  OnModal<CDialCuttingStrategyJob>([&](CDialCuttingStrategyJob* d) {
+    shown = true;
+    d->windowHandle()->requestActivate();
+    QTest::qWaitFor([d] { return QApplication::activeWindow() == d; });
+    for (int id : {1876, 1877}) {
+      env.ui.messages.clear();
+      const QString before = Find<QLineEdit>(d, id)->text();
+      EXPECT_EQ(field_range_road::TypeAndLeave(*Find<QLineEdit>(d, id), *Find<QWidget>(d, 1875), "0"), before) << id;
+      for (const auto& t : env.ui.Texts()) refusals.push_back(t);
+    }
+    d->reject();
+  });
+  Click(Page(2), 1824);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(refusals, std::vector<std::string>(2, "0.00 cannot be used here: the allowed values are from 0.01 to 100.00."));
 }
 
 // Every numeric field of the pages with a range, typed and left as a user does.
@@ -853,6 +987,36 @@ TEST_F(WizardUi, Page6KeepsTheFolderOfEachKindOfFileForTheNextRun) {
   Click(p6, 1246);
   ASSERT_EQ(env.ui.fileRequests.size(), 1u);
   EXPECT_EQ(env.ui.fileRequests[0].fileName, gcodes + "/TaperWing_A.nc");
+  sheet.reset();
+  platform::SetProfile(nullptr);
+}
+
+// Each machine file proposes the project's and the job's names, first in the
+// documents folder, then in the folder of the last machine file; a job saved
+// before proposes the file chosen for it.
+TEST_F(WizardUi, Page6ProposesTheProjectAndJobNamesInTheLastFolderUsed) {
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(env.dir.File("proposals.ini")));
+  Build({300.0});
+  project->SetName("Glider");
+  Open();
+  AddAllAndGoTo(5);
+  QWidget* p6 = Page(5);
+  const std::string docs = env.dir.File("docs"), out = env.dir.File("machine files");
+  platform::paths::EnsureFolder(out);
+  const auto proposed = [&](int button, std::optional<std::string> choice) {
+    if (button == 1246) OnModal<GCodeFormatDialog>([](GCodeFormatDialog* d) { d->accept(); });
+    env.ui.saveChoices = {choice};
+    env.ui.fileRequests.clear();
+    Click(p6, button);
+    return env.ui.fileRequests.size() == 1 ? env.ui.fileRequests[0].fileName : std::string("no single request");
+  };
+  EXPECT_EQ(proposed(1246, out + "/first.nc"), docs + "/Glider_MainBlocks.nc");
+  Click(p6, 1913);
+  EXPECT_EQ(proposed(1246, std::nullopt), out + "/Glider_SidesShaping.nc");
+  EXPECT_EQ(proposed(1253, std::nullopt), out + "/Glider_SidesShaping_Left.dat");
+  Click(p6, 1912);
+  EXPECT_EQ(proposed(1246, std::nullopt), out + "/first.nc");
+  EXPECT_EQ(proposed(1918, std::nullopt), out + "/Glider_MainBlocks.nc");
   sheet.reset();
   platform::SetProfile(nullptr);
 }
