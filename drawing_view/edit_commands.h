@@ -81,6 +81,8 @@ class CEditCommands : public CDrawingCommands {
   // MOVE's last step: the command ends when the selection moved.
   void MoveOrAskAgain(double dx, double dy);
   void ScaleBy(double factor);
+  // A typed value the step cannot take: told, and the same value asked again.
+  void RefuseValue(const std::string& word, int refusedId);
   // MIRROR, ERASE, and copy and paste through the scratch file.
   void StartMirror(RegisteredCommand& command);
   bool MirrorPoint(const CPoint2D& p);
