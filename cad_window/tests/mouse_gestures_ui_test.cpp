@@ -11,9 +11,11 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <filesystem>
-#include <iostream>
 
+#include "app/crash_report.h"
 #include "app/main_frame.h"
 #include "app/tests/test_installation.h"
 #include "app/velkor_app.h"
@@ -30,9 +32,11 @@
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"
 #include "drawing_view/ui/command_line_pane.h"
+#include "drawing_view/view_shell.h"
 #include "platform/profile_store.h"
 #include "platform/qt/qt_user_interaction.h"
 #include "platform/settings_file.h"
+#include "platform/string_table.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 #include "project/project_folder.h"
@@ -240,6 +244,168 @@ TEST_F(MouseGestures, TheGuidesThroughTheRotationCentreGoWhenRotateEnds) {
   for (const char* word : {"REGEN", "U"}) {
     Type(*frame, word);
     EXPECT_EQ(view.Tracking().GetCount(), 0) << word;
+  }
+}
+
+// A shell whose idle update fails on every tick, as a failing search would;
+// everything else goes to the program's own shell.
+class FailingTickShell : public drawing_view::ViewShell {
+ public:
+  explicit FailingTickShell(drawing_view::ViewShell& program) : program_(program) {}
+  CQvxCurves* SnapMarkerShapes() override { return program_.SnapMarkerShapes(); }
+  void IdleCommandUpdate() override {
+    ++ticks;
+    throw std::runtime_error("search failed");
+  }
+  void ReportException(const std::string& label, const std::exception& e) override {
+    reports.push_back(label);
+    program_.ReportException(label, e);
+  }
+  int CheckLayerPermissions(CCadDrawing& drawing, const std::string& word, int command) override {
+    return program_.CheckLayerPermissions(drawing, word, command);
+  }
+  int32_t& FullUndoScriptSwitch() override { return program_.FullUndoScriptSwitch(); }
+  std::string ScratchFilePath() override { return program_.ScratchFilePath(); }
+  int ticks = 0;
+  std::vector<std::string> reports;
+
+ private:
+  drawing_view::ViewShell& program_;
+};
+
+TEST_F(MouseGestures, AFailingTimerTickIsReportedOnceAndTheWindowGoesOn) {
+  CChildFrameCad* frame = OpenEveryKind();
+  ASSERT_NE(frame, nullptr);
+  drawing_view::ViewShell& program = drawing_view::Shell();
+  FailingTickShell failing(program);
+  ResetCaughtExceptionReportTime();  // an earlier test's report holds later ones back a minute
+  drawing_view::InstallShell(&failing);
+  const std::string problem = platform::LoadText(platform::text_id::kExecutionProblem);
+  const auto told = [&] {
+    return std::count_if(ui.messages.begin(), ui.messages.end(), [&](const auto& m) { return m.text == problem; });
+  };
+  // The view's timers tick every 100 and 250 ms; a throw out of a tick
+  // would end the process here.
+  for (int i = 0; i < 20 && failing.ticks < 4; ++i) QTest::qWait(100);
+  drawing_view::InstallShell(&program);
+  EXPECT_GE(failing.ticks, 4);
+  EXPECT_EQ(failing.reports, std::vector<std::string>{"CViewCad::OnTimer"});
+  EXPECT_EQ(told(), 1) << "the user is told once";
+  // The window goes on: a typed command still runs.
+  Type(*frame, "AI_SELALL");
+  EXPECT_NE(Shown(*frame).find("Selected 19 objects"), std::string::npos) << Shown(*frame);
+}
+
+TEST_F(MouseGestures, AClickOnAConstructionLinePicksItAlongItsWholeLength) {
+  CChildFrameCad* frame = OpenEveryKind();
+  ASSERT_NE(frame, nullptr);
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  const CQvxCurve& line = *c.GetAt(1);
+  ASSERT_EQ(line.GetKind(), drawing::kKindConstructionLine);
+  ASSERT_EQ(c.GetAt(2)->GetKind(), drawing::kKindRay);
+  CPoint2D a, b;
+  ASSERT_TRUE(line.GetEndPoint(0, a) && line.GetEndPoint(1, b));
+  const auto along = [&](double t) { return PixelOf(*frame, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t); };
+  QWidget* viewport = frame->View()->viewport();
+  const int doubleClick = QApplication::doubleClickInterval();
+  // Behind the ray's start, far from both defining points: the line alone.
+  const QPoint behind = along(-3);
+  QTest::mouseMove(viewport, behind);
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, behind);
+  EXPECT_TRUE(line.IsSelected()) << Shown(*frame);
+  EXPECT_EQ(CountSelected(c), 1);
+  EXPECT_EQ(frame->Commands().state, 0) << "no window was started";
+  // Far along both: the two are offered to choose from.
+  Type(*frame, "AI_SELNONE");
+  DialogCloser closer;
+  QTest::qWait(doubleClick + 50);
+  const QPoint far = along(30);
+  QTest::mouseMove(viewport, far);
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, far);
+  EXPECT_EQ(closer.seen, std::vector<std::string>{"id319"}) << Shown(*frame);
+  EXPECT_EQ(frame->Commands().state, 0);
+}
+
+TEST_F(MouseGestures, IdleDragsPanMoveTheSelectionAndTakeAGripWithGuidesFromTheFirstDrag) {
+  CChildFrameCad* frame = OpenEveryKind();
+  ASSERT_NE(frame, nullptr);
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  CCadDrawing& drawing = frame->Document().Drawing();
+  CViewCad& view = frame->View()->View();
+  QWidget* viewport = frame->View()->viewport();
+  const int doubleClick = QApplication::doubleClickInterval();
+  const double pixel = std::fabs(view.Mapping().LengthToWorldX(1));
+
+  // On empty space, with nothing clicked before: the drawing follows the pointer.
+  const CRectD shown = view.GetCurrentViewRect();
+  Drag(viewport, PixelOf(*frame, 70, 60), PixelOf(*frame, 70, 60) + QPoint(150, 100));
+  EXPECT_EQ(frame->Commands().commandCode, 0) << Shown(*frame);
+  EXPECT_EQ(frame->Commands().state, 0) << "no window was started";
+  const CRectD panned = view.GetCurrentViewRect();
+  EXPECT_NEAR(panned.left, shown.left - 150 * pixel, 20 * pixel);
+  EXPECT_EQ(CountSelected(c), 0);
+
+  // On the selection: it moves by the drag, as one undo step.
+  CQvxCurve& region = *c.GetAt(11);
+  ASSERT_EQ(region.GetKind(), drawing::kKindRegion);
+  const CRectD box = region.GetExtents();
+  QTest::qWait(doubleClick + 50);
+  const QPoint edge = PixelOf(*frame, box.right, box.bottom + 0.7 * (box.top - box.bottom));
+  QTest::mouseMove(viewport, edge);
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, edge);
+  ASSERT_TRUE(region.IsSelected()) << Shown(*frame);
+  const int steps = drawing.GetUndo().GetUndoCount();
+  QTest::qWait(doubleClick + 50);
+  const QPoint offset(60, -40);
+  Drag(viewport, edge, edge + offset);
+  EXPECT_NE(Shown(*frame).find("Moved 1 objects"), std::string::npos) << Shown(*frame);
+  EXPECT_EQ(drawing.GetUndo().GetUndoCount(), steps + 1);
+  const CRectD moved = c.GetAt(11)->GetExtents();
+  EXPECT_NEAR(moved.left - box.left, 60 * pixel, 2 * pixel);
+  EXPECT_NEAR(moved.top - box.top, 40 * pixel, 2 * pixel);
+  EXPECT_EQ(frame->Commands().commandCode, 0);
+
+  // On a grip: its guides are offered while it is dragged, and the click
+  // after the release puts the corner there.
+  ASSERT_TRUE(c.GetAt(11)->IsSelected());
+  QTest::qWait(doubleClick + 50);
+  const QPoint corner = PixelOf(*frame, moved.right, moved.top), target = corner + QPoint(30, -20);
+  QTest::mouseMove(viewport, corner);
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, corner);
+  EXPECT_GT(view.Tracking().GetCount(), 0) << "the guides of the corner taken";
+  for (int i = 1; i <= 4; ++i) {
+    const QPoint at = corner + (target - corner) * i / 4;
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+  }
+  EXPECT_GT(view.Tracking().GetCount(), 0);
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, target);
+  EXPECT_EQ(frame->Commands().commandCode, drawing_view::kCodeGripDrag) << Shown(*frame);
+  QTest::qWait(doubleClick + 50);
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, target);
+  EXPECT_NE(Shown(*frame).find("Moved 1 vertices"), std::string::npos) << Shown(*frame);
+  const CRectD reshaped = c.GetAt(11)->GetExtents();
+  EXPECT_NEAR(reshaped.right - moved.right, 30 * pixel, 2 * pixel);
+  EXPECT_NEAR(reshaped.left, moved.left, 1e-9);
+}
+
+TEST_F(MouseGestures, F1DuringRotateOpensItsPageFromTheCommandLineAndTheDrawing) {
+  CChildFrameCad* frame = OpenEveryKind();
+  ASSERT_NE(frame, nullptr);
+  std::vector<std::string> opened;
+  app->openAddress = [&](const std::string& a) { opened.push_back(a); };
+  for (const bool selected : {true, false}) {
+    for (QWidget* focus : {static_cast<QWidget*>(frame->CommandLine()), static_cast<QWidget*>(frame->View())}) {
+      SCOPED_TRACE(std::string(selected ? "selected, " : "nothing selected, ") + FromQ(focus->metaObject()->className()));
+      Type(*frame, selected ? "AI_SELALL" : "AI_SELNONE");
+      Type(*frame, "ROTATE");
+      opened.clear();
+      focus->setFocus();
+      QTest::keyClick(focus, Qt::Key_F1);
+      ASSERT_EQ(opened.size(), 1u) << Shown(*frame);
+      EXPECT_NE(opened[0].find("::/ACR.ROTATE.htm"), std::string::npos) << opened[0];
+      QTest::keyClick(frame->CommandLine(), Qt::Key_Escape);
+    }
   }
 }
 
