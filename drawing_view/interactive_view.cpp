@@ -368,7 +368,7 @@ void CDrawingView::OnTimer(int timer) {
   } catch (const std::exception& e) {
     ReportTimerFailure(e);
   } catch (...) {
-    ReportTimerFailure(std::runtime_error("unknown exception"));
+    ReportTimerFailure(std::runtime_error(platform::LoadText(platform::text_id::kUnknownException)));
   }
 }
 
