@@ -403,11 +403,11 @@ bool CEditCommands::ScaleWord(const std::string& word) {
       double factor = scaleFactor;
       ClearNotFinite();
       // Enter takes the shown factor; a text that reads as no finite number is refused.
-      // A factor of -1 would be a mirror, not a scale: only factors above 0 are taken.
       if (!word.empty() && !ParseNumber(word, factor)) {
         RefuseValue(word, tid::kScaleFactorRefused);
         return true;
       }
+      // A factor of -1 would be a mirror, not a scale: only factors above 0 are taken.
       if (!(factor > kSmallestScale)) {
         WriteMessage(platform::FormatText(tid::kScaleFactorRefused, word));
         FinishInput();
