@@ -369,8 +369,8 @@ bool CEditCommands::ScalePoint(const CPoint2D& p) {
       BeginCommandStepValues(256, tid::kScaleFactorPrompt, {scaleFactor});
       return true;
     case 256: {
-      // The factor the feedback shows: the cursor's distance from the base.
-      const double shown = Distance(centre, p);
+      // The factor the feedback shows at this point, so the click gives what was seen.
+      const double shown = ShownScaleFactor(p);
       if (shown > kSmallestScale) ScaleBy(shown);
       return true;
     }
@@ -451,10 +451,8 @@ std::optional<CursorLook> CEditCommands::ScaleLook(const CPoint2D& cursor, displ
       const CPoint2D& from = state == 256 ? centre : firstPoint;
       const double d = Distance(from, cursor);
       if (d > drawingTolerance) {
+        const double f = state == 256 ? ShownScaleFactor(cursor) : d / referenceLength;
         LoadCopiesOfSelection(copies, drawing);
-        const CRectD box = ExtentsOf(copies);
-        const double size = box.Width() + box.Height();
-        const double f = state == 256 ? (size > 0 ? 4 * d / size : 1.0) : d / referenceLength;
         ForEach(copies, [&](CQvxCurve& e) { drawing::ScaleEntity(e, centre, f); });
       }
       look.rubber = true;
@@ -463,6 +461,15 @@ std::optional<CursorLook> CEditCommands::ScaleLook(const CPoint2D& cursor, displ
     default:
       return std::nullopt;
   }
+}
+
+double CEditCommands::ShownScaleFactor(const CPoint2D& cursor) {
+  // Four times the distance from the base over the width plus height of the selection.
+  CQvxCurves& copies = MovingCopies();
+  LoadCopiesOfSelection(copies, host_.Drawing().GetCollection());
+  const CRectD box = ExtentsOf(copies);
+  const double size = std::fabs(box.Width()) + std::fabs(box.Height());
+  return size > 0 ? 4 * Distance(centre, cursor) / size : 1.0;
 }
 
 bool CEditCommands::RotateSelection(const CPoint2D& about, double angle, bool copy) {

@@ -224,6 +224,32 @@ TEST_F(MouseGestures, ScaleRotateAndZoomRefuseWhatChangesNothingAndTellHowManyCh
   EXPECT_EQ(drawing.GetUndo().GetUndoCount(), steps + 1);
 }
 
+TEST_F(MouseGestures, AClickAtTheScaleFactorPromptScalesByTheFactorShown) {
+  CChildFrameCad* frame = OpenEveryKind();
+  ASSERT_NE(frame, nullptr);
+  CQvxCurves& c = *frame->Document().Drawing().GetCollection();
+  CViewCad& view = frame->View()->View();
+  CQvxCurve& region = *c.GetAt(11);
+  ASSERT_EQ(region.GetKind(), drawing::kKindRegion);
+  const CRectD box = region.GetExtents();
+  CQvxCurve::SelectEntity(region, true, 0);
+  Type(*frame, "SCALE");
+  Type(*frame, "0,0");
+  ASSERT_EQ(frame->Commands().state, 256) << Shown(*frame);
+  // Half the width plus height away from the base: the copy shows factor 2.
+  const double reach = (box.Width() + box.Height()) / 2;
+  QWidget* viewport = frame->View()->viewport();
+  const QPoint at = PixelOf(*frame, box.left + reach, box.bottom);
+  QTest::mouseMove(viewport, at);
+  ASSERT_EQ(frame->Commands().MovingCopies().GetCount(), 1);
+  const double pixel = std::fabs(view.Mapping().LengthToWorldX(1));
+  const double shown = frame->Commands().MovingCopies().GetAt(0)->GetExtents().Width();
+  EXPECT_NEAR(shown, 2 * box.Width(), 8 * pixel);
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_NE(Shown(*frame).find("Scaled 1 objects"), std::string::npos) << Shown(*frame);
+  EXPECT_NEAR(c.GetAt(11)->GetExtents().Width(), shown, 1e-9);
+}
+
 TEST_F(MouseGestures, TheGuidesThroughTheRotationCentreGoWhenRotateEnds) {
   CChildFrameCad* frame = OpenEveryKind();
   ASSERT_NE(frame, nullptr);
