@@ -1,6 +1,7 @@
 // Selecting and picking the entities of a collection, and the entity hit
 // test they rest on.
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawing/cad_drawing.h"
@@ -37,7 +38,32 @@ double CQvxCurve::DistanceToPoint(double x, double y) const {
   return best;
 }
 
+namespace {
+// The distance to a construction line or a ray, measured on the line itself:
+// the drawn stand-in reaches so far that a foot on it loses the precision a
+// pick needs.
+bool InfiniteLineFoot(const CQvxCurve& e, double x, double y, CPoint2D& foot, double& distance) {
+  CPoint2D a, b;
+  if (!e.GetEndPoint(0, a) || !e.GetEndPoint(1, b)) return false;
+  const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+  if (!(length > 0) || !std::isfinite(length)) return false;
+  double t = ((x - a.x) * dx + (y - a.y) * dy) / length;
+  if (e.GetKind() == drawing::kKindRay) t = std::max(0.0, t);
+  foot = CPoint2D(a.x + t * dx / length, a.y + t * dy / length);
+  distance = std::hypot(x - foot.x, y - foot.y);
+  return true;
+}
+}  // namespace
+
 bool CQvxCurve::HitTest(double x, double y, double aperture, int* segment, CPoint2D* foot) const {
+  if (IsInfiniteLine()) {
+    CPoint2D near;
+    double d = 0;
+    if (!InfiniteLineFoot(*this, x, y, near, d) || d > aperture) return false;
+    if (segment) *segment = 0;
+    if (foot) *foot = near;
+    return true;
+  }
   int seg = 0;
   CPoint2D near;
   double best = DistanceToCurveOf(*this, x, y, &seg, &near);

@@ -309,8 +309,10 @@ bool CEditCommands::RotateWord(const std::string& word) {
       if (word == "P") return BeginCommandStep(253, tid::kFirstPointPrompt);
       ClearNotFinite();
       double angle = rotationAngle;
-      if (!ParseAngleValue(word, angle) && ReadNotFinite()) {
-        RefuseNotFinite(word);
+      // Enter takes the kept angle; a text that reads as no finite angle
+      // (1E999 among them) is refused rather than taken for the kept one.
+      if (!word.empty() && !ParseAngleValue(word, angle)) {
+        RefuseValue(word, tid::kRotateAngleRefused);
         return true;
       }
       rotationAngle = angle;
@@ -367,8 +369,8 @@ bool CEditCommands::ScalePoint(const CPoint2D& p) {
       BeginCommandStepValues(256, tid::kScaleFactorPrompt, {scaleFactor});
       return true;
     case 256: {
-      // The factor the feedback shows: the cursor's distance from the base.
-      const double shown = Distance(centre, p);
+      // The factor the feedback shows at this point, so the click gives what was seen.
+      const double shown = ShownScaleFactor(p);
       if (shown > kSmallestScale) ScaleBy(shown);
       return true;
     }
@@ -402,13 +404,16 @@ bool CEditCommands::ScaleWord(const std::string& word) {
       ClearNotFinite();
       // Enter takes the shown factor; a text that reads as no finite number is refused.
       if (!word.empty() && !ParseNumber(word, factor)) {
-        if (ReadNotFinite()) {
-          RefuseNotFinite(word);
-          return true;
-        }
-        factor = 0.0;
+        RefuseValue(word, tid::kScaleFactorRefused);
+        return true;
       }
-      ScaleBy(std::fabs(factor));
+      // A factor of -1 would be a mirror, not a scale: only factors above 0 are taken.
+      if (!(factor > kSmallestScale)) {
+        WriteMessage(platform::FormatText(tid::kScaleFactorRefused, word));
+        FinishInput();
+        return true;
+      }
+      ScaleBy(factor);
       return true;
     }
     case 257: {
@@ -446,10 +451,8 @@ std::optional<CursorLook> CEditCommands::ScaleLook(const CPoint2D& cursor, displ
       const CPoint2D& from = state == 256 ? centre : firstPoint;
       const double d = Distance(from, cursor);
       if (d > drawingTolerance) {
+        const double f = state == 256 ? ShownScaleFactor(cursor) : d / referenceLength;
         LoadCopiesOfSelection(copies, drawing);
-        const CRectD box = ExtentsOf(copies);
-        const double size = box.Width() + box.Height();
-        const double f = state == 256 ? (size > 0 ? 4 * d / size : 1.0) : d / referenceLength;
         ForEach(copies, [&](CQvxCurve& e) { drawing::ScaleEntity(e, centre, f); });
       }
       look.rubber = true;
@@ -460,8 +463,18 @@ std::optional<CursorLook> CEditCommands::ScaleLook(const CPoint2D& cursor, displ
   }
 }
 
+double CEditCommands::ShownScaleFactor(const CPoint2D& cursor) {
+  // Four times the distance from the base over the width plus height of the selection.
+  CQvxCurves& copies = MovingCopies();
+  LoadCopiesOfSelection(copies, host_.Drawing().GetCollection());
+  const CRectD box = ExtentsOf(copies);
+  const double size = std::fabs(box.Width()) + std::fabs(box.Height());
+  return size > 0 ? 4 * Distance(centre, cursor) / size : 1.0;
+}
+
 bool CEditCommands::RotateSelection(const CPoint2D& about, double angle, bool copy) {
-  if (!std::isfinite(angle)) {
+  // No angle turns anything unless it is finite; 0 turns nothing.
+  if (!std::isfinite(angle) || angle == 0.0) {
     WriteMessage(tid::kCommandImpossible);
     return false;
   }
@@ -473,7 +486,8 @@ bool CEditCommands::RotateSelection(const CPoint2D& about, double angle, bool co
 }
 
 bool CEditCommands::ScaleSelection(const CPoint2D& base, double factor, bool copy) {
-  if (!std::isfinite(factor) || std::fabs(factor) <= kSmallestScale) {
+  // A factor of 1 changes nothing, whatever the objects store afterwards.
+  if (!std::isfinite(factor) || factor <= kSmallestScale || factor == 1.0) {
     WriteMessage(tid::kCommandImpossible);
     return false;
   }
@@ -482,6 +496,17 @@ bool CEditCommands::ScaleSelection(const CPoint2D& base, double factor, bool cop
   return RunSelectionEdit(edit, copy,
       copy ? tid::kCopiedScaledObjects : tid::kScaledObjects,
       copy ? tid::kCopyingScalingObjects : tid::kScalingObjects);
+}
+
+void CEditCommands::RefuseValue(const std::string& word, int refusedId) {
+  // What was typed as a number is told as one; a word as no value of the step.
+  const unsigned char first = word.empty() ? 0 : static_cast<unsigned char>(word[0]);
+  if (ReadNotFinite() || std::isdigit(first) || first == '.' || first == '+') {
+    RefuseNotFinite(word);
+    return;
+  }
+  WriteMessage(platform::FormatText(refusedId, word));
+  FinishInput();
 }
 
 void CEditCommands::StartSelectionCommand(RegisteredCommand& command, int firstState, int promptId, int actionId) {
@@ -515,8 +540,8 @@ void CEditCommands::RotateBy(double angle) {
 }
 
 void CEditCommands::ScaleBy(double factor) {
-  // Factors this small would collapse the objects.
-  if (!std::isfinite(factor) || std::fabs(factor) <= kSmallestScale) {
+  // Factors this small would collapse the objects, and none below 0 scales.
+  if (!std::isfinite(factor) || factor <= kSmallestScale) {
     WriteMessage(tid::kCommandImpossible);
     pane_.WritePrompt(currentPrompt, true);
     Changed();

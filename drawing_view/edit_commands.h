@@ -81,6 +81,10 @@ class CEditCommands : public CDrawingCommands {
   // MOVE's last step: the command ends when the selection moved.
   void MoveOrAskAgain(double dx, double dy);
   void ScaleBy(double factor);
+  // The factor SCALE shows with the cursor at this point.
+  double ShownScaleFactor(const CPoint2D& cursor);
+  // A typed value the step cannot take: told, and the same value asked again.
+  void RefuseValue(const std::string& word, int refusedId);
   // MIRROR, ERASE, and copy and paste through the scratch file.
   void StartMirror(RegisteredCommand& command);
   bool MirrorPoint(const CPoint2D& p);

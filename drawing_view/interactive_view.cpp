@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <stdexcept>
 
 #include "display/background_drawing.h"
 #include "drawing_view/drawing_commands.h"
@@ -360,6 +361,24 @@ std::string CDrawingView::TypeIntoCommandLine(std::string text, char typed, bool
 }
 
 void CDrawingView::OnTimer(int timer) {
+  // A failing tick is told once, not ten times a second, and the view goes on.
+  try {
+    TimerTick(timer);
+    timerFailing_ = false;
+  } catch (const std::exception& e) {
+    ReportTimerFailure(e);
+  } catch (...) {
+    ReportTimerFailure(std::runtime_error(platform::LoadText(platform::text_id::kUnknownException)));
+  }
+}
+
+void CDrawingView::ReportTimerFailure(const std::exception& e) {
+  if (timerFailing_) return;
+  timerFailing_ = true;
+  drawing_view::Shell().ReportException("CViewCad::OnTimer", e);
+}
+
+void CDrawingView::TimerTick(int timer) {
   if (zoomExtentsOnFirstTick) {
     zoomExtentsOnFirstTick = false;
     ClearAtExtents();

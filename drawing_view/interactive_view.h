@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,8 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   void RedrawDrawing(bool force) override;
 
   // The view timer; a window adds its own work after the core's.
+  // An exception of a tick is reported (the first of a run of failing ticks
+  // only) and the tick ends; the next tick runs again.
   void OnTimer(int timer);
   virtual void OnWindowTick(int timer) { (void)timer; }
   // A tip of the window's own, shown until the cursor feedback is renewed.
@@ -178,6 +181,8 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   bool NearestEntitySnap(CPoint2D& point, double aperture, double gripAperture) const;
   // What a left click at idle means: grips, a vertex stretch, a drag of the selection.
   int TrovaCosaHoCliccato(int x, int y);
+  // The smart-snap guides of the handles a press took, in place of the old ones.
+  void AddGripDragGuides(CQvxCurves& drawing);
   // The timer's object snap search.
   void SearchForOSnap();
   void UpdateCursorFeedback();
@@ -297,6 +302,9 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   display::CDrawingContext& DrawingContext() { return dc_; }
 
  private:
+  void TimerTick(int timer);
+  void ReportTimerFailure(const std::exception& e);
+  bool timerFailing_ = false;
   // What each mouse event does (key flags, client pixels).
   void OnMouseMove(int keyFlags, int x, int y);
   void OnLButtonDown(int keyFlags, int x, int y);

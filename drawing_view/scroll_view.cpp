@@ -447,6 +447,14 @@ void CDrawingScrollView::OnScroll(ScrollCode code) {
   ScrollBy(dx, dy);
 }
 
+void CDrawingScrollView::ScrollOneLine(ScrollCode code, int pixels) {
+  const int x = lineX_, y = lineY_;
+  lineX_ = lineY_ = std::max(1, std::abs(pixels));
+  OnScroll(code);
+  lineX_ = x;
+  lineY_ = y;
+}
+
 void CDrawingScrollView::ScrollBy(int dx, int dy) {
   const int x = scrollX_, y = scrollY_;
   scrollX_ += dx;

@@ -187,6 +187,8 @@ class CDrawingScrollView {
 
   // Scrolling; a line past the end grows the drawing area within the limits.
   void OnScroll(drawing_view::ScrollCode code);
+  // One line of the given length, as OnScroll scrolls (and grows) it.
+  void ScrollOneLine(drawing_view::ScrollCode code, int pixels);
   void ScrollBy(int dx, int dy);
   // The drawing's fixed extents: scrolling and zooming stay inside them.
   void SetScrollLimits(const drawing_view::ScrollLimits& limits) { limits_ = limits; }

@@ -262,7 +262,11 @@ const std::vector<ViewCommand>& ViewCommands() {
         {cid::kPrintPreview, D, "", tid::kViewMenuPrintPreview, [](DirectCommand& d) { d.Call(d.hooks.printPreview); }},
         {cid::kHelp, D, "", 0,
          [](DirectCommand& d) {
-      if (d.hooks.help) d.hooks.help(d.Running() ? HelpTopicForWord(d.commands.lastCommandWord) : std::string());
+           // Objects being selected for a command are part of that command.
+           const CDrawingCommands& c = d.commands;
+           const bool selecting = c.resumeState == CDrawingCommands::kResumeSelecting && !c.pendingCommandWord.empty();
+           const std::string word = d.Running() ? c.lastCommandWord : selecting ? c.pendingCommandWord : std::string();
+           if (d.hooks.help) d.hooks.help(HelpTopicForWord(word));
          }},
         {cid::kShowMainToolbar, D, "", tid::kViewMenuShowMainToolbar, RunToolbar},
         {cid::kShowModifyToolbar, D, "", tid::kViewMenuShowModifyToolbar, RunToolbar},

@@ -9,6 +9,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "display/drag_guides.h"
+#include "display/entity_grips.h"
 #include "display/grip_dragging.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_transforms.h"
@@ -63,7 +65,11 @@ void CDrawingView::DynamicElements::Reset() {
   vertexStretchPreview->RemoveAll();
 }
 
-void CDrawingView::ResetDynamicElements() { dynamic_.Reset(); }
+void CDrawingView::ResetDynamicElements() {
+  dynamic_.Reset();
+  // The guides through the ended command's points go with it.
+  tracking_.RemoveAll();
+}
 
 // ---------------------------------------------------------------- snapping
 
@@ -512,12 +518,12 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
   in.atLowest = ScrollY() >= ScrollHeight() - ViewportHeight();
   in.atTop = ScrollY() == 0;
   const EdgeScroll step = in.right > in.left ? ChooseEdgeScroll(in) : EdgeScroll{};
-  if (!step.pan) {
+  // Scrolled by lines or panned, the drag is a pan, which its release ends.
+  if (c.commandCode != CDrawingCommands::kCodePan) c.BeginGesture(CDrawingCommands::kCodePan);
+  if (!step.pan)
     ScrollLine(step.scrollCode, step.pixels);
-  } else {
-    if (c.commandCode != CDrawingCommands::kCodePan) c.BeginGesture(CDrawingCommands::kCodePan);
+  else
     ScrollBy(ScrollWidth() > ViewportWidth() ? dx : 0, ScrollHeight() > ViewportHeight() ? dy : 0);
-  }
   gesture.lastDragX = pixelX;
   gesture.lastDragY = pixelY;
   if (!panning) {
@@ -603,12 +609,13 @@ void CDrawingView::ScrollLine(int scrollCode, int pixels) {
   try {
     ClearAtExtents();
     gesture.pointerReplayPending = true;
-    const int step = std::abs(pixels);
+    // The scroll view's own line scroll: at the end of the area it grows
+    // it, so a drag keeps moving the drawing where ScrollBy would stop.
     const int h = scrollCode & 0xFF, v = (scrollCode >> 8) & 0xFF;
-    if (h == 0x01) ScrollBy(step, 0);
-    if (h == 0x00) ScrollBy(-step, 0);
-    if (v == 0x01) ScrollBy(0, step);
-    if (v == 0x00) ScrollBy(0, -step);
+    if (h == 0x01) ScrollOneLine(ScrollCode::LineRight, pixels);
+    if (h == 0x00) ScrollOneLine(ScrollCode::LineLeft, pixels);
+    if (v == 0x01) ScrollOneLine(ScrollCode::LineDown, pixels);
+    if (v == 0x00) ScrollOneLine(ScrollCode::LineUp, pixels);
   } catch (const std::exception& e) {
     if (commands_) commands_->ReportException("CViewCad::ScrollLine", e);
   }
@@ -770,6 +777,24 @@ bool CDrawingView::OnMenuCommand(int command) {
 
 // ---------------------------------------------------------------- hit test
 
+void CDrawingView::AddGripDragGuides(CQvxCurves& drawing) {
+  // The guides of the handles under the press: the segments they end, the
+  // circle of an arc, horizontal and vertical lines (and 45 degrees when on).
+  tracking_.RemoveAll();
+  display::DraftingState drafting;
+  drafting.fortyFive = Snap().smartPolar45 != 0;
+  const display::GripHitList& characteristic = selection.gripHits.characteristic;
+  for (size_t i = 0; i < characteristic.ids.size(); ++i)
+    if (const CQvxCurve* e = drawing.FindById(characteristic.ids[i]))
+      display::AddCharacteristicPointGuides(*e, characteristic.indices[i], &tracking_, true, drafting);
+  const display::GripHitList& grips = selection.gripHits.grips;
+  for (size_t i = 0; i < grips.ids.size(); ++i)
+    if (CQvxCurve* e = drawing.FindById(grips.ids[i])) {
+      display::GetGripPoints(*e, &dc_);
+      display::AddGripPointGuides(*e, grips.indices[i], &tracking_, true, drafting);
+    }
+}
+
 int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
   try {
     if (!commands_) return 1;
@@ -784,7 +809,7 @@ int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
     const double grip = PixelsToWorld(s.gripSizePixel);
     double gx = 0, gy = 0;
     display::CollectGripHits(*drawing, at.x, at.y, grip, selection.gripHits, gx, gy, nullptr);
-    tracking_.RemoveAll();
+    AddGripDragGuides(*drawing);
     const bool anyGrip = !selection.gripHits.characteristic.empty() || !selection.gripHits.grips.empty() || !selection.gripHits.arcRadius.empty();
     if (anyGrip) {
       if (host_.ShiftDown()) {

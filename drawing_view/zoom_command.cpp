@@ -98,7 +98,8 @@ bool CDrawingCommands::HandleZoomWord(const std::string& word) {
       // Enter zooms by 1; a word that is no number ("E" would read as
       // 2.718) and a number that is not finite are told, and asked again.
       const bool constant = word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0]));
-      if (!word.empty() && (constant || !ParseNumber(word, factor))) {
+      // A factor of 0 would show nothing at all.
+      if (!word.empty() && (constant || !ParseNumber(word, factor) || factor == 0.0)) {
         WriteMessage(platform::FormatText(tid::kZoomFactorRefused, word));
         FinishInput();
         return true;

@@ -270,7 +270,8 @@ TEST_F(FirstUse, ZoomRefusesWhatIsNoFactorAndKeepsTheView) {
   CChildFrameCad* frame = OpenLineAndCircle();
   ASSERT_NE(frame, nullptr);
   CViewCad& view = frame->View()->View();
-  for (const char* value : {"E", "X", "1e999", "ABC"}) {
+  // 0 would show nothing: refused as the other words that are no factor.
+  for (const char* value : {"E", "X", "1e999", "ABC", "0"}) {
     SCOPED_TRACE(value);
     const CRectD shown = view.GetCurrentViewRect();
     Type(*frame, "ZOOM");
@@ -298,10 +299,10 @@ TEST_F(FirstUse, ZoomRefusesWhatIsNoFactorAndKeepsTheView) {
     EXPECT_NEAR(now.Center().x, shown.Center().x, shown.Width() * 0.02);
     EXPECT_NEAR(now.Center().y, shown.Center().y, std::fabs(shown.Height()) * 0.02);
   }
-  // 0 is the smallest factor, 0.001: far out, and still round the same centre.
+  // The smallest factor is 0.001: far out, and still round the same centre.
   const CRectD shown = view.GetCurrentViewRect();
   Type(*frame, "ZOOM");
-  Type(*frame, "0");
+  Type(*frame, "0.00001");
   const CRectD now = view.GetCurrentViewRect();
   EXPECT_GT(now.Width(), shown.Width() * 500);
   EXPECT_NEAR(now.Center().x, shown.Center().x, now.Width() * 0.01);
