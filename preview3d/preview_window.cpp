@@ -128,6 +128,11 @@ std::vector<DrawItem> DrawSequence(const CDati3DView& model) {
     if (int& r = rank[static_cast<size_t>(item.part)]; r < 0) r = drawn++;
   for (DrawItem& item : out)
     item.depthLayer = std::min(drawn - 1 - rank[static_cast<size_t>(item.part)], kMostDepthLayers - 1);
+  // Items of a part by the order they are drawn in; the later, the nearer.
+  std::vector<int> left(static_cast<size_t>(partCount), 0);
+  for (const DrawItem& item : out) ++left[static_cast<size_t>(item.part)];
+  for (DrawItem& item : out)
+    item.itemLayer = std::min(--left[static_cast<size_t>(item.part)], kMostItemLayers - 1);
   return out;
 }
 
