@@ -55,7 +55,8 @@ std::vector<float> AxesVertices(float axisLength);
 inline constexpr int kMostDepthLayers = 32;
 // Within a part its items may meet in one plane too (a block's cut faces
 // where they open onto its skin): each item lies one item layer under the
-// part's next one, down to this many, all within the part's depth layer.
+// part's next one of another colour, down to this many, all within the
+// part's depth layer.
 inline constexpr int kMostItemLayers = 4;
 
 struct DrawItem {
