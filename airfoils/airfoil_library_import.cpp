@@ -277,6 +277,7 @@ LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<st
             airfoil->Id = id;
             taken.insert(airfoil->Nome);
             report.added.push_back(airfoil->Nome);
+            if (airfoil->Nome != asRead) report.renamed.push_back({entry.file, asRead, airfoil->Nome});
             addedFiles.push_back(entry.file);
             if (entry.endsOff) report.toCheck.push_back(airfoil->Nome + " (" + entry.endMessages + ")");
           } else {
@@ -294,6 +295,7 @@ LibraryImportReport ImportIntoLibrary(AirfoilFileKind kind, const std::vector<st
         for (const std::string& file : addedFiles) report.leftOut.push_back({file, reason});
         report.added.clear();
         report.toCheck.clear();
+        report.renamed.clear();
       }
     }
   }
@@ -313,6 +315,14 @@ std::string ImportSummaryText(const LibraryImportReport& report) {
   std::string summary = platform::FormatText(id::kImportSummaryAdded, std::to_string(report.added.size()));
   summary = platform::FormatText(summary, std::to_string(report.chosen));
   summary = platform::FormatText(summary, names);
+  if (!report.renamed.empty()) {
+    // Names are joined, not formatted: a name may hold a "%s".
+    const std::string storedAs = platform::LoadText(id::kImportStoredAs);
+    std::string list;
+    for (const LibraryImportReport::Renamed& r : report.renamed)
+      list += "\n" + r.file + ": " + r.asRead + " " + storedAs + " " + r.storedAs;
+    summary += "\n\n" + platform::FormatText(id::kImportSummaryRenamed, list);
+  }
   if (!report.toCheck.empty()) {
     std::string list;
     for (const std::string& n : report.toCheck) list += "\n" + n;

@@ -24,6 +24,13 @@ struct LibraryImportReport {
   std::vector<std::string> added;    // names stored, in the order of the files
   std::vector<std::string> toCheck;  // stored, but the end points are off
   std::vector<LeftOut> leftOut;
+  // Stored, but under a new name: the library already held the one read.
+  struct Renamed {
+    std::string file;
+    std::string asRead;
+    std::string storedAs;
+  };
+  std::vector<Renamed> renamed;
 };
 
 // Into the program's open library (LibraryDatabase); without one nothing

@@ -323,7 +323,12 @@ ImportResult AirfoilSelection::Import(AirfoilFileKind kind, const std::vector<st
   r.chosen = report.chosen;
   r.imported = static_cast<int>(report.added.size());
   if (!report.added.empty()) r.lastName = report.added.back();
-  if (r.chosen == 1 && r.imported == 1) ShowAirfoil(r.lastName);
+  if (r.chosen == 1 && r.imported == 1) {
+    ShowAirfoil(r.lastName);
+  } else if (r.imported > 0) {
+    // The list shows what the library now holds, under the filter it had.
+    Refill();
+  }
   return r;
 }
 

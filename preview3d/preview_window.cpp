@@ -1,6 +1,7 @@
 #include "preview3d/preview_window.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -128,6 +129,30 @@ std::vector<DrawItem> DrawSequence(const CDati3DView& model) {
     if (int& r = rank[static_cast<size_t>(item.part)]; r < 0) r = drawn++;
   for (DrawItem& item : out)
     item.depthLayer = std::min(drawn - 1 - rank[static_cast<size_t>(item.part)], kMostDepthLayers - 1);
+  // Items of a part by the order they are drawn in, the later the nearer;
+  // items that look alike share a layer, as their meeting shows nothing
+  // (and a change of depth offset at every draw is slow in some drivers).
+  const auto look = [&](const DrawItem& item) -> int64_t {
+    const Part3D& part = model.parts[item.part];
+    const auto of = [](Colorref colour, int highlighted) { return highlighted ? -1 : static_cast<int64_t>(colour); };
+    switch (item.kind) {
+      case DrawItem::kMesh: return of(part.meshes[item.index].colour, part.meshes[item.index].highlighted);
+      case DrawItem::kSmoothMesh:
+        return of(part.smoothMeshes[item.index].colour, part.smoothMeshes[item.index].highlighted);
+      case DrawItem::kObject: return of(part.objects[item.index].colour, part.objects[item.index].highlighted);
+      case DrawItem::kPicture: return -2 - item.index;
+    }
+    return 0;
+  };
+  std::vector<int> layer(static_cast<size_t>(partCount), 0);
+  std::vector<std::optional<int64_t>> after(static_cast<size_t>(partCount));
+  for (auto it = out.rbegin(); it != out.rend(); ++it) {
+    const size_t p = static_cast<size_t>(it->part);
+    const int64_t l = look(*it);
+    if (after[p] && *after[p] != l) layer[p] = std::min(layer[p] + 1, kMostItemLayers - 1);
+    after[p] = l;
+    it->itemLayer = layer[p];
+  }
   return out;
 }
 

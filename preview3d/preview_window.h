@@ -53,12 +53,20 @@ std::vector<float> AxesVertices(float axisLength);
 // each part's faces are pushed back by its depth layer, the last part drawn
 // at layer 0, the ones before it one layer deeper each, down to this many.
 inline constexpr int kMostDepthLayers = 32;
+// Within a part its items may meet in one plane too (a block's cut faces
+// where they open onto its skin): each item lies one item layer under the
+// part's next one of another colour, down to this many, all within the
+// part's depth layer.
+inline constexpr int kMostItemLayers = 4;
 
 struct DrawItem {
   enum Kind { kMesh, kObject, kSmoothMesh, kPicture } kind;
   int part = 0, index = 0;
   int alpha = 255;
   int depthLayer = 0;  // of its part, 0 to kMostDepthLayers - 1
+  int itemLayer = 0;   // within its part, 0 to kMostItemLayers - 1
+  // Depth layer and item layer together, in item layers from the nearest.
+  int DepthSteps() const { return depthLayer * kMostItemLayers + itemLayer; }
 };
 // Every shown part's items in drawing order: pass by pass over the draw
 // orders, forwards or (transparent pictures) backwards; each with the

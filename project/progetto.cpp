@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "drawing/cad_drawing.h"
@@ -33,6 +37,44 @@ bool IsDerivedFile(const std::string& name) {
   for (const char* d : kDerivedFiles)
     if (platform::paths::SameFileName(name, d)) return true;
   return false;
+}
+
+// What the plan-drawings step writes; a save keeps the ones its folder had.
+constexpr const char* kPlanFiles[] = {"3Dv3.d3v", "WingPlan1.kv1", "WingPlan2.kv1"};
+
+std::optional<std::vector<char>> FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// The files the derived ones are made from, by name.
+std::map<std::string, fs::path> SourceFiles(const std::string& folder) {
+  std::map<std::string, fs::path> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::error_code fileEc;
+    if (!entry.is_regular_file(fileEc)) continue;
+    const std::string name = entry.path().filename().string();
+    if (!IsDerivedFile(name)) out.emplace(name, entry.path());
+  }
+  return out;
+}
+
+// True when both folders hold the same sources byte for byte, so the
+// derived files of one describe the other too.
+bool SameSources(const std::string& a, const std::string& b) {
+  const auto left = SourceFiles(a), right = SourceFiles(b);
+  if (left.size() != right.size()) return false;
+  for (const auto& [name, path] : left) {
+    const auto other = right.find(name);
+    if (other == right.end()) return false;
+    const auto x = FileBytes(path), y = FileBytes(other->second);
+    if (!x || !y || *x != *y) return false;
+  }
+  return true;
 }
 
 std::string NoSlash(const std::string& folder) {
@@ -476,6 +518,36 @@ bool CProgetto::WriteProjectInto(const std::string& folder, int buildPlanDrawing
   return true;
 }
 
+void CProgetto::RefreshPendingPages() {
+  for (int i = 0; i < kProjectPageCount; ++i)
+    if (pages_[i].needsRefresh) {
+      pages_[i].needsRefresh = 0;
+      RefreshPage(i);
+    }
+}
+
+void CProgetto::KeepPlanFiles(const std::string& staging, const std::string& loadedFolder,
+                              const std::vector<std::string>& files) {
+  // Unchanged sources: the loaded folder's files still describe the project.
+  if (HasProjectFolderName(loadedName_) && SameSources(NoSlash(staging), NoSlash(loadedFolder))) {
+    bool copied = true;
+    for (const std::string& f : files) {
+      std::error_code ec;
+      if (!platform::paths::FileExists(loadedFolder + f)) continue;
+      fs::copy_file(loadedFolder + f, staging + f, fs::copy_options::overwrite_existing, ec);
+      if (ec) copied = false;
+    }
+    if (copied) return;
+    DeleteDerivedFilesIn(staging);
+  }
+  if (!PlanBuilder()) return;
+  // The drawings are made from the data every page would apply on the way
+  // to the last one. The builder reports its own failure; the settings the
+  // user asked to save are written all the same.
+  RefreshPendingPages();
+  PlanBuilder()(*this, staging);
+}
+
 int CProgetto::SaveProject(int buildPlanDrawings, int keepOldFolder) {
   lastSaveError_.clear();
   if (role_ != ProjectRole::Owner) return FailSave(platform::LoadText(platform::text_id::kScratchProjectNotSaved));
@@ -498,6 +570,13 @@ int CProgetto::SaveProject(int buildPlanDrawings, int keepOldFolder) {
   // step worked, so a failure leaves the stored project as it was.
   const std::string staging = StagingFolder(newFolder, ".saving");
   const std::string backup = StagingFolder(newFolder, ".previous");
+  // A save that makes no plan drawings still ends with those its folder had.
+  std::vector<std::string> keptPlans;
+  if (!buildPlanDrawings)
+    for (const std::string& folder : {newFolder, HasProjectFolderName(loadedName_) ? oldFolder : newFolder})
+      for (const char* f : kPlanFiles)
+        if (platform::paths::FileExists(folder + f) && std::find(keptPlans.begin(), keptPlans.end(), f) == keptPlans.end())
+          keptPlans.emplace_back(f);
   RemoveFolderTree(NoSlash(staging));
   if (!platform::paths::EnsureFolder(NoSlash(staging)))
     return FailSave(StrFormat(platform::LoadText(platform::text_id::kProjectFolderNotCreated).c_str(), NoSlash(newFolder).c_str()));
@@ -510,6 +589,7 @@ int CProgetto::SaveProject(int buildPlanDrawings, int keepOldFolder) {
   progress->SetPosition(1);
   std::string error;
   if (!WriteProjectInto(staging, buildPlanDrawings, error)) return abandon(error);
+  if (!keptPlans.empty()) KeepPlanFiles(staging, oldFolder, keptPlans);
   progress->SetPosition(8);
 
   std::error_code ec;

@@ -148,6 +148,8 @@ class CProgetto : public CWingParts {
   bool ClearWorkingFolder() const;
   bool CopyProjectToWorkingFolder() const;
   bool CopyWorkingFolderToProject() const;
+  // Runs the refresh of every page whose flag is set, without the checks.
+  void RefreshPendingPages();
 
   void NewMainDrawing();
   int LoadMainDrawing();
@@ -289,6 +291,9 @@ class CProgetto : public CWingParts {
   void RelinkRenumberedIds();
   void WriteSettings(CSettingsFile& file) const;
   bool WriteProjectInto(const std::string& folder, int buildPlanDrawings, std::string& error);
+  // Puts the plan files a save without plan drawings would lose into the
+  // staging folder: copied when the sources did not change, else rebuilt.
+  void KeepPlanFiles(const std::string& staging, const std::string& loadedFolder, const std::vector<std::string>& files);
   int FailSave(std::string why);
   void ReportLoadProblems(const LoadProblems& problems, const std::string& file) const;
   void RefreshPage(int page);

@@ -1165,6 +1165,45 @@ void CPanelSection::AddDrawing(CQvxCurves& list) const {
   tag(mark, 1);
 }
 
+void CPanelSection::AddWashoutPreview(CQvxCurves& list) const {
+  if (ChordMM < 0.0) return;
+  constexpr int kReferenceViewTag = 2;
+  // The pivot's dot, as a share of the chord.
+  constexpr double kPivotDotShare = 0.005;
+  const auto tag = [](CQvxCurve* e, int colour) {
+    e->SetColor(colour);
+    SetEntityRole(*e, kReferenceViewTag);
+    return e;
+  };
+  const auto segment = [&](const CPoint2D& from, const CPoint2D& to, int colour) {
+    CQvxCurve* e = list.AddNew(nullptr);
+    e->MakeSegment(from, to, drawing::kKindLine);
+    return tag(e, colour);
+  };
+  segment({0.0, 0.0}, {ChordMM, 0.0}, 5);
+  CQvxCurve circle;
+  if (circle.MakeCircle({WashoutPivot.x, WashoutPivot.y + ElevationMM}, kPivotDotShare * ChordMM)) {
+    CQvxCurve* dot = list.AddNew(nullptr);
+    if (dot->MakeRegion(circle, false, false, 0))
+      dot->SetRegionFillColor(1);
+    else
+      dot->CopyFrom(circle);
+    tag(dot, 1);
+  }
+  CQvxCurve* turned = segment({0.0, 0.0}, {ChordMM, 0.0}, 1);
+  if (std::fabs(WashoutAngle) > kTinyValue) drawing::RotateEntity(*turned, WashoutPivot, WashoutAngle);
+  if (std::fabs(ElevationMM) > kTinyValue) drawing::TranslateEntity(*turned, 0.0, ElevationMM);
+  if (MeanLine.GetKind() != 0) {
+    CQvxCurve* mean = list.GetAt(list.AddCopy(MeanLine, nullptr, 0));
+    PlaceEntity(*mean, false, true);
+    tag(mean, 5);
+  }
+  if (std::fabs(ElevationMM) > CurrentWingSettings().TollMM) {
+    segment({WashoutPivot.x, 0.0}, {WashoutPivot.x, ElevationMM}, 1);
+    segment({0.0, ElevationMM}, {ChordMM, ElevationMM}, 3);
+  }
+}
+
 void CPanelSection::PlaceEntity(CQvxCurve& entity, bool shiftToLE, bool raise) const {
   if (std::fabs(WashoutAngle) > kTinyValue) drawing::RotateEntity(entity, WashoutPivot, WashoutAngle);
   const double dx = shiftToLE ? -PlanLEY : 0.0, dy = raise ? ElevationMM : 0.0;

@@ -149,6 +149,11 @@ class CPanelSection {
   // mark at the thickest point 1.2 times as high and deep as the outline;
   // every piece tagged as a view helper. Nothing before the section is built.
   void AddDrawing(CQvxCurves& list) const;
+  // The washout's reference drawing, appended to the list: the chord as it
+  // was and as turned about the pivot (marked by a dot) and raised, the mean
+  // line placed with it, and with an elevation the raise itself and the
+  // unturned chord at its height; tagged as view helpers.
+  void AddWashoutPreview(CQvxCurves& list) const;
   // Turns the entity by the washout and moves it to the planform leading
   // edge (shiftToLE) and up by the elevation (raise).
   void PlaceEntity(CQvxCurve& entity, bool shiftToLE, bool raise) const;

@@ -5,12 +5,14 @@
 
 #include "drawing/curve_pieces.h"
 #include "drawing/qvx_curves.h"
+#include "geometry/point_array.h"
 #include "platform/atomic_file.h"
 #include "platform/byte_stream.h"
 #include "platform/paths.h"
 #include "platform/settings_file.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
+#include "platform/user_interaction.h"
 #include "wing/project_options.h"
 #include "wing/section_pickers.h"
 #include "wing/wing_records.h"
@@ -124,6 +126,37 @@ std::string CPannello::AirfoilPath(const std::string& folder, int index, bool ti
                                    PanelSectionName(index).c_str());
 }
 
+namespace {
+
+// No wing's plan reaches farther from its origin than this; a point beyond
+// it is damage, and its squares would overflow the fitting sums.
+constexpr double kFarthestPlanPointMM = 1.0e6;
+
+// Why a plan curve read from a file cannot be used; 0 when it can.
+int PlanCurveDamage(const CQvxCurve& curve) {
+  const GeoCurve* geo = curve.GetCurve();
+  if ((curve.GetKind() != drawing::kKindPolyline && curve.GetKind() != drawing::kKindSpline) || !geo)
+    return platform::text_id::kPlanCurveNotALine;
+  // A wing tip's edges may be a single point; a parameter that is not a
+  // number is damage either way.
+  if (!std::isfinite(geo->start.t) || !std::isfinite(geo->end.t)) return platform::text_id::kPlanCurveOutOfReach;
+  // What the plan fitting reads: the ends and every vertex.
+  CPointArray points;
+  if (!curve.GetVertexPoints(points)) points.RemoveAll();
+  for (int end : {0, 1}) {
+    CPoint2D p;
+    if (curve.GetEndPoint(end, p)) points.Add(p);
+  }
+  for (int i = 0; i < points.GetSize(); ++i) {
+    const CPoint2D& p = *points.GetAt(i);
+    if (!(std::fabs(p.x) <= kFarthestPlanPointMM) || !(std::fabs(p.y) <= kFarthestPlanPointMM))
+      return platform::text_id::kPlanCurveOutOfReach;
+  }
+  return 0;
+}
+
+}  // namespace
+
 bool CPannello::ReadCurveFile(const std::string& path, CQvxCurve& curve) {
   std::vector<uint8_t> data;
   if (!platform::paths::FileExists(path) || !platform::ReadWholeFile(path, data)) return false;
@@ -132,6 +165,12 @@ bool CPannello::ReadCurveFile(const std::string& path, CQvxCurve& curve) {
   CQvxCurves::ReadOptions options;
   options.sourcePath = path;
   if (!collection.Read(in, options) || collection.GetCount() < 1) return false;
+  // A damaged curve is refused as a missing one: the panel keeps its edge.
+  if (const int why = PlanCurveDamage(*collection.GetAt(0))) {
+    platform::ShowWarning(platform::text::StrFormat(platform::LoadText(platform::text_id::kPlanCurveDamaged).c_str(),
+                                                     path.c_str(), platform::LoadText(why).c_str()));
+    return false;
+  }
   curve.CopyFrom(*collection.GetAt(0));
   return true;
 }

@@ -258,7 +258,7 @@ bool CChildCadViewer::OnLButtonUp(int x, int y) {
     const wing_editors::InputClick result = input_.Click(cursor_, Mapping().scaleX, picked);
     using wing_editors::InputClick;
     if (result == InputClick::NotOnHandle) {
-      MeasureClick();
+      MeasureClick(x, y);
     } else if (result == InputClick::PickedUp) {
       measureState_ = 0;
       measure_.SetKind(0);
@@ -281,10 +281,12 @@ bool CChildCadViewer::OnLButtonUp(int x, int y) {
   return click;
 }
 
-void CChildCadViewer::MeasureClick() {
+void CChildCadViewer::MeasureClick(int x, int y) {
   if (measureState_ == 0) {
     measureState_ = 1;
-    measureStart_ = cursor_;
+    // From a mark's handle exactly, also one that cannot be carried.
+    measureStart_ = ClientToWorld(x, y);
+    if (input_.SnapToShownHandle(measureStart_, Mapping().scaleX)) cursor_ = measureStart_;
     measureText_.clear();
     return;
   }

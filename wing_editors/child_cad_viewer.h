@@ -149,6 +149,7 @@ class CChildCadViewer : public CDrawingScrollView {
 
   // Measure: state 0 idle, 1 first point taken.
   int MeasureState() const { return measureState_; }
+  const CPoint2D& MeasureStart() const { return measureStart_; }
   const std::string& MeasureText() const { return measureText_; }
   // The measure text stays this long after the second point.
   static constexpr int kMeasureTextMs = 6000;
@@ -165,7 +166,8 @@ class CChildCadViewer : public CDrawingScrollView {
 
  private:
   wing_editors::ViewerHost& viewerHost_;
-  void MeasureClick();
+  // x, y: the click in client pixels.
+  void MeasureClick(int x, int y);
   // The cursor point of a mouse position: constrained, onto a hit handle,
   // and the carried handle following it.
   void TrackCursor(int x, int y, bool beep);

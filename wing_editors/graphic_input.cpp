@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace wing_editors {
 
@@ -156,6 +157,35 @@ bool GraphicInput::UpdateHotHandle(CPoint2D& cursor, double ppw, bool beep) {
       break;
   }
   return beeps;
+}
+
+bool GraphicInput::SnapToShownHandle(CPoint2D& point, double ppw) const {
+  std::vector<CPoint2D> handles;
+  switch (kind_) {
+    case HelpMarkKind::Point: handles = {acceptedP1_}; break;
+    case HelpMarkKind::Angle: {
+      const double d = kAngleHandlePixels / std::fabs(ppw);
+      handles = {p1_, CPoint2D(p1_.x + d * std::cos(baseAngle_), p1_.y + d * std::sin(baseAngle_)),
+                 CPoint2D(p1_.x + d * std::cos(baseAngle_ + acceptedAngle_),
+                          p1_.y + d * std::sin(baseAngle_ + acceptedAngle_))};
+      break;
+    }
+    case HelpMarkKind::TwoPoints: handles = {acceptedP1_, acceptedP2_}; break;
+    case HelpMarkKind::Location: handles = {p1_}; break;
+    default: break;
+  }
+  const CPoint2D* nearest = nullptr;
+  double best = kHitPixels;
+  for (const CPoint2D& h : handles) {
+    const double pixels = Distance(point, h) * std::fabs(ppw);
+    if (pixels <= best) {
+      best = pixels;
+      nearest = &h;
+    }
+  }
+  if (!nearest) return false;
+  point = *nearest;
+  return true;
 }
 
 void GraphicInput::ApplyHandleDrag(const CPoint2D& c) {

@@ -52,6 +52,9 @@ class GraphicInput {
   // true when a newly hot handle should beep.
   bool UpdateHotHandle(CPoint2D& cursor, double pixelsPerWorld, bool beep);
   void ApplyHandleDrag(const CPoint2D& cursor);
+  // A measure point goes onto the nearest handle the mark shows within
+  // reach, whether it can be carried or not; true when it moved.
+  bool SnapToShownHandle(CPoint2D& point, double pixelsPerWorld) const;
   InputClick Click(CPoint2D& cursor, double pixelsPerWorld, PickedValues& picked);
   // Escape: every point back where it was accepted, nothing hot or carried.
   void Cancel();

@@ -176,9 +176,13 @@ void BuildSectionPreview(const CPannelli& panels, int itemData, CCadDrawing& pre
     c = panels.items[panel]->Centine.items[station].get();
   if (c && c->Section.Outline.GetCurve()) {
     CQvxCurve* copy = entities->GetAt(entities->AddCopy(c->Section.Outline, nullptr, 0));
-    if (copy && withWashout) {
-      drawing::RotateEntity(*copy, c->Section.WashoutPivot, c->Section.WashoutAngle);
-      drawing::TranslateEntity(*copy, 0.0, c->Section.ElevationMM);
+    // Turned, the outline comes with the washout's reference lines; as built,
+    // with the section's own.
+    if (withWashout) {
+      if (copy) c->Section.PlaceEntity(*copy, false, true);
+      c->Section.AddWashoutPreview(*entities);
+    } else {
+      c->Section.AddDrawing(*entities);
     }
   } else
     AddRibUnavailableLabel(&preview);

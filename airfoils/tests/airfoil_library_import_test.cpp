@@ -86,6 +86,13 @@ TEST_F(LibraryImportTest, SeveralFilesStoreWhatSingleImportsStoreWithOneSummary)
   const LibraryImportReport again = ImportIntoLibrary(AirfoilFileKind::Dat, {files[0], untitled, files[2]}, true);
   EXPECT_EQ(again.added, (std::vector<std::string>{"Wing 12~2", "Wing 12~3", "Clark's~1"}));
   EXPECT_EQ(ui.messages.size(), 1u);
+  // Every file whose name the library held is named in the summary with the new name.
+  ASSERT_EQ(again.renamed.size(), 3u);
+  EXPECT_EQ(again.renamed[0].file, files[0]);
+  EXPECT_EQ(again.renamed[0].asRead, "Wing 12");
+  EXPECT_EQ(again.renamed[2].storedAs, "Clark's~1");
+  EXPECT_NE(ui.messages[0].text.find(files[2] + ": Clark's stored as Clark's~1"), std::string::npos) << ui.messages[0].text;
+  EXPECT_EQ(r.renamed.size(), 1u) << "WING 12 met Wing 12 in the same import";
 }
 
 TEST_F(LibraryImportTest, OneFileKeepsTheReadersOwnMessage) {

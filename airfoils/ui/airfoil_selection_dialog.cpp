@@ -274,9 +274,9 @@ void CDialSelectAirfoil::OnImport(AirfoilFileKind kind) {
   if (!model_.LibraryOpen()) return;
   const std::vector<std::string> files = platform::UI().ChooseFilesToOpen(ImportFileRequest(kind));
   if (files.empty()) return;
-  // One file shows the new airfoil; several leave the list as it was.
+  // One file shows the new airfoil; several refill the list as it was filtered.
   const ImportResult r = model_.Import(kind, files);
-  if (r.chosen == 1 && r.imported == 1) ShowList();
+  if (r.imported > 0) ShowList();
 }
 
 void CDialSelectAirfoil::OnToggleNormalise() {

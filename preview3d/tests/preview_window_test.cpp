@@ -120,6 +120,29 @@ TEST(PreviewWindow, DrawSequenceRunsPassByPassAndBackwardsForTransparentPictures
   EXPECT_EQ(many[many.size() - 2], 0);           // the last part's mesh
 }
 
+// Items of one part lie in item layers within the part's depth layer: the
+// later drawn, the nearer, items of one colour together; every item of a
+// part nearer than every item of the part drawn before it.
+TEST(PreviewWindow, ItemsOfOnePartTakeItemLayersWithinItsDepthLayer) {
+  CDati3DView model(nullptr);
+  Part3D* first = model.parts.FindOrAdd("Block", true);
+  const Colorref colours[] = {1, 2, 3, 4, 5, 5, 6};  // the last two surfaces alike
+  for (Colorref c : colours) first->meshes.AddMesh()->colour = c;
+  model.parts.FindOrAdd("Sheeting", true)->meshes.AddMesh();
+  std::vector<int> items, steps;
+  for (const DrawItem& item : DrawSequence(model)) {
+    items.push_back(item.itemLayer);
+    steps.push_back(item.DepthSteps());
+  }
+  const int deepest = kMostItemLayers - 1;
+  EXPECT_EQ(items, (std::vector<int>{deepest, deepest, deepest, 2, 1, 1, 0, 0}));
+  EXPECT_EQ(steps.back(), 0);
+  EXPECT_EQ(steps[steps.size() - 2], kMostItemLayers);  // the block's last item, one part layer deeper
+  // A highlighted item stands apart from its like.
+  first->meshes[5].highlighted = 1;
+  EXPECT_EQ(DrawSequence(model)[4].itemLayer, 2);
+}
+
 TEST(PreviewWindow, ReadoutFollowsTheMouseAndAClickMeasuresFromTheAnchor) {
   MeasureReadout r;
   EXPECT_EQ(r.Move(ViewMode3D::XYTop, 10, 20, 5), "x: 10.00mm - y: 20.00mm");

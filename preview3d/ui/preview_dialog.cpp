@@ -44,7 +44,9 @@ constexpr uint8_t kTileGrey = 204;
 // One depth layer of a part: two of the depth buffer's smallest steps, more
 // than the rounding of two triangulations of one plane and far less than
 // the gap between faces that are not in one plane.
-constexpr float kLayerDepthBias = 2.0f;
+// One item layer, in the depth buffer's smallest steps; a part's layer is
+// kMostItemLayers of them.
+constexpr float kLayerDepthBias = 1.0f;
 
 Rgba Channels(Colorref c, double factor) {
   return {static_cast<float>((c & 0xFF) * factor), static_cast<float>(((c >> 8) & 0xFF) * factor),
@@ -249,7 +251,9 @@ void CView3DWnd::DrawMesh(const Mesh3D& mesh, int alpha, const Mat4& world) {
   if (u.faces) {
     s.material = SolidMaterial(mesh.colour, mesh.emissiveFactor, mesh.highlighted != 0);
     const bool open = mesh.twoSided && alpha == 255;
-    s.slopeDepthBias = u.segments ? mesh.lineDepthBias : 0;
+    // Every face is pushed back by its slope alike, so that faces meeting in
+    // one plane keep the order their layers give.
+    s.slopeDepthBias = mesh.lineDepthBias;
     s.depthBias = depthLayer_ * kLayerDepthBias;
     s.cull = open ? Cull::None : Cull::CounterClockwise;
     s.world = own * world;
@@ -391,13 +395,13 @@ void CView3DWnd::DrawScene() {
                                 rememberedHeight_));
   const int showGrid[3] = {model_->showXY, model_->showXZ, model_->showYZ};
   // The grids lie under every part in their plane.
-  depthLayer_ = preview3d::kMostDepthLayers;
+  depthLayer_ = preview3d::kMostDepthLayers * preview3d::kMostItemLayers;
   for (int i = 0; i < 3; ++i)
     if (showGrid[i] && model_->grids[static_cast<size_t>(i)])
       DrawObject(*model_->grids[static_cast<size_t>(i)], model_->alpha, world_);
   for (const DrawItem& item : DrawSequence(*model_)) {
     const Part3D& part = model_->parts[item.part];
-    depthLayer_ = item.depthLayer;
+    depthLayer_ = item.DepthSteps();
     switch (item.kind) {
       case DrawItem::kMesh: DrawMesh(part.meshes[item.index], item.alpha, world_); break;
       case DrawItem::kObject: DrawObject(part.objects[item.index], item.alpha, world_); break;

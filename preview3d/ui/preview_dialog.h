@@ -89,7 +89,7 @@ class CView3DWnd : public preview3d::gl::GlView3D {
   double distance_ = 0;
   preview3d::Vec3f eye_, lookAt_;
   int rememberedHeight_ = 0;
-  int depthLayer_ = 0;  // of the part being drawn
+  int depthLayer_ = 0;  // of the item being drawn, in item layers (DrawItem::DepthSteps)
   preview3d::Mat4 world_ = preview3d::Mat4::Identity();
   std::map<const void*, Uploaded> uploads_;
   std::map<const PictureTile3D*, std::pair<preview3d::gl::BufferId, std::unique_ptr<QOpenGLTexture>>> tiles_;

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <chrono>
+#include <cmath>
 
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "platform/atomic_file.h"
 #include "platform/string_table.h"
 #include "platform/units_of_measure.h"
+#include "foam_blocks/foam_block.h"
+#include "geometry/point_array.h"
 #include "styles/layer_table.h"
 #include "wing/main_drawing.h"
 #include "wing_test_env.h"
@@ -355,7 +359,7 @@ TEST_F(ProjectTest, CloseQuestion) {
   });
   auto p = Open("Base");
   EXPECT_EQ(p->AskSaveOnClose(), 1);  // nothing changed: no question
-  EXPECT_TRUE(env.ui.messages.empty());
+  EXPECT_TRUE(env.ui.messages.empty()) << ::testing::PrintToString(env.ui.Texts());
 
   p->SetModified(1);
   env.ui.answers = {Answer::Cancel};
@@ -722,3 +726,32 @@ TEST(ProjectPages, GroupsAndColours) {
 }
 
 }  // namespace
+
+// A project folder whose panel plan curve is damaged (a point at 2e243 mm)
+// opens with that curve refused by its file's name, the other panels'
+// curves read, and the wing's sections built, quickly.
+TEST_F(ProjectTest, ADamagedPlanCurveIsRefusedByItsFileName) {
+  const std::string fixture = std::string(VELKOR_TEST_DATA_DIR) + "/bad-input/wing-plan-curve-nan";
+  ASSERT_TRUE(std::filesystem::exists(fixture + "/CurvaLE_1.cur")) << "test fixture missing: " << fixture;
+  std::filesystem::create_directories(env.dir.File("archive/Nan"));
+  for (const auto& e : std::filesystem::directory_iterator(fixture))
+    std::filesystem::copy_file(e.path(), env.dir.File("archive/Nan/" + e.path().filename().string()));
+  const auto started = std::chrono::steady_clock::now();
+  auto p = Open("Nan");
+  ASSERT_EQ(p->Pannelli.GetSize(), 2);
+  EXPECT_TRUE(env.ui.Saw("CurvaLE_1.cur")) << ::testing::PrintToString(env.ui.Texts());
+  EXPECT_TRUE(env.ui.Saw(platform::LoadText(platform::text_id::kPlanCurveOutOfReach)));
+  EXPECT_FALSE(env.ui.Saw("CurvaTE_1.cur"));
+  CreateSections(p->Pannelli);
+  // The refused edge runs between the panel's ends.
+  for (const auto& panel : p->Pannelli.items)
+    for (const CQvxCurve* edge : {&panel->CurvaLE, &panel->CurvaTE}) {
+      CPointArray points;
+      ASSERT_TRUE(edge->GetVertexPoints(points));
+      ASSERT_GE(points.GetSize(), 2);
+      for (int i = 0; i < points.GetSize(); ++i)
+        EXPECT_TRUE(std::fabs(points.GetAt(i)->x) < 1000.0 && std::fabs(points.GetAt(i)->y) < 1000.0)
+            << points.GetAt(i)->x << ", " << points.GetAt(i)->y;
+    }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+}

@@ -1,4 +1,5 @@
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -7,13 +8,19 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "airfoils/tests/airfoil_test_support.h"
 #include "controls/decimal_edits.h"
 #include "controls/tests/field_range_road.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "foam_blocks/foam_block.h"
+#include "wing/entity_geometry.h"
 #include "wing/panel_section.h"
+#include "wing_editors/ui/child_cad_viewer_widget.h"
 #include "platform/string_table.h"
 #include "project/progetto.h"
 #include "project/tests/wing_test_env.h"
@@ -194,10 +201,91 @@ TEST(PanelSettingsLogic, SectionPreviewTurnsByTheWashoutWhenAsked) {
   turned.Initialize({}, nullptr);
   wing_wizard::BuildSectionPreview(p.Pannelli, 1, plain, false);
   wing_wizard::BuildSectionPreview(p.Pannelli, 1, turned, true);
-  const CRectD a = plain.GetCollection()->GetExtents(false), b = turned.GetCollection()->GetExtents(false);
+  // The outline comes first, before the reference lines.
+  const CRectD a = plain.GetCollection()->GetAt(0)->GetExtents(), b = turned.GetCollection()->GetAt(0)->GetExtents();
   // Turned, the outline spans clearly more height than the flat airfoil.
   EXPECT_NEAR(std::abs(b.right - b.left), std::abs(a.right - a.left), 0.01 * std::abs(a.right - a.left));
   EXPECT_GT(std::abs(b.top - b.bottom), 1.3 * std::abs(a.top - a.bottom));
+}
+
+// The panels page's section preview, as the user picks a section and ticks
+// "Apply Washout to Sections in Preview": the section's reference lines as
+// built, then the washout's: the chord as it was and turned about the pivot
+// with its dot, the mean line turned with the outline.
+TEST(PanelSettingsLogic, ThePagesSectionPreviewShowsTheReferenceLinesAndTheWashout) {
+  WingTestEnv env;
+  CProgetto p(env.Archive(), "", 1);
+  p.SetName("Washout");
+  p.PlannedWingTip = 0;
+  p.BuildDefaultPanels();
+  CPannello& panel = *p.Pannelli.items[0];
+  panel.ProfiloInizio = panel.ProfiloFine = ClarkY();
+  panel.WashoutAngoloInizio = 0.0;
+  panel.WashoutAngoloFine = -0.1;
+  panel.ValidateStations();
+  p.Pannelli.ValidateCentine();
+  ASSERT_EQ(CreateSections(p.Pannelli), 1);
+  const CPanelSection& tip = panel.Centine.items.back()->Section;
+  ASSERT_GT(std::abs(tip.WashoutAngle), 0.05);
+  ASSERT_NE(tip.MeanLine.GetKind(), 0);
+  p.SetActivePage(kPagePanelsSetting);
+  CProjectSheet sheet(p);
+  sheet.SetActivePage(kPagePanelsSetting);
+  sheet.show();
+  QWidget* page = sheet.GetActivePage();
+  auto* sections = page->findChild<QComboBox*>(QStringLiteral("id%1").arg(CProgettoPagePanelsSetting::kSectionComboId));
+  auto* washout = page->findChild<QCheckBox*>(QStringLiteral("id%1").arg(CProgettoPagePanelsSetting::kWashoutInPreviewId));
+  auto* viewer = page->findChild<CChildCadViewerWidget*>(QStringLiteral("id%1").arg(CProgettoPageBase::kViewerId));
+  ASSERT_TRUE(sections && washout && viewer);
+  const int item = sections->findData(panel.Centine.GetSize() - 1);
+  ASSERT_GT(item, 0);
+  sections->setCurrentIndex(item);
+  emit sections->activated(item);
+
+  struct Line {
+    CPoint2D a, b;
+  };
+  // The reference lines shown: segments with their colour, and the filled regions.
+  const auto shown = [&](std::vector<std::pair<Line, int>>& lines, int& dots) {
+    lines.clear();
+    dots = 0;
+    const CCadDrawing* d = viewer->Viewer().Drawing;
+    ASSERT_NE(d, nullptr);
+    const CQvxCurves& c = *d->GetCollection();
+    for (int i = 0; i < c.GetCount(); ++i) {
+      const CQvxCurve& e = *c.GetAt(i);
+      if (EntityRole(e) != 2) continue;
+      CPoint2D a, b;
+      if (e.GetKind() == drawing::kKindLine && e.GetEndPoint(0, a) && e.GetEndPoint(1, b))
+        lines.push_back({{a, b}, e.GetColor()});
+      if (e.GetKind() == drawing::kKindRegion) ++dots;
+    }
+  };
+  const auto has = [](const std::vector<std::pair<Line, int>>& lines, CPoint2D a, CPoint2D b, int colour) {
+    for (const auto& [l, c] : lines)
+      if (c == colour && std::hypot(l.a.x - a.x, l.a.y - a.y) < 1e-6 && std::hypot(l.b.x - b.x, l.b.y - b.y) < 1e-6)
+        return true;
+    return false;
+  };
+  std::vector<std::pair<Line, int>> lines;
+  int dots = 0;
+  ASSERT_NO_FATAL_FAILURE(shown(lines, dots));
+  EXPECT_TRUE(has(lines, {0.0, tip.WashoutPivot.y}, {tip.ChordMM, tip.WashoutPivot.y}, 1))
+      << "the chord at the pivot's height";
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(dots, 0);
+
+  QTest::mouseClick(washout, Qt::LeftButton, {}, QPoint(6, washout->height() / 2));
+  ASSERT_TRUE(washout->isChecked());
+  ASSERT_NO_FATAL_FAILURE(shown(lines, dots));
+  EXPECT_TRUE(has(lines, {0.0, 0.0}, {tip.ChordMM, 0.0}, 5)) << "the unturned chord";
+  const CPoint2D& q = tip.WashoutPivot;
+  const auto turn = [&](double x, double y) {
+    const double c = std::cos(tip.WashoutAngle), s = std::sin(tip.WashoutAngle);
+    return CPoint2D(q.x + c * (x - q.x) - s * (y - q.y), q.y + s * (x - q.x) + c * (y - q.y) + tip.ElevationMM);
+  };
+  EXPECT_TRUE(has(lines, turn(0.0, 0.0), turn(tip.ChordMM, 0.0), 1)) << "the turned chord";
+  EXPECT_EQ(dots, 1) << "the pivot's dot";
 }
 
 }  // namespace

@@ -25,7 +25,17 @@
 #include "platform/string_table.h"
 #include "platform/trace_log.h"
 #include "wing/wing_settings.h"
+#include "project/tests/job_fixture.h"
 #include "project/tests/wing_test_env.h"
+#include "drawing/cad_drawing.h"
+#include "drawing/qvx_curves.h"
+#include "wing_wizard/plan_drawings.h"
+#include "wing_wizard/projects_archive.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -151,6 +161,102 @@ TEST_F(SheetFixture, AChangedPageFlagsTheLaterPagesAndTheSaveMenuSaves) {
   EXPECT_EQ(project->GetName(), "Renamed");
   EXPECT_TRUE(platform::paths::FileExists(env.Archive() + "Renamed/Settings.ini"));
   EXPECT_FALSE(platform::paths::FolderExists(env.Archive() + "Menu"));
+}
+
+// Opens the page's "S" menu with the mouse and clicks its entry `row`.
+void ClickSaveMenuEntry(CProjectSheet& sheet, int row) {
+  auto* s = sheet.GetActivePage()->findChild<CHoverButton*>(QStringLiteral("id%1").arg(1667 + wing_wizard::kSaveMenuButton - 1));
+  ASSERT_NE(s, nullptr);
+  bool chosen = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    QAction* entry = menu->actions().value(row);
+    if (!entry) {
+      menu->close();
+      return;
+    }
+    chosen = true;
+    const QPoint at = menu->actionGeometry(entry).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+  });
+  QTest::mouseClick(s, Qt::LeftButton, {}, s->rect().center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(chosen) << "the S button opened no menu";
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Entities of a drawing file by layer name.
+std::map<std::string, int> LayerCounts(const std::string& path) {
+  CCadDrawing d;
+  std::map<std::string, int> counts;
+  if (!d.Open(path, true, false)) return counts;
+  const CQvxCurves& c = *d.GetCollection();
+  for (int i = 0; i < c.GetCount(); ++i) if (const auto* layer = c.GetLayers()->GetAt(c.GetAt(i)->GetLayer())) ++counts[layer->name];
+  return counts;
+}
+
+// "S" > "Save (just save actual settings)" on a reopened project, then
+// Cancel: the folder keeps its plan drawings and its 3D file, carried over
+// when nothing changed and made again when the data did.
+TEST_F(SheetFixture, SaveFromTheSMenuKeepsThePlanDrawingsAndThe3DFile) {
+  wing_wizard::InstallPlanDrawingsBuilder();
+  struct Uninstall {
+    ~Uninstall() { CProgetto::SetPlanDrawingsBuilder(nullptr); }
+  } uninstall;
+  project->NewMainDrawing();
+  ASSERT_NO_FATAL_FAILURE(foam_test::BuildTwoPanelWing(*project));
+  project->SetName("Kept");
+  project->ExpertMode = 1;
+  ASSERT_EQ(project->SaveWithName(1, 0), 1) << project->GetLastSaveError();
+  const std::string folder = env.Archive() + "Kept/";
+  const char* plans[] = {"WingPlan1.kv1", "WingPlan2.kv1", "3Dv3.d3v"};
+  std::map<std::string, std::string> first;
+  for (const char* f : plans) first[f] = FileText(folder + f);
+  ASSERT_FALSE(first["WingPlan1.kv1"].empty());
+  const auto firstLayers = LayerCounts(folder + "WingPlan1.kv1");
+  ASSERT_GT(firstLayers.count("WING_PLAN"), 0u);
+
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "description changed" : "nothing changed");
+    project = std::make_unique<CProgetto>(env.Archive(), "Kept", 1);
+    ASSERT_EQ(project->ExpertMode, 1);
+    CProjectSheet sheet(*project);
+    sheet.SetActivePage(kPageGen);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    if (changed) {
+      auto* description = OnPage<QPlainTextEdit>(sheet, CProgettoPageGen::kDescriptionId);
+      ASSERT_NE(description, nullptr);
+      description->setFocus();
+      QTest::keyClicks(description, "Second try");
+    }
+    env.ui.messages.clear();
+    ASSERT_NO_FATAL_FAILURE(ClickSaveMenuEntry(sheet, 0));
+    EXPECT_EQ(project->IsSaved(), 1) << project->GetLastSaveError();
+    env.ui.answers = {Answer::No};
+    Click(Button(sheet, CWizardSheet::kCancelId));
+    EXPECT_FALSE(sheet.isVisible());
+
+    for (const char* f : plans) EXPECT_TRUE(std::filesystem::exists(folder + f)) << f;
+    if (!changed) {
+      for (const char* f : plans) EXPECT_TRUE(FileText(folder + f) == first[f]) << f << " was made again";
+    }
+    EXPECT_EQ(LayerCounts(folder + "WingPlan1.kv1"), firstLayers);
+    EXPECT_GT(FileText(folder + "3Dv3.d3v").size(), first["3Dv3.d3v"].size() / 2);
+    // The archive previews the plan drawing, not the bare main drawing.
+    wing_wizard::ArchiveEntry entry;
+    entry.kind = wing_wizard::ArchiveEntryKind::Project;
+    entry.name = "Kept";
+    entry.path = folder;
+    EXPECT_EQ(wing_wizard::ArchivePreviewDrawing(entry), folder + "WingPlan1.kv1");
+  }
 }
 
 // Help on each page opens that page's topic, a shipped page with its caption.

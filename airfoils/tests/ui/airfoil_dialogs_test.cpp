@@ -219,7 +219,7 @@ TEST_F(AirfoilDialogsTest, ImportsSeveralFilesAtOnce) {
   EXPECT_EQ(ui.fileRequests[0].filters[0].patterns, std::vector<std::string>{"*.pro"});
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("Cut.pro is damaged or incomplete"), std::string::npos);
-  EXPECT_EQ(list->GetItemCount(), 4) << "several files leave the list as it was";
+  EXPECT_EQ(list->GetItemCount(), 6) << "several files refill the list";
   std::vector<AirfoilListItem> stored;
   EXPECT_EQ(CAirfoil::FillListByName(stored, "", &db, true), 6);
   EXPECT_EQ(stored[4].name, "First");
@@ -304,8 +304,29 @@ TEST_F(AirfoilDialogsTest, ThreeDatFilesPickedTogetherInTheFileDialogAreImported
   EXPECT_NE(std::find(names.begin(), names.end(), "HN-354"), names.end()) << ::testing::PrintToString(names);
   ASSERT_EQ(ui.messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
   EXPECT_NE(ui.messages[0].text.find("Broken.dat"), std::string::npos) << ui.messages[0].text;
+  // The list shows them at once, with its count.
+  const std::vector<std::string> shown = Rows(dialog.List());
+  EXPECT_EQ(shown.size(), names.size());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "RG-15"), shown.end()) << ::testing::PrintToString(shown);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "HN-354"), shown.end()) << ::testing::PrintToString(shown);
+  EXPECT_EQ(FromQ(Find<QLabel>(&dialog, 1021)->text()), std::to_string(names.size()) + " airfoils in list");
   // The next import, in this run or the next, starts in that folder.
   EXPECT_EQ(ImportFileRequest(AirfoilFileKind::Cor).folder, folder);
+
+  // The same two files again: stored under new names, and the summary says so.
+  ui.messages.clear();
+  picked = false;
+  PickInFileDialog(QString::fromStdString(folder), {"RG-15.dat", "HN-354.dat"}, picked);
+  Action(&dialog, cid::kAirfoilImportDat)->trigger();
+  ASSERT_TRUE(picked);
+  ASSERT_EQ(ui.messages.size(), 1u) << ::testing::PrintToString(ui.Texts());
+  const std::string& summary = ui.messages[0].text;
+  EXPECT_NE(summary.find(platform::FormatText(platform::text_id::kImportSummaryRenamed, "")), std::string::npos) << summary;
+  for (const char* name : {"RG-15", "HN-354"}) {
+    const std::string line = folder + "/" + name + ".dat: " + name + " stored as " + name + "~1";
+    EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+    EXPECT_NE(RowOf(dialog.List(), std::string(name) + "~1"), -1) << name;
+  }
   platform::SetProfile(nullptr);
 }
 

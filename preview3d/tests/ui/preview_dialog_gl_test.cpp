@@ -220,6 +220,52 @@ TEST_F(PreviewDialogGlTest, APartDrawnOverAnotherInItsPlaneCoversItWithoutFighti
   EXPECT_LT(red, 150) << "the core shows through the sheeting on " << red << " pixels";
 }
 
+// Within one part too: a block's lower skin and a cut face of the same block
+// on it, both sloped and seen from above through the block's transparency,
+// triangulated differently; the face drawn later covers the earlier one.
+TEST_F(PreviewDialogGlTest, FacesOfOnePartInOnePlaneDoNotFightInTheTopView) {
+  CDati3DView wing(nullptr);
+  const auto zOf = [](double x, double y) { return 0.3 * y + 0.05 * x; };
+  Part3D* block = wing.parts.FindOrAdd("Block N.1", true);
+  Mesh3D* cut = block->meshes.AddMesh();
+  cut->colour = 0x0000FF;  // red
+  constexpr int kColumns = 23, kRows = 7;
+  for (int i = 0; i < kColumns; ++i)
+    for (int j = 0; j < kRows; ++j) {
+      const double x0 = 400.0 * i / kColumns, x1 = 400.0 * (i + 1) / kColumns;
+      const double y0 = 100.0 * j / kRows, y1 = 100.0 * (j + 1) / kRows;
+      cut->triangles.Add({x0, y0, zOf(x0, y0)}, {x1, y0, zOf(x1, y0)}, {x1, y1, zOf(x1, y1)});
+      cut->triangles.Add({x0, y0, zOf(x0, y0)}, {x1, y1, zOf(x1, y1)}, {x0, y1, zOf(x0, y1)});
+    }
+  Mesh3D* skin = block->meshes.AddMesh();
+  skin->colour = 0xFF0000;  // blue
+  skin->name = "Lower Surface";
+  skin->triangles.Add({0, 0, zOf(0, 0)}, {400, 0, zOf(400, 0)}, {400, 100, zOf(400, 100)});
+  skin->triangles.Add({0, 0, zOf(0, 0)}, {400, 100, zOf(400, 100)}, {0, 100, zOf(0, 100)});
+  // The skin's outline, as a block's surfaces carry it.
+  skin->segmentStarts.Add({0, 0, zOf(0, 0)});
+  skin->segmentEnds.Add({400, 0, zOf(400, 0)});
+  wing.showXY = 0;
+  wing.UpdateExtents();
+  CDialog3DPreview dialog(wing, nullptr);
+  dialog.show();
+  CView3DWnd* view = dialog.View();
+  ASSERT_NE(view, nullptr);
+  Control<QPushButton>(&dialog, CDialog3DPreview::kTop)->click();
+  const QImage frame = view->Capture();
+  ASSERT_FALSE(frame.isNull());
+  int red = 0, blue = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x) {
+      const QRgb p = frame.pixel(x, y);
+      if (qRed(p) > 60 && qGreen(p) < 40 && qBlue(p) < 40) ++red;
+      if (qBlue(p) > 60 && qGreen(p) < 40 && qRed(p) < 40) ++blue;
+    }
+  EXPECT_GT(blue, 5000) << "the skin is not in the picture";
+  // The axis labels are red too: a few dozen pixels.
+  EXPECT_LT(red, 150) << "the cut face shows through the skin on " << red << " pixels";
+}
+
 TEST_F(PreviewDialogGlTest, LockedRotationHoldsThePlanView) {
   CDialog3DPreview dialog(model, nullptr);
   dialog.show();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -138,6 +139,67 @@ TEST(ViewerSnapStepPrompt, TheMenuCommandAsksThroughTheValuePromptAndStoresTheCl
   widget.OnCommand(wing_editors::kRadialSnapStep);
   EXPECT_TRUE(seen);
   EXPECT_DOUBLE_EQ(wing_editors::SharedViewerSettings().radialSnapStepMM, 0.5);
+}
+
+// A measure started by a click a few pixels off a help mark's handle starts
+// on the handle itself, also on one that cannot be carried (a fixed first
+// point, a fixed vertex, a shown location); farther off it starts where
+// the click was. The fixed handle stays where it is.
+TEST(ViewerMeasure, TheFirstPointGoesOntoAHandleWithinNinePixels) {
+  CCadDrawing drawing;
+  drawing.Initialize({}, nullptr);
+  ASSERT_TRUE(drawing.GetCollection()->AddNew(nullptr)->MakeSegment(CPoint2D(0, 0), CPoint2D(100, 50),
+                                                                     drawing::kKindLine));
+  CChildCadViewerWidget widget;
+  CChildCadViewer& viewer = widget.Viewer();
+  viewer.Drawing = &drawing;
+  widget.resize(420, 300);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  viewer.ZoomFit();
+  struct Case {
+    const char* name;
+    std::function<void()> show;
+    CPoint2D handle;
+    QPoint offset;
+    bool snaps;
+  } cases[] = {
+      {"fixed first point", [&] { viewer.ShowHelpMarkWithShape(20, 10, 80, 40, 1, 0, -1e20, 1e20, -1e20, 1e20); },
+       CPoint2D(20, 10), QPoint(5, -4), true},
+      {"fixed vertex", [&] { viewer.ShowHelpMarkAngles(50, 25, 0, 30, 0, 1, -90, 90); }, CPoint2D(50, 25),
+       QPoint(-6, 3), true},
+      {"shown location", [&] { viewer.ShowHelpMarkLocation(30, 20); }, CPoint2D(30, 20), QPoint(4, 4), true},
+      {"location too far", [&] { viewer.ShowHelpMarkLocation(30, 20); }, CPoint2D(30, 20), QPoint(12, 0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    viewer.CancelInput();
+    c.show();
+    ASSERT_EQ(viewer.MeasureState(), 0);
+    int hx = 0, hy = 0;
+    viewer.WorldToClient(c.handle.x, c.handle.y, hx, hy);
+    const QPoint at = QPoint(hx, hy) + c.offset;
+    QTest::mouseMove(widget.viewport(), at);
+    QTest::mousePress(widget.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget.viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(viewer.MeasureState(), 1) << "the click took no measure point";
+    EXPECT_EQ(viewer.Input().Carried(), 0);
+    const CPoint2D clicked = viewer.ClientToWorld(at.x(), at.y());
+    const CPoint2D expected = c.snaps ? c.handle : clicked;
+    EXPECT_DOUBLE_EQ(viewer.MeasureStart().x, expected.x);
+    EXPECT_DOUBLE_EQ(viewer.MeasureStart().y, expected.y);
+    // The second point, well away from every handle: the measure runs from the start.
+    const QPoint far(20, 280);
+    QTest::mouseMove(widget.viewport(), far);
+    const CPoint2D end = viewer.CursorPoint();
+    char dx[32];
+    std::snprintf(dx, sizeof dx, "dx = %.2f", end.x - expected.x);
+    EXPECT_EQ(viewer.MeasureText().rfind(dx, 0), 0u) << viewer.MeasureText();
+    QTest::mousePress(widget.viewport(), Qt::LeftButton, {}, far);
+    QTest::mouseRelease(widget.viewport(), Qt::LeftButton, {}, far);
+    EXPECT_EQ(viewer.MeasureState(), 0);
+    EXPECT_DOUBLE_EQ(viewer.Input().P1().x, c.handle.x);
+  }
 }
 
 }  // namespace
