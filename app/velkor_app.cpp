@@ -34,6 +34,8 @@
 #include "app/html_dialog.h"
 #include "app/language_dialog.h"
 #include "app/main_frame.h"
+#include "app/progress_dialogs.h"
+#include "platform/qt/qt_user_interaction.h"
 #include "app/printing.h"
 #include "app/program_globals.h"
 #include "app/splash_window.h"
@@ -186,6 +188,7 @@ CVelkorFoamApp::CVelkorFoamApp(AppEnvironment environment, QObject* parent)
   connect(&handOverTimer_, &QTimer::timeout, this, [this] { ReleaseHandOverMappings(); });
   openAddress = OpenWithDesktop;
   context_help::InstallDialogHelpHooks();
+  if (g_app == this) InstallShellProgress();
 }
 
 CVelkorFoamApp::~CVelkorFoamApp() {
@@ -196,6 +199,7 @@ CVelkorFoamApp::~CVelkorFoamApp() {
     // Print areas made after this reach no printer.
     drawing::SetPrinterServices({});
     CPrinterList::SetEnumerator(nullptr);
+    platform::qt::SetProgressMaker({});
     g_app = nullptr;
   }
 }
