@@ -772,7 +772,12 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
   SetToolbarVisible(128, true);
   QMainWindow::closeEvent(event);
-  if (event->isAccepted()) SaveBarState();
+  if (!event->isAccepted()) return;
+  SaveBarState();
+  // The program ends with its main window: no other window of it (the help
+  // window, a preview) stays behind to keep the process alive.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && !w->parentWidget()) w->close();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

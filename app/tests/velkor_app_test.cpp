@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -311,6 +312,25 @@ TEST_F(AppStart, ManualAndTopicsOpenTheHelpWindowAndMissingHelpSaysSo) {
   }
   EXPECT_EQ(ui.messages.size(), 1u);
   controls::help::CurrentHelpViewer()->close();
+}
+
+// File > Exit ends the program with the help window open: no window stays
+// to keep the process alive.
+TEST_F(AppStart, ExitClosesTheHelpWindowToo) {
+  Start();
+  std::string shipped = VELKOR_BINARY_DIR;
+  shipped += "/velkorfoam_help.chm";
+  MainHelpFile = shipped;
+  Frame().Command(cid::kHelpTopics)->trigger();
+  QPointer<controls::help::HelpViewer> viewer = controls::help::CurrentHelpViewer();
+  ASSERT_TRUE(viewer && viewer->isVisible());
+  Frame().Command(cid::kExit)->trigger();
+  EXPECT_FALSE(Frame().isVisible());
+  EXPECT_TRUE(!viewer || !viewer->isVisible()) << "the help window stays open";
+  QStringList open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) open << w->objectName() + " " + w->windowTitle();
+  EXPECT_TRUE(open.isEmpty()) << open.join(", ").toStdString();
 }
 
 // Every dialog topic of the program's table opens a shipped page, the same
