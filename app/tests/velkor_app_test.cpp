@@ -20,6 +20,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
@@ -331,6 +335,70 @@ TEST_F(AppStart, ExitClosesTheHelpWindowToo) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible()) open << w->objectName() + " " + w->windowTitle();
   EXPECT_TRUE(open.isEmpty()) << open.join(", ").toStdString();
+}
+
+// Help asked for from a modal dialog answers the mouse beside it: its
+// Contents button, a link of the contents and its scroll bar, while the
+// dialog stays open.
+TEST_F(AppStart, TheHelpWindowTakesTheMouseBesideAModalDialog) {
+  Start();
+  std::string shipped = VELKOR_BINARY_DIR;
+  shipped += "/velkorfoam_help.chm";
+  MainHelpFile = shipped;
+  bool checked = false;
+  // Clicks through the window system, where a modal dialog blocks the windows it owns not.
+  const auto clickAt = [](QWidget* w, QPoint at) {
+    QWidget* top = w->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at));
+  };
+  const auto click = [&](QWidget* w) { clickAt(w, w->rect().center()); };
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->button(QDialogButtonBox::Help), Qt::LeftButton);
+    controls::help::HelpViewer* viewer = controls::help::CurrentHelpViewer();
+    ASSERT_TRUE(viewer && viewer->isVisible()) << ::testing::PrintToString(ui.Texts());
+    EXPECT_NE(platform::paths::FileName(viewer->CurrentFile()), "index.htm");
+    // Contents, clicked.
+    auto* bar = viewer->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    QWidget* contents = bar->widgetForAction(bar->actions().at(2));
+    click(contents);
+    EXPECT_EQ(platform::paths::FileName(viewer->CurrentFile()), "index.htm") << "Contents does not answer";
+    // A link of the contents, clicked where it is drawn.
+    QTextBrowser* browser = viewer->Browser();
+    QTextCursor link;
+    for (QTextBlock b = browser->document()->begin(); b.isValid() && link.isNull(); b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isAnchor()) {
+          link = QTextCursor(browser->document());
+          link.setPosition(it.fragment().position() + 1);
+          break;
+        }
+    ASSERT_FALSE(link.isNull()) << "the contents page has no link";
+    browser->ensureCursorVisible();
+    browser->setTextCursor(link);
+    browser->ensureCursorVisible();
+    const QPoint at = browser->cursorRect(link).center();
+    clickAt(browser->viewport(), at);
+    EXPECT_NE(platform::paths::FileName(viewer->CurrentFile()), "index.htm") << "the link does not answer";
+    // The scroll bar, clicked below its handle, pages down.
+    click(contents);
+    viewer->resize(500, 200);
+    QScrollBar* scroll = browser->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    scroll->setValue(0);
+    clickAt(scroll, QPoint(scroll->width() / 2, scroll->height() - 20));
+    EXPECT_GT(scroll->value(), 0) << "the help does not scroll";
+    EXPECT_TRUE(dialog->isVisible());
+    checked = true;
+    QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+  });
+  Frame().Command(cid::kUnitOfMeasurement)->trigger();
+  EXPECT_TRUE(checked);
+  if (auto* viewer = controls::help::CurrentHelpViewer()) viewer->close();
 }
 
 // Every dialog topic of the program's table opens a shipped page, the same
