@@ -103,6 +103,14 @@ int PrimaryScreenHeight() {
   return screen ? screen->geometry().height() : 768;
 }
 
+QString ToolbarLetter(const std::string& text) {
+  // The first character, not the first byte of its UTF-8; a mnemonic mark is no letter.
+  QString t = ToQ(text);
+  t.remove(QLatin1Char('&'));
+  if (t.isEmpty()) return t;
+  return t.left(t.at(0).isHighSurrogate() ? 2 : 1);
+}
+
 // A button's picture: the desktop theme's icon of that name, else ours
 // shipped in "Icons", else the first letter of its text.
 QIcon ToolbarIcon(const std::string& name, const std::string& text) {
@@ -118,7 +126,7 @@ QIcon ToolbarIcon(const std::string& name, const std::string& text) {
   QPainter painter(&letter);
   painter.setPen(QColor(0x2e, 0x34, 0x36));
   painter.drawRect(0, 0, 15, 15);
-  painter.drawText(letter.rect(), Qt::AlignCenter, ToQ(text.substr(0, 1)));
+  painter.drawText(letter.rect(), Qt::AlignCenter, ToolbarLetter(text));
   painter.end();
   return QIcon(letter);
 }

@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -267,6 +269,36 @@ TEST_F(AppStart, TheCamFeaturesBarSpeaksTheChosenLanguage) {
   ASSERT_NE(cam->ActionFor(34094), nullptr);
   EXPECT_EQ(cam->ActionFor(34094)->toolTip(), "Eckpunkte zeigen");
   EXPECT_EQ(cam->ActionFor(34149)->toolTip(), "Werkzeugwege als Maschinencode speichern");
+  Stop();
+  platform::ClearCatalogue();
+}
+
+// A button without a picture shows the first letter of its text, also where
+// that letter takes two bytes of UTF-8: the German "Öffnen" shows "Ö".
+TEST_F(AppStart, AToolbarButtonShowsTheFirstLetterOfItsGermanText) {
+  if (!QIcon::fromTheme(QStringLiteral("document-open")).isNull()) GTEST_SKIP() << "the desktop theme draws it";
+  language = 2;
+  dir.Write("install/Languages/VelkorFoam_de.tsv", "2194402\tFrameOpen\t\xC3\x96" "ffnen\n");
+  Start();
+  CToolBarEx* bar = Frame().ToolBar(128);
+  ASSERT_NE(bar, nullptr);
+  QAction* open = bar->ActionFor(cid::kFileOpen);
+  ASSERT_NE(open, nullptr);
+  const auto letter = [](const QString& text) {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setPen(QColor(0x2e, 0x34, 0x36));
+    painter.drawRect(0, 0, 15, 15);
+    painter.drawText(p.rect(), Qt::AlignCenter, text);
+    painter.end();
+    return p.toImage();
+  };
+  const QImage shown = open->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage want = letter(QString::fromUtf8("\xC3\x96")).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_NE(want, letter(QString::fromUtf8("\xC3")).convertToFormat(QImage::Format_ARGB32))
+      << "the probe cannot tell the letter from a broken byte";
+  EXPECT_EQ(shown, want) << "the button does not show \"\xC3\x96\"";
   Stop();
   platform::ClearCatalogue();
 }
