@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <filesystem>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -102,6 +103,9 @@ int PrimaryScreenHeight() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry().height() : 768;
 }
+
+constexpr int kModifiedMarkTimerMs = 250;  // a change shows its mark within a quarter second
+constexpr const char* kModifiedProperty = "velkorModified";
 
 QString ToolbarLetter(const std::string& text) {
   // The first character, not the first byte of its UTF-8; a mnemonic mark is no letter.
@@ -338,6 +342,7 @@ CMainFrame::CMainFrame(QWidget* parent)
   background_ = new CMdiBackground(mdiArea_);
   tabBar_ = new CMDITabBar;
   tabBar_->Create(this, CMDITabBar::kTabsOnTop | CMDITabBar::kFromTwoWindows);
+  markTimer_ = startTimer(kModifiedMarkTimerMs);
   SetToolbarVisible(128, true);
   setStatusBar(statusBar_);
   ImportDefaultBarLayout();
@@ -744,7 +749,55 @@ void CMainFrame::BringToFrontAfterHandOver() {
   topmostTimer_ = startTimer(1000);
 }
 
+QString MarkedDocumentTitle(const QString& title, bool modified) {
+  return modified ? title + QLatin1Char('*') : title;
+}
+
+bool ShowsModifiedMark(const QWidget* child) { return child && child->property(kModifiedProperty).toBool(); }
+
+QMdiSubWindow* CMainFrame::WindowShowingFile(const std::string& path) const {
+  if (!mdiArea_ || path.empty()) return nullptr;
+  const auto same = [&path](const std::string& other) {
+    std::error_code ec;
+    return !other.empty() && std::filesystem::equivalent(path, other, ec);
+  };
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+    const auto* target = dynamic_cast<const CSaveModifiedTarget*>(sub->widget());
+    const std::string shown = target ? target->ShownFile() : std::string();
+    // A window saved under another name no longer shows the file it came from.
+    if (shown.empty() ? same(FromQ(sub->property(kOpenedFromProperty).toString())) : same(shown)) return sub;
+  }
+  return nullptr;
+}
+
+void CMainFrame::UpdateModifiedMarks() {
+  if (!mdiArea_) return;
+  bool changed = false;
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+    const auto* target = dynamic_cast<const CSaveModifiedTarget*>(sub->widget());
+    const bool modified = target && target->HasUnsavedChanges();
+    if (ShowsModifiedMark(sub) == modified) continue;
+    sub->setProperty(kModifiedProperty, modified);
+    changed = true;
+  }
+  if (changed) tabBar_->Update();
+  // The title names the active document with its mark.
+  QMdiSubWindow* active = mdiArea_->activeSubWindow();
+  const QString base = ToQ(ProgramTitle.empty() ? std::string("VelkorFoam") : ProgramTitle);
+  const QString title =
+      active ? QStringLiteral("%1 - [%2]").arg(base, MarkedDocumentTitle(active->windowTitle(), ShowsModifiedMark(active)))
+             : base;
+  if (title != markedTitle_ || windowTitle() != title) {
+    markedTitle_ = title;
+    setWindowTitle(title);
+  }
+}
+
 void CMainFrame::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == markTimer_) {
+    UpdateModifiedMarks();
+    return;
+  }
   if (event->timerId() == topmostTimer_) {
     killTimer(topmostTimer_);
     topmostTimer_ = 0;

@@ -636,12 +636,21 @@ QMdiSubWindow* CVelkorFoamApp::NewCamDocumentWithData(const std::string& title, 
 QMdiSubWindow* CVelkorFoamApp::OpenWithTemplate(const std::string& path, int templateNumber) {
   if (!frame_ || templateNumber < 1 || templateNumber > static_cast<int>(templates_.size())) return nullptr;
   QMdiSubWindow* child = templates_[static_cast<size_t>(templateNumber - 1)].OpenDocumentFile(*frame_->MdiArea(), path);
-  if (child && !path.empty()) recentFiles_.Add(path);
+  if (child && !path.empty()) {
+    child->setProperty(kOpenedFromProperty, ToQ(path));
+    recentFiles_.Add(path);
+  }
   return child;
 }
 
 QMdiSubWindow* CVelkorFoamApp::OpenDocumentFile(const std::string& path) {
   if (PlanBackupRestore(path).templateNumber != 0) return RestoreBackup(path);
+  // A file already open is not read again: its window comes to the front.
+  if (QMdiSubWindow* open = frame_ ? frame_->WindowShowingFile(path) : nullptr) {
+    frame_->MdiArea()->setActiveSubWindow(open);
+    recentFiles_.Add(path);
+    return open;
+  }
   for (size_t i = 0; i < templates_.size(); ++i)
     if (platform::paths::HasExtension(path, templates_[i].Extension()))
       return OpenWithTemplate(path, static_cast<int>(i) + 1);
