@@ -319,8 +319,11 @@ class CFrameToolBar : public CToolBarEx {
     }
     const std::unique_ptr<QMenu> menu(CreateBarsMenu(this));
     const QAction* chosen = menu->exec(e->globalPos());
-    if (chosen && chosen->data().isValid()) frame_->ShowFrameToolBar(chosen->data().toInt(), -1, true);
     e->accept();
+    if (IsCustomizeEntry(chosen))
+      Customize();
+    else if (chosen && chosen->data().isValid())
+      frame_->ShowFrameToolBar(chosen->data().toInt(), -1, true);
   }
 
  private:

@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QPainter>
 #include <QPixmap>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -670,6 +671,54 @@ TEST_F(AppStart, CustomisedToolbarsComeBackUnderTheirNumbersAndTheirMenuStoresTh
   QApplication::sendEvent(format, &click);
   EXPECT_TRUE(format->isHidden());
   EXPECT_EQ(CSettingsFile().GetInt("Toolbars", "ShowToolbar#325", 1), 0);
+}
+
+// The bar's context menu opens its customisation: a button dropped there
+// leaves the bar and stays dropped after a restart.
+TEST_F(AppStart, TheToolbarsContextMenuOpensItsCustomisation) {
+  Start();
+  CToolBarEx* bar = Frame().ToolBar(128);
+  ASSERT_NE(bar, nullptr);
+  const std::vector<int> before = bar->ButtonLayout();
+  ASSERT_GT(before.size(), 1u);
+  const int dropped = before.front();
+  ASSERT_NE(dropped, 0);
+  bool customised = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* customize = nullptr;
+    QStringList texts;
+    for (QAction* a : menu->actions()) {
+      texts << a->text();
+      if (a->text() == QStringLiteral("Customize...")) customize = a;
+    }
+    if (!customize) menu->close();
+    ASSERT_NE(customize, nullptr) << "no Customize... in the bar's menu: " << texts.join(", ").toStdString();
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<CCustomizeDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr) << "the customise dialog did not open";
+      auto* list = dialog->findChild<QListWidget*>();
+      ASSERT_NE(list, nullptr);
+      list->setFocus();
+      list->setCurrentRow(0);
+      QTest::keyClick(list, Qt::Key_Space);  // the first button's check goes off
+      for (auto* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Close")) QTest::mouseClick(b, Qt::LeftButton);
+      customised = true;
+      if (dialog->isVisible()) dialog->reject();
+    });
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(customize).center());
+  });
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), bar->mapToGlobal(QPoint(3, 3)));
+  QApplication::sendEvent(bar, &click);
+  ASSERT_TRUE(customised);
+  std::vector<int> want(before.begin() + 1, before.end());
+  EXPECT_EQ(bar->ButtonLayout(), want);
+  EXPECT_EQ(bar->widgetForAction(bar->ActionFor(dropped)), nullptr) << "the dropped button still shows";
+  Stop();
+  Start();
+  EXPECT_EQ(Frame().ToolBar(128)->ButtonLayout(), want) << "the customised bar was not saved";
 }
 
 TEST_F(AppStart, NewDocumentsOpenTheirKindOfWindow) {
