@@ -20,7 +20,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+#include <QPointer>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "airfoils/airfoil_library_setup.h"
@@ -298,6 +300,18 @@ void CVelkorFoamApp::InstallCrashHandler() {
   crash::Install(config);
 }
 
+namespace {
+// The rescued copy, now open, saved under a name the user picks (Cancel keeps the copy).
+void SaveRescuedCopyAs(const std::string& copy) {
+  std::error_code ec;
+  for (OpenDrawing* d : OpenDrawingRegistry::All())
+    if (d->DrawingKind() == OpenDrawing::Kind::Cad && std::filesystem::equivalent(d->PathName(), copy, ec)) {
+      d->SaveAsChosenName();
+      return;
+    }
+}
+}  // namespace
+
 void CVelkorFoamApp::ReportAfterCrash(const std::string& logPath) {
   if (AskToSendErrorReport()) HandOverErrorReport(logPath);
 }
@@ -478,12 +492,31 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   initialised_ = true;
   LogTrace("CVelkorFoamApp::InitInstance()");
 
-  // After a crash: the report offer, then the rescued drawings in this copy.
+  // After a crash: the crashed copy saved the drawings as copies without
+  // asking (a crashed process should not ask), so its questions come now, in
+  // their order: the problem, saving under new names, the report, re-opening.
   if (start.afterCrash) {
-    ReportAfterCrash(start.logPath);
+    platform::ShowInfo(platform::LoadText(platform::text_id::kExecutionProblem));
+    std::vector<QPointer<QMdiSubWindow>> savedAgain;
     if (!start.recovered.empty() &&
-        platform::Ask(platform::LoadText(platform::text_id::kRestartQuestion)) == platform::Answer::Yes)
-      for (const auto& f : start.recovered) OpenDocumentFile(f);
+        platform::Ask(platform::LoadText(platform::text_id::kSaveModifiedQuestion), platform::Buttons::YesNo,
+                      platform::Answer::Yes) == platform::Answer::Yes)
+      for (const auto& f : start.recovered)
+        if (QMdiSubWindow* w = OpenDocumentFile(f)) {
+          savedAgain.emplace_back(w);
+          SaveRescuedCopyAs(f);
+        }
+    ReportAfterCrash(start.logPath);
+    if (!start.recovered.empty()) {
+      if (platform::Ask(platform::LoadText(platform::text_id::kRestartQuestion)) == platform::Answer::Yes) {
+        // Those opened to be saved stay open under their new names.
+        if (savedAgain.empty())
+          for (const auto& f : start.recovered) OpenDocumentFile(f);
+      } else {
+        for (const auto& w : savedAgain)
+          if (w) w->close();
+      }
+    }
   }
   // The drawings named on the command line open as a second start's would;
   // the start screen is for a start without one.

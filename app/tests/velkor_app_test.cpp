@@ -785,10 +785,17 @@ TEST_F(AppStart, AfterACrashTheRescuedDrawingsOpenInThisOneCopy) {
   const std::string a = dir.Write("w/a_recovered.kv1", "kv1");
   const std::string b = dir.Write("w/b_recovered.kv2", "kv2");
   const std::string log = dir.Write("log.txt", "report");
-  ui.answers = {Answer::No, Answer::Yes};  // no mail, re-open the drawings
+  // The problem seen, no new names, no mail, re-open the drawings.
+  ui.answers = {Answer::Ok, Answer::No, Answer::No, Answer::Yes};
   Start({"--after-crash", log, a, b});
   EXPECT_TRUE(ui.Saw("paths of your open documents"));
   EXPECT_TRUE(ui.Saw("Restart Velkor Foam and re-open current drawings?"));
+  // The crashed copy asked nothing: its two questions come at the restart, first.
+  ASSERT_GE(ui.Texts().size(), 4u);
+  EXPECT_EQ(ui.Texts()[0], platform::LoadText(platform::text_id::kExecutionProblem));
+  EXPECT_EQ(ui.Texts()[1], platform::LoadText(platform::text_id::kSaveModifiedQuestion));
+  EXPECT_EQ(ui.messages[1].buttons, platform::Buttons::YesNo);
+  EXPECT_EQ(ui.Texts().back(), platform::LoadText(platform::text_id::kRestartQuestion));
   EXPECT_EQ(WindowNames(), (std::vector<std::string>{"id278 a_recovered.kv1", "id469 b_recovered.kv2"}));
   EXPECT_TRUE(app->CommandLineFiles().empty());
 }

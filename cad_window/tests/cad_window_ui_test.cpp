@@ -45,6 +45,9 @@
 #include "app/single_instance.h"
 #include "app/status_bar_ex.h"
 #include "app/tests/test_installation.h"
+#include "app/crash_report.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_edit_commands.h"
@@ -1192,6 +1195,43 @@ TEST_F(CadFileCommands, OpeningAnOpenDrawingOrDxfBringsItsWindowToTheFront) {
   }
   EXPECT_EQ(ui.messages.size(), asked) << "the file was read again: " << ::testing::PrintToString(ui.Texts());
   ui.answers.assign(4, platform::Answer::No);
+}
+
+// A crash rescues the changed drawing as a copy without asking; the restart
+// says what happened, asks about saving it under a new name and saves it there.
+TEST_F(CadFileCommands, AfterACrashTheRescuedCopyIsSavedUnderTheNameTheUserPicks) {
+  CChildFrameCad* frame = Open(Golden("every_kind.kv1"));
+  ASSERT_NE(frame, nullptr);
+  AddLine(*frame->Document().Drawing().GetCollection(), -40, -30, 70, 90);
+  frame->Document().Drawing().MarkModified();
+  const std::vector<std::string> edited = Fingerprint(*frame->Document().Drawing().GetCollection());
+  const std::vector<std::string> copies = SaveRecoveryCopies(dir.File("Recovered"));
+  ASSERT_EQ(copies.size(), 1u) << "the open drawing was not rescued";
+  ASSERT_TRUE(fs::exists(copies[0]));
+  ui.answers = {platform::Answer::No};  // this copy "crashed": its changes are not saved
+  child_ = nullptr;
+  app.reset();
+
+  const std::string log = dir.Write("log.txt", "report");
+  const std::string mine = dir.File("mine.kv1");
+  ui.messages.clear();
+  // The problem seen; save under a new name; no mail; the drawing re-opened.
+  ui.answers = {platform::Answer::Ok, platform::Answer::Yes, platform::Answer::No, platform::Answer::Yes};
+  ui.saveChoices.push_back(mine);
+  app = std::make_unique<CVelkorFoamApp>(env);
+  ASSERT_TRUE(app->InitInstance({"--after-crash", log, copies[0]}));
+  QCoreApplication::processEvents();
+  ASSERT_GE(ui.Texts().size(), 2u);
+  EXPECT_EQ(ui.Texts()[0], platform::LoadText(platform::text_id::kExecutionProblem));
+  EXPECT_EQ(ui.Texts()[1], platform::LoadText(platform::text_id::kSaveModifiedQuestion));
+  ASSERT_TRUE(fs::exists(mine)) << "the copy was not saved under the chosen name";
+  EXPECT_EQ(FingerprintOfFile(mine), FingerprintOfFile(copies[0]));
+  EXPECT_EQ(FingerprintOfFile(mine).size(), edited.size()) << "the rescued copy lost entities";
+  const auto windows = app->MainFrame()->MdiArea()->subWindowList();
+  ASSERT_EQ(windows.size(), 1) << "the drawing opened twice";
+  auto* reopened = qobject_cast<CChildFrameCad*>(windows.front()->widget());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->Document().pathName, mine);
 }
 
 TEST_F(CadFileCommands, EditPasteIsEnabledOnceACopyIsThereAndPastes) {
