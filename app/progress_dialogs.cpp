@@ -307,10 +307,13 @@ class ShellProgress final : public platform::Progress {
     PumpWaitingMessages();
   }
   void SetText(std::string_view text) override {
-    if (percent_)
+    if (percent_) {
       percent_->SetCaption(std::string(text));
-    else
-      ShowWorking(std::string(text));
+    } else if (working_) {
+      working_->SetText(std::string(text));
+    } else {
+      caption_ = text;  // shown by the dialog the first range or position opens
+    }
   }
   bool Cancelled() const override {
     if (percent_) return percent_->IsCancelled();

@@ -161,10 +161,13 @@ TEST(ProgressDialogs, TheModelsProgressShowsTheProgramsDialogs) {
   {
     auto progress = qt.BeginProgress("Saving", false);
     progress->SetText("Saving the plan drawings");
+    progress->SetPosition(1);
     auto* working = qobject_cast<WorkingDialog*>(shown());
     ASSERT_NE(working, nullptr);
     EXPECT_EQ(working->findChild<QLabel*>("id1021")->text(), "Saving the plan drawings");
     EXPECT_FALSE(working->StopButton()->isEnabled());
+    progress->SetText("Saving the 3D file");
+    EXPECT_EQ(working->findChild<QLabel*>("id1021")->text(), "Saving the 3D file");
   }
   EXPECT_EQ(shown(), nullptr);
   EXPECT_TRUE(main.isEnabled());

@@ -753,6 +753,9 @@ TEST_F(AppStart, RecentFilesOpenFromTheFileMenuAndAGoneOneLeavesTheList) {
   EXPECT_EQ(FromQ(first->text()), "&1 " + job);
   EXPECT_EQ(FromQ(second->text()), "&2 " + rib);
   EXPECT_FALSE(Frame().Command(CVelkorFoamApp::kFirstRecentFileCommand + 2)->isVisible());
+  // Closed first: a file still open would only come to the front.
+  Frame().MdiArea()->closeAllSubWindows();
+  QApplication::processEvents();
   second->trigger();
   EXPECT_EQ(WindowNames().back(), "id278 rib.kv1");
   EXPECT_EQ(app->RecentFiles().Files().front(), rib);
