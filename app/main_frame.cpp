@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <filesystem>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -103,6 +104,17 @@ int PrimaryScreenHeight() {
   return screen ? screen->geometry().height() : 768;
 }
 
+constexpr int kModifiedMarkTimerMs = 250;  // a change shows its mark within a quarter second
+constexpr const char* kModifiedProperty = "velkorModified";
+
+QString ToolbarLetter(const std::string& text) {
+  // The first character, not the first byte of its UTF-8; a mnemonic mark is no letter.
+  QString t = ToQ(text);
+  t.remove(QLatin1Char('&'));
+  if (t.isEmpty()) return t;
+  return t.left(t.at(0).isHighSurrogate() ? 2 : 1);
+}
+
 // A button's picture: the desktop theme's icon of that name, else ours
 // shipped in "Icons", else the first letter of its text.
 QIcon ToolbarIcon(const std::string& name, const std::string& text) {
@@ -118,7 +130,7 @@ QIcon ToolbarIcon(const std::string& name, const std::string& text) {
   QPainter painter(&letter);
   painter.setPen(QColor(0x2e, 0x34, 0x36));
   painter.drawRect(0, 0, 15, 15);
-  painter.drawText(letter.rect(), Qt::AlignCenter, ToQ(text.substr(0, 1)));
+  painter.drawText(letter.rect(), Qt::AlignCenter, ToolbarLetter(text));
   painter.end();
   return QIcon(letter);
 }
@@ -309,8 +321,11 @@ class CFrameToolBar : public CToolBarEx {
     }
     const std::unique_ptr<QMenu> menu(CreateBarsMenu(this));
     const QAction* chosen = menu->exec(e->globalPos());
-    if (chosen && chosen->data().isValid()) frame_->ShowFrameToolBar(chosen->data().toInt(), -1, true);
     e->accept();
+    if (IsCustomizeEntry(chosen))
+      Customize();
+    else if (chosen && chosen->data().isValid())
+      frame_->ShowFrameToolBar(chosen->data().toInt(), -1, true);
   }
 
  private:
@@ -332,6 +347,7 @@ CMainFrame::CMainFrame(QWidget* parent)
   background_ = new CMdiBackground(mdiArea_);
   tabBar_ = new CMDITabBar;
   tabBar_->Create(this, CMDITabBar::kTabsOnTop | CMDITabBar::kFromTwoWindows);
+  markTimer_ = startTimer(kModifiedMarkTimerMs);
   SetToolbarVisible(128, true);
   setStatusBar(statusBar_);
   ImportDefaultBarLayout();
@@ -738,7 +754,55 @@ void CMainFrame::BringToFrontAfterHandOver() {
   topmostTimer_ = startTimer(1000);
 }
 
+QString MarkedDocumentTitle(const QString& title, bool modified) {
+  return modified ? title + QLatin1Char('*') : title;
+}
+
+bool ShowsModifiedMark(const QWidget* child) { return child && child->property(kModifiedProperty).toBool(); }
+
+QMdiSubWindow* CMainFrame::WindowShowingFile(const std::string& path) const {
+  if (!mdiArea_ || path.empty()) return nullptr;
+  const auto same = [&path](const std::string& other) {
+    std::error_code ec;
+    return !other.empty() && std::filesystem::equivalent(path, other, ec);
+  };
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+    const auto* target = dynamic_cast<const CSaveModifiedTarget*>(sub->widget());
+    const std::string shown = target ? target->ShownFile() : std::string();
+    // A window saved under another name no longer shows the file it came from.
+    if (shown.empty() ? same(FromQ(sub->property(kOpenedFromProperty).toString())) : same(shown)) return sub;
+  }
+  return nullptr;
+}
+
+void CMainFrame::UpdateModifiedMarks() {
+  if (!mdiArea_) return;
+  bool changed = false;
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+    const auto* target = dynamic_cast<const CSaveModifiedTarget*>(sub->widget());
+    const bool modified = target && target->HasUnsavedChanges();
+    if (ShowsModifiedMark(sub) == modified) continue;
+    sub->setProperty(kModifiedProperty, modified);
+    changed = true;
+  }
+  if (changed) tabBar_->Update();
+  // The title names the active document with its mark.
+  QMdiSubWindow* active = mdiArea_->activeSubWindow();
+  const QString base = ToQ(ProgramTitle.empty() ? std::string("VelkorFoam") : ProgramTitle);
+  const QString title =
+      active ? QStringLiteral("%1 - [%2]").arg(base, MarkedDocumentTitle(active->windowTitle(), ShowsModifiedMark(active)))
+             : base;
+  if (title != markedTitle_ || windowTitle() != title) {
+    markedTitle_ = title;
+    setWindowTitle(title);
+  }
+}
+
 void CMainFrame::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == markTimer_) {
+    UpdateModifiedMarks();
+    return;
+  }
   if (event->timerId() == topmostTimer_) {
     killTimer(topmostTimer_);
     topmostTimer_ = 0;
@@ -774,7 +838,12 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
   SetToolbarVisible(128, true);
   QMainWindow::closeEvent(event);
-  if (event->isAccepted()) SaveBarState();
+  if (!event->isAccepted()) return;
+  SaveBarState();
+  // The program ends with its main window: no other window of it (the help
+  // window, a preview) stays behind to keep the process alive.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && !w->parentWidget()) w->close();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -40,7 +40,21 @@ class CSaveModifiedTarget {
   // Asks whether to save the changes (Yes saves, No goes on without); false
   // when the user cancelled or the save failed. No question without changes.
   virtual bool SaveModified() = 0;
+  // The drawing file the window shows; empty while it has none (a new
+  // drawing, an imported DXF file not yet saved as a drawing).
+  virtual std::string ShownFile() const { return {}; }
+  // Whether the document holds changes not yet saved: its modified mark.
+  virtual bool HasUnsavedChanges() const { return false; }
 };
+
+// The file an MDI window was opened from (a property of the window).
+inline constexpr const char* kOpenedFromProperty = "velkorOpenedFrom";
+
+// The text of a document's tab and title: its name, with the modified mark
+// when it holds changes not yet saved.
+QString MarkedDocumentTitle(const QString& title, bool modified);
+// Whether a window of the MDI area carries the modified mark now.
+bool ShowsModifiedMark(const QWidget* child);
 
 // A child window that puts its menus, toolbars and status panes in force
 // while it is the active one.
@@ -89,6 +103,11 @@ class CMainFrame : public QMainWindow {
   void RemoveExtraStatusPanes();
   CStatusBarEx* StatusBar() const { return statusBar_; }
   CMDITabBar* TabBar() const { return tabBar_; }
+  // The MDI window showing the file, or the DXF file it imported; null when none does.
+  QMdiSubWindow* WindowShowingFile(const std::string& path) const;
+  // Puts the modified mark on the tabs and the title of the windows whose
+  // documents changed since they were last looked at (run by a short timer).
+  void UpdateModifiedMarks();
   CMdiBackground* MdiBackground() const { return background_; }
 
   // Docks a toolbar on a side; without a side the first of top, bottom,
@@ -166,4 +185,6 @@ class CMainFrame : public QMainWindow {
   bool barStateSaved_ = false;
   std::string pendingLayout_;
   int topmostTimer_ = 0;
+  int markTimer_ = 0;
+  QString markedTitle_;
 };

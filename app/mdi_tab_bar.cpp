@@ -1,5 +1,7 @@
 #include "app/mdi_tab_bar.h"
 
+#include "app/main_frame.h"
+
 #include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -57,7 +59,7 @@ void CMDITabBar::Update() {
   for (int i = count() - 1; i >= 0; --i) {
     QMdiSubWindow* w = WindowAt(i);
     if (w && windows.contains(w)) {
-      setTabText(i, w->windowTitle().left(255));
+      setTabText(i, MarkedDocumentTitle(w->windowTitle(), ShowsModifiedMark(w)).left(255));
       if (icons_) setTabIcon(i, w->windowIcon());
       if (w == active) setCurrentIndex(i);
       windows.removeAll(w);
@@ -68,7 +70,7 @@ void CMDITabBar::Update() {
     }
   }
   for (QMdiSubWindow* w : windows) {
-    const int i = addTab(w->windowTitle().left(255));
+    const int i = addTab(MarkedDocumentTitle(w->windowTitle(), ShowsModifiedMark(w)).left(255));
     setTabData(i, QVariant::fromValue(reinterpret_cast<quintptr>(w)));
     if (icons_) setTabIcon(i, w->windowIcon());
     if (w == active) setCurrentIndex(i);

@@ -125,6 +125,14 @@ void WorkingDialog::SetProgress(double done, double total) {
   bar_->setValue(ProgressPercent(done, total));
 }
 
+void WorkingDialog::SetBusy() {
+  if (!closed_) bar_->setRange(0, 0);
+}
+
+void WorkingDialog::SetText(const std::string& text) {
+  if (!closed_) text_->setText(ToQ(text));
+}
+
 void WorkingDialog::Close() {
   if (closed_) return;
   closed_ = true;
@@ -215,6 +223,8 @@ void PercentDialog::SetCaptionId(int captionId) {
   setWindowTitle(ToQ(platform::LoadText(captionId)));
 }
 
+void PercentDialog::SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
+
 void PercentDialog::SetRange(int lower, int upper) {
   lower_ = lower;
   upper_ = upper;
@@ -266,3 +276,72 @@ bool PercentDialog::DestroyWindow() {
   hide();
   return true;
 }
+
+namespace {
+
+class ShellProgress final : public platform::Progress {
+ public:
+  ShellProgress(QWidget* parent, std::string_view caption, bool cancellable)
+      : parent_(parent), caption_(caption), cancellable_(cancellable) {}
+
+  void SetRange(int minimum, int maximum) override {
+    if (maximum <= minimum) {
+      ShowWorking();
+      return;
+    }
+    if (!percent_) {
+      working_.reset();
+      percent_ = std::make_unique<PercentDialog>(0, cancellable_);
+      percent_->Create(parent_);
+      percent_->SetCaption(caption_);
+    }
+    percent_->SetRange(minimum, maximum);
+    percent_->OnPosition(minimum);
+  }
+  void SetPosition(int position) override {
+    if (percent_) {
+      percent_->OnPosition(position);
+      return;
+    }
+    ShowWorking();
+    PumpWaitingMessages();
+  }
+  void SetText(std::string_view text) override {
+    if (percent_) {
+      percent_->SetCaption(std::string(text));
+    } else if (working_) {
+      working_->SetText(std::string(text));
+    } else {
+      caption_ = text;  // shown by the dialog the first range or position opens
+    }
+  }
+  bool Cancelled() const override {
+    if (percent_) return percent_->IsCancelled();
+    return working_ && working_->IsStopped();
+  }
+
+ private:
+  void ShowWorking(const std::string& text = {}) {
+    if (!working_) {
+      percent_.reset();
+      working_ = std::make_unique<WorkingDialog>(cancellable_ ? &stop_ : nullptr, std::string(), caption_, parent_);
+      working_->SetBusy();
+    }
+    if (!text.empty()) working_->SetText(text);
+  }
+
+  QPointer<QWidget> parent_;
+  std::string caption_;
+  bool cancellable_;
+  int stop_ = 0;
+  std::unique_ptr<PercentDialog> percent_;
+  std::unique_ptr<WorkingDialog> working_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::Progress> BeginShellProgress(QWidget* parent, std::string_view caption, bool cancellable) {
+  return std::make_unique<ShellProgress>(parent, caption, cancellable);
+}
+
+void InstallShellProgress() { platform::qt::SetProgressMaker(&BeginShellProgress); }

@@ -7,7 +7,11 @@
 #include <QEvent>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+
+#include "platform/user_interaction.h"
 
 class QLabel;
 class QProgressBar;
@@ -30,6 +34,9 @@ class WorkingDialog : public QDialog {
   ~WorkingDialog() override;
 
   void SetProgress(double done, double total);
+  // A bar that only says the work goes on, for work of unknown length.
+  void SetBusy();
+  void SetText(const std::string& text);
   bool IsStopped() const { return stopFlag_ && *stopFlag_ != 0; }
   void Close();
 
@@ -96,6 +103,7 @@ class PercentDialog : public QDialog {
   bool IsCancelled() const { return cancelled_; }
   QString PercentText() const;
   void SetCaptionId(int captionId);
+  void SetCaption(const std::string& caption);
   bool DestroyWindow();
 
   // "%d%%" of the position in the range (the remainder of 100 below 100%).
@@ -116,6 +124,13 @@ class PercentDialog : public QDialog {
   QLabel* text_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };
+
+// The progress every long operation of the model shows (platform::UI().
+// BeginProgress): a PercentDialog once the caller gives its range, a
+// WorkingDialog (its STOP asking to stop) while the total is unknown.
+std::unique_ptr<platform::Progress> BeginShellProgress(QWidget* parent, std::string_view caption, bool cancellable);
+// Installs BeginShellProgress as the progress of the Qt user interaction.
+void InstallShellProgress();
 
 // The event PercentDialog::kPositionEvent with its position.
 class PercentPositionEvent : public QEvent {

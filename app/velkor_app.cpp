@@ -20,7 +20,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+#include <QPointer>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "airfoils/airfoil_library_setup.h"
@@ -34,6 +36,8 @@
 #include "app/html_dialog.h"
 #include "app/language_dialog.h"
 #include "app/main_frame.h"
+#include "app/progress_dialogs.h"
+#include "platform/qt/qt_user_interaction.h"
 #include "app/printing.h"
 #include "app/program_globals.h"
 #include "app/splash_window.h"
@@ -186,6 +190,7 @@ CVelkorFoamApp::CVelkorFoamApp(AppEnvironment environment, QObject* parent)
   connect(&handOverTimer_, &QTimer::timeout, this, [this] { ReleaseHandOverMappings(); });
   openAddress = OpenWithDesktop;
   context_help::InstallDialogHelpHooks();
+  if (g_app == this) InstallShellProgress();
 }
 
 CVelkorFoamApp::~CVelkorFoamApp() {
@@ -196,6 +201,7 @@ CVelkorFoamApp::~CVelkorFoamApp() {
     // Print areas made after this reach no printer.
     drawing::SetPrinterServices({});
     CPrinterList::SetEnumerator(nullptr);
+    platform::qt::SetProgressMaker({});
     g_app = nullptr;
   }
 }
@@ -293,6 +299,18 @@ void CVelkorFoamApp::InstallCrashHandler() {
   config.releaseInstance = [this] { instanceLock_.Release(); };
   crash::Install(config);
 }
+
+namespace {
+// The rescued copy, now open, saved under a name the user picks (Cancel keeps the copy).
+void SaveRescuedCopyAs(const std::string& copy) {
+  std::error_code ec;
+  for (OpenDrawing* d : OpenDrawingRegistry::All())
+    if (d->DrawingKind() == OpenDrawing::Kind::Cad && std::filesystem::equivalent(d->PathName(), copy, ec)) {
+      d->SaveAsChosenName();
+      return;
+    }
+}
+}  // namespace
 
 void CVelkorFoamApp::ReportAfterCrash(const std::string& logPath) {
   if (AskToSendErrorReport()) HandOverErrorReport(logPath);
@@ -474,12 +492,31 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   initialised_ = true;
   LogTrace("CVelkorFoamApp::InitInstance()");
 
-  // After a crash: the report offer, then the rescued drawings in this copy.
+  // After a crash: the crashed copy saved the drawings as copies without
+  // asking (a crashed process should not ask), so its questions come now, in
+  // their order: the problem, saving under new names, the report, re-opening.
   if (start.afterCrash) {
-    ReportAfterCrash(start.logPath);
+    platform::ShowInfo(platform::LoadText(platform::text_id::kExecutionProblem));
+    std::vector<QPointer<QMdiSubWindow>> savedAgain;
     if (!start.recovered.empty() &&
-        platform::Ask(platform::LoadText(platform::text_id::kRestartQuestion)) == platform::Answer::Yes)
-      for (const auto& f : start.recovered) OpenDocumentFile(f);
+        platform::Ask(platform::LoadText(platform::text_id::kSaveModifiedQuestion), platform::Buttons::YesNo,
+                      platform::Answer::Yes) == platform::Answer::Yes)
+      for (const auto& f : start.recovered)
+        if (QMdiSubWindow* w = OpenDocumentFile(f)) {
+          savedAgain.emplace_back(w);
+          SaveRescuedCopyAs(f);
+        }
+    ReportAfterCrash(start.logPath);
+    if (!start.recovered.empty()) {
+      if (platform::Ask(platform::LoadText(platform::text_id::kRestartQuestion)) == platform::Answer::Yes) {
+        // Those opened to be saved stay open under their new names.
+        if (savedAgain.empty())
+          for (const auto& f : start.recovered) OpenDocumentFile(f);
+      } else {
+        for (const auto& w : savedAgain)
+          if (w) w->close();
+      }
+    }
   }
   // The drawings named on the command line open as a second start's would;
   // the start screen is for a start without one.
@@ -632,12 +669,21 @@ QMdiSubWindow* CVelkorFoamApp::NewCamDocumentWithData(const std::string& title, 
 QMdiSubWindow* CVelkorFoamApp::OpenWithTemplate(const std::string& path, int templateNumber) {
   if (!frame_ || templateNumber < 1 || templateNumber > static_cast<int>(templates_.size())) return nullptr;
   QMdiSubWindow* child = templates_[static_cast<size_t>(templateNumber - 1)].OpenDocumentFile(*frame_->MdiArea(), path);
-  if (child && !path.empty()) recentFiles_.Add(path);
+  if (child && !path.empty()) {
+    child->setProperty(kOpenedFromProperty, ToQ(path));
+    recentFiles_.Add(path);
+  }
   return child;
 }
 
 QMdiSubWindow* CVelkorFoamApp::OpenDocumentFile(const std::string& path) {
   if (PlanBackupRestore(path).templateNumber != 0) return RestoreBackup(path);
+  // A file already open is not read again: its window comes to the front.
+  if (QMdiSubWindow* open = frame_ ? frame_->WindowShowingFile(path) : nullptr) {
+    frame_->MdiArea()->setActiveSubWindow(open);
+    recentFiles_.Add(path);
+    return open;
+  }
   for (size_t i = 0; i < templates_.size(); ++i)
     if (platform::paths::HasExtension(path, templates_[i].Extension()))
       return OpenWithTemplate(path, static_cast<int>(i) + 1);

@@ -14,7 +14,10 @@
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
 #include "drawing/zip_archive.h"
+#include "app/crash_report.h"
 #include "app/program_globals.h"
+#include "platform/atomic_file.h"
+#include "platform/byte_stream.h"
 #include "platform/paths.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
@@ -56,11 +59,34 @@ std::string& CurrentDocumentPath() {
   return path;
 }
 
+// The drawing as the crash handling sees it: saved as a copy by the rescue
+// after a crash, under a name the user picks at the restart.
+class CDocCad::CrashRescue final : public OpenDrawing {
+ public:
+  explicit CrashRescue(CDocCad& document) : document_(document) { OpenDrawingRegistry::Add(this); }
+  ~CrashRescue() override { OpenDrawingRegistry::Remove(this); }
+  Kind DrawingKind() const override { return Kind::Cad; }
+  bool IsModified() const override { return document_.Drawing().GetModifiedCount() > 0; }
+  std::string PathName() const override { return document_.pathName; }
+  bool SaveAsChosenName() override { return document_.SaveAs(); }
+  bool SaveCopyTo(const std::string& path) override {
+    platform::ByteWriter image;
+    if (!document_.Drawing().Write(image, false)) return false;
+    const std::vector<uint8_t> bytes = image.TakeBuffer();
+    return platform::WriteFileAtomically(path, bytes);
+  }
+
+ private:
+  CDocCad& document_;
+};
+
 CDocCad::CDocCad() : drawing_(std::make_unique<CCadDrawing>()), drawingList_(std::make_unique<CDrawingList>()) {
   drawing_->documentNumber = SerialNumber();
+  crashRescue_ = std::make_unique<CrashRescue>(*this);
 }
 
 CDocCad::~CDocCad() {
+  crashRescue_.reset();
   drawing_.reset();
   drawingList_.reset();
 }

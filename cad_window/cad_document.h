@@ -59,6 +59,7 @@ class CDocCad : public CMyDocument, public drawing_view::ViewDocument {
 
   bool IsModified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
+  class CrashRescue;
   bool lastResult = false;
 
   // Views of the document (not owned; each registers itself).
@@ -83,6 +84,8 @@ class CDocCad : public CMyDocument, public drawing_view::ViewDocument {
  private:
   std::unique_ptr<CCadDrawing> drawing_;
   std::unique_ptr<CDrawingList> drawingList_;
+  // What the crash handling saves of the drawing.
+  std::unique_ptr<CrashRescue> crashRescue_;
   std::vector<CViewCad*> views_;
   CViewCad* activeView_ = nullptr;
   bool modified_ = false;

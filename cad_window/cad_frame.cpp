@@ -518,6 +518,8 @@ void CChildFrameCad::closeEvent(QCloseEvent* event) {
 }
 
 bool CChildFrameCad::SaveModified() { return document_->SaveModified(); }
+std::string CChildFrameCad::ShownFile() const { return document_->pathName; }
+bool CChildFrameCad::HasUnsavedChanges() const { return document_->Drawing().GetModifiedCount() > 0; }
 
 void CChildFrameCad::OnMdiActivate(bool activate) {
   if (activate == active_) return;

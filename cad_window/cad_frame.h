@@ -100,6 +100,8 @@ class CChildFrameCad : public QWidget,
   void OnMdiActivate(bool activate) override;
   // The document's question about its changes (the program's end asks it).
   bool SaveModified() override;
+  std::string ShownFile() const override;
+  bool HasUnsavedChanges() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -504,6 +504,8 @@ void CChildFrameCam::closeEvent(QCloseEvent* event) {
 }
 
 bool CChildFrameCam::SaveModified() { return document_->SaveModified(); }
+std::string CChildFrameCam::ShownFile() const { return document_->pathName; }
+bool CChildFrameCam::HasUnsavedChanges() const { return document_->Drawing().GetModifiedCount() > 0; }
 
 void CChildFrameCam::OnMdiActivate(bool activate) {
   if (activate == active_) return;

@@ -101,6 +101,8 @@ class CChildFrameCam : public QWidget,
   void OnMdiActivate(bool activate) override;
   // The document's question about its changes (the program's end asks it).
   bool SaveModified() override;
+  std::string ShownFile() const override;
+  bool HasUnsavedChanges() const override;
   bool IsActive() const { return active_; }
   CDialDraftingBar* DraftingBar() const { return draftingBar_; }
   // The layer and colour combos of toolbar 134 while the window is active.

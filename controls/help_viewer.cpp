@@ -1,7 +1,11 @@
 #include "controls/help_viewer.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
@@ -25,6 +29,38 @@ QPointer<HelpViewer>& HelpViewerSlot() {
 }
 
 constexpr int kHelpViewerWidth = 760, kHelpViewerHeight = 620;
+
+// A modal dialog blocks every window but its own children: the help window
+// joins the topmost one as a child, so it takes input beside it.
+void FollowTopModal() {
+  HelpViewer* viewer = HelpViewerSlot().data();
+  if (!viewer || !viewer->isVisible()) return;
+  QWindow* own = viewer->windowHandle();
+  QWidget* modal = QApplication::activeModalWidget();
+  QWindow* target = modal && modal != viewer ? modal->window()->windowHandle() : nullptr;
+  if (own && own->transientParent() != target) own->setTransientParent(target);
+}
+
+// Follows modal dialogs as they open and close for as long as the program runs.
+class ModalWatch : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if ((t == QEvent::Show || t == QEvent::Hide) && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w->isWindow() && w->isModal()) QTimer::singleShot(0, this, &FollowTopModal);
+    }
+    return false;
+  }
+};
+
+void WatchModalDialogs() {
+  static QPointer<ModalWatch> watch;
+  if (watch || !qApp) return;
+  watch = new ModalWatch;
+  watch->setParent(qApp);
+  qApp->installEventFilter(watch);
+}
 
 }  // namespace
 
@@ -72,6 +108,8 @@ bool OpenHelpAddress(const std::string& address) {
   if (!viewer) viewer = new HelpViewer;
   viewer->ShowPage(target.file, target.fragment);
   viewer->show();
+  WatchModalDialogs();
+  FollowTopModal();
   viewer->raise();
   viewer->activateWindow();
   return true;

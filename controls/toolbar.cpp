@@ -376,7 +376,14 @@ QMenu* CToolBarEx::CreateBarsMenu(QWidget* parent) {
     }
   }
   menu->addSeparator();
+  // After the list of bars: this bar's own customisation.
+  menu->addAction(ToQ(platform::LoadText(platform::text_id::kCustomizeToolbarMenu)))
+      ->setObjectName(QStringLiteral("customizeToolbar"));
   return menu;
+}
+
+bool CToolBarEx::IsCustomizeEntry(const QAction* action) {
+  return action && action->objectName() == QStringLiteral("customizeToolbar");
 }
 
 void CToolBarEx::contextMenuEvent(QContextMenuEvent* e) {
@@ -387,9 +394,14 @@ void CToolBarEx::contextMenuEvent(QContextMenuEvent* e) {
   }
   QMenu* menu = CreateBarsMenu(this);
   QAction* chosen = menu->exec(e->globalPos());
-  if (chosen && chosen->data().isValid()) controls::ShowFrameToolBar(*Frame(), chosen->data().toInt(), -1);
+  const bool customizing = IsCustomizeEntry(chosen);
+  const int toggled = chosen && chosen->data().isValid() ? chosen->data().toInt() : -1;
   delete menu;
   e->accept();
+  if (customizing)
+    Customize();
+  else if (toggled >= 0)
+    controls::ShowFrameToolBar(*Frame(), toggled, -1);
 }
 
 // ---- customise dialog ---------------------------------------------------------------

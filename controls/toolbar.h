@@ -99,8 +99,10 @@ class CToolBarEx : public QToolBar {
   int BlockWidth() const { return blockWidth_; }
   int BlockColumns() const { return blockColumns_; }
 
-  // The context menu of the related toolbars (caller owns it).
+  // The context menu (caller owns it): the related toolbars, a separator and
+  // the bar's "Customize..." entry (IsCustomizeEntry).
   QMenu* CreateBarsMenu(QWidget* parent);
+  static bool IsCustomizeEntry(const QAction* action);
 
  signals:
   void commandTriggered(int command);

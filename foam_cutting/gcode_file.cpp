@@ -26,7 +26,6 @@ using namespace path_flag;
 
 namespace {
 
-constexpr double kInchPerMM = 0.03937007874015748;
 constexpr double kFeedChange = 1e-7;        // mm/s: a smaller change repeats no F word
 constexpr double kMinInverseTimeMove = 0.001;  // mm: shorter moves are dropped in G93
 constexpr double kMinCornerLeg = 0.1;       // mm: shorter legs make no corner
@@ -152,7 +151,7 @@ bool WriteGCodePathPart(const FoamJobRef& foamJob, CDialGCode4Assi& format, std:
     label(P.reference, true);
     const double U = P.tag == 0 ? s1 : P.tag == 1 ? s2 : P.tag == 2 ? sf : 1.0;
     double f = std::fabs(U - R.lastFeed) > kFeedChange ? U * 60.0 : -1.0;
-    if (inch && f >= 0.0) f *= kInchPerMM;
+    if (inch && f >= 0.0) f = MillimetresToInches(f);
     bool dropped = false;
     if (inverseTime) {
       const CPoint2D& cl = st.APPLY_SPEED_EXTRAPOLATION ? FL[i] : P;
@@ -208,7 +207,7 @@ bool WriteGCodeFile(const FoamJobRef& foamJob, int job, int variant, const std::
   platform::WaitCursor wait;
   if (foamJob.blocks.GetSize() == 0) return false;
   const bool inch = g_pUnits()->IsInch();
-  const double homeFeed = foamJob.blocks.GetAt(0)->Speed1MM_Sec * (inch ? kInchPerMM : 1.0) * 60.0;
+  const double homeFeed = (inch ? MillimetresToInches(foamJob.blocks.GetAt(0)->Speed1MM_Sec) : foamJob.blocks.GetAt(0)->Speed1MM_Sec) * 60.0;
   const CAdvancedPathSettings& t = foamJob.job.AdvancedPathSettings;
   const CProjectFoamValues& fv = foamJob.values;
   std::string file;

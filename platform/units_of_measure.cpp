@@ -8,8 +8,6 @@
 #include "platform/text.h"
 
 namespace {
-// Each conversion is the exact ratio of whole numbers (1 in = 127/5 mm,
-// 1 sq in = 16129/25 sq mm, 1 in/min = 127/300 mm/s), rounded once.
 constexpr const char* kSection = "UnitaMisura";
 constexpr const char* kKey = "Codice";
 
@@ -27,23 +25,12 @@ std::unique_ptr<CUnitsOfMeasure> CUnitsOfMeasure::WithCode(int code) {
   return units;
 }
 
-double ScaleByRatio(double v, double p, double q) {
-  // v x p held exactly as hi + lo; hi / q rounded, with its exact remainder;
-  // the small rest added once. Off the usual range plain arithmetic serves.
-  const double hi = v * p;
-  if (!std::isfinite(hi) || std::fabs(hi) < 1e-290) return v * p / q;
-  const double lo = std::fma(v, p, -hi);
-  const double quotient = hi / q;
-  const double remainder = std::fma(-quotient, q, hi);
-  return quotient + (remainder + lo) / q;
-}
-
 double CUnitsOfMeasure::LengthFromDisplay(double v) const { return IsInch() ? InchesToMillimetres(v) : v; }
-double CUnitsOfMeasure::AreaFromDisplay(double v) const { return IsInch() ? ScaleByRatio(v, 16129.0, 25.0) : v; }
-double CUnitsOfMeasure::SpeedFromDisplay(double v) const { return IsInch() ? ScaleByRatio(v, 127.0, 300.0) : v; }
+double CUnitsOfMeasure::AreaFromDisplay(double v) const { return IsInch() ? v * kSquareMMPerSquareInch : v; }
+double CUnitsOfMeasure::SpeedFromDisplay(double v) const { return IsInch() ? v * kMMPerSecondPerInchPerMinute : v; }
 double CUnitsOfMeasure::LengthToDisplay(double v) const { return IsInch() ? MillimetresToInches(v) : v; }
-double CUnitsOfMeasure::AreaToDisplay(double v) const { return IsInch() ? ScaleByRatio(v, 25.0, 16129.0) : v; }
-double CUnitsOfMeasure::SpeedToDisplay(double v) const { return IsInch() ? ScaleByRatio(v, 300.0, 127.0) : v; }
+double CUnitsOfMeasure::AreaToDisplay(double v) const { return IsInch() ? v / kSquareMMPerSquareInch : v; }
+double CUnitsOfMeasure::SpeedToDisplay(double v) const { return IsInch() ? v / kMMPerSecondPerInchPerMinute : v; }
 
 std::string CUnitsOfMeasure::FormatShown(double v, int decimals) {
   std::string text = platform::text::FormatFixed(v, decimals);

@@ -7,11 +7,16 @@
 
 inline constexpr double kMMPerInch = 25.4;
 
-// v x p / q correctly rounded, for whole p and q below 2^20: the exact
-// conversions between millimetres and inches (25.4 = 127 / 5) go through it.
-double ScaleByRatio(double v, double p, double q);
-inline double MillimetresToInches(double mm) { return ScaleByRatio(mm, 5.0, 127.0); }
-inline double InchesToMillimetres(double inches) { return ScaleByRatio(inches, 127.0, 5.0); }
+inline constexpr double kSquareMMPerSquareInch = 645.16;
+// 25.4 / 60 as the nearest double (127 / 300 rounded once; 25.4 / 60 in
+// doubles lands one ulp lower and would put some speeds two ulps off).
+inline constexpr double kMMPerSecondPerInchPerMinute = 127.0 / 300.0;
+
+// One rounded division or multiplication by the double 25.4, so that 25.4 mm
+// is exactly 1 in and a value typed in inches shows again as typed; each is
+// within one ulp of the exact ratio 127 / 5.
+inline double MillimetresToInches(double mm) { return mm / kMMPerInch; }
+inline double InchesToMillimetres(double inches) { return inches * kMMPerInch; }
 
 class CUnitsOfMeasure {
  public:

@@ -30,7 +30,6 @@ namespace wing_editors {
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kTiny = 1e-7;
-constexpr double kInchPerMM = 0.03937007874015748;
 
 double Normalize(double a) {
   a = std::fmod(a, kTwoPi);
@@ -47,8 +46,8 @@ std::string FormatMeasureText(const CPoint2D& first, const CPoint2D& second, boo
   const char* unit = "mm";
   int decimals = 2;
   if (inch) {
-    dx *= kInchPerMM;
-    dy *= kInchPerMM;
+    dx = MillimetresToInches(dx);
+    dy = MillimetresToInches(dy);
     unit = "in";
     decimals = 3;
   }

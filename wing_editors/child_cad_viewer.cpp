@@ -466,8 +466,8 @@ CChildCadViewer::HelpLabel CChildCadViewer::HelpLabelLines() const {
         l.first = platform::LoadText(platform::text_id::kClickToDropItEscTo);
         const CPoint2D &a = input_.P1(), &b = input_.P2();
         const bool inch = g_pUnits()->IsInch();
-        const double f = inch ? 1.0 / kMMPerInch : 1.0;
-        const double dx = std::fabs(b.x - a.x) * f, dy = std::fabs(b.y - a.y) * f;
+        const double dx = g_pUnits()->LengthToDisplay(std::fabs(b.x - a.x));
+        const double dy = g_pUnits()->LengthToDisplay(std::fabs(b.y - a.y));
         const char* u = inch ? "in" : "mm";
         l.value = platform::text::StrFormat("dx = %.2f %s, dy = %.2f %s, d = %.2f %s", dx, u, dy, u,
                                             std::hypot(dx, dy), u);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QProgressDialog>
 
 #include "app/main_frame.h"
 #include "app/print_preview.h"
@@ -113,11 +112,14 @@ TEST_F(ShellInGerman, ThePrintPreviewAndTheProgressWindowsShowTheirTextsWhole) {
   }
   // The progress the program's model code asks for.
   platform::qt::QtUserInteraction qt([&owner]() -> QWidget* { return &owner; });
+  InstallShellProgress();
   auto progress = qt.BeginProgress(platform::LoadText(platform::text_id::kLoadingProject), true);
   progress->SetPosition(10);
-  QProgressDialog* shown = owner.findChild<QProgressDialog*>();
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(ClippedTextsShown(*shown, "model progress"), std::vector<std::string>{});
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* shown = qobject_cast<WorkingDialog*>(w); shown && shown->isVisible())
+      EXPECT_EQ(ClippedTextsShown(*shown, "model progress"), std::vector<std::string>{});
+  progress.reset();
+  platform::qt::SetProgressMaker({});
 }
 
 }  // namespace

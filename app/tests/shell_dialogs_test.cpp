@@ -118,6 +118,62 @@ TEST(ProgressDialogs, PercentDialogFollowsThePositionEvent) {
   EXPECT_TRUE(owner.isEnabled());
 }
 
+// What model code asks of the user interaction shows the program's own
+// dialogs: the percentage one once the total is known, the working one while
+// it is not; both give the main window back and pass the user's stop on.
+TEST(ProgressDialogs, TheModelsProgressShowsTheProgramsDialogs) {
+  QWidget main;
+  main.show();
+  platform::qt::QtUserInteraction qt([&main]() -> QWidget* { return &main; });
+  InstallShellProgress();
+  const auto shown = [] {
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if ((qobject_cast<PercentDialog*>(w) || qobject_cast<WorkingDialog*>(w)) && w->isVisible()) found = w;
+    return found;
+  };
+  {
+    auto progress = qt.BeginProgress("Reading the drawing", true);
+    progress->SetRange(0, 40);
+    progress->SetPosition(10);
+    auto* percent = qobject_cast<PercentDialog*>(shown());
+    ASSERT_NE(percent, nullptr);
+    EXPECT_EQ(percent->windowTitle(), "Reading the drawing");
+    EXPECT_EQ(percent->PercentText(), "25%");
+    EXPECT_FALSE(main.isEnabled());
+    EXPECT_FALSE(progress->Cancelled());
+    QTest::mouseClick(percent->findChild<QPushButton*>("id2"), Qt::LeftButton);
+    EXPECT_TRUE(progress->Cancelled());
+  }
+  EXPECT_EQ(shown(), nullptr);
+  EXPECT_TRUE(main.isEnabled());
+  {
+    auto progress = qt.BeginProgress("Applying spars", true);
+    progress->SetPosition(3);
+    auto* working = qobject_cast<WorkingDialog*>(shown());
+    ASSERT_NE(working, nullptr);
+    EXPECT_EQ(working->findChild<QLabel*>("id1021")->text(), "Applying spars");
+    EXPECT_EQ(working->Bar()->maximum(), 0) << "an unknown total shows a busy bar";
+    EXPECT_FALSE(main.isEnabled());
+    QTest::mouseClick(working->StopButton(), Qt::LeftButton);
+    EXPECT_TRUE(progress->Cancelled());
+  }
+  {
+    auto progress = qt.BeginProgress("Saving", false);
+    progress->SetText("Saving the plan drawings");
+    progress->SetPosition(1);
+    auto* working = qobject_cast<WorkingDialog*>(shown());
+    ASSERT_NE(working, nullptr);
+    EXPECT_EQ(working->findChild<QLabel*>("id1021")->text(), "Saving the plan drawings");
+    EXPECT_FALSE(working->StopButton()->isEnabled());
+    progress->SetText("Saving the 3D file");
+    EXPECT_EQ(working->findChild<QLabel*>("id1021")->text(), "Saving the 3D file");
+  }
+  EXPECT_EQ(shown(), nullptr);
+  EXPECT_TRUE(main.isEnabled());
+  platform::qt::SetProgressMaker({});
+}
+
 namespace {
 
 // A context-help file in a test folder, with recorders for popups and topics.

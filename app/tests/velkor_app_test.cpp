@@ -12,13 +12,21 @@
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPainter>
+#include <QPixmap>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
@@ -266,6 +274,36 @@ TEST_F(AppStart, TheCamFeaturesBarSpeaksTheChosenLanguage) {
   platform::ClearCatalogue();
 }
 
+// A button without a picture shows the first letter of its text, also where
+// that letter takes two bytes of UTF-8: the German "Öffnen" shows "Ö".
+TEST_F(AppStart, AToolbarButtonShowsTheFirstLetterOfItsGermanText) {
+  if (!QIcon::fromTheme(QStringLiteral("document-open")).isNull()) GTEST_SKIP() << "the desktop theme draws it";
+  language = 2;
+  dir.Write("install/Languages/VelkorFoam_de.tsv", "2194402\tFrameOpen\t\xC3\x96" "ffnen\n");
+  Start();
+  CToolBarEx* bar = Frame().ToolBar(128);
+  ASSERT_NE(bar, nullptr);
+  QAction* open = bar->ActionFor(cid::kFileOpen);
+  ASSERT_NE(open, nullptr);
+  const auto letter = [](const QString& text) {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setPen(QColor(0x2e, 0x34, 0x36));
+    painter.drawRect(0, 0, 15, 15);
+    painter.drawText(p.rect(), Qt::AlignCenter, text);
+    painter.end();
+    return p.toImage();
+  };
+  const QImage shown = open->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage want = letter(QString::fromUtf8("\xC3\x96")).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_NE(want, letter(QString::fromUtf8("\xC3")).convertToFormat(QImage::Format_ARGB32))
+      << "the probe cannot tell the letter from a broken byte";
+  EXPECT_EQ(shown, want) << "the button does not show \"\xC3\x96\"";
+  Stop();
+  platform::ClearCatalogue();
+}
+
 TEST_F(AppStart, EnglishHelpOpensTheMainHelpAtTheDialogsPage) {
   Start();
   std::vector<std::string> opened;
@@ -311,6 +349,89 @@ TEST_F(AppStart, ManualAndTopicsOpenTheHelpWindowAndMissingHelpSaysSo) {
   }
   EXPECT_EQ(ui.messages.size(), 1u);
   controls::help::CurrentHelpViewer()->close();
+}
+
+// File > Exit ends the program with the help window open: no window stays
+// to keep the process alive.
+TEST_F(AppStart, ExitClosesTheHelpWindowToo) {
+  Start();
+  std::string shipped = VELKOR_BINARY_DIR;
+  shipped += "/velkorfoam_help.chm";
+  MainHelpFile = shipped;
+  Frame().Command(cid::kHelpTopics)->trigger();
+  QPointer<controls::help::HelpViewer> viewer = controls::help::CurrentHelpViewer();
+  ASSERT_TRUE(viewer && viewer->isVisible());
+  Frame().Command(cid::kExit)->trigger();
+  EXPECT_FALSE(Frame().isVisible());
+  EXPECT_TRUE(!viewer || !viewer->isVisible()) << "the help window stays open";
+  QStringList open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) open << w->objectName() + " " + w->windowTitle();
+  EXPECT_TRUE(open.isEmpty()) << open.join(", ").toStdString();
+}
+
+// Help asked for from a modal dialog answers the mouse beside it: its
+// Contents button, a link of the contents and its scroll bar, while the
+// dialog stays open.
+TEST_F(AppStart, TheHelpWindowTakesTheMouseBesideAModalDialog) {
+  Start();
+  std::string shipped = VELKOR_BINARY_DIR;
+  shipped += "/velkorfoam_help.chm";
+  MainHelpFile = shipped;
+  bool checked = false;
+  // Clicks through the window system, where a modal dialog blocks the windows it owns not.
+  const auto clickAt = [](QWidget* w, QPoint at) {
+    QWidget* top = w->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at));
+  };
+  const auto click = [&](QWidget* w) { clickAt(w, w->rect().center()); };
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->button(QDialogButtonBox::Help), Qt::LeftButton);
+    controls::help::HelpViewer* viewer = controls::help::CurrentHelpViewer();
+    ASSERT_TRUE(viewer && viewer->isVisible()) << ::testing::PrintToString(ui.Texts());
+    EXPECT_NE(platform::paths::FileName(viewer->CurrentFile()), "index.htm");
+    // Contents, clicked.
+    auto* bar = viewer->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    QWidget* contents = bar->widgetForAction(bar->actions().at(2));
+    click(contents);
+    EXPECT_EQ(platform::paths::FileName(viewer->CurrentFile()), "index.htm") << "Contents does not answer";
+    // A link of the contents, clicked where it is drawn.
+    QTextBrowser* browser = viewer->Browser();
+    QTextCursor link;
+    for (QTextBlock b = browser->document()->begin(); b.isValid() && link.isNull(); b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isAnchor()) {
+          link = QTextCursor(browser->document());
+          link.setPosition(it.fragment().position() + 1);
+          break;
+        }
+    ASSERT_FALSE(link.isNull()) << "the contents page has no link";
+    browser->ensureCursorVisible();
+    browser->setTextCursor(link);
+    browser->ensureCursorVisible();
+    const QPoint at = browser->cursorRect(link).center();
+    clickAt(browser->viewport(), at);
+    EXPECT_NE(platform::paths::FileName(viewer->CurrentFile()), "index.htm") << "the link does not answer";
+    // The scroll bar, clicked below its handle, pages down.
+    click(contents);
+    viewer->resize(500, 200);
+    QScrollBar* scroll = browser->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    scroll->setValue(0);
+    clickAt(scroll, QPoint(scroll->width() / 2, scroll->height() - 20));
+    EXPECT_GT(scroll->value(), 0) << "the help does not scroll";
+    EXPECT_TRUE(dialog->isVisible());
+    checked = true;
+    QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+  });
+  Frame().Command(cid::kUnitOfMeasurement)->trigger();
+  EXPECT_TRUE(checked);
+  if (auto* viewer = controls::help::CurrentHelpViewer()) viewer->close();
 }
 
 // Every dialog topic of the program's table opens a shipped page, the same
@@ -552,6 +673,54 @@ TEST_F(AppStart, CustomisedToolbarsComeBackUnderTheirNumbersAndTheirMenuStoresTh
   EXPECT_EQ(CSettingsFile().GetInt("Toolbars", "ShowToolbar#325", 1), 0);
 }
 
+// The bar's context menu opens its customisation: a button dropped there
+// leaves the bar and stays dropped after a restart.
+TEST_F(AppStart, TheToolbarsContextMenuOpensItsCustomisation) {
+  Start();
+  CToolBarEx* bar = Frame().ToolBar(128);
+  ASSERT_NE(bar, nullptr);
+  const std::vector<int> before = bar->ButtonLayout();
+  ASSERT_GT(before.size(), 1u);
+  const int dropped = before.front();
+  ASSERT_NE(dropped, 0);
+  bool customised = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* customize = nullptr;
+    QStringList texts;
+    for (QAction* a : menu->actions()) {
+      texts << a->text();
+      if (a->text() == QStringLiteral("Customize...")) customize = a;
+    }
+    if (!customize) menu->close();
+    ASSERT_NE(customize, nullptr) << "no Customize... in the bar's menu: " << texts.join(", ").toStdString();
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<CCustomizeDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr) << "the customise dialog did not open";
+      auto* list = dialog->findChild<QListWidget*>();
+      ASSERT_NE(list, nullptr);
+      list->setFocus();
+      list->setCurrentRow(0);
+      QTest::keyClick(list, Qt::Key_Space);  // the first button's check goes off
+      for (auto* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Close")) QTest::mouseClick(b, Qt::LeftButton);
+      customised = true;
+      if (dialog->isVisible()) dialog->reject();
+    });
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(customize).center());
+  });
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), bar->mapToGlobal(QPoint(3, 3)));
+  QApplication::sendEvent(bar, &click);
+  ASSERT_TRUE(customised);
+  std::vector<int> want(before.begin() + 1, before.end());
+  EXPECT_EQ(bar->ButtonLayout(), want);
+  EXPECT_EQ(bar->widgetForAction(bar->ActionFor(dropped)), nullptr) << "the dropped button still shows";
+  Stop();
+  Start();
+  EXPECT_EQ(Frame().ToolBar(128)->ButtonLayout(), want) << "the customised bar was not saved";
+}
+
 TEST_F(AppStart, NewDocumentsOpenTheirKindOfWindow) {
   Start();
   Frame().Command(cid::kNewCadDocument)->trigger();
@@ -584,6 +753,9 @@ TEST_F(AppStart, RecentFilesOpenFromTheFileMenuAndAGoneOneLeavesTheList) {
   EXPECT_EQ(FromQ(first->text()), "&1 " + job);
   EXPECT_EQ(FromQ(second->text()), "&2 " + rib);
   EXPECT_FALSE(Frame().Command(CVelkorFoamApp::kFirstRecentFileCommand + 2)->isVisible());
+  // Closed first: a file still open would only come to the front.
+  Frame().MdiArea()->closeAllSubWindows();
+  QApplication::processEvents();
   second->trigger();
   EXPECT_EQ(WindowNames().back(), "id278 rib.kv1");
   EXPECT_EQ(app->RecentFiles().Files().front(), rib);
@@ -616,10 +788,17 @@ TEST_F(AppStart, AfterACrashTheRescuedDrawingsOpenInThisOneCopy) {
   const std::string a = dir.Write("w/a_recovered.kv1", "kv1");
   const std::string b = dir.Write("w/b_recovered.kv2", "kv2");
   const std::string log = dir.Write("log.txt", "report");
-  ui.answers = {Answer::No, Answer::Yes};  // no mail, re-open the drawings
+  // The problem seen, no new names, no mail, re-open the drawings.
+  ui.answers = {Answer::Ok, Answer::No, Answer::No, Answer::Yes};
   Start({"--after-crash", log, a, b});
   EXPECT_TRUE(ui.Saw("paths of your open documents"));
   EXPECT_TRUE(ui.Saw("Restart Velkor Foam and re-open current drawings?"));
+  // The crashed copy asked nothing: its two questions come at the restart, first.
+  ASSERT_GE(ui.Texts().size(), 4u);
+  EXPECT_EQ(ui.Texts()[0], platform::LoadText(platform::text_id::kExecutionProblem));
+  EXPECT_EQ(ui.Texts()[1], platform::LoadText(platform::text_id::kSaveModifiedQuestion));
+  EXPECT_EQ(ui.messages[1].buttons, platform::Buttons::YesNo);
+  EXPECT_EQ(ui.Texts().back(), platform::LoadText(platform::text_id::kRestartQuestion));
   EXPECT_EQ(WindowNames(), (std::vector<std::string>{"id278 a_recovered.kv1", "id469 b_recovered.kv2"}));
   EXPECT_TRUE(app->CommandLineFiles().empty());
 }

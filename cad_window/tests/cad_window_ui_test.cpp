@@ -45,6 +45,9 @@
 #include "app/single_instance.h"
 #include "app/status_bar_ex.h"
 #include "app/tests/test_installation.h"
+#include "app/crash_report.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_edit_commands.h"
@@ -301,6 +304,43 @@ class ProgramEndPrompts : public CadWindowStart {
   }
   std::string path, saved;
 };
+
+// A changed drawing carries the modified mark in its tab and in the title
+// from the change until it is saved.
+TEST_F(ProgramEndPrompts, AChangedDrawingShowsTheModifiedMarkUntilItIsSaved) {
+  CChildFrameCad* frame = StartOnDrawing();
+  ASSERT_NE(frame, nullptr);
+  CMainFrame& main = *app->MainFrame();
+  QMdiSubWindow* edited = main.MdiArea()->activeSubWindow();
+  ASSERT_NE(edited, nullptr);
+  main.Command(cid::kNewCadDocument)->trigger();  // a second window: the tabs show
+  QCoreApplication::processEvents();
+  ASSERT_EQ(main.MdiArea()->subWindowList().size(), 2);
+  const auto tabOf = [&main](QMdiSubWindow* w) {
+    for (int i = 0; i < main.TabBar()->count(); ++i)
+      if (main.TabBar()->WindowAt(i) == w) return main.TabBar()->tabText(i).toStdString();
+    return std::string("(no tab)");
+  };
+  main.MdiArea()->setActiveSubWindow(edited);
+  const std::string name = edited->windowTitle().toStdString();
+  ASSERT_NE(name.find("edited.kv1"), std::string::npos) << name;
+  QTest::qWait(400);
+  EXPECT_EQ(tabOf(edited), name);
+  EXPECT_EQ(main.windowTitle().toStdString().find('*'), std::string::npos) << main.windowTitle().toStdString();
+
+  Type(*frame, "AI_SELALL");
+  Type(*frame, "ERASE");
+  ASSERT_EQ(frame->Document().Drawing().GetCollection()->CountLive(), 0);
+  QTest::qWaitFor([&] { return tabOf(edited) == name + "*"; }, 2000);
+  EXPECT_EQ(tabOf(edited), name + "*");
+  EXPECT_NE(main.windowTitle().toStdString().find(name + "*"), std::string::npos) << main.windowTitle().toStdString();
+
+  QTest::keyClick(frame->View(), Qt::Key_S, Qt::ControlModifier);
+  QTest::qWaitFor([&] { return tabOf(edited) == name; }, 2000);
+  EXPECT_EQ(tabOf(edited), name);
+  EXPECT_EQ(main.windowTitle().indexOf(QLatin1Char('*')), -1) << main.windowTitle().toStdString();
+  ui.answers.assign(2, platform::Answer::No);
+}
 
 TEST_F(ProgramEndPrompts, AChangedDrawingAsksBeforeEveryEndAndCancelKeepsTheProgram) {
   dir.Write("install/Languages/VelkorFoam_fr.tsv", "63921\tRelancer Velkor Foam ?\n");
@@ -1110,6 +1150,90 @@ TEST_F(CadFileCommands, FileOpenImportsADxfFileAndClosingOffersItAsADrawing) {
   EXPECT_EQ(ui.fileRequests.back().fileName, drawingPath);
   ASSERT_TRUE(fs::exists(drawingPath));
   EXPECT_EQ(FingerprintOfFile(drawingPath).size(), Fingerprint(c).size());
+}
+
+// A file already open is not opened again: File > Open of the same drawing,
+// or of the same DXF file (made by ezdxf), brings its window to the front.
+TEST_F(CadFileCommands, OpeningAnOpenDrawingOrDxfBringsItsWindowToTheFront) {
+  const std::string dxfPath = dir.File("twice.dxf");
+  QProcess python;
+  python.start(QStringLiteral(VELKOR_PYTHON),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, ezdxf\n"
+                               "d = ezdxf.new('R2000'); m = d.modelspace()\n"
+                               "m.add_line((0, 0), (120, 40))\n"
+                               "d.saveas(sys.argv[1])\n"),
+                platform::qt::ToQ(dxfPath)});
+  if (!python.waitForStarted(10000)) GTEST_SKIP() << "python3 is not installed";
+  python.waitForFinished(30000);
+  if (python.exitCode() != 0 && python.readAllStandardError().contains("ezdxf"))
+    GTEST_SKIP() << "python3-ezdxf is not installed";
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  const std::string kv1 = Golden("every_kind.kv1");
+
+  app = std::make_unique<CVelkorFoamApp>(env);
+  ASSERT_TRUE(app->InitInstance({}));
+  QMdiArea* area = app->MainFrame()->MdiArea();
+  const auto openByMenu = [&](const std::string& path) {
+    ui.openChoices.push_back({path});
+    FrameCommand(cid::kFileOpen)->trigger();
+    QCoreApplication::processEvents();
+    return area->activeSubWindow();
+  };
+  QMdiSubWindow* drawingWindow = openByMenu(kv1);
+  QMdiSubWindow* dxfWindow = openByMenu(dxfPath);
+  ASSERT_TRUE(drawingWindow && dxfWindow && drawingWindow != dxfWindow);
+  ASSERT_EQ(area->subWindowList().size(), 2);
+  const size_t asked = ui.messages.size();
+  struct Case {
+    std::string path;
+    QMdiSubWindow* window;
+  };
+  const Case cases[] = {{kv1, drawingWindow}, {dxfPath, dxfWindow}, {kv1, drawingWindow}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(openByMenu(c.path), c.window);
+    EXPECT_EQ(area->subWindowList().size(), 2) << "a second copy was opened";
+  }
+  EXPECT_EQ(ui.messages.size(), asked) << "the file was read again: " << ::testing::PrintToString(ui.Texts());
+  ui.answers.assign(4, platform::Answer::No);
+}
+
+// A crash rescues the changed drawing as a copy without asking; the restart
+// says what happened, asks about saving it under a new name and saves it there.
+TEST_F(CadFileCommands, AfterACrashTheRescuedCopyIsSavedUnderTheNameTheUserPicks) {
+  CChildFrameCad* frame = Open(Golden("every_kind.kv1"));
+  ASSERT_NE(frame, nullptr);
+  AddLine(*frame->Document().Drawing().GetCollection(), -40, -30, 70, 90);
+  frame->Document().Drawing().MarkModified();
+  const std::vector<std::string> edited = Fingerprint(*frame->Document().Drawing().GetCollection());
+  const std::vector<std::string> copies = SaveRecoveryCopies(dir.File("Recovered"));
+  ASSERT_EQ(copies.size(), 1u) << "the open drawing was not rescued";
+  ASSERT_TRUE(fs::exists(copies[0]));
+  ui.answers = {platform::Answer::No};  // this copy "crashed": its changes are not saved
+  child_ = nullptr;
+  app.reset();
+
+  const std::string log = dir.Write("log.txt", "report");
+  const std::string mine = dir.File("mine.kv1");
+  ui.messages.clear();
+  // The problem seen; save under a new name; no mail; the drawing re-opened.
+  ui.answers = {platform::Answer::Ok, platform::Answer::Yes, platform::Answer::No, platform::Answer::Yes};
+  ui.saveChoices.push_back(mine);
+  app = std::make_unique<CVelkorFoamApp>(env);
+  ASSERT_TRUE(app->InitInstance({"--after-crash", log, copies[0]}));
+  QCoreApplication::processEvents();
+  ASSERT_GE(ui.Texts().size(), 2u);
+  EXPECT_EQ(ui.Texts()[0], platform::LoadText(platform::text_id::kExecutionProblem));
+  EXPECT_EQ(ui.Texts()[1], platform::LoadText(platform::text_id::kSaveModifiedQuestion));
+  ASSERT_TRUE(fs::exists(mine)) << "the copy was not saved under the chosen name";
+  EXPECT_EQ(FingerprintOfFile(mine), FingerprintOfFile(copies[0]));
+  EXPECT_EQ(FingerprintOfFile(mine).size(), edited.size()) << "the rescued copy lost entities";
+  const auto windows = app->MainFrame()->MdiArea()->subWindowList();
+  ASSERT_EQ(windows.size(), 1) << "the drawing opened twice";
+  auto* reopened = qobject_cast<CChildFrameCad*>(windows.front()->widget());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->Document().pathName, mine);
 }
 
 TEST_F(CadFileCommands, EditPasteIsEnabledOnceACopyIsThereAndPastes) {

@@ -441,10 +441,11 @@ void CExportCamWizardPage2::ShowMinimalSize() {
   double w = 0, h = 0;
   cam_export::MinimalMaterialSize(s, std::max(largestWidth_, 0.0), std::max(largestHeight_, 0.0), w, h);
   const bool inch = g_pUnits()->IsInch();
-  const double f = inch ? 1.0 / kMMPerInch : 1.0;
-  minWidth_->setText(ToQ(StrFormat(platform::LoadText(inch ? tid::kCamMinimalWidthInch : tid::kCamMinimalWidthMM).c_str(), w * f)));
-  minHeight_->setText(
-      ToQ(StrFormat(platform::LoadText(inch ? tid::kCamMinimalHeightInch : tid::kCamMinimalHeightMM).c_str(), h * f)));
+  const CUnitsOfMeasure& units = *g_pUnits();
+  minWidth_->setText(ToQ(StrFormat(platform::LoadText(inch ? tid::kCamMinimalWidthInch : tid::kCamMinimalWidthMM).c_str(),
+                                   units.LengthToDisplay(w))));
+  minHeight_->setText(ToQ(StrFormat(
+      platform::LoadText(inch ? tid::kCamMinimalHeightInch : tid::kCamMinimalHeightMM).c_str(), units.LengthToDisplay(h))));
 }
 
 void CExportCamWizardPage2::OnSetActive() {

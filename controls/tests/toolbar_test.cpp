@@ -317,12 +317,15 @@ TEST_F(ToolBarTest, ContextMenuListsTheRelatedToolbars) {
   f.modify->hide();
   std::unique_ptr<QMenu> menu(f.main->CreateBarsMenu(nullptr));
   const QList<QAction*> items = menu->actions();
-  ASSERT_EQ(items.size(), 4);  // Main, Format, Modify and the separator; not the CAM bar
+  // Main, Format, Modify, the separator and the bar's customisation; not the CAM bar.
+  ASSERT_EQ(items.size(), 5);
   EXPECT_EQ(items[0]->text(), "Main");
   EXPECT_TRUE(items[0]->isChecked());
   EXPECT_EQ(items[2]->text(), "Modify");
   EXPECT_FALSE(items[2]->isChecked());
   EXPECT_TRUE(items[3]->isSeparator());
+  EXPECT_TRUE(CToolBarEx::IsCustomizeEntry(items[4]));
+  EXPECT_EQ(items[4]->text(), "Customize...");
   EXPECT_EQ(items[2]->data().toInt(), kModifyBar);
 
   EXPECT_EQ(ShowFrameToolBar(*f.window, kModifyBar, -1), f.modify);

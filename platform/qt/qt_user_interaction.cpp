@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QStringList>
 
 #include <clocale>
@@ -48,27 +47,35 @@ QString FilterText(const std::vector<FileFilter>& filters) {
   return parts.join(QStringLiteral(";;"));
 }
 
-class QtProgress final : public Progress {
- public:
-  QtProgress(QWidget* parent, std::string_view caption, bool cancellable)
-      : dialog_(ToQ(caption), cancellable ? ToQ(LoadText(text_id::kCancelButton)) : QString(), 0, 100, parent) {
-    dialog_.setWindowModality(Qt::WindowModal);
-    dialog_.setMinimumDuration(300);
-    if (!cancellable) dialog_.setCancelButton(nullptr);
-  }
-  void SetRange(int minimum, int maximum) override { dialog_.setRange(minimum, maximum); }
-  void SetPosition(int position) override {
-    dialog_.setValue(position);
-    QApplication::processEvents();
-  }
-  void SetText(std::string_view text) override { dialog_.setLabelText(ToQ(text)); }
-  bool Cancelled() const override { return dialog_.wasCanceled(); }
+ProgressMaker& InstalledProgressMaker() {
+  static ProgressMaker maker;
+  return maker;
+}
 
- private:
-  QProgressDialog dialog_;
+// Where no progress window is installed: the operation runs unseen.
+class SilentProgress final : public Progress {
+ public:
+  void SetRange(int, int) override {}
+  void SetPosition(int) override {}
+  void SetText(std::string_view) override {}
+  bool Cancelled() const override { return false; }
 };
 
+bool TakesInput(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+
 }  // namespace
+
+void SetProgressMaker(ProgressMaker maker) { InstalledProgressMaker() = std::move(maker); }
+
+QWidget* MessageOwner(QWidget* preferred) {
+  if (!preferred || preferred->window()->isEnabled()) return preferred;
+  if (QWidget* active = QApplication::activeWindow(); TakesInput(active)) return active;
+  // The last shown window that still takes input lies on top.
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (TakesInput(*it) && ((*it)->windowType() == Qt::Dialog || (*it)->windowType() == Qt::Window)) return *it;
+  return nullptr;
+}
 
 Answer QtUserInteraction::ShowMessage(const MessageRequest& r) {
   QMessageBox::Icon icon = QMessageBox::Information;
@@ -87,7 +94,7 @@ Answer QtUserInteraction::ShowMessage(const MessageRequest& r) {
     case Buttons::RetryCancel: buttons = QMessageBox::Retry | QMessageBox::Cancel; break;
   }
   const QString caption = r.caption.empty() ? QApplication::applicationName() : ToQ(r.caption);
-  QMessageBox box(icon, caption, ToQ(r.text), buttons, Parent());
+  QMessageBox box(icon, caption, ToQ(r.text), buttons, MessageOwner(Parent()));
   box.setDefaultButton(ToButton(r.defaultAnswer));
   switch (box.exec()) {
     case QMessageBox::Ok: return Answer::Ok;
@@ -136,7 +143,8 @@ std::optional<std::string> QtUserInteraction::ChooseFolder(const std::string& ca
 }
 
 std::unique_ptr<Progress> QtUserInteraction::BeginProgress(std::string_view caption, bool cancellable) {
-  return std::make_unique<QtProgress>(Parent(), caption, cancellable);
+  if (const ProgressMaker& maker = InstalledProgressMaker()) return maker(Parent(), caption, cancellable);
+  return std::make_unique<SilentProgress>();
 }
 
 void QtUserInteraction::SetWaitCursor(bool on) {

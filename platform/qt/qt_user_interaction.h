@@ -31,6 +31,17 @@ class QtUserInteraction final : public UserInteraction {
   std::function<std::string()> defaultFolder_;
 };
 
+// Makes the program's progress windows (parent, caption, cancellable); the
+// program installs it at start. Without one a progress shows nothing.
+using ProgressMaker = std::function<std::unique_ptr<Progress>(QWidget*, std::string_view, bool)>;
+void SetProgressMaker(ProgressMaker maker);
+
+// The window a message box shown now is owned by: the given one when it takes
+// input, else the topmost window that does (the progress box of a long
+// operation, which keeps the main window disabled), so that the box comes
+// above it and answers the mouse.
+QWidget* MessageOwner(QWidget* preferred);
+
 // Call right after the QApplication is made: Qt switches the C library to the
 // user's locale, while every number the program reads or writes must use "C".
 void InitApplication(QApplication& app);

@@ -44,8 +44,7 @@ bool WithinOneUlp(double got, double want) {
 
 // Every mm column is the inch column times 25.4 worked out by hand in decimals;
 // exact marks the pairs whose typed inches must store as the mm double bit for
-// bit. The way back is the exact ratio of that double, which for 25.4 (a
-// little below 127/5) is the double just below 1.
+// bit and come back as typed, bit for bit.
 TEST(UnitsOfMeasure, InchLengthsFollowExactDecimalArithmetic) {
   struct Case {
     const char* inch;
@@ -77,7 +76,7 @@ TEST(UnitsOfMeasure, InchLengthsFollowExactDecimalArithmetic) {
     const double shown = inch->LengthToDisplay(mm);
     if (c.exact) {
       EXPECT_EQ(stored, mm) << std::hexfloat << stored;
-      EXPECT_TRUE(WithinOneUlp(shown, typed)) << std::hexfloat << shown;
+      EXPECT_EQ(shown, typed) << std::hexfloat << shown;
     } else {
       EXPECT_TRUE(WithinOneUlp(stored, mm)) << stored;
       EXPECT_TRUE(WithinOneUlp(shown, typed)) << shown;
@@ -107,10 +106,36 @@ TEST(UnitsOfMeasure, TypedMillimetresShowTheNearestThousandthOfAnInch) {
   }
 }
 
-// Every conversion is the exact ratio rounded once: checked against 113-bit
-// arithmetic, in which v x p and r x q are exact, so the result r is the
-// nearest double when no neighbour of r lies closer to v x p / q.
-TEST(UnitsOfMeasure, EveryConversionIsCorrectlyRounded) {
+// Whole and binary-fraction inches come back bit for bit, and every value typed
+// in inches with up to four decimals shows again as typed.
+TEST(UnitsOfMeasure, InchesComeBackAsTyped) {
+  const auto inch = CUnitsOfMeasure::WithCode(1);
+  EXPECT_EQ(inch->LengthToDisplay(25.4), 1.0) << std::hexfloat << inch->LengthToDisplay(25.4);
+  EXPECT_EQ(inch->AreaToDisplay(645.16), 1.0);
+  EXPECT_EQ(inch->SpeedToDisplay(0x1.b17e4b17e4b18p-2), 1.0);
+  for (double typed : {1.0, 0.5, 0.25, 0.125, 2.0, 0.0625, -4.0}) {
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(inch->LengthToDisplay(inch->LengthFromDisplay(typed)), typed);
+    EXPECT_EQ(inch->AreaToDisplay(inch->AreaFromDisplay(typed)), typed);
+    EXPECT_EQ(inch->SpeedToDisplay(inch->SpeedFromDisplay(typed)), typed);
+  }
+  int wrong = 0;
+  for (int decimals : {3, 4}) {
+    const double scale = decimals == 3 ? 1000.0 : 10000.0;
+    for (long n = -40000; n <= 400000 && wrong < 5; n += 7) {
+      const std::string typedText = platform::text::FormatFixed(static_cast<double>(n) / scale, decimals);
+      const double typed = Parse(typedText.c_str());
+      const std::string got = inch->FormatLengthWithUnit(inch->LengthFromDisplay(typed), 2, decimals);
+      if (got != CUnitsOfMeasure::FormatShown(typed, decimals) + " in" && ++wrong <= 5)
+        ADD_FAILURE() << typedText << " in shows " << got;
+    }
+  }
+}
+
+// Every conversion is one rounded operation on a double factor: the correctly
+// rounded exact ratio v x p / q (worked out in 113-bit arithmetic) or one of
+// its two neighbours.
+TEST(UnitsOfMeasure, EveryConversionIsWithinOneUlpOfTheExactRatio) {
   using Fn = double (CUnitsOfMeasure::*)(double) const;
   struct Conversion {
     const char* name;
@@ -125,17 +150,10 @@ TEST(UnitsOfMeasure, EveryConversionIsCorrectlyRounded) {
       {"SpeedToDisplay", &CUnitsOfMeasure::SpeedToDisplay, 300, 127},
       {"SpeedFromDisplay", &CUnitsOfMeasure::SpeedFromDisplay, 127, 300},
   };
-  auto off = [](double v, double p, double r, double q) {
-    const __float128 d = static_cast<__float128>(v) * p - static_cast<__float128>(r) * q;
-    return d < 0 ? -d : d;
-  };
   const auto inch = CUnitsOfMeasure::WithCode(1);
-  // 0.001 mm: the reciprocal of 25.4 and a division by the double 25.4 both
-  // miss this by an ulp in one direction or the other.
-  EXPECT_EQ(inch->LengthToDisplay(0.001), 3.9370078740157478e-05) << std::hexfloat << inch->LengthToDisplay(0.001);
   EXPECT_EQ(MillimetresToInches(0.001), inch->LengthToDisplay(0.001));
   EXPECT_EQ(InchesToMillimetres(1.0), 25.4);
-  std::vector<double> values = {0.001, 0.01, 0.1, 1.0, 2.54, 25.4, 100.0, 127.0, 645.16, 1e-9, 1e9, -12.7, 0.0};
+  std::vector<double> values = {0.001, 0.01, 0.1, 1.0, 2.54, 25.4, 100.0, 127.0, 645.16, 1e-9, 1e9, -12.7};
   std::uint64_t state = 0x9e3779b97f4a7c15ull;
   for (int i = 0; i < 20000; ++i) {
     state = state * 6364136223846793005ull + 1442695040888963407ull;
@@ -146,14 +164,12 @@ TEST(UnitsOfMeasure, EveryConversionIsCorrectlyRounded) {
     int wrong = 0;
     for (double v : values) {
       const double r = ((*inch).*c.fn)(v);
-      const __float128 here = off(v, c.p, r, c.q);
-      if (here > off(v, c.p, std::nextafter(r, INFINITY), c.q) ||
-          here > off(v, c.p, std::nextafter(r, -INFINITY), c.q)) {
-        if (++wrong <= 3) ADD_FAILURE() << c.name << "(" << std::hexfloat << v << ") = " << r;
-      }
+      const double nearest = static_cast<double>(static_cast<__float128>(v) * c.p / c.q);
+      if (!WithinOneUlp(r, nearest) && ++wrong <= 3) ADD_FAILURE() << c.name << "(" << std::hexfloat << v << ") = " << r;
     }
     EXPECT_EQ(wrong, 0) << c.name;
   }
+  EXPECT_EQ(inch->LengthToDisplay(0.0), 0.0);
 }
 
 TEST(UnitsOfMeasure, SpeedFactorIsTheCorrectlyRoundedRatio) {

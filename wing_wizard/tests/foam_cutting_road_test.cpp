@@ -5,16 +5,22 @@
 // Before any Qt header: it names a variable as Qt names a keyword.
 #include "foam_cutting/tests/ui/wizard_road.h"
 
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "drawing/linear_tolerance.h"
 #include "foam_cutting/tests/wizard_fixture.h"
+#include "app/progress_dialogs.h"
 #include "foam_cutting/ui/output_dialogs.h"
+#include "platform/qt/qt_user_interaction.h"
 #include "platform/paths.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
@@ -121,6 +127,79 @@ TEST(FoamCuttingRoad, StartScreenWingProjectMachineFilesAndTheJobOpenedAgain) {
   CVelkorFoamApp app(program.env);
   ASSERT_TRUE(app.InitInstance({}));
   EXPECT_EQ(reopened, 1) << "the start screen did not show the archive";
+  app.ExitInstance();
+}
+
+// A message shown while a long operation runs comes above its progress box
+// and answers the mouse: the damaged archive's warning, under the program's
+// own "Loading project..." box, is clicked away.
+TEST(FoamCuttingRoad, AWarningWhileLoadingComesAboveTheProgressBoxAndAnswersTheMouse) {
+  ShippedProgram program;
+  const std::string fixture = std::string(VELKOR_WING_WIZARD_TEST_DATA_DIR) + "/far_airfoil.vrfc";
+  ASSERT_TRUE(std::filesystem::exists(fixture)) << "missing fixture " << fixture;
+  const std::string path = program.dir.File("far.vrfc");
+  std::filesystem::copy_file(fixture, path);
+
+  // Real message boxes and progress windows; the file chooser answers from the script.
+  struct OnQt : platform::PassingUserInteraction {
+    platform::qt::QtUserInteraction qt{[]() -> QWidget* {
+      auto* app = CVelkorFoamApp::Instance();
+      return app ? app->MainFrame() : nullptr;
+    }};
+    platform::Answer ShowMessage(const platform::MessageRequest& r) override { return qt.ShowMessage(r); }
+    std::unique_ptr<platform::Progress> BeginProgress(std::string_view caption, bool cancellable) override {
+      return qt.BeginProgress(caption, cancellable);
+    }
+  } onQt;
+  platform::ScopedUserInteraction installed(onQt);
+
+  int boxes = 0, clickedAway = 0, aboveProgress = 0;
+  std::vector<std::string> seen;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible()) continue;
+      ++boxes;
+      seen.push_back(box->text().toStdString());
+      // The program's own progress box, where one is up.
+      QWidget* progress = nullptr;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if ((qobject_cast<PercentDialog*>(t) || qobject_cast<WorkingDialog*>(t)) && t->isVisible()) progress = t;
+      if (progress) {
+        EXPECT_TRUE(qobject_cast<PercentDialog*>(progress)) << "the load knows its steps";
+        EXPECT_EQ(progress->windowTitle().toStdString(), platform::LoadText(platform::text_id::kLoadingProject));
+        EXPECT_EQ(box->parentWidget(), progress) << "the box is not above the progress box";
+        EXPECT_EQ(box->windowHandle()->transientParent(), progress->windowHandle());
+        ++aboveProgress;
+      }
+      EXPECT_TRUE(box->isEnabled()) << seen.back();
+      QAbstractButton* ok = box->button(QMessageBox::Ok);
+      ASSERT_NE(ok, nullptr);
+      QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+      if (box->isVisible()) {
+        ADD_FAILURE() << "OK does not answer the mouse: " << seen.back();
+        box->done(QMessageBox::Ok);
+      } else {
+        ++clickedAway;
+      }
+    }
+  });
+
+  WhenShown<CDialProjects>([&](CDialProjects& archive) {
+    program.ui.openChoices = {{path}};
+    watch.start(20);
+    Click(&archive, CDialProjects::kLoadFoamCutting);
+    watch.stop();
+    archive.Button(CDialProjects::kClose)->click();
+  });
+  CVelkorFoamApp app(program.env);
+  ASSERT_TRUE(app.InitInstance({}));
+  // The airfoil's warning while the project loads, then the refusal.
+  ASSERT_EQ(boxes, 2) << ::testing::PrintToString(seen);
+  EXPECT_NE(seen[0].find("ProfiloInizio.pro"), std::string::npos) << seen[0];
+  EXPECT_EQ(aboveProgress, 1) << "the warning came while no progress box of the program was up";
+  EXPECT_EQ(clickedAway, boxes) << ::testing::PrintToString(seen);
   app.ExitInstance();
 }
 
