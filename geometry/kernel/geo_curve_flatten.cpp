@@ -177,6 +177,9 @@ bool FlattenVertexArray(const GeoVertexArray& array, double offset, double t0, d
                         GeoPoint* points, GeoParam* params, int capacity, int* count, double* resume) {
   const int n = array.count;
   const double lower = forward ? t0 : t1, upper = forward ? t1 : t0;
+  // A range that is no number (a damaged curve) has no points; the vertex
+  // index below must never be taken from it.
+  if (std::isnan(lower) || std::isnan(upper)) return true;
   if (n < 1 || lower >= offset + n - 1 || upper <= offset) return true;
   const double s = lower <= offset ? 0.0 : lower - offset;
   const double e = upper >= offset + n - 1 ? n - 1.0 : upper - offset;

@@ -1,6 +1,7 @@
 #include "geometry/kernel/geo_curve_flatten.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,23 @@ TEST_F(Flatten, PolylineJointsAndChunks) {
   EXPECT_EQ(pts[1].y, 0);
   EXPECT_EQ(pts[2].x, 0.5);
   EXPECT_EQ(resume, 0.5);
+}
+
+TEST_F(Flatten, ARangeThatIsNoNumberGivesNoPoints) {
+  const GeoPoint corners[] = {{0, 0}, {1, 0}, {1, 1}};
+  GeoCurvePtr poly = NewPolylineFromPoints(corners, 3);
+  GeoPoint pts[8];
+  GeoParam params[8];
+  const double nan = std::nan("");
+  for (bool forward : {true, false}) {
+    for (auto range : {std::pair{nan, 2.0}, std::pair{0.0, nan}, std::pair{nan, nan}}) {
+      int count = 0;
+      double resume = 0;
+      EXPECT_TRUE(FlattenPolyline(*CurvePolyline(poly.get()), range.first, range.second, 0.01, forward, pts, params, 8,
+                                  &count, &resume));
+      EXPECT_EQ(count, 0);
+    }
+  }
 }
 
 // Samples a curve through a small buffer; each call's first point repeats
