@@ -500,7 +500,8 @@ void ParseSolid(DxfIoContext& c, DxfEntityParse& p) {
   p.payload = d;
 }
 
-bool NextIs(DxfIoContext& c, std::string_view name);
+template <size_t N>
+bool NextIs(DxfIoContext& c, const char (&name)[N]);
 
 // The ATTRIBs after an INSERT, up to and with their SEQEND.
 void ParseInsertAttributes(DxfIoContext& c, DxfInsertData& d, bool mirrored) {
@@ -573,13 +574,14 @@ void ParseInsert(DxfIoContext& c, DxfEntityParse& p) {
   p.payload = std::move(d);
 }
 
-bool NextIs(DxfIoContext& c, std::string_view name) {
+template <size_t N>
+bool NextIs(DxfIoContext& c, const char (&name)[N]) {
   int code = 0;
   std::string_view v;
   DxfIoMark(c);
-  if (dxf::CachedZeroAt(c, v)) return v == name;
+  if (dxf::CachedZeroAt(c, v)) return dxf::IsName(v, name);
   const bool read = DxfIoReadPairView(c, code, v);
-  const bool is = read && code == 0 && v == name;
+  const bool is = read && code == 0 && dxf::IsName(v, name);
   DxfIoRewind(c);
   return is;
 }
@@ -835,16 +837,16 @@ void AfterEntity(DxfIoContext& c) {
   std::string_view v;
   DxfIoMark(c);
   // Most entities end at the next one's pair, read before: nothing to do.
-  if (dxf::CachedZeroAt(c, v) && v != "ENDBLK" && v != "ENDSEC") return;
+  if (dxf::CachedZeroAt(c, v) && !dxf::IsName(v, "ENDBLK") && !dxf::IsName(v, "ENDSEC")) return;
   if (!DxfIoReadPairView(c, code, v)) {
     c.section = DxfSection::None;
     c.insideBlock = false;
     return;
   }
-  if (code == 0 && c.insideBlock && v == "ENDBLK") {
+  if (code == 0 && c.insideBlock && dxf::IsName(v, "ENDBLK")) {
     c.insideBlock = false;
     std::string_view next;
-    if (!SkipToNextZero(c, next) || next == "ENDSEC") {
+    if (!SkipToNextZero(c, next) || dxf::IsName(next, "ENDSEC")) {
       c.section = DxfSection::None;
       return;
     }
@@ -852,7 +854,7 @@ void AfterEntity(DxfIoContext& c) {
     DxfIoRewind(c);
     return;
   }
-  if (code == 0 && !c.insideBlock && v == "ENDSEC") {
+  if (code == 0 && !c.insideBlock && dxf::IsName(v, "ENDSEC")) {
     c.section = DxfSection::None;
     return;
   }
@@ -880,12 +882,12 @@ int DxfParseNextEntity(DxfIoContext& c, DxfEntityParse& parse) {
         AfterEntity(c);
         return 1;
       }
-      if (name == "ENDSEC" || name == "ENDBLK") break;
+      if (dxf::IsName(name, "ENDSEC") || dxf::IsName(name, "ENDBLK")) break;
     }
     // An entity of a kind not read here: passed over whole, and counted
     // unless it belongs to paper space, which the import leaves out anyway.
     std::string passed;
-    if (code == 0 && name != "SEQEND" && name != "VERTEX") passed.assign(name);
+    if (code == 0 && !dxf::IsName(name, "SEQEND") && !dxf::IsName(name, "VERTEX")) passed.assign(name);
     bool paperSpace = false;
     const bool more = SkipToNextZero(c, name, &paperSpace);
     if (!passed.empty() && !paperSpace && !c.paperSpaceBlock) dxf::CountPassedOver(c, passed);
@@ -895,18 +897,18 @@ int DxfParseNextEntity(DxfIoContext& c, DxfEntityParse& parse) {
       return 0;
     }
     code = 0;
-    if (name == "ENDSEC" || name == "ENDBLK") break;
+    if (dxf::IsName(name, "ENDSEC") || dxf::IsName(name, "ENDBLK")) break;
   }
   // The end marker: handled as after an entity.
-  if (name == "ENDBLK" && c.insideBlock) {
+  if (dxf::IsName(name, "ENDBLK") && c.insideBlock) {
     c.insideBlock = false;
     std::string_view next;
-    if (!SkipToNextZero(c, next) || next == "ENDSEC") {
+    if (!SkipToNextZero(c, next) || dxf::IsName(next, "ENDSEC")) {
       c.section = DxfSection::None;
     } else {
       DxfIoRewind(c);
     }
-  } else if (name == "ENDSEC") {
+  } else if (dxf::IsName(name, "ENDSEC")) {
     c.section = DxfSection::None;
     c.insideBlock = false;
   }

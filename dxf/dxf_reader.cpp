@@ -456,7 +456,7 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
     h.fileOrder = 1;
     const RecentLayer* recent = nullptr;
     for (const RecentLayer& r : recentLayers)
-      if (r.name == parse.layer) {
+      if (dxf::SameText(r.name, parse.layer)) {
         recent = &r;
         break;
       }
@@ -473,7 +473,7 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
       recent = &slot;
     }
     h.layerId = recent->id;
-    if (parse.linetype != lastLinetype) {
+    if (!dxf::SameText(parse.linetype, lastLinetype)) {
       const DxfLinetypeRecord* lt = DxfStoreLinetypeByName(store, parse.linetype);
       lastLinetypeId = lt ? lt->id : 0;
       lastLinetype = parse.linetype;
