@@ -34,14 +34,23 @@ bool PlainDecimal(const char* p, const char* end, double& value) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   static constexpr uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  // The bytes before the decimals in the last word, by the number of decimals.
+  static constexpr uint64_t kBefore[] = {0,
+                                         (uint64_t{1} << 56) - 1,
+                                         (uint64_t{1} << 48) - 1,
+                                         (uint64_t{1} << 40) - 1,
+                                         (uint64_t{1} << 32) - 1,
+                                         (uint64_t{1} << 24) - 1,
+                                         (uint64_t{1} << 16) - 1,
+                                         (uint64_t{1} << 8) - 1,
+                                         0};
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
   const ptrdiff_t length = end - p;
-  if (length == 0 || length > 20) return false;  // more than 19 digits and a point
   uint64_t digits = 0;
   // Eight to sixteen bytes with the point among the first eight and one to
   // eight decimals after it ("10.225000"): the decimals taken as one word.
-  if (length >= 8 && length <= 16) {
+  if (static_cast<size_t>(length - 8) <= 8) {
     uint64_t head;
     std::memcpy(&head, p, 8);
     const uint64_t dots = head ^ (kDecimalOnes * '.');
@@ -59,10 +68,8 @@ bool PlainDecimal(const char* p, const char* end, double& value) {
         }
         uint64_t tail;
         std::memcpy(&tail, end - 8, 8);
-        if (decimals < 8) {
-          const uint64_t before = (uint64_t{1} << (8 * (8 - decimals))) - 1;
-          tail = (tail & ~before) | (kDecimalThrees & before);
-        }
+        const uint64_t before = kBefore[decimals];
+        tail = (tail & ~before) | (kDecimalThrees & before);
         uint64_t fraction = 0;
         if (!EightDigitsValue(tail, fraction)) return false;
         // At most 10^15: exact in a double.
@@ -73,6 +80,7 @@ bool PlainDecimal(const char* p, const char* end, double& value) {
       }
     }
   }
+  if (length == 0 || length > 20) return false;  // more than 19 digits and a point
   // The whole part, then the decimals after a point; more than 19 digits
   // may have wrapped the integer around, and are refused below.
   const char* q = p;

@@ -329,7 +329,11 @@ void DxfIoReadGroups(DxfIoContext& c, Fn&& fn) {
     DxfIoMark(c);
     if (!dxf::ReadPlainPair(c, code, value) && !DxfIoReadPairView(c, code, value)) return;
     if (code == 0) {
-      DxfIoRewind(c);
+      // The pair just read is in the buffer nearly always: no refill to ask for.
+      if (c.mark >= c.bufferOffset && c.mark <= c.bufferOffset + c.bufferCount)
+        c.position = c.mark;
+      else
+        DxfIoRewind(c);
       return;
     }
     fn(code, value);
