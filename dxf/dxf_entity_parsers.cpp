@@ -804,6 +804,7 @@ struct Parser {
   void (*parse)(DxfIoContext&, DxfEntityParse&);
 };
 // The kinds drawings hold most first: the search stops at the first match.
+// FindParser takes the first three by name.
 constexpr Parser kParsers[] = {
     {"LINE", DxfStoreKind::Line, ParseLine},          {"ARC", DxfStoreKind::Arc, ParseArc},
     {"CIRCLE", DxfStoreKind::Circle, ParseCircle},    {"LWPOLYLINE", DxfStoreKind::Polyline, ParseLwPolyline},
@@ -815,7 +816,14 @@ constexpr Parser kParsers[] = {
     {"MINSERT", DxfStoreKind::Insert, ParseInsert},   {"3DFACE", DxfStoreKind::Polyline, Parse3DFace},
 };
 
+static_assert(kParsers[0].name == "LINE" && kParsers[1].name == "ARC" && kParsers[2].name == "CIRCLE");
+
 const Parser* FindParser(std::string_view name) {
+  // The three kinds most drawings are made of, each by one compare of its
+  // known length; then the table.
+  if (dxf::IsName(name, "LINE")) return &kParsers[0];
+  if (dxf::IsName(name, "ARC")) return &kParsers[1];
+  if (dxf::IsName(name, "CIRCLE")) return &kParsers[2];
   // Names are a few letters: compared in place, without a call per entry.
   for (const Parser& p : kParsers) {
     if (p.name.size() != name.size()) continue;
