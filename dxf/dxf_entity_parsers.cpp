@@ -278,7 +278,9 @@ void ReadBody(DxfIoContext& c, DxfEntityParse& p, Common which, Fn&& own) {
     if (!own(code, v)) ReadCommon(c, p, code, v, which);
   });
   // The arbitrary-axis rule takes the normal as a unit vector; a normal
-  // near zero length is noise and stays as it is.
+  // near zero length is noise and stays as it is. The drawing's own axis,
+  // as nearly every entity has it, is one already.
+  if (p.extrusion.x == 0 && p.extrusion.y == 0 && p.extrusion.z == 1) return;
   const double length = std::sqrt(p.extrusion.x * p.extrusion.x + p.extrusion.y * p.extrusion.y +
                                   p.extrusion.z * p.extrusion.z);
   if (which.extrusion && length > 1e-3 && length != 1.0) {
