@@ -504,9 +504,12 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
       DxfStoreRaiseDimBlockCounter(store, DimBlockNumber(dim->blockName));
     }
     auto take = [&](const DxfPayload& payload) {
-      DxfEntityHeader copy = h;
-      const DxfEntitySink::Answer answer = sink ? sink->Take(store, copy, payload) : DxfEntitySink::Answer::Store;
-      if (answer == DxfEntitySink::Answer::Store) DxfStoreAddEntity(store, targetBlockId, copy, payload);
+      const DxfEntitySink::Answer answer = sink ? sink->Take(store, h, payload) : DxfEntitySink::Answer::Store;
+      // The store gives the header its id: a copy, so that each cell of a grid starts from the same one.
+      if (answer == DxfEntitySink::Answer::Store) {
+        DxfEntityHeader copy = h;
+        DxfStoreAddEntity(store, targetBlockId, copy, payload);
+      }
       return answer != DxfEntitySink::Answer::Stop;
     };
     bool goOn = true;
