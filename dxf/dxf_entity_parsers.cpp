@@ -34,14 +34,23 @@ bool PlainDecimal(const char* p, const char* end, double& value) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   static constexpr uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  // The bytes before the decimals in the last word, by the number of decimals.
+  static constexpr uint64_t kBefore[] = {0,
+                                         (uint64_t{1} << 56) - 1,
+                                         (uint64_t{1} << 48) - 1,
+                                         (uint64_t{1} << 40) - 1,
+                                         (uint64_t{1} << 32) - 1,
+                                         (uint64_t{1} << 24) - 1,
+                                         (uint64_t{1} << 16) - 1,
+                                         (uint64_t{1} << 8) - 1,
+                                         0};
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
   const ptrdiff_t length = end - p;
-  if (length == 0 || length > 20) return false;  // more than 19 digits and a point
   uint64_t digits = 0;
   // Eight to sixteen bytes with the point among the first eight and one to
   // eight decimals after it ("10.225000"): the decimals taken as one word.
-  if (length >= 8 && length <= 16) {
+  if (static_cast<size_t>(length - 8) <= 8) {
     uint64_t head;
     std::memcpy(&head, p, 8);
     const uint64_t dots = head ^ (kDecimalOnes * '.');
@@ -59,10 +68,8 @@ bool PlainDecimal(const char* p, const char* end, double& value) {
         }
         uint64_t tail;
         std::memcpy(&tail, end - 8, 8);
-        if (decimals < 8) {
-          const uint64_t before = (uint64_t{1} << (8 * (8 - decimals))) - 1;
-          tail = (tail & ~before) | (kDecimalThrees & before);
-        }
+        const uint64_t before = kBefore[decimals];
+        tail = (tail & ~before) | (kDecimalThrees & before);
         uint64_t fraction = 0;
         if (!EightDigitsValue(tail, fraction)) return false;
         // At most 10^15: exact in a double.
@@ -73,6 +80,7 @@ bool PlainDecimal(const char* p, const char* end, double& value) {
       }
     }
   }
+  if (length == 0 || length > 20) return false;  // more than 19 digits and a point
   // The whole part, then the decimals after a point; more than 19 digits
   // may have wrapped the integer around, and are refused below.
   const char* q = p;
@@ -270,7 +278,9 @@ void ReadBody(DxfIoContext& c, DxfEntityParse& p, Common which, Fn&& own) {
     if (!own(code, v)) ReadCommon(c, p, code, v, which);
   });
   // The arbitrary-axis rule takes the normal as a unit vector; a normal
-  // near zero length is noise and stays as it is.
+  // near zero length is noise and stays as it is. The drawing's own axis,
+  // as nearly every entity has it, is one already.
+  if (p.extrusion.x == 0 && p.extrusion.y == 0 && p.extrusion.z == 1) return;
   const double length = std::sqrt(p.extrusion.x * p.extrusion.x + p.extrusion.y * p.extrusion.y +
                                   p.extrusion.z * p.extrusion.z);
   if (which.extrusion && length > 1e-3 && length != 1.0) {
@@ -500,7 +510,8 @@ void ParseSolid(DxfIoContext& c, DxfEntityParse& p) {
   p.payload = d;
 }
 
-bool NextIs(DxfIoContext& c, std::string_view name);
+template <size_t N>
+bool NextIs(DxfIoContext& c, const char (&name)[N]);
 
 // The ATTRIBs after an INSERT, up to and with their SEQEND.
 void ParseInsertAttributes(DxfIoContext& c, DxfInsertData& d, bool mirrored) {
@@ -573,13 +584,14 @@ void ParseInsert(DxfIoContext& c, DxfEntityParse& p) {
   p.payload = std::move(d);
 }
 
-bool NextIs(DxfIoContext& c, std::string_view name) {
+template <size_t N>
+bool NextIs(DxfIoContext& c, const char (&name)[N]) {
   int code = 0;
   std::string_view v;
   DxfIoMark(c);
-  if (dxf::CachedZeroAt(c, v)) return v == name;
+  if (dxf::CachedZeroAt(c, v)) return dxf::IsName(v, name);
   const bool read = DxfIoReadPairView(c, code, v);
-  const bool is = read && code == 0 && v == name;
+  const bool is = read && code == 0 && dxf::IsName(v, name);
   DxfIoRewind(c);
   return is;
 }
@@ -794,6 +806,7 @@ struct Parser {
   void (*parse)(DxfIoContext&, DxfEntityParse&);
 };
 // The kinds drawings hold most first: the search stops at the first match.
+// FindParser takes the first three by name.
 constexpr Parser kParsers[] = {
     {"LINE", DxfStoreKind::Line, ParseLine},          {"ARC", DxfStoreKind::Arc, ParseArc},
     {"CIRCLE", DxfStoreKind::Circle, ParseCircle},    {"LWPOLYLINE", DxfStoreKind::Polyline, ParseLwPolyline},
@@ -805,7 +818,14 @@ constexpr Parser kParsers[] = {
     {"MINSERT", DxfStoreKind::Insert, ParseInsert},   {"3DFACE", DxfStoreKind::Polyline, Parse3DFace},
 };
 
+static_assert(kParsers[0].name == "LINE" && kParsers[1].name == "ARC" && kParsers[2].name == "CIRCLE");
+
 const Parser* FindParser(std::string_view name) {
+  // The three kinds most drawings are made of, each by one compare of its
+  // known length; then the table.
+  if (dxf::IsName(name, "LINE")) return &kParsers[0];
+  if (dxf::IsName(name, "ARC")) return &kParsers[1];
+  if (dxf::IsName(name, "CIRCLE")) return &kParsers[2];
   // Names are a few letters: compared in place, without a call per entry.
   for (const Parser& p : kParsers) {
     if (p.name.size() != name.size()) continue;
@@ -835,16 +855,16 @@ void AfterEntity(DxfIoContext& c) {
   std::string_view v;
   DxfIoMark(c);
   // Most entities end at the next one's pair, read before: nothing to do.
-  if (dxf::CachedZeroAt(c, v) && v != "ENDBLK" && v != "ENDSEC") return;
+  if (dxf::CachedZeroAt(c, v) && !dxf::IsName(v, "ENDBLK") && !dxf::IsName(v, "ENDSEC")) return;
   if (!DxfIoReadPairView(c, code, v)) {
     c.section = DxfSection::None;
     c.insideBlock = false;
     return;
   }
-  if (code == 0 && c.insideBlock && v == "ENDBLK") {
+  if (code == 0 && c.insideBlock && dxf::IsName(v, "ENDBLK")) {
     c.insideBlock = false;
     std::string_view next;
-    if (!SkipToNextZero(c, next) || next == "ENDSEC") {
+    if (!SkipToNextZero(c, next) || dxf::IsName(next, "ENDSEC")) {
       c.section = DxfSection::None;
       return;
     }
@@ -852,7 +872,7 @@ void AfterEntity(DxfIoContext& c) {
     DxfIoRewind(c);
     return;
   }
-  if (code == 0 && !c.insideBlock && v == "ENDSEC") {
+  if (code == 0 && !c.insideBlock && dxf::IsName(v, "ENDSEC")) {
     c.section = DxfSection::None;
     return;
   }
@@ -880,12 +900,12 @@ int DxfParseNextEntity(DxfIoContext& c, DxfEntityParse& parse) {
         AfterEntity(c);
         return 1;
       }
-      if (name == "ENDSEC" || name == "ENDBLK") break;
+      if (dxf::IsName(name, "ENDSEC") || dxf::IsName(name, "ENDBLK")) break;
     }
     // An entity of a kind not read here: passed over whole, and counted
     // unless it belongs to paper space, which the import leaves out anyway.
     std::string passed;
-    if (code == 0 && name != "SEQEND" && name != "VERTEX") passed.assign(name);
+    if (code == 0 && !dxf::IsName(name, "SEQEND") && !dxf::IsName(name, "VERTEX")) passed.assign(name);
     bool paperSpace = false;
     const bool more = SkipToNextZero(c, name, &paperSpace);
     if (!passed.empty() && !paperSpace && !c.paperSpaceBlock) dxf::CountPassedOver(c, passed);
@@ -895,18 +915,18 @@ int DxfParseNextEntity(DxfIoContext& c, DxfEntityParse& parse) {
       return 0;
     }
     code = 0;
-    if (name == "ENDSEC" || name == "ENDBLK") break;
+    if (dxf::IsName(name, "ENDSEC") || dxf::IsName(name, "ENDBLK")) break;
   }
   // The end marker: handled as after an entity.
-  if (name == "ENDBLK" && c.insideBlock) {
+  if (dxf::IsName(name, "ENDBLK") && c.insideBlock) {
     c.insideBlock = false;
     std::string_view next;
-    if (!SkipToNextZero(c, next) || next == "ENDSEC") {
+    if (!SkipToNextZero(c, next) || dxf::IsName(next, "ENDSEC")) {
       c.section = DxfSection::None;
     } else {
       DxfIoRewind(c);
     }
-  } else if (name == "ENDSEC") {
+  } else if (dxf::IsName(name, "ENDSEC")) {
     c.section = DxfSection::None;
     c.insideBlock = false;
   }

@@ -185,16 +185,26 @@ void ImportPolyline(CQvxCurve& e, const DxfPolylineData& pl, const DxfEntityHead
   const bool polyface = pl.flags == 64 && stored > 4;
   const size_t count = polyface ? stored - 3 : stored;
   auto at = [&](size_t i) -> const DxfVertex& { return vertexAt(polyface && i > 0 ? i + 3 : i); };
+  // Compared in double: a steep bulge would overflow an int.
+  auto bulgeOf = [](double bulge) { return !std::isfinite(bulge) || std::fabs(bulge) < 1e-4 ? 0.0 : bulge; };
+  const bool closed = (pl.flags & 1) != 0;
+  const size_t total = count + (closed ? 1 : 0);
   // The curve is built whole and handed over once: a polyline read from a
   // file keeps no working source points, as one opened from a drawing.
-  GeoCurvePtr curve = NewPolylineWithCapacity(GeoPoint{at(0).x, at(0).y}, static_cast<int>(count) + 1);
-  auto append = [&](const DxfVertex& to, double bulge) {
-    // Compared in double: a steep bulge would overflow an int.
-    const bool straight = !std::isfinite(bulge) || std::fabs(bulge) < 1e-4;
-    drawing::PolylineAppend(curve.get(), GeoPoint{to.x, to.y}, straight ? 0.0 : bulge);
-  };
-  for (size_t i = 1; i < count; ++i) append(at(i), at(i - 1).bulge);
-  if (pl.flags & 1) append(at(0), at(count - 1).bulge);
+  // Room for one vertex more than the file's, as the curve always had.
+  const int capacity = static_cast<int>(count) + 1;
+  GeoCurvePtr curve;
+  if (total < 2) {
+    curve = NewPolylineWithCapacity(GeoPoint{at(0).x, at(0).y}, capacity);
+  } else if ((curve = NewPolylineCurveRaw(capacity, static_cast<int>(total)))) {
+    // The vertices written in place: their bounds are worked out once, below,
+    // not segment by segment on the way as well.
+    GeoVertex* v = CurvePolyline(curve.get())->first.verts;
+    for (size_t i = 0; i < count; ++i) v[i] = GeoVertex{at(i).x, at(i).y, i + 1 < total ? bulgeOf(at(i).bulge) : 0.0};
+    if (closed) v[count] = GeoVertex{at(0).x, at(0).y, 0.0};
+    curve->bounds = GeoBox{v[0].x, v[0].y, v[0].x, v[0].y};
+  }
+  if (!curve) return;
   e.SetPolylineCurve(std::move(curve));
   e.UpdateBounds();
 }

@@ -227,6 +227,23 @@ inline bool IsCrLf(const char* p) {
   return two == kCrLf;
 }
 
+// Whether a value is exactly this name; compared in place (a call to the
+// general compare costs more than the few bytes of a marker).
+template <size_t N>
+inline bool IsName(std::string_view v, const char (&name)[N]) {
+  return v.size() == N - 1 && std::memcmp(v.data(), name, N - 1) == 0;
+}
+
+// Whether two texts are the same; the short names of layers and linetypes
+// compared a byte at a time in place.
+inline bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 8) return std::memcmp(a.data(), b.data(), a.size()) == 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // The common pair: both lines whole in the buffer, the code of at most four
 // digits after blanks and its line ended right after them. False, having
 // read nothing, for anything else.
@@ -312,7 +329,11 @@ void DxfIoReadGroups(DxfIoContext& c, Fn&& fn) {
     DxfIoMark(c);
     if (!dxf::ReadPlainPair(c, code, value) && !DxfIoReadPairView(c, code, value)) return;
     if (code == 0) {
-      DxfIoRewind(c);
+      // The pair just read is in the buffer nearly always: no refill to ask for.
+      if (c.mark >= c.bufferOffset && c.mark <= c.bufferOffset + c.bufferCount)
+        c.position = c.mark;
+      else
+        DxfIoRewind(c);
       return;
     }
     fn(code, value);

@@ -456,7 +456,7 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
     h.fileOrder = 1;
     const RecentLayer* recent = nullptr;
     for (const RecentLayer& r : recentLayers)
-      if (r.name == parse.layer) {
+      if (dxf::SameText(r.name, parse.layer)) {
         recent = &r;
         break;
       }
@@ -473,7 +473,7 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
       recent = &slot;
     }
     h.layerId = recent->id;
-    if (parse.linetype != lastLinetype) {
+    if (!dxf::SameText(parse.linetype, lastLinetype)) {
       const DxfLinetypeRecord* lt = DxfStoreLinetypeByName(store, parse.linetype);
       lastLinetypeId = lt ? lt->id : 0;
       lastLinetype = parse.linetype;
@@ -504,9 +504,12 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
       DxfStoreRaiseDimBlockCounter(store, DimBlockNumber(dim->blockName));
     }
     auto take = [&](const DxfPayload& payload) {
-      DxfEntityHeader copy = h;
-      const DxfEntitySink::Answer answer = sink ? sink->Take(store, copy, payload) : DxfEntitySink::Answer::Store;
-      if (answer == DxfEntitySink::Answer::Store) DxfStoreAddEntity(store, targetBlockId, copy, payload);
+      const DxfEntitySink::Answer answer = sink ? sink->Take(store, h, payload) : DxfEntitySink::Answer::Store;
+      // The store gives the header its id: a copy, so that each cell of a grid starts from the same one.
+      if (answer == DxfEntitySink::Answer::Store) {
+        DxfEntityHeader copy = h;
+        DxfStoreAddEntity(store, targetBlockId, copy, payload);
+      }
       return answer != DxfEntitySink::Answer::Stop;
     };
     bool goOn = true;

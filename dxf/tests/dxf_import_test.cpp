@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "drawing/block_table.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/linetype.h"
+#include "drawing/polyline_pieces.h"
 #include "dxf/dxf_drawing.h"
 #include "dimensions/angular_dimension.h"
 #include "dimensions/linear_dimension.h"
@@ -19,6 +21,8 @@
 #include "dxf/dxf_import.h"
 #include "dxf/dxf_mtext.h"
 #include "dxf/tests/dxf_test_support.h"
+#include "geometry/kernel/geo_curve_bounds.h"
+#include "geometry/kernel/geo_curve_build.h"
 #include "display/text_entity.h"
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
@@ -350,6 +354,64 @@ TEST_F(DxfImportStore, PolylineVerticesBulgesAndClosure) {
   ASSERT_EQ(points.GetSize(), 3);
   EXPECT_EQ(points[0].x, 1.0);
   EXPECT_EQ(points[1].x, 5.0);
+}
+
+// A polyline's curve is written in place; it must be the very curve that
+// appending the file's vertices one by one gives: every vertex, bulge, end
+// and bound to the bit.
+TEST_F(DxfImportStore, PolylinesAreTheCurvesAppendingTheirVerticesGives) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    std::vector<DxfVertex> vertices;  // in file order
+    int16_t flags;
+  } cases[] = {
+      {{{0, 0, 0, 0.5}, {10, 0, 0, 0}, {10, 5, 0, -0.25}}, 0},
+      {{{0, 0, 0, 0.5}, {10, 0, 0, 0}, {10, 5, 0, -0.25}}, 1},
+      {{{-1.5, 2, 0, 1}, {3, -4, 0, 0}}, 1},
+      {{{0, 0, 0, -0.0}, {1e-300, 7, 0, 5e-5}, {-0.0, 3, 0, nan}, {2, 2, 0, 2.0}}, 0},
+      {{{0, 0, 0, 0.3}}, 1},
+      {{{4, 4, 0, 0.3}}, 0},
+      {{{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0.7}, {2, 0, 0, 0}}, 64},
+  };
+  DxfEntityHeader h;
+  h.kind = DxfStoreKind::Polyline;
+  h.fileOrder = 1;
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const auto& c = cases[k];
+    DxfPolylineData pl;
+    pl.flags = c.flags;
+    pl.vertices.assign(c.vertices.rbegin(), c.vertices.rend());  // held in reverse, as the reader stores them
+    drawing_.RemoveAll();
+    ImportDxfDrawing(store_.get(), drawing_, drawing_, h, pl);
+    ASSERT_EQ(drawing_.GetCount(), 1) << k;
+    const GeoCurve* got = drawing_.GetAt(0)->GetCurve();
+    // The file's vertices appended one at a time, a polyface mesh without its second to fourth.
+    std::vector<DxfVertex> outline = c.vertices;
+    if (c.flags == 64) outline.erase(outline.begin() + 1, outline.begin() + 4);
+    auto bulge = [](double b) { return !std::isfinite(b) || std::fabs(b) < 1e-4 ? 0.0 : b; };
+    GeoCurvePtr want = NewPolylineWithCapacity(GeoPoint{outline[0].x, outline[0].y}, static_cast<int>(outline.size()) + 1);
+    for (size_t i = 1; i < outline.size(); ++i)
+      drawing::PolylineAppend(want.get(), GeoPoint{outline[i].x, outline[i].y}, bulge(outline[i - 1].bulge));
+    if (c.flags & 1) drawing::PolylineAppend(want.get(), GeoPoint{outline[0].x, outline[0].y}, bulge(outline.back().bulge));
+    UpdateCurveBounds(want.get());
+    const GeoVertexArray* a = PolylineVertices(got);
+    const GeoVertexArray* b = PolylineVertices(want.get());
+    ASSERT_TRUE(a && b) << k;
+    ASSERT_EQ(a->count, b->count) << k;
+    auto bits = [](double d) { return std::bit_cast<uint64_t>(d); };
+    for (int i = 0; i < a->count; ++i) {
+      EXPECT_EQ(bits(a->verts[i].x), bits(b->verts[i].x)) << k << ' ' << i;
+      EXPECT_EQ(bits(a->verts[i].y), bits(b->verts[i].y)) << k << ' ' << i;
+      EXPECT_EQ(bits(a->verts[i].bulge), bits(b->verts[i].bulge)) << k << ' ' << i;
+    }
+    EXPECT_EQ(bits(got->start.t), bits(want->start.t)) << k;
+    EXPECT_EQ(bits(got->end.t), bits(want->end.t)) << k;
+    EXPECT_EQ(got->start.span, want->start.span) << k;
+    EXPECT_EQ(got->end.span, want->end.span) << k;
+    for (auto [x, y] : {std::pair{got->bounds.xmin, want->bounds.xmin}, {got->bounds.ymin, want->bounds.ymin},
+                        {got->bounds.xmax, want->bounds.xmax}, {got->bounds.ymax, want->bounds.ymax}})
+      EXPECT_EQ(bits(x), bits(y)) << k;
+  }
 }
 
 // A bulge steep enough to overflow an int when scaled is still an arc; one
