@@ -142,16 +142,43 @@ bool HasFewerEdges(const void* a, const void* b) {
 
 enum class BooleanKind { kUnion, kIntersection, kDifference };
 
-void TakePieces(GeoList* pieces, GeoList* curves, GeoList* selected) {
+// A result curve and the flags of the edge it came from.
+using CurveFlags = std::pair<const GeoCurve*, std::int32_t>;
+
+// The curves of the pieces, and of the untouched contours on the given side
+// where their pieces would lie among them (by contour), as the cut would
+// have made them.
+void TakePieces(GeoList* pieces, GeoList* curves, GeoList* selected, UntouchedContours* untouched = nullptr,
+                int side = 0, std::vector<CurveFlags>* passed = nullptr) {
+  size_t next = 0;
+  auto passBefore = [&](int place) {
+    if (!untouched) return;
+    for (; next < untouched->size() && (*untouched)[next].place < place; ++next) {
+      const UntouchedContour& u = (*untouched)[next];
+      if (u.side != side) continue;
+      for (void* ed : GeoListRange(u.contour->edges)) {
+        auto* edge = static_cast<GeoEdge*>(ed);
+        if (!edge->curve) continue;
+        // The cut's copy has its box worked out anew.
+        UpdateCurveBounds(edge->curve);
+        if (ListAppend(curves, edge->curve)) {
+          passed->push_back({edge->curve, edge->flags});
+          edge->curve = nullptr;
+        }
+      }
+    }
+  };
   for (void* d : GeoListRange(pieces)) {
     auto* piece = static_cast<SplitCurve*>(d);
     if (!piece->curve) continue;
+    passBefore(piece->contour);
     piece->remembered = piece->curve;
     if (ListAppend(curves, piece->curve)) {
       piece->curve = nullptr;
       ListAppend(selected, piece);
     }
   }
+  passBefore(std::numeric_limits<int>::max());
 }
 
 GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, BooleanKind kind) {
@@ -175,27 +202,31 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
     created.release();
     return out;
   }
-  PrepareBooleanOperands(a, b);
-  ClassifyPieces(a, b);
-  ClassifyPieces(b, a);
+  UntouchedContours untouchedA, untouchedB;
+  PrepareBooleanOperands(a, b, &untouchedA, &untouchedB);
+  ClassifyPieces(a, b, &untouchedA, &untouchedB);
+  ClassifyPieces(b, a, &untouchedB, &untouchedA);
   GeoListPtr curves = NewGeoList();
   GeoListPtr selected = NewGeoList();
+  std::vector<CurveFlags> passed;
   if (curves && selected) {
+    GeoList* c = curves.get();
+    GeoList* s = selected.get();
     switch (kind) {
       case BooleanKind::kUnion:
-        TakePieces(a->outside, curves.get(), selected.get());
-        TakePieces(b->outside, curves.get(), selected.get());
-        TakePieces(a->same, curves.get(), selected.get());
+        TakePieces(a->outside, c, s, &untouchedA, 2, &passed);
+        TakePieces(b->outside, c, s, &untouchedB, 2, &passed);
+        TakePieces(a->same, c, s);
         break;
       case BooleanKind::kIntersection:
-        TakePieces(a->inside, curves.get(), selected.get());
-        TakePieces(b->inside, curves.get(), selected.get());
-        TakePieces(a->same, curves.get(), selected.get());
+        TakePieces(a->inside, c, s, &untouchedA, 1, &passed);
+        TakePieces(b->inside, c, s, &untouchedB, 1, &passed);
+        TakePieces(a->same, c, s);
         break;
       case BooleanKind::kDifference:
-        TakePieces(a->outside, curves.get(), selected.get());
-        TakePieces(b->inside, curves.get(), selected.get());
-        TakePieces(a->opposite, curves.get(), selected.get());
+        TakePieces(a->outside, c, s, &untouchedA, 2, &passed);
+        TakePieces(b->inside, c, s, &untouchedB, 1, &passed);
+        TakePieces(a->opposite, c, s);
         break;
     }
     int before = out->count;
@@ -210,15 +241,15 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
     FreeGeoList(curves.release(), FreeCurveData);
     // Result edges take the flags of the edges their pieces came from (the
     // first piece that held the curve).
-    std::vector<std::pair<const GeoCurve*, const SplitCurve*>> byCurve;
-    byCurve.reserve(selected->count);
+    std::vector<CurveFlags> byCurve;
+    byCurve.reserve(selected->count + passed.size());
     for (void* pd : GeoListRange(selected.get())) {
       auto* piece = static_cast<SplitCurve*>(pd);
-      byCurve.push_back({piece->remembered, piece});
+      byCurve.push_back({piece->remembered, piece->source ? piece->source->flags : 0});
     }
+    byCurve.insert(byCurve.end(), passed.begin(), passed.end());
     // By curve, the first piece of each curve ahead of the others.
-    auto byPointer = [](const std::pair<const GeoCurve*, const SplitCurve*>& a,
-                        const std::pair<const GeoCurve*, const SplitCurve*>& b) {
+    auto byPointer = [](const CurveFlags& a, const CurveFlags& b) {
       return std::less<const GeoCurve*>()(a.first, b.first);
     };
     std::stable_sort(byCurve.begin(), byCurve.end(), byPointer);
@@ -227,7 +258,7 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
     size_t hint = 0;
     auto firstOf = [&](const GeoCurve* c) {
       const size_t size = byCurve.size();
-      const std::pair<const GeoCurve*, const SplitCurve*> key{c, nullptr};
+      const CurveFlags key{c, 0};
       // A short list is searched whole: the gallop costs more than it saves.
       if (size < 512) return std::lower_bound(byCurve.begin(), byCurve.end(), key, byPointer);
       if (hint >= size) hint = size - 1;
@@ -256,7 +287,7 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
           auto* edge = static_cast<GeoEdge*>(ed);
           auto it = firstOf(edge->curve);
           if (it != byCurve.end() && it->first == edge->curve)
-            edge->flags = it->second->source ? it->second->source->flags : 0;
+            edge->flags = it->second;
         }
   }
   FreeBooleanOperand(a);
@@ -888,7 +919,10 @@ GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, boo
   return k >= 0 ? candidates.node(k) : nullptr;
 }
 
-void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
+void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) { ClassifyPieces(a, b, nullptr, nullptr); }
+
+void ClassifyPieces(BooleanOperand* a, BooleanOperand* b, UntouchedContours* untouchedA,
+                    const UntouchedContours* untouchedB) {
   // Classification runs at a finer tolerance; the guard restores it on every way out.
   ScopedGeoTolerance fine(GeoEps * 0.01);
   // The curves of all of b's pieces. Classifying moves pieces between the
@@ -902,6 +936,11 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
   for (const GeoList* list : lists)
     for (void* d : GeoListRange(list))
       if (GeoCurve* c = static_cast<SplitCurve*>(d)->curve) others.push_back(c);
+  // b's untouched contours bound b as the pieces the cut would make of them.
+  if (untouchedB)
+    for (const UntouchedContour& u : *untouchedB)
+      for (void* ed : GeoListRange(u.contour->edges))
+        if (GeoCurve* c = static_cast<GeoEdge*>(ed)->curve) others.push_back(c);
   const size_t wanted = others.size();
   const CurveBands bands(std::move(others));
   // Out of memory for the plain walk's list: pieces left unclassified
@@ -920,16 +959,38 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
   std::vector<Waiting> waiting;
   auto firstRay = [&](const GeoPoint& p) { return bands.banded() ? bands.CastRay(p) : CastRay(bands.curves(), p); };
   auto sideOf = [](PointSide where) { return where == PointSide::Inside ? 1 : where == PointSide::Outside ? 2 : 0; };
+  // The point of a piece that its first ray starts from.
+  auto rayPoint = [](const GeoCurve* c, GeoPoint* p) {
+    GeoParam at{c->start.t + 0.3275471 * (c->end.t - c->start.t), 0, 0};
+    NormaliseCurveParam(c, &at);
+    return GetCurvePoint(c, at, p);
+  };
+  // An untouched contour's pieces would all join through clean vertices:
+  // the first that a first ray answers gives the side of all, and when none
+  // does the last one's retries decide, as for its waiting pieces.
+  if (untouchedA)
+    for (UntouchedContour& u : *untouchedA) {
+      GeoPoint p{};
+      bool any = false;
+      for (void* ed : GeoListRange(u.contour->edges)) {
+        if (!rayPoint(static_cast<GeoEdge*>(ed)->curve, &p)) continue;
+        any = true;
+        const int count = firstRay(p);
+        if (count >= 0) {
+          u.side = count % 2 == 1 ? 1 : 2;
+          break;
+        }
+      }
+      if (!u.side && any)
+        u.side = sideOf(RetryPointInCurves(bands.curves(), p, -1, bands.banded() ? &bands : nullptr));
+    }
   bool placedLater = false;
   GeoNode* node = a->pieces->head;
   while (node) {
     GeoNode* next = node->next;
     auto* piece = static_cast<SplitCurve*>(node->data);
-    GeoCurve* c = piece->curve;
     GeoPoint p{};
-    GeoParam at{c->start.t + 0.3275471 * (c->end.t - c->start.t), 0, 0};
-    NormaliseCurveParam(c, &at);
-    if (!GetCurvePoint(c, at, &p)) {
+    if (!rayPoint(piece->curve, &p)) {
       node = next;
       continue;
     }
@@ -1061,7 +1122,7 @@ void FreeBooleanOperand(BooleanOperand* op) {
 SplitCurve* NewSplitCurve(GeoEdge* source, GeoCurve* curve) {
   auto* p = static_cast<SplitCurve*>(AllocRecordBlock(sizeof(SplitCurve)));
   if (!p) return nullptr;
-  *p = SplitCurve{source, curve, curve, nullptr, nullptr, 0, 0};
+  *p = SplitCurve{source, curve, curve, nullptr, nullptr, 0, 0, 0};
   return p;
 }
 
