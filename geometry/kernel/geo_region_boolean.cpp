@@ -145,23 +145,40 @@ enum class BooleanKind { kUnion, kIntersection, kDifference };
 // A result curve and the flags of the edge it came from.
 using CurveFlags = std::pair<const GeoCurve*, std::int32_t>;
 
+// The curves of an untouched contour apart from all others, chained on
+// their own; `before` counts the curves of the whole list ahead of them.
+struct ApartCurves {
+  GeoListPtr curves;
+  int before;
+};
+
 // The curves of the pieces, and of the untouched contours on the given side
 // where their pieces would lie among them (by contour), as the cut would
-// have made them.
+// have made them; those of contours apart from all others into lists of
+// their own when `apart` is given.
 void TakePieces(GeoList* pieces, GeoList* curves, GeoList* selected, UntouchedContours* untouched = nullptr,
-                int side = 0, std::vector<CurveFlags>* passed = nullptr) {
+                int side = 0, std::vector<CurveFlags>* passed = nullptr, std::vector<ApartCurves>* apart = nullptr,
+                const BooleanEdgeIndexes* kept = nullptr, bool ofA = true) {
   size_t next = 0;
   auto passBefore = [&](int place) {
     if (!untouched) return;
     for (; next < untouched->size() && (*untouched)[next].place < place; ++next) {
       const UntouchedContour& u = (*untouched)[next];
       if (u.side != side) continue;
+      GeoList* into = curves;
+      if (apart && UntouchedContourApart(kept, ofA, u)) {
+        GeoListPtr own = NewGeoList();
+        if (own) {
+          apart->push_back({std::move(own), curves->count});
+          into = apart->back().curves.get();
+        }
+      }
       for (void* ed : GeoListRange(u.contour->edges)) {
         auto* edge = static_cast<GeoEdge*>(ed);
         if (!edge->curve) continue;
         // The cut's copy has its box worked out anew.
         UpdateCurveBounds(edge->curve);
-        if (ListAppend(curves, edge->curve)) {
+        if (ListAppend(into, edge->curve)) {
           passed->push_back({edge->curve, edge->flags});
           edge->curve = nullptr;
         }
@@ -179,6 +196,78 @@ void TakePieces(GeoList* pieces, GeoList* curves, GeoList* selected, UntouchedCo
     }
   }
   passBefore(std::numeric_limits<int>::max());
+}
+
+// The chaining of the whole list with the apart curves put back where they
+// came, given as the chaining of the rest with each apart list chained on
+// its own: a chain starts at the first curve left, and none of an apart
+// list's curves has an end near any other list's, so each chain keeps to
+// one list and the contours go in the order of the curves they start from.
+// Splitting for the chaining would move the places counted, so a list with
+// curves to split is chained whole.
+GeoList* ChainApart(GeoList* curves, std::vector<ApartCurves>& apart, double tol) {
+  bool splits = false;
+  for (void* d : GeoListRange(curves)) splits = splits || SplitsForChaining(static_cast<GeoCurve*>(d));
+  if (splits) {
+    GeoNode* at = nullptr;  // the node of curve `place - 1`
+    int place = 0;
+    for (ApartCurves& u : apart) {
+      for (; place < u.before; ++place) at = at ? at->next : curves->head;
+      while (GeoNode* head = u.curves->head) {
+        void* d = head->data;
+        ListRemoveHead(u.curves.get());
+        GeoNode* added = ListInsertAfter(curves, at, d);
+        if (!added) {
+          FreeCurve(static_cast<GeoCurve*>(d));
+          continue;
+        }
+        at = added;
+      }
+    }
+    apart.clear();
+  }
+  if (apart.empty()) return ChainCurves(nullptr, curves, nullptr, false, tol);
+  std::vector<int> starts;
+  GeoListPtr rest(ChainCurvesWithStarts(nullptr, curves, false, tol, &starts));
+  GeoListPtr result = NewGeoList();
+  if (!rest || !result || static_cast<size_t>(rest->count) != starts.size()) {
+    for (ApartCurves& u : apart) FreeGeoList(u.curves.release(), FreeCurveData);
+    if (rest) FreeGeoList(rest.release(), FreeContourData);
+    return nullptr;
+  }
+  // Each contour with the place it starts from (an apart list's curves come
+  // just before the whole list's curve `before`, hence the half).
+  using Placed = std::pair<double, GeoContour*>;
+  std::vector<Placed> closed, open;
+  size_t k = 0;
+  for (void* d : GeoListRange(rest.get())) {
+    auto* c = static_cast<GeoContour*>(d);
+    (c->closed ? closed : open).push_back({starts[k++], c});
+  }
+  ClearGeoList(rest.get());
+  // Apart lists in their order, each from its own chaining; both sequences
+  // are in the order of their places already.
+  std::vector<Placed> apartClosed, apartOpen;
+  for (ApartCurves& u : apart) {
+    GeoListPtr own(ChainCurves(nullptr, u.curves.get(), nullptr, false, tol));
+    FreeGeoList(u.curves.release(), FreeCurveData);
+    for (void* d : GeoListRange(own.get())) {
+      auto* c = static_cast<GeoContour*>(d);
+      (c->closed ? apartClosed : apartOpen).push_back({u.before - 0.5, c});
+    }
+    if (own) ClearGeoList(own.get());
+  }
+  auto merge = [&](const std::vector<Placed>& x, const std::vector<Placed>& y) {
+    size_t i = 0, j = 0;
+    while (i < x.size() || j < y.size()) {
+      const bool fromX = j >= y.size() || (i < x.size() && x[i].first < y[j].first);
+      GeoContour* c = fromX ? x[i++].second : y[j++].second;
+      if (!ListAppend(result.get(), c)) FreeContour(c);
+    }
+  };
+  merge(closed, apartClosed);
+  merge(open, apartOpen);
+  return result.release();
 }
 
 GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, BooleanKind kind) {
@@ -203,36 +292,39 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
     return out;
   }
   UntouchedContours untouchedA, untouchedB;
-  PrepareBooleanOperands(a, b, &untouchedA, &untouchedB);
+  BooleanEdgeIndexes* indexes = nullptr;
+  PrepareBooleanOperands(a, b, &untouchedA, &untouchedB, &indexes);
+  const std::unique_ptr<BooleanEdgeIndexes, void (*)(BooleanEdgeIndexes*)> keptIndexes(indexes, FreeBooleanEdgeIndexes);
   ClassifyPieces(a, b, &untouchedA, &untouchedB);
   ClassifyPieces(b, a, &untouchedB, &untouchedA);
   GeoListPtr curves = NewGeoList();
   GeoListPtr selected = NewGeoList();
   std::vector<CurveFlags> passed;
+  std::vector<ApartCurves> apart;
   if (curves && selected) {
     GeoList* c = curves.get();
     GeoList* s = selected.get();
     switch (kind) {
       case BooleanKind::kUnion:
-        TakePieces(a->outside, c, s, &untouchedA, 2, &passed);
-        TakePieces(b->outside, c, s, &untouchedB, 2, &passed);
+        TakePieces(a->outside, c, s, &untouchedA, 2, &passed, &apart, indexes, true);
+        TakePieces(b->outside, c, s, &untouchedB, 2, &passed, &apart, indexes, false);
         TakePieces(a->same, c, s);
         break;
       case BooleanKind::kIntersection:
-        TakePieces(a->inside, c, s, &untouchedA, 1, &passed);
-        TakePieces(b->inside, c, s, &untouchedB, 1, &passed);
+        TakePieces(a->inside, c, s, &untouchedA, 1, &passed, &apart, indexes, true);
+        TakePieces(b->inside, c, s, &untouchedB, 1, &passed, &apart, indexes, false);
         TakePieces(a->same, c, s);
         break;
       case BooleanKind::kDifference:
-        TakePieces(a->outside, c, s, &untouchedA, 2, &passed);
-        TakePieces(b->inside, c, s, &untouchedB, 1, &passed);
+        TakePieces(a->outside, c, s, &untouchedA, 2, &passed, &apart, indexes, true);
+        TakePieces(b->inside, c, s, &untouchedB, 1, &passed, &apart, indexes, false);
         TakePieces(a->opposite, c, s);
         break;
     }
     int before = out->count;
     // Loops of the result may touch at a vertex, which the chaining can walk
     // through as one pinched loop: those are cut apart before nesting.
-    GeoList* contours = ChainCurves(nullptr, curves.get(), nullptr, false, kBooleanSnap * GeoEps);
+    GeoList* contours = ChainApart(curves.get(), apart, kBooleanSnap * GeoEps);
     if (contours) {
       SplitPinchedContours(contours, kBooleanSnap * GeoEps);
       OrientAndNestContours(contours, out);

@@ -43,6 +43,7 @@ struct UntouchedContour {
   GeoContour* contour;
   int place;  // in its region's contour list
   int side;   // 0 until classified, then 1 inside or 2 outside
+  GeoBox box;  // of its curves
 };
 using UntouchedContours = std::vector<UntouchedContour>;
 
@@ -218,8 +219,15 @@ void FreeSplitCurveEvents(SplitCurveEvents* record);
 void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b);
 // The same, leaving each operand's untouched contours (listed in their
 // order) as they are, without pieces.
+// The edge indexes of both operands the preparation made, kept for
+// UntouchedContourApart when asked for; freed by FreeBooleanEdgeIndexes.
+struct BooleanEdgeIndexes;
 void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b, UntouchedContours* untouchedA,
-                            UntouchedContours* untouchedB);
+                            UntouchedContours* untouchedB, BooleanEdgeIndexes** kept = nullptr);
+void FreeBooleanEdgeIndexes(BooleanEdgeIndexes* kept);
+// Whether no other contour of the untouched contour's own operand (a when
+// ofA) comes near it either: its curves then chain with none but each other.
+bool UntouchedContourApart(const BooleanEdgeIndexes* kept, bool ofA, const UntouchedContour& u);
 void SnapEdgesToContour(GeoList* edges, const GeoContour* contour, double tol);
 void SnapJointsToRegion(BooleanOperand* a, const BooleanOperand* b, double tol);
 void CutEdgeAtRegion(GeoEdge* edge, const GeoRegion* region, GeoList* pieces);

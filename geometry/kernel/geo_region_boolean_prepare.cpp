@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "geometry/kernel/geo_contour_query.h"
@@ -790,6 +791,21 @@ double UntouchedClearance() { return 4 * (HitReach() + JointClearance() + kBoole
 // of (by their boxes), in their order, each edge long enough for the cut to
 // keep it whole. Such a contour meets nothing of r: the cut would make one
 // piece of each edge, a copy of its curve, and no joint would move.
+// Whether some edge of `by`, not of `skip`, comes within m of the box,
+// touched unless surely apart (a box that is not finite is not). The index
+// may be older than the outlines' snaps: it is asked wider.
+bool EdgesNearBox(const RegionEdges& by, const GeoBox& box, double m, const GeoContour* skip, std::vector<int>* near) {
+  by.index->Query(box, QueryMargin(2 * m), near);
+  for (int k : *near) {
+    const GeoCurve* f = by.edges[k]->curve;
+    if (!f || by.edges[k]->owner == skip) continue;
+    const GeoBox& b = f->bounds;
+    if (!(b.xmin > box.xmax + m || b.xmax < box.xmin - m || b.ymin > box.ymax + m || b.ymax < box.ymin - m))
+      return true;
+  }
+  return false;
+}
+
 void FindUntouchedContours(const GeoRegion* region, const RegionEdges& r, UntouchedContours* out) {
   out->clear();
   const double m = UntouchedClearance();
@@ -819,20 +835,7 @@ void FindUntouchedContours(const GeoRegion* region, const RegionEdges& r, Untouc
       ymax = b.ymax > ymax ? b.ymax : ymax;
     }
     if (!usable) continue;
-    // Whether some edge of r comes near the box, touched unless surely
-    // apart (a box that is not finite is not). The index may be older than
-    // the outlines' snaps: it is asked wider.
-    auto touches = [&](const GeoBox& box) {
-      r.index->Query(box, QueryMargin(2 * m), &near);
-      for (int k : near) {
-        const GeoCurve* f = r.edges[k]->curve;
-        if (!f) continue;
-        const GeoBox& b = f->bounds;
-        if (!(b.xmin > box.xmax + m || b.xmax < box.xmin - m || b.ymin > box.ymax + m || b.ymax < box.ymin - m))
-          return true;
-      }
-      return false;
-    };
+    auto touches = [&](const GeoBox& box) { return EdgesNearBox(r, box, m, nullptr, &near); };
     // A long contour's box holds much of r: its edges are asked one by one,
     // up to the first one touched.
     bool touched = false;
@@ -852,7 +855,8 @@ void FindUntouchedContours(const GeoRegion* region, const RegionEdges& r, Untouc
         break;
       }
     }
-    if (usable) out->push_back({c, place, 0});
+    if (!usable) continue;
+    out->push_back({c, place, 0, GeoBox{xmin, ymin, xmax, ymax}});
   }
 }
 }  // namespace
@@ -866,8 +870,31 @@ void CutEdgeAtRegion(GeoEdge* e, const GeoRegion* r, GeoList* pieces) {
 
 void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) { PrepareBooleanOperands(a, b, nullptr, nullptr); }
 
+struct BooleanEdgeIndexes {
+  virtual ~BooleanEdgeIndexes() = default;
+};
+
+namespace {
+struct KeptEdgeIndexes : BooleanEdgeIndexes {
+  KeptEdgeIndexes(std::unique_ptr<RegionEdges> ofA, std::unique_ptr<RegionEdges> ofB)
+      : a(std::move(ofA)), b(std::move(ofB)) {}
+  std::unique_ptr<RegionEdges> a, b;
+  std::vector<int> near;  // kept from call to call
+};
+}  // namespace
+
+void FreeBooleanEdgeIndexes(BooleanEdgeIndexes* kept) { delete kept; }
+
+bool UntouchedContourApart(const BooleanEdgeIndexes* kept, bool ofA, const UntouchedContour& u) {
+  auto* k = const_cast<KeptEdgeIndexes*>(static_cast<const KeptEdgeIndexes*>(kept));
+  const RegionEdges* own = k ? (ofA ? k->a : k->b).get() : nullptr;
+  if (!own) return false;
+  // The chaining joins ends within its tolerance, far less than the clearance.
+  return !EdgesNearBox(*own, u.box, UntouchedClearance(), u.contour, &k->near);
+}
+
 void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b, UntouchedContours* untouchedA,
-                            UntouchedContours* untouchedB) {
+                            UntouchedContours* untouchedB, BooleanEdgeIndexes** kept) {
   RemoveShortEdges(a->source);
   RemoveShortEdges(b->source);
   const double t = kBooleanSnap * GeoEps;
@@ -894,4 +921,5 @@ void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b, UntouchedConto
   if (!edgesOfB->StillHolds(b->source)) edgesOfB = std::make_unique<RegionEdges>(b->source);
   CutRegionAtEdges(a->source, *edgesOfB, a->pieces, untouchedA);
   CutRegionAtEdges(b->source, *edgesOfA, b->pieces, untouchedB);
+  if (kept) *kept = new (std::nothrow) KeptEdgeIndexes(std::move(edgesOfA), std::move(edgesOfB));
 }

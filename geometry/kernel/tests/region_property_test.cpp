@@ -571,6 +571,10 @@ TEST_F(RegionProperties, ContoursNothingComesNearGoThroughWhole) {
       {"sides overlapping", {Rect(0, 0, 1, 1)}, {Rect(1, 0.5, 2, 1.5)}, {2, 0, 1}},
       {"holes alike", holedSquare, {Rect(1, 1, 11, 11), Rect(3, 3, 7, 7)}, {103, 65, 19}},
       {"holes touching at a corner", holedSquare, {Rect(1, 1, 11, 11), Rect(7, 7, 9, 9)}, {119, 61, 23}},
+      {"a hole touching its own outline", {Rect(0, 0, 10, 10), {{0, 5}, {2, 7}, {4, 5}, {2, 3}}}, {Rect(6, 6, 8, 8)},
+       {92, 4, 88}},
+      {"the other inside a hole touching its own outline", {Rect(6, 6, 8, 8)},
+       {Rect(0, 0, 10, 10), {{0, 5}, {2, 7}, {4, 5}, {2, 3}}}, {92, 4, 0}},
   };
   auto polygon = [&](const RegionRings& rings) {
     std::vector<GEOSGeometry*> holes;
