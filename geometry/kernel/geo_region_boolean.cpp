@@ -1028,11 +1028,6 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b, UntouchedContours* unt
   for (const GeoList* list : lists)
     for (void* d : GeoListRange(list))
       if (GeoCurve* c = static_cast<SplitCurve*>(d)->curve) others.push_back(c);
-  // b's untouched contours bound b as the pieces the cut would make of them.
-  if (untouchedB)
-    for (const UntouchedContour& u : *untouchedB)
-      for (void* ed : GeoListRange(u.contour->edges))
-        if (GeoCurve* c = static_cast<GeoEdge*>(ed)->curve) others.push_back(c);
   const size_t wanted = others.size();
   const CurveBands bands(std::move(others));
   // Out of memory for the plain walk's list: pieces left unclassified
@@ -1049,7 +1044,55 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b, UntouchedContours* unt
     GeoPoint p;
   };
   std::vector<Waiting> waiting;
-  auto firstRay = [&](const GeoPoint& p) { return bands.banded() ? bands.CastRay(p) : CastRay(bands.curves(), p); };
+  // b's untouched contours bound b as well, each a closed loop that nothing
+  // of a comes near: a ray from a point of a crosses one an odd number of
+  // times exactly when the point lies inside it, so each is asked on its own
+  // (those whose boxes hold the point) and the rays over the rest of b's
+  // curves count that in.
+  std::unique_ptr<CurveBoxIndex> untouchedIndex;
+  std::vector<int> holding;
+  if (untouchedB && !untouchedB->empty()) {
+    std::vector<GeoBox> boxes;
+    boxes.reserve(untouchedB->size());
+    for (const UntouchedContour& u : *untouchedB) boxes.push_back(u.box);
+    untouchedIndex = std::make_unique<CurveBoxIndex>(boxes);
+  }
+  auto insideUntouched = [&](const GeoPoint& p) {
+    if (!untouchedIndex) return 0;
+    untouchedIndex->Query(GeoBox{p.x, p.y, p.x, p.y}, 0, &holding);
+    int inside = 0;
+    for (int k : holding) {
+      const UntouchedContour& u = (*untouchedB)[k];
+      if (!(p.x >= u.box.xmin && p.x <= u.box.xmax && p.y >= u.box.ymin && p.y <= u.box.ymax)) continue;
+      const GeoList* edges = u.contour->edges;
+      const int count = CastRayWith(p, [&](auto&& visit) {
+        for (void* ed : GeoListRange(edges))
+          if (!visit(static_cast<GeoEdge*>(ed)->curve)) return -1;
+        return 0;
+      });
+      if (count >= 0) {
+        inside ^= count & 1;
+        continue;
+      }
+      GeoListPtr curves = NewGeoList();
+      if (!curves) continue;
+      for (void* ed : GeoListRange(edges)) ListAppend(curves.get(), static_cast<GeoEdge*>(ed)->curve);
+      inside ^= RetryPointInCurves(curves.get(), p, count) == PointSide::Inside ? 1 : 0;
+    }
+    return inside;
+  };
+  auto turned = [](PointSide where, int inside) {
+    return !inside || where == PointSide::On ? where
+           : where == PointSide::Inside      ? PointSide::Outside
+                                             : PointSide::Inside;
+  };
+  auto firstRay = [&](const GeoPoint& p) {
+    const int count = bands.banded() ? bands.CastRay(p) : CastRay(bands.curves(), p);
+    return count >= 0 ? count + insideUntouched(p) : count;
+  };
+  auto retry = [&](const GeoPoint& p) {
+    return turned(RetryPointInCurves(bands.curves(), p, -1, bands.banded() ? &bands : nullptr), insideUntouched(p));
+  };
   auto sideOf = [](PointSide where) { return where == PointSide::Inside ? 1 : where == PointSide::Outside ? 2 : 0; };
   // The point of a piece that its first ray starts from.
   auto rayPoint = [](const GeoCurve* c, GeoPoint* p) {
@@ -1073,8 +1116,7 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b, UntouchedContours* unt
           break;
         }
       }
-      if (!u.side && any)
-        u.side = sideOf(RetryPointInCurves(bands.curves(), p, -1, bands.banded() ? &bands : nullptr));
+      if (!u.side && any) u.side = sideOf(retry(p));
     }
   bool placedLater = false;
   GeoNode* node = a->pieces->head;
@@ -1111,7 +1153,7 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b, UntouchedContours* unt
       node = next;
       continue;
     }
-    const PointSide where = onMatch ? PointSide::On : PointInCurves(bands, p);
+    const PointSide where = onMatch ? PointSide::On : turned(PointInCurves(bands, p), insideUntouched(p));
     piece->side = sideOf(where);
     if (piece->side) {
       placedLater = true;
@@ -1129,9 +1171,7 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b, UntouchedContours* unt
   for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
     SplitCurve* piece = it->piece;
     const SplitCurve* after = piece->joinedBy;
-    piece->side = after && after->side ? after->side
-                                       : sideOf(RetryPointInCurves(bands.curves(), it->p, -1,
-                                                                   bands.banded() ? &bands : nullptr));
+    piece->side = after && after->side ? after->side : sideOf(retry(it->p));
     placedLater = placedLater || piece->side != 0;
   }
   if (!placedLater) return;

@@ -814,7 +814,8 @@ void FindUntouchedContours(const GeoRegion* region, const RegionEdges& r, Untouc
   for (void* cd : GeoListRange(region->contours)) {
     ++place;
     auto* c = static_cast<GeoContour*>(cd);
-    if (!c->edges || c->edges->count == 0) continue;
+    // Closed: the rays of the other's classification take it as one loop.
+    if (!c->edges || c->edges->count == 0 || !UpdateClosedFlag(c)) continue;
     double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
     bool usable = true;
     for (void* ed : GeoListRange(c->edges)) {
