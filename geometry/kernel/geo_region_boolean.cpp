@@ -1011,6 +1011,35 @@ GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, boo
   return k >= 0 ? candidates.node(k) : nullptr;
 }
 
+namespace {
+// 1 when p lies inside an odd number of the untouched contours (their boxes
+// indexed in their order), else 0; out of line, as most points lie in none.
+[[gnu::noinline]] int InsideUntouchedLoops(const CurveBoxIndex& index, const UntouchedContours& untouched,
+                                           const GeoPoint& p, std::vector<int>* holding) {
+  index.Query(GeoBox{p.x, p.y, p.x, p.y}, 0, holding);
+  int inside = 0;
+  for (int k : *holding) {
+    const UntouchedContour& u = untouched[k];
+    if (!(p.x >= u.box.xmin && p.x <= u.box.xmax && p.y >= u.box.ymin && p.y <= u.box.ymax)) continue;
+    const GeoList* edges = u.contour->edges;
+    const int count = CastRayWith(p, [&](auto&& visit) {
+      for (void* ed : GeoListRange(edges))
+        if (!visit(static_cast<GeoEdge*>(ed)->curve)) return -1;
+      return 0;
+    });
+    if (count >= 0) {
+      inside ^= count & 1;
+      continue;
+    }
+    GeoListPtr curves = NewGeoList();
+    if (!curves) continue;
+    for (void* ed : GeoListRange(edges)) ListAppend(curves.get(), static_cast<GeoEdge*>(ed)->curve);
+    inside ^= RetryPointInCurves(curves.get(), p, count) == PointSide::Inside ? 1 : 0;
+  }
+  return inside;
+}
+}  // namespace
+
 void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) { ClassifyPieces(a, b, nullptr, nullptr); }
 
 void ClassifyPieces(BooleanOperand* a, BooleanOperand* b, UntouchedContours* untouchedA,
@@ -1058,28 +1087,7 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b, UntouchedContours* unt
     untouchedIndex = std::make_unique<CurveBoxIndex>(boxes);
   }
   auto insideUntouched = [&](const GeoPoint& p) {
-    if (!untouchedIndex) return 0;
-    untouchedIndex->Query(GeoBox{p.x, p.y, p.x, p.y}, 0, &holding);
-    int inside = 0;
-    for (int k : holding) {
-      const UntouchedContour& u = (*untouchedB)[k];
-      if (!(p.x >= u.box.xmin && p.x <= u.box.xmax && p.y >= u.box.ymin && p.y <= u.box.ymax)) continue;
-      const GeoList* edges = u.contour->edges;
-      const int count = CastRayWith(p, [&](auto&& visit) {
-        for (void* ed : GeoListRange(edges))
-          if (!visit(static_cast<GeoEdge*>(ed)->curve)) return -1;
-        return 0;
-      });
-      if (count >= 0) {
-        inside ^= count & 1;
-        continue;
-      }
-      GeoListPtr curves = NewGeoList();
-      if (!curves) continue;
-      for (void* ed : GeoListRange(edges)) ListAppend(curves.get(), static_cast<GeoEdge*>(ed)->curve);
-      inside ^= RetryPointInCurves(curves.get(), p, count) == PointSide::Inside ? 1 : 0;
-    }
-    return inside;
+    return untouchedIndex ? InsideUntouchedLoops(*untouchedIndex, *untouchedB, p, &holding) : 0;
   };
   auto turned = [](PointSide where, int inside) {
     return !inside || where == PointSide::On ? where

@@ -814,8 +814,9 @@ void FindUntouchedContours(const GeoRegion* region, const RegionEdges& r, Untouc
   for (void* cd : GeoListRange(region->contours)) {
     ++place;
     auto* c = static_cast<GeoContour*>(cd);
-    // Closed: the rays of the other's classification take it as one loop.
-    if (!c->edges || c->edges->count == 0 || !UpdateClosedFlag(c)) continue;
+    // Closed (as RemoveShortEdges left the flag): the rays of the other's
+    // classification take it as one loop.
+    if (!c->edges || c->edges->count == 0 || !c->closed) continue;
     double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
     bool usable = true;
     for (void* ed : GeoListRange(c->edges)) {
