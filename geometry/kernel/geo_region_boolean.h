@@ -217,11 +217,11 @@ void FreeSplitCurveEvents(SplitCurveEvents* record);
 
 // Preparation: snapping and cutting.
 void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b);
-// The same, leaving each operand's untouched contours (listed in their
-// order) as they are, without pieces.
 // The edge indexes of both operands the preparation made, kept for
 // UntouchedContourApart when asked for; freed by FreeBooleanEdgeIndexes.
 struct BooleanEdgeIndexes;
+// The same, leaving each operand's untouched contours (listed in their
+// order) as they are, without pieces.
 void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b, UntouchedContours* untouchedA,
                             UntouchedContours* untouchedB, BooleanEdgeIndexes** kept = nullptr);
 void FreeBooleanEdgeIndexes(BooleanEdgeIndexes* kept);

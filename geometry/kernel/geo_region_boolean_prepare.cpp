@@ -848,9 +848,14 @@ void FindUntouchedContours(const GeoRegion* region, const RegionEdges& r, Untouc
         if ((touched = touches(static_cast<GeoEdge*>(ed)->curve->bounds))) break;
     }
     if (touched) continue;
-    // As CutCurveAtHits measures the whole curve.
+    // As CutCurveAtHits measures the whole curve; a curve is no shorter than
+    // its box is wide or high, so one of twice the shortest kept needs no
+    // measuring.
+    const double shortest = std::fmax(GeoAbsTol, kBooleanSnap * GeoEps);
     for (void* ed : GeoListRange(c->edges)) {
       const GeoCurve* curve = static_cast<GeoEdge*>(ed)->curve;
+      const GeoBox& b = curve->bounds;
+      if (b.xmax - b.xmin > 2 * shortest || b.ymax - b.ymin > 2 * shortest) continue;
       const double length = GetCurveLengthBetween(curve, &curve->start, &curve->end);
       if (length <= GeoAbsTol || length <= kBooleanSnap * GeoEps) {
         usable = false;
