@@ -1038,6 +1038,35 @@ namespace {
   }
   return inside;
 }
+
+// The point of a piece that its first ray starts from.
+bool RayPoint(const GeoCurve* c, GeoPoint* p) {
+  GeoParam at{c->start.t + 0.3275471 * (c->end.t - c->start.t), 0, 0};
+  NormaliseCurveParam(c, &at);
+  return GetCurvePoint(c, at, p);
+}
+
+// An untouched contour's pieces would all join through clean vertices: the
+// first that a first ray answers gives the side of all, and when none does
+// the last one's retries decide, as for its waiting pieces. Out of line,
+// away from the loop over the pieces.
+[[gnu::noinline]] void PlaceUntouched(UntouchedContours* untouched, const std::function<int(const GeoPoint&)>& firstRay,
+                                      const std::function<int(const GeoPoint&)>& retrySide) {
+  for (UntouchedContour& u : *untouched) {
+    GeoPoint p{};
+    bool any = false;
+    for (void* ed : GeoListRange(u.contour->edges)) {
+      if (!RayPoint(static_cast<GeoEdge*>(ed)->curve, &p)) continue;
+      any = true;
+      const int count = firstRay(p);
+      if (count >= 0) {
+        u.side = count % 2 == 1 ? 1 : 2;
+        break;
+      }
+    }
+    if (!u.side && any) u.side = retrySide(p);
+  }
+}
 }  // namespace
 
 void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) { ClassifyPieces(a, b, nullptr, nullptr); }
@@ -1102,37 +1131,18 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b, UntouchedContours* unt
     return turned(RetryPointInCurves(bands.curves(), p, -1, bands.banded() ? &bands : nullptr), insideUntouched(p));
   };
   auto sideOf = [](PointSide where) { return where == PointSide::Inside ? 1 : where == PointSide::Outside ? 2 : 0; };
-  // The point of a piece that its first ray starts from.
-  auto rayPoint = [](const GeoCurve* c, GeoPoint* p) {
-    GeoParam at{c->start.t + 0.3275471 * (c->end.t - c->start.t), 0, 0};
-    NormaliseCurveParam(c, &at);
-    return GetCurvePoint(c, at, p);
-  };
-  // An untouched contour's pieces would all join through clean vertices:
-  // the first that a first ray answers gives the side of all, and when none
-  // does the last one's retries decide, as for its waiting pieces.
-  if (untouchedA)
-    for (UntouchedContour& u : *untouchedA) {
-      GeoPoint p{};
-      bool any = false;
-      for (void* ed : GeoListRange(u.contour->edges)) {
-        if (!rayPoint(static_cast<GeoEdge*>(ed)->curve, &p)) continue;
-        any = true;
-        const int count = firstRay(p);
-        if (count >= 0) {
-          u.side = count % 2 == 1 ? 1 : 2;
-          break;
-        }
-      }
-      if (!u.side && any) u.side = sideOf(retry(p));
-    }
+  if (untouchedA && !untouchedA->empty()) {
+    const std::function<int(const GeoPoint&)> first = firstRay;
+    const std::function<int(const GeoPoint&)> last = [&](const GeoPoint& p) { return sideOf(retry(p)); };
+    PlaceUntouched(untouchedA, first, last);
+  }
   bool placedLater = false;
   GeoNode* node = a->pieces->head;
   while (node) {
     GeoNode* next = node->next;
     auto* piece = static_cast<SplitCurve*>(node->data);
     GeoPoint p{};
-    if (!rayPoint(piece->curve, &p)) {
+    if (!RayPoint(piece->curve, &p)) {
       node = next;
       continue;
     }
