@@ -413,18 +413,32 @@ void SplitPinchedContours(GeoList* contours, double tol) {
   }
 }
 
-GeoList* ChainCurves(GeoRegion* owner, GeoList* curves, GeoCurve* startCurve, bool keepOpen, double tol) {
+namespace {
+GeoList* ChainCurvesFrom(GeoRegion* owner, GeoList* curves, GeoCurve* startCurve, bool keepOpen, double tol,
+                         std::vector<int>* starts) {
   GeoListPtr result = NewGeoList();
   if (!result) return nullptr;
+  if (starts) starts->clear();
   if (!curves) return result.release();
   SplitForChaining(curves);
   GeoListPtr open = NewGeoList();
   if (!open) return nullptr;
+  // The curves in their first order, for the places of the chains' starts.
+  std::vector<const void*> order;
+  std::vector<int> openStarts;
+  size_t scan = 0;
+  if (starts) {
+    order.reserve(curves->count);
+    for (void* d : GeoListRange(curves)) order.push_back(d);
+  }
   // Small lists are scanned; larger ones go through the end-point grid.
   CurveEndIndex index;
   const bool indexed = curves->count > kIndexedChainCurves && index.Build(curves, tol);
   bool firstPass = true;
   while (curves->count > 0) {
+    // Every curve before the first one left was taken.
+    if (starts)
+      for (const void* head = ListFirstData(curves); scan < order.size() && order[scan] != head;) ++scan;
     GeoContour* c = BuildChainWith(owner, curves, firstPass ? startCurve : nullptr, tol, indexed ? &index : nullptr);
     firstPass = false;
     if (!c) {
@@ -435,14 +449,26 @@ GeoList* ChainCurves(GeoRegion* owner, GeoList* curves, GeoCurve* startCurve, bo
       FreeCurve(bad);
       continue;
     }
-    ListAppend(c->closed ? result.get() : open.get(), c);
+    const bool closed = c->closed;
+    if (ListAppend(closed ? result.get() : open.get(), c) && starts)
+      (closed ? *starts : openStarts).push_back(static_cast<int>(scan));
   }
   if (keepOpen) {
     for (void* d : GeoListRange(open.get())) DissolveContour(static_cast<GeoContour*>(d), curves);
   } else {
     ListConcat(result.get(), open.get());
+    if (starts) starts->insert(starts->end(), openStarts.begin(), openStarts.end());
   }
   return result.release();
+}
+}  // namespace
+
+GeoList* ChainCurves(GeoRegion* owner, GeoList* curves, GeoCurve* startCurve, bool keepOpen, double tol) {
+  return ChainCurvesFrom(owner, curves, startCurve, keepOpen, tol, nullptr);
+}
+
+GeoList* ChainCurvesWithStarts(GeoRegion* owner, GeoList* curves, bool keepOpen, double tol, std::vector<int>* starts) {
+  return ChainCurvesFrom(owner, curves, nullptr, keepOpen, tol, starts);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "geometry/kernel/geo_contour.h"
 
 // Greedy chaining of loose curves into contours: a chain grows at both ends
@@ -17,6 +19,10 @@ enum ChainEndCode : int {
 // Closed contours in the order found, then (keepOpen false) the open chains.
 // With keepOpen the curves of open chains go back to the curve list.
 GeoList* ChainCurves(GeoRegion* owner, GeoList* curves, GeoCurve* startCurve, bool keepOpen, double tol);
+// The same without a start curve, also giving for each contour of the result
+// the place, in the list as SplitForChaining leaves it, of the curve it grew
+// from: each chain starts at the first curve no chain before it took.
+GeoList* ChainCurvesWithStarts(GeoRegion* owner, GeoList* curves, bool keepOpen, double tol, std::vector<int>* starts);
 GeoContour* BuildChain(GeoRegion* owner, GeoList* curves, GeoCurve* startCurve, double tol);
 bool GrowChain(GeoContour* contour, GeoList* curves, GeoCurve* startCurve, double tol);
 GeoNode* FindNearestCurveEnd(const GeoList* curves, const GeoPoint& chainStart, const GeoPoint& chainEnd,

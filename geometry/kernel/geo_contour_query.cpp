@@ -262,6 +262,12 @@ void ReplaceEdgeCurve(GeoEdge* edge, GeoCurve* curve) {
   edge->curve = curve;
 }
 
+bool SplitsForChaining(const GeoCurve* curve) {
+  return curve && ((curve->kind == GeoKindArc && std::fabs(curve->start.t) <= GeoAbsTol &&
+                    std::fabs(curve->end.t - 2) <= GeoAbsTol) ||
+                   curve->kind == GeoKindPolyline);
+}
+
 bool SplitForChaining(GeoList* curves) {
   if (!curves) return false;
   bool changed = false;

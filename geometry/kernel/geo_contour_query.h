@@ -49,3 +49,5 @@ void UpdateContourBounds(GeoContour* contour);
 void ReplaceEdgeCurve(GeoEdge* edge, GeoCurve* curve);
 // Full circles become two halves and polylines their segments, in place.
 bool SplitForChaining(GeoList* curves);
+// Whether SplitForChaining would split the curve.
+bool SplitsForChaining(const GeoCurve* curve);

@@ -142,16 +142,132 @@ bool HasFewerEdges(const void* a, const void* b) {
 
 enum class BooleanKind { kUnion, kIntersection, kDifference };
 
-void TakePieces(GeoList* pieces, GeoList* curves, GeoList* selected) {
+// A result curve and the flags of the edge it came from.
+using CurveFlags = std::pair<const GeoCurve*, std::int32_t>;
+
+// The curves of an untouched contour apart from all others, chained on
+// their own; `before` counts the curves of the whole list ahead of them.
+struct ApartCurves {
+  GeoListPtr curves;
+  int before;
+};
+
+// The curves of the pieces, and of the untouched contours on the given side
+// where their pieces would lie among them (by contour), as the cut would
+// have made them; those of contours apart from all others into lists of
+// their own when `apart` is given.
+void TakePieces(GeoList* pieces, GeoList* curves, GeoList* selected, UntouchedContours* untouched = nullptr,
+                int side = 0, std::vector<CurveFlags>* passed = nullptr, std::vector<ApartCurves>* apart = nullptr,
+                const BooleanEdgeIndexes* kept = nullptr, bool ofA = true) {
+  size_t next = 0;
+  auto passBefore = [&](int place) {
+    if (!untouched) return;
+    for (; next < untouched->size() && (*untouched)[next].place < place; ++next) {
+      const UntouchedContour& u = (*untouched)[next];
+      if (u.side != side) continue;
+      GeoList* into = curves;
+      if (apart && UntouchedContourApart(kept, ofA, u)) {
+        GeoListPtr own = NewGeoList();
+        if (own) {
+          apart->push_back({std::move(own), curves->count});
+          into = apart->back().curves.get();
+        }
+      }
+      for (void* ed : GeoListRange(u.contour->edges)) {
+        auto* edge = static_cast<GeoEdge*>(ed);
+        if (!edge->curve) continue;
+        // The cut's copy has its box worked out anew.
+        UpdateCurveBounds(edge->curve);
+        if (ListAppend(into, edge->curve)) {
+          passed->push_back({edge->curve, edge->flags});
+          edge->curve = nullptr;
+        }
+      }
+    }
+  };
   for (void* d : GeoListRange(pieces)) {
     auto* piece = static_cast<SplitCurve*>(d);
     if (!piece->curve) continue;
+    passBefore(piece->contour);
     piece->remembered = piece->curve;
     if (ListAppend(curves, piece->curve)) {
       piece->curve = nullptr;
       ListAppend(selected, piece);
     }
   }
+  passBefore(std::numeric_limits<int>::max());
+}
+
+// The chaining of the whole list with the apart curves put back where they
+// came, given as the chaining of the rest with each apart list chained on
+// its own: a chain starts at the first curve left, and none of an apart
+// list's curves has an end near any other list's, so each chain keeps to
+// one list and the contours go in the order of the curves they start from.
+// Splitting for the chaining would move the places counted, so a list with
+// curves to split is chained whole.
+GeoList* ChainApart(GeoList* curves, std::vector<ApartCurves>& apart, double tol) {
+  bool splits = false;
+  for (void* d : GeoListRange(curves)) splits = splits || SplitsForChaining(static_cast<GeoCurve*>(d));
+  if (splits) {
+    GeoNode* at = nullptr;  // the node of curve `place - 1`
+    int place = 0;
+    for (ApartCurves& u : apart) {
+      for (; place < u.before; ++place) at = at ? at->next : curves->head;
+      while (GeoNode* head = u.curves->head) {
+        void* d = head->data;
+        ListRemoveHead(u.curves.get());
+        GeoNode* added = ListInsertAfter(curves, at, d);
+        if (!added) {
+          FreeCurve(static_cast<GeoCurve*>(d));
+          continue;
+        }
+        at = added;
+      }
+    }
+    apart.clear();
+  }
+  if (apart.empty()) return ChainCurves(nullptr, curves, nullptr, false, tol);
+  std::vector<int> starts;
+  GeoListPtr rest(ChainCurvesWithStarts(nullptr, curves, false, tol, &starts));
+  GeoListPtr result = NewGeoList();
+  if (!rest || !result || static_cast<size_t>(rest->count) != starts.size()) {
+    for (ApartCurves& u : apart) FreeGeoList(u.curves.release(), FreeCurveData);
+    if (rest) FreeGeoList(rest.release(), FreeContourData);
+    return nullptr;
+  }
+  // Each contour with the place it starts from (an apart list's curves come
+  // just before the whole list's curve `before`, hence the half).
+  using Placed = std::pair<double, GeoContour*>;
+  std::vector<Placed> closed, open;
+  size_t k = 0;
+  for (void* d : GeoListRange(rest.get())) {
+    auto* c = static_cast<GeoContour*>(d);
+    (c->closed ? closed : open).push_back({starts[k++], c});
+  }
+  ClearGeoList(rest.get());
+  // Apart lists in their order, each from its own chaining; both sequences
+  // are in the order of their places already.
+  std::vector<Placed> apartClosed, apartOpen;
+  for (ApartCurves& u : apart) {
+    GeoListPtr own(ChainCurves(nullptr, u.curves.get(), nullptr, false, tol));
+    FreeGeoList(u.curves.release(), FreeCurveData);
+    for (void* d : GeoListRange(own.get())) {
+      auto* c = static_cast<GeoContour*>(d);
+      (c->closed ? apartClosed : apartOpen).push_back({u.before - 0.5, c});
+    }
+    if (own) ClearGeoList(own.get());
+  }
+  auto merge = [&](const std::vector<Placed>& x, const std::vector<Placed>& y) {
+    size_t i = 0, j = 0;
+    while (i < x.size() || j < y.size()) {
+      const bool fromX = j >= y.size() || (i < x.size() && x[i].first < y[j].first);
+      GeoContour* c = fromX ? x[i++].second : y[j++].second;
+      if (!ListAppend(result.get(), c)) FreeContour(c);
+    }
+  };
+  merge(closed, apartClosed);
+  merge(open, apartOpen);
+  return result.release();
 }
 
 GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, BooleanKind kind) {
@@ -175,33 +291,40 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
     created.release();
     return out;
   }
-  PrepareBooleanOperands(a, b);
-  ClassifyPieces(a, b);
-  ClassifyPieces(b, a);
+  UntouchedContours untouchedA, untouchedB;
+  BooleanEdgeIndexes* indexes = nullptr;
+  PrepareBooleanOperands(a, b, &untouchedA, &untouchedB, &indexes);
+  const std::unique_ptr<BooleanEdgeIndexes, void (*)(BooleanEdgeIndexes*)> keptIndexes(indexes, FreeBooleanEdgeIndexes);
+  ClassifyPieces(a, b, &untouchedA, &untouchedB);
+  ClassifyPieces(b, a, &untouchedB, &untouchedA);
   GeoListPtr curves = NewGeoList();
   GeoListPtr selected = NewGeoList();
+  std::vector<CurveFlags> passed;
+  std::vector<ApartCurves> apart;
   if (curves && selected) {
+    GeoList* c = curves.get();
+    GeoList* s = selected.get();
     switch (kind) {
       case BooleanKind::kUnion:
-        TakePieces(a->outside, curves.get(), selected.get());
-        TakePieces(b->outside, curves.get(), selected.get());
-        TakePieces(a->same, curves.get(), selected.get());
+        TakePieces(a->outside, c, s, &untouchedA, 2, &passed, &apart, indexes, true);
+        TakePieces(b->outside, c, s, &untouchedB, 2, &passed, &apart, indexes, false);
+        TakePieces(a->same, c, s);
         break;
       case BooleanKind::kIntersection:
-        TakePieces(a->inside, curves.get(), selected.get());
-        TakePieces(b->inside, curves.get(), selected.get());
-        TakePieces(a->same, curves.get(), selected.get());
+        TakePieces(a->inside, c, s, &untouchedA, 1, &passed, &apart, indexes, true);
+        TakePieces(b->inside, c, s, &untouchedB, 1, &passed, &apart, indexes, false);
+        TakePieces(a->same, c, s);
         break;
       case BooleanKind::kDifference:
-        TakePieces(a->outside, curves.get(), selected.get());
-        TakePieces(b->inside, curves.get(), selected.get());
-        TakePieces(a->opposite, curves.get(), selected.get());
+        TakePieces(a->outside, c, s, &untouchedA, 2, &passed, &apart, indexes, true);
+        TakePieces(b->inside, c, s, &untouchedB, 1, &passed, &apart, indexes, false);
+        TakePieces(a->opposite, c, s);
         break;
     }
     int before = out->count;
     // Loops of the result may touch at a vertex, which the chaining can walk
     // through as one pinched loop: those are cut apart before nesting.
-    GeoList* contours = ChainCurves(nullptr, curves.get(), nullptr, false, kBooleanSnap * GeoEps);
+    GeoList* contours = ChainApart(curves.get(), apart, kBooleanSnap * GeoEps);
     if (contours) {
       SplitPinchedContours(contours, kBooleanSnap * GeoEps);
       OrientAndNestContours(contours, out);
@@ -210,15 +333,15 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
     FreeGeoList(curves.release(), FreeCurveData);
     // Result edges take the flags of the edges their pieces came from (the
     // first piece that held the curve).
-    std::vector<std::pair<const GeoCurve*, const SplitCurve*>> byCurve;
-    byCurve.reserve(selected->count);
+    std::vector<CurveFlags> byCurve;
+    byCurve.reserve(selected->count + passed.size());
     for (void* pd : GeoListRange(selected.get())) {
       auto* piece = static_cast<SplitCurve*>(pd);
-      byCurve.push_back({piece->remembered, piece});
+      byCurve.push_back({piece->remembered, piece->source ? piece->source->flags : 0});
     }
+    byCurve.insert(byCurve.end(), passed.begin(), passed.end());
     // By curve, the first piece of each curve ahead of the others.
-    auto byPointer = [](const std::pair<const GeoCurve*, const SplitCurve*>& a,
-                        const std::pair<const GeoCurve*, const SplitCurve*>& b) {
+    auto byPointer = [](const CurveFlags& a, const CurveFlags& b) {
       return std::less<const GeoCurve*>()(a.first, b.first);
     };
     std::stable_sort(byCurve.begin(), byCurve.end(), byPointer);
@@ -227,7 +350,7 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
     size_t hint = 0;
     auto firstOf = [&](const GeoCurve* c) {
       const size_t size = byCurve.size();
-      const std::pair<const GeoCurve*, const SplitCurve*> key{c, nullptr};
+      const CurveFlags key{c, 0};
       // A short list is searched whole: the gallop costs more than it saves.
       if (size < 512) return std::lower_bound(byCurve.begin(), byCurve.end(), key, byPointer);
       if (hint >= size) hint = size - 1;
@@ -256,7 +379,7 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
           auto* edge = static_cast<GeoEdge*>(ed);
           auto it = firstOf(edge->curve);
           if (it != byCurve.end() && it->first == edge->curve)
-            edge->flags = it->second->source ? it->second->source->flags : 0;
+            edge->flags = it->second;
         }
   }
   FreeBooleanOperand(a);
@@ -888,7 +1011,68 @@ GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, boo
   return k >= 0 ? candidates.node(k) : nullptr;
 }
 
-void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
+namespace {
+// 1 when p lies inside an odd number of the untouched contours (their boxes
+// indexed in their order), else 0; out of line, as most points lie in none.
+[[gnu::noinline]] int InsideUntouchedLoops(const CurveBoxIndex& index, const UntouchedContours& untouched,
+                                           const GeoPoint& p, std::vector<int>* holding) {
+  index.Query(GeoBox{p.x, p.y, p.x, p.y}, 0, holding);
+  int inside = 0;
+  for (int k : *holding) {
+    const UntouchedContour& u = untouched[k];
+    if (!(p.x >= u.box.xmin && p.x <= u.box.xmax && p.y >= u.box.ymin && p.y <= u.box.ymax)) continue;
+    const GeoList* edges = u.contour->edges;
+    const int count = CastRayWith(p, [&](auto&& visit) {
+      for (void* ed : GeoListRange(edges))
+        if (!visit(static_cast<GeoEdge*>(ed)->curve)) return -1;
+      return 0;
+    });
+    if (count >= 0) {
+      inside ^= count & 1;
+      continue;
+    }
+    GeoListPtr curves = NewGeoList();
+    if (!curves) continue;
+    for (void* ed : GeoListRange(edges)) ListAppend(curves.get(), static_cast<GeoEdge*>(ed)->curve);
+    inside ^= RetryPointInCurves(curves.get(), p, count) == PointSide::Inside ? 1 : 0;
+  }
+  return inside;
+}
+
+// The point of a piece that its first ray starts from.
+bool RayPoint(const GeoCurve* c, GeoPoint* p) {
+  GeoParam at{c->start.t + 0.3275471 * (c->end.t - c->start.t), 0, 0};
+  NormaliseCurveParam(c, &at);
+  return GetCurvePoint(c, at, p);
+}
+
+// An untouched contour's pieces would all join through clean vertices: the
+// first that a first ray answers gives the side of all, and when none does
+// the last one's retries decide, as for its waiting pieces. Out of line,
+// away from the loop over the pieces.
+[[gnu::noinline]] void PlaceUntouched(UntouchedContours* untouched, const std::function<int(const GeoPoint&)>& firstRay,
+                                      const std::function<int(const GeoPoint&)>& retrySide) {
+  for (UntouchedContour& u : *untouched) {
+    GeoPoint p{};
+    bool any = false;
+    for (void* ed : GeoListRange(u.contour->edges)) {
+      if (!RayPoint(static_cast<GeoEdge*>(ed)->curve, &p)) continue;
+      any = true;
+      const int count = firstRay(p);
+      if (count >= 0) {
+        u.side = count % 2 == 1 ? 1 : 2;
+        break;
+      }
+    }
+    if (!u.side && any) u.side = retrySide(p);
+  }
+}
+}  // namespace
+
+void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) { ClassifyPieces(a, b, nullptr, nullptr); }
+
+void ClassifyPieces(BooleanOperand* a, BooleanOperand* b, UntouchedContours* untouchedA,
+                    const UntouchedContours* untouchedB) {
   // Classification runs at a finer tolerance; the guard restores it on every way out.
   ScopedGeoTolerance fine(GeoEps * 0.01);
   // The curves of all of b's pieces. Classifying moves pieces between the
@@ -918,18 +1102,47 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
     GeoPoint p;
   };
   std::vector<Waiting> waiting;
-  auto firstRay = [&](const GeoPoint& p) { return bands.banded() ? bands.CastRay(p) : CastRay(bands.curves(), p); };
+  // b's untouched contours bound b as well, each a closed loop that nothing
+  // of a comes near: a ray from a point of a crosses one an odd number of
+  // times exactly when the point lies inside it, so each is asked on its own
+  // (those whose boxes hold the point) and the rays over the rest of b's
+  // curves count that in.
+  std::unique_ptr<CurveBoxIndex> untouchedIndex;
+  std::vector<int> holding;
+  if (untouchedB && !untouchedB->empty()) {
+    std::vector<GeoBox> boxes;
+    boxes.reserve(untouchedB->size());
+    for (const UntouchedContour& u : *untouchedB) boxes.push_back(u.box);
+    untouchedIndex = std::make_unique<CurveBoxIndex>(boxes);
+  }
+  auto insideUntouched = [&](const GeoPoint& p) {
+    return untouchedIndex ? InsideUntouchedLoops(*untouchedIndex, *untouchedB, p, &holding) : 0;
+  };
+  auto turned = [](PointSide where, int inside) {
+    return !inside || where == PointSide::On ? where
+           : where == PointSide::Inside      ? PointSide::Outside
+                                             : PointSide::Inside;
+  };
+  auto firstRay = [&](const GeoPoint& p) {
+    const int count = bands.banded() ? bands.CastRay(p) : CastRay(bands.curves(), p);
+    return count >= 0 ? count + insideUntouched(p) : count;
+  };
+  auto retry = [&](const GeoPoint& p) {
+    return turned(RetryPointInCurves(bands.curves(), p, -1, bands.banded() ? &bands : nullptr), insideUntouched(p));
+  };
   auto sideOf = [](PointSide where) { return where == PointSide::Inside ? 1 : where == PointSide::Outside ? 2 : 0; };
+  if (untouchedA && !untouchedA->empty()) {
+    const std::function<int(const GeoPoint&)> first = firstRay;
+    const std::function<int(const GeoPoint&)> last = [&](const GeoPoint& p) { return sideOf(retry(p)); };
+    PlaceUntouched(untouchedA, first, last);
+  }
   bool placedLater = false;
   GeoNode* node = a->pieces->head;
   while (node) {
     GeoNode* next = node->next;
     auto* piece = static_cast<SplitCurve*>(node->data);
-    GeoCurve* c = piece->curve;
     GeoPoint p{};
-    GeoParam at{c->start.t + 0.3275471 * (c->end.t - c->start.t), 0, 0};
-    NormaliseCurveParam(c, &at);
-    if (!GetCurvePoint(c, at, &p)) {
+    if (!RayPoint(piece->curve, &p)) {
       node = next;
       continue;
     }
@@ -958,7 +1171,7 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
       node = next;
       continue;
     }
-    const PointSide where = onMatch ? PointSide::On : PointInCurves(bands, p);
+    const PointSide where = onMatch ? PointSide::On : turned(PointInCurves(bands, p), insideUntouched(p));
     piece->side = sideOf(where);
     if (piece->side) {
       placedLater = true;
@@ -976,9 +1189,7 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b) {
   for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
     SplitCurve* piece = it->piece;
     const SplitCurve* after = piece->joinedBy;
-    piece->side = after && after->side ? after->side
-                                       : sideOf(RetryPointInCurves(bands.curves(), it->p, -1,
-                                                                   bands.banded() ? &bands : nullptr));
+    piece->side = after && after->side ? after->side : sideOf(retry(it->p));
     placedLater = placedLater || piece->side != 0;
   }
   if (!placedLater) return;
@@ -1061,7 +1272,7 @@ void FreeBooleanOperand(BooleanOperand* op) {
 SplitCurve* NewSplitCurve(GeoEdge* source, GeoCurve* curve) {
   auto* p = static_cast<SplitCurve*>(AllocRecordBlock(sizeof(SplitCurve)));
   if (!p) return nullptr;
-  *p = SplitCurve{source, curve, curve, nullptr, nullptr, 0, 0};
+  *p = SplitCurve{source, curve, curve, nullptr, nullptr, 0, 0, 0};
   return p;
 }
 

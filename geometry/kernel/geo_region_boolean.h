@@ -33,7 +33,19 @@ struct SplitCurve {
   // A distance that every curve of the other operand stays farther than
   // from this piece, known from the cut; 0 when unknown.
   double clear;
+  int contour;  // the place of its source's contour in the operand
 };
+
+// A contour of an operand that no edge of the other comes near, so that
+// neither snaps, cuts nor matches change it: it is classified whole by one
+// ray and its curves go to the result as the cut would have made them.
+struct UntouchedContour {
+  GeoContour* contour;
+  int place;  // in its region's contour list
+  int side;   // 0 until classified, then 1 inside or 2 outside
+  GeoBox box;  // of its curves
+};
+using UntouchedContours = std::vector<UntouchedContour>;
 
 struct BooleanOperand {
   GeoRegion* source;  // edited in place: callers pass copies
@@ -183,6 +195,10 @@ class CurveBoxIndex {
 
 PointSide ClassifyPointAgainstOperand(const BooleanOperand* operand, const GeoPoint& point);
 void ClassifyPieces(BooleanOperand* a, BooleanOperand* b);
+// The same with the untouched contours of both operands: a's are given
+// their sides, b's count for the rays as b's pieces do.
+void ClassifyPieces(BooleanOperand* a, BooleanOperand* b, UntouchedContours* untouchedA,
+                    const UntouchedContours* untouchedB);
 GeoNode* FindCoincidentPiece(const SplitCurve* piece, const GeoList* others, bool* sameDirection);
 void RemoveShortEdges(GeoRegion* region);
 
@@ -201,6 +217,17 @@ void FreeSplitCurveEvents(SplitCurveEvents* record);
 
 // Preparation: snapping and cutting.
 void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b);
+// The edge indexes of both operands the preparation made, kept for
+// UntouchedContourApart when asked for; freed by FreeBooleanEdgeIndexes.
+struct BooleanEdgeIndexes;
+// The same, leaving each operand's untouched contours (listed in their
+// order) as they are, without pieces.
+void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b, UntouchedContours* untouchedA,
+                            UntouchedContours* untouchedB, BooleanEdgeIndexes** kept = nullptr);
+void FreeBooleanEdgeIndexes(BooleanEdgeIndexes* kept);
+// Whether no other contour of the untouched contour's own operand (a when
+// ofA) comes near it either: its curves then chain with none but each other.
+bool UntouchedContourApart(const BooleanEdgeIndexes* kept, bool ofA, const UntouchedContour& u);
 void SnapEdgesToContour(GeoList* edges, const GeoContour* contour, double tol);
 void SnapJointsToRegion(BooleanOperand* a, const BooleanOperand* b, double tol);
 void CutEdgeAtRegion(GeoEdge* edge, const GeoRegion* region, GeoList* pieces);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "geometry/kernel/geo_contour_query.h"
@@ -647,10 +648,23 @@ void SnapEdgesWith(GeoList* edges, const GeoContour* k, double t, const RegionEd
 void SnapEdgesToContour(GeoList* edges, const GeoContour* k, double t) { SnapEdgesWith(edges, k, t, nullptr); }
 
 namespace {
-void SnapJointsToEdges(BooleanOperand* a, const RegionEdges& r, double tau) {
+// Whether the contour at `place` is the next untouched one (from *next on,
+// in their order), stepping past it.
+bool TakeUntouched(const UntouchedContours* untouched, size_t* next, int place) {
+  if (!untouched || *next >= untouched->size() || (*untouched)[*next].place != place) return false;
+  ++*next;
+  return true;
+}
+
+void SnapJointsToEdges(BooleanOperand* a, const RegionEdges& r, double tau,
+                       const UntouchedContours* untouched = nullptr) {
   std::vector<int> near;
+  size_t next = 0;
+  int place = -1;
   for (void* cd : GeoListRange(a->source->contours)) {
     auto* c = static_cast<GeoContour*>(cd);
+    ++place;
+    if (TakeUntouched(untouched, &next, place)) continue;
     if (!c->edges || c->edges->count == 0) continue;
     for (GeoNode* n = c->edges->head; n && n->next; n = n->next) SnapJointToRegion(EdgeOf(n), EdgeOf(n->next), r, tau, near);
     if (UpdateClosedFlag(c)) SnapJointToRegion(EdgeOf(c->edges->tail), EdgeOf(c->edges->head), r, tau, near);
@@ -737,12 +751,18 @@ bool NearRegion(const RegionEdges& r, const GeoPoint& p, double tau, std::vector
 // is told which: it lies on the same side of the other operand. Clean: no
 // hit on either edge there, the ends together, and the other boundary
 // farther off than any tolerance the cutting and matching allow.
-void CutRegionAtEdges(const GeoRegion* cut, const RegionEdges& r, GeoList* pieces) {
+void CutRegionAtEdges(const GeoRegion* cut, const RegionEdges& r, GeoList* pieces,
+                      const UntouchedContours* untouched = nullptr) {
   CutScratch scratch;
   const double clear = JointClearance();
   // Not crowded, the cut's list of the entering edge serves the vertex at its start.
   const bool listed = !r.Crowded();
+  size_t next = 0;
+  int place = -1;
   for (void* cd : GeoListRange(cut->contours)) {
+    ++place;
+    if (TakeUntouched(untouched, &next, place)) continue;
+    GeoNode* last = pieces->tail;
     SplitCurve* before = nullptr;  // the clean piece at the previous edge's end
     for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
       auto* e = static_cast<GeoEdge*>(ed);
@@ -759,6 +779,91 @@ void CutRegionAtEdges(const GeoRegion* cut, const RegionEdges& r, GeoList* piece
       }
       before = forward ? ends.atEnd : ends.atStart;
     }
+    for (GeoNode* n = last ? last->next : pieces->head; n; n = n->next) static_cast<SplitCurve*>(n->data)->contour = place;
+  }
+}
+
+// Farther than the snapping, cutting and matching reach, with a wide margin:
+// the snaps of the outlines, which come before, move edges by far less.
+double UntouchedClearance() { return 4 * (HitReach() + JointClearance() + kBooleanSnap * GeoEps + GeoAbsTol); }
+
+// The contours of the region that no edge of r comes within the clearance
+// of (by their boxes), in their order, each edge long enough for the cut to
+// keep it whole. Such a contour meets nothing of r: the cut would make one
+// piece of each edge, a copy of its curve, and no joint would move.
+// Whether some edge of `by`, not of `skip`, comes within m of the box,
+// touched unless surely apart (a box that is not finite is not). The index
+// may be older than the outlines' snaps: it is asked wider.
+bool EdgesNearBox(const RegionEdges& by, const GeoBox& box, double m, const GeoContour* skip, std::vector<int>* near) {
+  by.index->Query(box, QueryMargin(2 * m), near);
+  for (int k : *near) {
+    const GeoCurve* f = by.edges[k]->curve;
+    if (!f || by.edges[k]->owner == skip) continue;
+    const GeoBox& b = f->bounds;
+    if (!(b.xmin > box.xmax + m || b.xmax < box.xmin - m || b.ymin > box.ymax + m || b.ymax < box.ymin - m))
+      return true;
+  }
+  return false;
+}
+
+void FindUntouchedContours(const GeoRegion* region, const RegionEdges& r, UntouchedContours* out) {
+  out->clear();
+  const double m = UntouchedClearance();
+  std::vector<int> near;
+  int place = -1;
+  for (void* cd : GeoListRange(region->contours)) {
+    ++place;
+    auto* c = static_cast<GeoContour*>(cd);
+    // Closed (as RemoveShortEdges left the flag): the rays of the other's
+    // classification take it as one loop.
+    if (!c->edges || c->edges->count == 0 || !c->closed) continue;
+    double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
+    bool usable = true;
+    for (void* ed : GeoListRange(c->edges)) {
+      const GeoCurve* curve = static_cast<GeoEdge*>(ed)->curve;
+      if (!curve) {
+        usable = false;
+        break;
+      }
+      const GeoBox& b = curve->bounds;
+      if (!(std::isfinite(b.xmin) && std::isfinite(b.xmax) && std::isfinite(b.ymin) && std::isfinite(b.ymax) &&
+            b.xmin <= b.xmax && b.ymin <= b.ymax)) {
+        usable = false;
+        break;
+      }
+      xmin = b.xmin < xmin ? b.xmin : xmin;
+      ymin = b.ymin < ymin ? b.ymin : ymin;
+      xmax = b.xmax > xmax ? b.xmax : xmax;
+      ymax = b.ymax > ymax ? b.ymax : ymax;
+    }
+    if (!usable) continue;
+    auto touches = [&](const GeoBox& box) { return EdgesNearBox(r, box, m, nullptr, &near); };
+    // A long contour's box holds much of r: its edges are asked one by one,
+    // up to the first one touched.
+    bool touched = false;
+    if (c->edges->count <= 16) {
+      touched = touches(GeoBox{xmin, ymin, xmax, ymax});
+    } else {
+      for (void* ed : GeoListRange(c->edges))
+        if ((touched = touches(static_cast<GeoEdge*>(ed)->curve->bounds))) break;
+    }
+    if (touched) continue;
+    // As CutCurveAtHits measures the whole curve; a curve is no shorter than
+    // its box is wide or high, so one of twice the shortest kept needs no
+    // measuring.
+    const double shortest = std::fmax(GeoAbsTol, kBooleanSnap * GeoEps);
+    for (void* ed : GeoListRange(c->edges)) {
+      const GeoCurve* curve = static_cast<GeoEdge*>(ed)->curve;
+      const GeoBox& b = curve->bounds;
+      if (b.xmax - b.xmin > 2 * shortest || b.ymax - b.ymin > 2 * shortest) continue;
+      const double length = GetCurveLengthBetween(curve, &curve->start, &curve->end);
+      if (length <= GeoAbsTol || length <= kBooleanSnap * GeoEps) {
+        usable = false;
+        break;
+      }
+    }
+    if (!usable) continue;
+    out->push_back({c, place, 0, GeoBox{xmin, ymin, xmax, ymax}});
   }
 }
 }  // namespace
@@ -770,7 +875,33 @@ void CutEdgeAtRegion(GeoEdge* e, const GeoRegion* r, GeoList* pieces) {
   CutEdgeAtEdges(e, edges, pieces, scratch);
 }
 
-void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) {
+void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) { PrepareBooleanOperands(a, b, nullptr, nullptr); }
+
+struct BooleanEdgeIndexes {
+  virtual ~BooleanEdgeIndexes() = default;
+};
+
+namespace {
+struct KeptEdgeIndexes : BooleanEdgeIndexes {
+  KeptEdgeIndexes(std::unique_ptr<RegionEdges> ofA, std::unique_ptr<RegionEdges> ofB)
+      : a(std::move(ofA)), b(std::move(ofB)) {}
+  std::unique_ptr<RegionEdges> a, b;
+  std::vector<int> near;  // kept from call to call
+};
+}  // namespace
+
+void FreeBooleanEdgeIndexes(BooleanEdgeIndexes* kept) { delete kept; }
+
+bool UntouchedContourApart(const BooleanEdgeIndexes* kept, bool ofA, const UntouchedContour& u) {
+  auto* k = const_cast<KeptEdgeIndexes*>(static_cast<const KeptEdgeIndexes*>(kept));
+  const RegionEdges* own = k ? (ofA ? k->a : k->b).get() : nullptr;
+  if (!own) return false;
+  // The chaining joins ends within its tolerance, far less than the clearance.
+  return !EdgesNearBox(*own, u.box, UntouchedClearance(), u.contour, &k->near);
+}
+
+void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b, UntouchedContours* untouchedA,
+                            UntouchedContours* untouchedB, BooleanEdgeIndexes** kept) {
   RemoveShortEdges(a->source);
   RemoveShortEdges(b->source);
   const double t = kBooleanSnap * GeoEps;
@@ -787,12 +918,15 @@ void PrepareBooleanOperands(BooleanOperand* a, BooleanOperand* b) {
   } else {
     edgesOfB = std::make_unique<RegionEdges>(b->source);
   }
-  SnapJointsToEdges(a, *edgesOfB, GeoEps);
+  if (untouchedA) FindUntouchedContours(a->source, *edgesOfB, untouchedA);
+  if (untouchedB) FindUntouchedContours(b->source, *edgesOfA, untouchedB);
+  SnapJointsToEdges(a, *edgesOfB, GeoEps, untouchedA);
   if (!edgesOfA->StillHolds(a->source)) edgesOfA = std::make_unique<RegionEdges>(a->source);
   // Snapping b's joints leaves a as it is, and cutting changes neither: the
   // index of a's edges serves both.
-  SnapJointsToEdges(b, *edgesOfA, GeoEps);
+  SnapJointsToEdges(b, *edgesOfA, GeoEps, untouchedB);
   if (!edgesOfB->StillHolds(b->source)) edgesOfB = std::make_unique<RegionEdges>(b->source);
-  CutRegionAtEdges(a->source, *edgesOfB, a->pieces);
-  CutRegionAtEdges(b->source, *edgesOfA, b->pieces);
+  CutRegionAtEdges(a->source, *edgesOfB, a->pieces, untouchedA);
+  CutRegionAtEdges(b->source, *edgesOfA, b->pieces, untouchedB);
+  if (kept) *kept = new (std::nothrow) KeptEdgeIndexes(std::move(edgesOfA), std::move(edgesOfB));
 }

@@ -116,6 +116,33 @@ TEST_F(RegionBooleanTest, ResultEdgesKeepTheirSourceFlags) {
   EXPECT_EQ(fromB, 4);
 }
 
+// Contours that nothing of the other region comes near go through whole,
+// outlines and holes alike: their edges keep their flags as cut pieces do.
+TEST_F(RegionBooleanTest, ContoursGoingThroughWholeKeepTheirFlags) {
+  GeoRegionPtr apart(PolygonRegion(Rect(0, 0, 1, 1))), holed(PolygonRegion(Rect(3, 0, 6, 3)));
+  GeoRegionPtr hole(PolygonRegion(Rect(4, 1, 5, 2)));
+  ASSERT_TRUE(apart && holed && hole);
+  GeoRegionListPtr withHole(SubtractTwoRegions(holed.get(), hole.get(), nullptr));
+  ASSERT_EQ(withHole->count, 1);
+  GeoRegion* b = RegionOf(withHole->head);
+  ASSERT_EQ(b->contours->count, 2);
+  SetEdgeFlags(apart.get(), 7);
+  SetEdgeFlags(b, 9);
+  GeoRegionListPtr u(UniteTwoRegions(apart.get(), b, nullptr));
+  ASSERT_EQ(u->count, 2);
+  int edges = 0;
+  for (void* rd : GeoListRange(u.get()))
+    for (void* cd : GeoListRange(static_cast<GeoRegion*>(rd)->contours))
+      for (void* ed : GeoListRange(static_cast<GeoContour*>(cd)->edges)) {
+        auto* e = static_cast<GeoEdge*>(ed);
+        GeoPoint m{};
+        EdgeMidPoint(e, &m);
+        EXPECT_EQ(e->flags, m.x < 2 ? 7 : 9) << m.x << " " << m.y;
+        ++edges;
+      }
+  EXPECT_GE(edges, 12);
+}
+
 TEST_F(RegionBooleanTest, ListDrivers) {
   GeoRegionPtr r(PolygonRegion(Rect(0, 0, 1, 1)));
   GeoListPtr list = NewGeoList();

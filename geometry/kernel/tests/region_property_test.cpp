@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geometry/kernel/geo_chain.h"
@@ -499,7 +500,7 @@ TEST_F(RegionProperties, GeneratedShapesAgreeWithGeosAtEverySize) {
       {RegionShapeKind::kStar, 100, all},          {RegionShapeKind::kStarWithHoles, 100, all},
       {RegionShapeKind::kLobes, 100, all},         {RegionShapeKind::kStar, 1000, all},
       {RegionShapeKind::kStarWithHoles, 1000, all}, {RegionShapeKind::kLobes, 1000, all},
-      {RegionShapeKind::kStar, 10000, {Op::kUnite}},
+      {RegionShapeKind::kStar, 10000, {Op::kUnite}},  {RegionShapeKind::kLobes, 10000, all},
   };
   auto polygon = [&](const RegionRings& rings) {
     std::vector<GEOSGeometry*> holes;
@@ -536,6 +537,88 @@ TEST_F(RegionProperties, GeneratedShapesAgreeWithGeosAtEverySize) {
       EXPECT_EQ(GEOSisValid_r(geos.get(), flat), 1) << where;
       EXPECT_NEAR(RegionListArea(ours.get()), geos.Area(theirs), 1e-6) << where;
       geos.Destroy(flat);
+      geos.Destroy(theirs);
+    }
+    geos.Destroy(ga);
+    geos.Destroy(gb);
+  }
+}
+
+// Contours that nothing of the other operand comes near go to the result
+// whole; those that come near at a vertex, along a common edge or as a hole
+// against the other's outline must not. Each case against GEOS (counts,
+// validity, area) and the exact area of its rectangles.
+TEST_F(RegionProperties, ContoursNothingComesNearGoThroughWhole) {
+  GeosContext geos;
+  ApplyRegionShapeTolerances();
+  enum class Op { kUnite, kIntersect, kSubtract };
+  const RegionRings holedSquare{Rect(0, 0, 10, 10), Rect(3, 3, 7, 7)};
+  struct Case {
+    const char* name;
+    RegionRings a, b;
+    double areas[3];  // union, intersection, difference
+  } cases[] = {
+      {"apart", {Rect(0, 0, 1, 1)}, {Rect(2, 0, 3, 1)}, {2, 0, 1}},
+      {"inside the other", {Rect(0, 0, 10, 10)}, {Rect(1, 1, 2, 2)}, {100, 1, 99}},
+      {"around the other", {Rect(1, 1, 2, 2)}, {Rect(0, 0, 10, 10)}, {100, 1, 0}},
+      {"in the other's hole", {Rect(4, 4, 6, 6)}, holedSquare, {88, 0, 4}},
+      {"around a hole in its hole", holedSquare, {Rect(4, 4, 6, 6)}, {88, 0, 84}},
+      {"its hole inside the other", holedSquare, {Rect(2, 2, 8, 8)}, {100, 20, 64}},
+      {"hole in hole", holedSquare, {Rect(2, 2, 8, 8), Rect(4, 4, 6, 6)}, {96, 20, 64}},
+      {"corners touching", {Rect(0, 0, 1, 1)}, {Rect(1, 1, 2, 2)}, {2, 0, 1}},
+      {"a hole's corner on the outline", holedSquare, {Rect(7, 7, 12, 12)}, {100, 9, 75}},
+      {"a hole's side on the outline", holedSquare, {Rect(7, 4, 12, 6)}, {88, 6, 78}},
+      {"sides overlapping", {Rect(0, 0, 1, 1)}, {Rect(1, 0.5, 2, 1.5)}, {2, 0, 1}},
+      {"holes alike", holedSquare, {Rect(1, 1, 11, 11), Rect(3, 3, 7, 7)}, {103, 65, 19}},
+      {"holes touching at a corner", holedSquare, {Rect(1, 1, 11, 11), Rect(7, 7, 9, 9)}, {119, 61, 23}},
+      {"a hole touching its own outline", {Rect(0, 0, 10, 10), {{0, 5}, {2, 7}, {4, 5}, {2, 3}}}, {Rect(6, 6, 8, 8)},
+       {92, 4, 88}},
+      {"the other inside a hole touching its own outline", {Rect(6, 6, 8, 8)},
+       {Rect(0, 0, 10, 10), {{0, 5}, {2, 7}, {4, 5}, {2, 3}}}, {92, 4, 0}},
+  };
+  auto polygon = [&](const RegionRings& rings) {
+    std::vector<GEOSGeometry*> holes;
+    for (size_t k = 1; k < rings.size(); ++k) holes.push_back(geos.Ring(rings[k]));
+    return GEOSGeom_createPolygon_r(geos.get(), geos.Ring(rings[0]), holes.data(), static_cast<unsigned>(holes.size()));
+  };
+  for (const Case& c : cases) {
+    GeoRegionPtr a(RegionFromRings(c.a)), b(RegionFromRings(c.b));
+    ASSERT_TRUE(a && b) << c.name;
+    GEOSGeometry* ga = polygon(c.a);
+    GEOSGeometry* gb = polygon(c.b);
+    for (Op op : {Op::kUnite, Op::kIntersect, Op::kSubtract}) {
+      const int k = static_cast<int>(op);
+      const std::string where = std::string(c.name) + ", " + (k == 0 ? "union" : k == 1 ? "intersection" : "difference");
+      GeoRegionListPtr ours(op == Op::kUnite       ? UniteTwoRegions(a.get(), b.get(), nullptr)
+                            : op == Op::kIntersect ? IntersectTwoRegions(a.get(), b.get(), nullptr)
+                                                   : SubtractTwoRegions(a.get(), b.get(), nullptr));
+      GEOSGeometry* theirs = op == Op::kUnite       ? GEOSUnion_r(geos.get(), ga, gb)
+                             : op == Op::kIntersect ? GEOSIntersection_r(geos.get(), ga, gb)
+                                                    : GEOSDifference_r(geos.get(), ga, gb);
+      ASSERT_TRUE(ours && theirs) << where;
+      EXPECT_NEAR(RegionListArea(ours.get()), c.areas[k], 1e-9) << where;
+      EXPECT_NEAR(geos.Area(theirs), c.areas[k], 1e-9) << where;
+      EXPECT_EQ(ListProblem(ours.get()), "") << where;
+      // GEOS joins loops touching at a vertex into one polygon; the kernel
+      // keeps them apart, so counts are compared only where none touch.
+      if (geos.Area(theirs) == 0) {
+        EXPECT_EQ(ours->count, 0) << where;
+      } else if (std::string_view(c.name).find("touching") == std::string_view::npos &&
+                 std::string_view(c.name).find("corner") == std::string_view::npos) {
+        const int polygons = GEOSGetNumGeometries_r(geos.get(), theirs);
+        int holes = 0, ourHoles = 0;
+        for (int n = 0; n < polygons; ++n)
+          holes += GEOSGetNumInteriorRings_r(geos.get(), GEOSGetGeometryN_r(geos.get(), theirs, n));
+        for (void* d : GeoListRange(ours.get())) ourHoles += static_cast<GeoRegion*>(d)->contours->count - 1;
+        EXPECT_EQ(ours->count, polygons) << where;
+        EXPECT_EQ(ourHoles, holes) << where;
+      }
+      if (ours->count > 0) {
+        GEOSGeometry* flat = geos.MultiPolygon(ours.get(), 1e-6);
+        ASSERT_TRUE(flat) << where;
+        EXPECT_LE(geos.Mismatch(flat, theirs), 1e-9) << where;
+        geos.Destroy(flat);
+      }
       geos.Destroy(theirs);
     }
     geos.Destroy(ga);
