@@ -69,7 +69,9 @@ TEST(HelpFiles, AddressesLeadToTheHelpFoldersBesideTheProgram) {
   dir.Write("help/velkorfoam_help/index.htm", "<h1>Contents</h1>");
   dir.Write("help/velkorfoam_help/ACR.MOVE.htm", "<h1>Move</h1>");
   dir.Write("help/cshelp/cshelp.txt", "");
+  dir.Write("help/velkorfoam_help_de/ACR.MOVE.htm", "<h1>Schieben</h1>");
   const std::string folder = dir.File("help/velkorfoam_help/");
+  const std::string german = dir.File("help/velkorfoam_help_de/");
   struct Case {
     const char* address;  // relative to the test folder
     std::string file;     // empty: missing
@@ -82,6 +84,10 @@ TEST(HelpFiles, AddressesLeadToTheHelpFoldersBesideTheProgram) {
       {"velkorfoam_help.chm::/ACR.MOVE.htm#steps", folder + "ACR.MOVE.htm", "steps", ""},
       // A language without pages of its own reads the English ones.
       {"velkorfoam_help_it.chm::/ACR.MOVE.htm", folder + "ACR.MOVE.htm", "", ""},
+      // A language with pages reads its own, and English where it has none.
+      {"velkorfoam_help_de.chm::/ACR.MOVE.htm#steps", german + "ACR.MOVE.htm", "steps", ""},
+      {"velkorfoam_help_de.chm", folder + "index.htm", "", ""},
+      {"velkorfoam_help_de.chm::/ACR.NOPE.htm", "", "", "help/velkorfoam_help_de/ACR.NOPE.htm"},
       {"velkorfoam_help.chm::/ACR.NOPE.htm", "", "", "help/velkorfoam_help/ACR.NOPE.htm"},
       {"velkorfoam_help.chm::/../cshelp/cshelp.txt", "", "", "help/velkorfoam_help/../cshelp/cshelp.txt"},
       {"gone_help.chm::/ACR.MOVE.htm", "", "", "gone_help.chm"},
