@@ -25,7 +25,8 @@
 // language's static page HELP/lang/<xx>/static/<folder>/<page> translates
 // HELP/static/<folder>/<page>. A language's folders are "<folder>_<xx>" (the
 // help file "<folder>_<xx>.chm" the program opens under that language) and
-// hold the English file wherever the language has none yet.
+// hold the English file wherever the language has none yet, or none that
+// matches.
 //
 // usage: help_pages_gen OUT_FOLDER HELP_FOLDER
 //          writes OUT/<folder>[_xx]/ for every static folder and language:
@@ -33,7 +34,7 @@
 //          generated pages, help_map.tsv, dialogs.htm, commands.htm, in
 //          cshelp[_xx]/ the popups file cshelp[_xx].txt; each file only when
 //          it changed. A translated file that does not match its English one
-//          stops the build.
+//          is reported and its English file used instead.
 //        help_pages_gen --check HELP_FOLDER
 //          also wants every language that has a folder to translate every
 //          English source and page; lists every problem.
@@ -350,8 +351,9 @@ LanguageFiles CollectLanguage(const fs::path& help, const std::string& lang, boo
     std::string en, tr;
     ReadWhole(help / "src" / rel, &en);
     ReadWhole(mine, &tr);
-    for (auto& p : CompareSource(en, tr, name + "src/" + rel.generic_string())) l.problems.push_back(std::move(p));
-    l.sources.push_back(mine);
+    const auto found = CompareSource(en, tr, name + "src/" + rel.generic_string());
+    l.problems.insert(l.problems.end(), found.begin(), found.end());
+    l.sources.push_back(found.empty() ? mine : help / "src" / rel);
   }
   for (const auto& rel : FilesUnder(help / "static")) {
     englishStatics.insert(rel);
@@ -362,13 +364,15 @@ LanguageFiles CollectLanguage(const fs::path& help, const std::string& lang, boo
       l.statics.emplace_back(help / "static" / rel, rel);
       continue;
     }
+    std::vector<std::string> found;
     if (IsPage(rel)) {
       std::string en, tr;
       ReadWhole(help / "static" / rel, &en);
       ReadWhole(mine, &tr);
-      for (auto& p : CompareStatic(en, tr, name + "static/" + rel.generic_string())) l.problems.push_back(std::move(p));
+      found = CompareStatic(en, tr, name + "static/" + rel.generic_string());
     }
-    l.statics.emplace_back(mine, rel);
+    l.problems.insert(l.problems.end(), found.begin(), found.end());
+    l.statics.emplace_back(found.empty() ? mine : help / "static" / rel, rel);
   }
   for (const auto& rel : FilesUnder(root / "src"))
     if (!englishSources.count(rel)) l.problems.push_back(name + "src/" + rel.generic_string() + ": no English file of that name");
@@ -491,18 +495,21 @@ int main(int argc, char** argv) {
     problems.insert(problems.end(), l.problems.begin(), l.problems.end());
     languages.emplace_back(lang, std::move(l));
   }
-  if (!problems.empty() || check) {
+  if (check) {
     for (const auto& p : problems) std::cerr << p << "\n";
     if (!problems.empty()) {
       std::cerr << problems.size() << " problem(s) in the translated help\n";
       return 1;
     }
-    if (check) {
-      for (const auto& [lang, l] : languages)
-        std::cout << lang << ": " << (l.present ? "translated" : "English pages") << "\n";
-      return 0;
-    }
+    for (const auto& [lang, l] : languages)
+      std::cout << lang << ": " << (l.present ? "translated" : "English pages") << "\n";
+    return 0;
   }
+  // A translation that no longer matches its English file (the English one
+  // changed since) is left out of the build: its language reads the English
+  // file until the translation follows; the check names what to mend.
+  for (const auto& p : problems) std::cerr << "warning: " << p << "\n";
+  if (!problems.empty()) std::cerr << "warning: the English files are built in place of these translations\n";
   const fs::path out = argv[1];
   std::string error;
   std::vector<std::pair<fs::path, fs::path>> englishStatics;
