@@ -287,4 +287,40 @@ TEST(ShippedHelp, LinksPicturesTopicsAndPopupsAllResolve) {
     EXPECT_TRUE(platform::paths::FileExists(root + "/" + page)) << page;
 }
 
+// Every language of the interface has its help folders under the names its
+// help files stand for, with the English pages, topic map and popup topics,
+// so that nothing the English help opens is missing under another language.
+TEST(ShippedHelp, EveryLanguageHasTheEnglishPagesTopicsAndPopups) {
+  std::string root = VELKOR_BINARY_DIR;
+  root += "/help/";
+  auto files = [](const std::string& folder) {
+    std::set<std::string> names;
+    QDirIterator it(QString::fromStdString(folder), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) names.insert(QDir(QString::fromStdString(folder)).relativeFilePath(it.next()).toStdString());
+    return names;
+  };
+  auto firstColumn = [](const std::string& path) {
+    std::vector<std::string> keys;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) keys.push_back(line.substr(0, line.find('\t')));
+    return keys;
+  };
+  const auto englishPages = files(root + "velkorfoam_help");
+  const auto englishTopics = firstColumn(root + "cshelp/cshelp.txt");
+  ASSERT_GT(englishPages.size(), 50u);
+  for (const char* xx : {"it", "de", "fr", "es", "pt"}) {
+    SCOPED_TRACE(xx);
+    const std::string main = root + "velkorfoam_help_" + xx;
+    EXPECT_EQ(files(main), englishPages);
+    EXPECT_EQ(ReadWhole(main + "/help_map.tsv"), ReadWhole(root + "velkorfoam_help/help_map.tsv"));
+    EXPECT_EQ(firstColumn(root + "cshelp_" + xx + "/cshelp_" + xx + ".txt"), englishTopics);
+    const std::string manual = std::string(VELKOR_BINARY_DIR) + "/velkorfoam_help_" + xx + ".chm::/AUG.60.011.htm";
+    EXPECT_EQ(help::ResolveHelpAddress(manual).file, main + "/AUG.60.011.htm");
+  }
+  // The German pages are German, frame included.
+  const std::string german = ReadWhole(root + "velkorfoam_help_de/AUG.60.011.htm");
+  EXPECT_NE(german.find("Neues CAM-Projekt"), std::string::npos);
+  EXPECT_NE(german.find(">Inhalt</a>"), std::string::npos);
+}
+
 }  // namespace
