@@ -37,9 +37,13 @@ std::string HelpFolderOf(const std::string& compiledFile) {
   const std::string stem = platform::paths::Stem(compiledFile);
   std::string folder = HelpFolderFor(compiledFile, stem);
   if (platform::paths::FolderExists(folder)) return folder;
-  const std::string english = EnglishStem(stem);
+  return EnglishHelpFolderOf(compiledFile);
+}
+
+std::string EnglishHelpFolderOf(const std::string& compiledFile) {
+  const std::string english = EnglishStem(platform::paths::Stem(compiledFile));
   if (english.empty()) return {};
-  folder = HelpFolderFor(compiledFile, english);
+  const std::string folder = HelpFolderFor(compiledFile, english);
   return platform::paths::FolderExists(folder) ? folder : std::string();
 }
 
@@ -64,18 +68,28 @@ HelpTarget ResolveHelpAddress(const std::string& address) {
     t.missing = compiled.empty() ? address : compiled;
     return t;
   }
-  const std::string file = folder + page;
-  if (page.empty() || page.find("..") != std::string::npos || !platform::paths::FileExists(file)) {
+  std::string file = folder + page;
+  if (page.empty() || page.find("..") != std::string::npos) {
     t.missing = file;
     return t;
+  }
+  // A page the language's folder lacks is read in English.
+  if (!platform::paths::FileExists(file)) {
+    const std::string english = EnglishHelpFolderOf(compiled);
+    if (english.empty() || english == folder || !platform::paths::FileExists(english + page)) {
+      t.missing = file;
+      return t;
+    }
+    file = english + page;
   }
   t.file = file;
   return t;
 }
 
 std::string MappedPage(const std::string& compiledFile, unsigned topic) {
-  const std::string folder = HelpFolderOf(compiledFile);
+  std::string folder = HelpFolderOf(compiledFile);
   if (folder.empty()) return {};
+  if (!platform::paths::FileExists(folder + "help_map.tsv")) folder = EnglishHelpFolderOf(compiledFile);
   std::ifstream in(folder + "help_map.tsv", std::ios::binary);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

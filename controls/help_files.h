@@ -19,10 +19,14 @@ uint32_t ControlTopic(int templateId, int controlId);
 // file ("cshelp_it.chm") falls back to the English folder ("cshelp") while the
 // language has no pages of its own. Empty when neither folder exists.
 std::string HelpFolderOf(const std::string& compiledFile);
+// The English folder of a language's help file ("cshelp_it.chm" -> "cshelp/");
+// empty for an English file or when it does not exist.
+std::string EnglishHelpFolderOf(const std::string& compiledFile);
 bool HelpFileExists(const std::string& compiledFile);
 
 // What a help address opens: the page file (with "#fragment" split off), or
-// what is missing (the help file or the page, named for the user).
+// what is missing (the help file or the page, named for the user). A page the
+// language's folder lacks is the English folder's page.
 struct HelpTarget {
   std::string file;
   std::string fragment;

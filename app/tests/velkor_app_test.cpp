@@ -32,6 +32,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -1139,6 +1140,52 @@ TEST_F(AppStart, TheShellsDialogsShowTheirLongerTranslatedTextsWhole) {
     EXPECT_EQ(controls::ClippedTexts(*d), std::vector<std::string>{}) << FromQ(d->objectName());
     d->hide();
   }
+}
+
+// Under German the help shows the German pages the build makes beside the
+// English ones: the manual, a dialog's topic and a field's popup.
+TEST_F(AppStart, UnderGermanTheHelpShowsTheGermanPagesAndPopups) {
+  dir.Write("install/Languages/VelkorFoam_de.tsv", MarkedCatalogue("[de] "));
+  platform::SetProfile(std::make_unique<platform::ProfileStore>(env.profilePath));
+  platform::Profile()->WriteInt("Impostazioni", "CodLingua", 2);
+  Start();
+  ASSERT_EQ(app->LanguageCode(), 2);
+  const std::string savedFolder = ProgramFolder, savedContext = ContextHelpFile;
+  ProgramFolder = std::string(VELKOR_BINARY_DIR) + "/";
+  ContextHelpFile = ProgramFolder + "cshelp_de.chm";
+  struct Case {
+    std::function<void()> ask;
+    const char* page;
+    const char* text;
+  };
+  const Case cases[] = {
+      {[&] { Frame().Command(cid::kHelpManual)->trigger(); }, "index.htm", "VelkorFoam-Hilfe"},
+      {[&] { app->WinHelp(0x20000 + 504, true); }, "AUG.60.011.htm", "Neues CAM-Projekt :"},
+      {[&] { app->ShowHelpTopic(130); }, "AUG.70.001.htm", "Gewähltes Projekt klonen"},
+      {[&] { app->WinHelp(0x20000 + 219, true); }, "dialog_219.htm", "Gewünschten Wert eingeben"},
+  };
+  for (const auto& c : cases) {
+    c.ask();
+    controls::help::HelpViewer* viewer = controls::help::CurrentHelpViewer();
+    ASSERT_NE(viewer, nullptr) << c.page;
+    const std::string file = viewer->CurrentFile();
+    EXPECT_EQ(platform::paths::FileName(file), c.page);
+    EXPECT_EQ(platform::paths::FileName(platform::paths::Parent(file)), "velkorfoam_help_de") << file;
+    EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QString::fromUtf8(c.text))) << c.page;
+  }
+  controls::help::CurrentHelpViewer()->close();
+
+  // The "?" popup of a field reads the German popups file.
+  CDialInputValue prompt;
+  EXPECT_TRUE(prompt.windowFlags() & Qt::WindowContextHelpButtonHint);
+  ASSERT_TRUE(context_help::ShowPopup(ContextHelpFile + "::/" + ContextHelpTopicsFile,
+                                      controls::help::ControlTopic(CDialInputValue::kTemplateId, CDialInputValue::kEditId),
+                                      QPoint(10, 10), &prompt));
+  EXPECT_TRUE(QToolTip::text().startsWith(QString::fromUtf8("Geben Sie hier den Wert ein"))) << FromQ(QToolTip::text());
+  QToolTip::hideText();
+  ProgramFolder = savedFolder;
+  ContextHelpFile = savedContext;
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
 }
 
 TEST_F(AppStart, AStoredLanguageWithoutItsCatalogueStartsInEnglishWithNoMessage) {

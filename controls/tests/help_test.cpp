@@ -69,7 +69,9 @@ TEST(HelpFiles, AddressesLeadToTheHelpFoldersBesideTheProgram) {
   dir.Write("help/velkorfoam_help/index.htm", "<h1>Contents</h1>");
   dir.Write("help/velkorfoam_help/ACR.MOVE.htm", "<h1>Move</h1>");
   dir.Write("help/cshelp/cshelp.txt", "");
+  dir.Write("help/velkorfoam_help_de/ACR.MOVE.htm", "<h1>Schieben</h1>");
   const std::string folder = dir.File("help/velkorfoam_help/");
+  const std::string german = dir.File("help/velkorfoam_help_de/");
   struct Case {
     const char* address;  // relative to the test folder
     std::string file;     // empty: missing
@@ -82,6 +84,10 @@ TEST(HelpFiles, AddressesLeadToTheHelpFoldersBesideTheProgram) {
       {"velkorfoam_help.chm::/ACR.MOVE.htm#steps", folder + "ACR.MOVE.htm", "steps", ""},
       // A language without pages of its own reads the English ones.
       {"velkorfoam_help_it.chm::/ACR.MOVE.htm", folder + "ACR.MOVE.htm", "", ""},
+      // A language with pages reads its own, and English where it has none.
+      {"velkorfoam_help_de.chm::/ACR.MOVE.htm#steps", german + "ACR.MOVE.htm", "steps", ""},
+      {"velkorfoam_help_de.chm", folder + "index.htm", "", ""},
+      {"velkorfoam_help_de.chm::/ACR.NOPE.htm", "", "", "help/velkorfoam_help_de/ACR.NOPE.htm"},
       {"velkorfoam_help.chm::/ACR.NOPE.htm", "", "", "help/velkorfoam_help/ACR.NOPE.htm"},
       {"velkorfoam_help.chm::/../cshelp/cshelp.txt", "", "", "help/velkorfoam_help/../cshelp/cshelp.txt"},
       {"gone_help.chm::/ACR.MOVE.htm", "", "", "gone_help.chm"},
@@ -279,6 +285,42 @@ TEST(ShippedHelp, LinksPicturesTopicsAndPopupsAllResolve) {
                            "velkorfoam_help/AUG.60.141.htm", "velkorfoam_help/AUG.70.101.htm",
                            "brundelfoam_help/AUG.70.052.htm", "tarsel_help/AUG.70.052.htm", "cshelp/cshelp.txt"})
     EXPECT_TRUE(platform::paths::FileExists(root + "/" + page)) << page;
+}
+
+// Every language of the interface has its help folders under the names its
+// help files stand for, with the English pages, topic map and popup topics,
+// so that nothing the English help opens is missing under another language.
+TEST(ShippedHelp, EveryLanguageHasTheEnglishPagesTopicsAndPopups) {
+  std::string root = VELKOR_BINARY_DIR;
+  root += "/help/";
+  auto files = [](const std::string& folder) {
+    std::set<std::string> names;
+    QDirIterator it(QString::fromStdString(folder), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) names.insert(QDir(QString::fromStdString(folder)).relativeFilePath(it.next()).toStdString());
+    return names;
+  };
+  auto firstColumn = [](const std::string& path) {
+    std::vector<std::string> keys;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) keys.push_back(line.substr(0, line.find('\t')));
+    return keys;
+  };
+  const auto englishPages = files(root + "velkorfoam_help");
+  const auto englishTopics = firstColumn(root + "cshelp/cshelp.txt");
+  ASSERT_GT(englishPages.size(), 50u);
+  for (const char* xx : {"it", "de", "fr", "es", "pt"}) {
+    SCOPED_TRACE(xx);
+    const std::string main = root + "velkorfoam_help_" + xx;
+    EXPECT_EQ(files(main), englishPages);
+    EXPECT_EQ(ReadWhole(main + "/help_map.tsv"), ReadWhole(root + "velkorfoam_help/help_map.tsv"));
+    EXPECT_EQ(firstColumn(root + "cshelp_" + xx + "/cshelp_" + xx + ".txt"), englishTopics);
+    const std::string manual = std::string(VELKOR_BINARY_DIR) + "/velkorfoam_help_" + xx + ".chm::/AUG.60.011.htm";
+    EXPECT_EQ(help::ResolveHelpAddress(manual).file, main + "/AUG.60.011.htm");
+  }
+  // The German pages are German, frame included.
+  const std::string german = ReadWhole(root + "velkorfoam_help_de/AUG.60.011.htm");
+  EXPECT_NE(german.find("Neues CAM-Projekt"), std::string::npos);
+  EXPECT_NE(german.find(">Inhalt</a>"), std::string::npos);
 }
 
 }  // namespace
