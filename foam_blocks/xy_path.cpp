@@ -37,6 +37,12 @@ enum SplitSide { kNoSplit = 0, kAbove = 1, kBelow = 2, kByPosition = 3 };
 // Points this close to the split line belong to neither piece.
 constexpr double kOnSplitLine = 1e-7;
 
+// A cut made from a surface of a split block may reach across the split
+// line: each of its points goes with the piece it lies in.
+int CutSide(const CBlocco& b, int surfaceSide) {
+  return b.SplitApplied && !b.Strategy.ApplyShellMode ? kByPosition : surfaceSide;
+}
+
 const CProjectFoamValues& FoamOf(const CBlockOwner* project) {
   static const CProjectFoamValues kNone;
   return project ? project->FoamValues : kNone;
@@ -450,6 +456,9 @@ constexpr double kMouthChordDepthMM = 0.75e-3;
 // Two distances this close are one radius; a meeting this much farther out
 // than the radius is a pointed turn round the corner.
 constexpr double kMouthSameMM = 1e-6;
+// A pointed turn lies at most this many radii from its corner (a corner of
+// some 11 degrees); a crossing farther off belongs to no corner.
+constexpr double kMouthReach = 10.0;
 
 // Where a closed side's loop, walked from start in dir, goes out beyond a
 // far surface: the two corners of that opening, the loop's positions
@@ -537,10 +546,111 @@ FarMouth FindFarMouth(const CPointArray& surface, const CPointArray& kerfSurface
   return mouth;
 }
 
+// Where a split block's cut meets the split line, each piece has a corner
+// half the kerf off the line (the split moves the pieces apart by the kerf).
+// The wire on the line turns round that corner on an arc of half a kerf to
+// the cut's kerfed outline, and back at the other end of the half. The walk
+// is given and kept in the piece's own frame: its points go with the piece,
+// the wire on the line lying half a kerf beyond the piece's face there.
+// A side whose corner gives no arc drops from the line straight to the half.
+void RoundSplitMouths(const CBlocco& block, const CPointArray outline[2], std::vector<std::array<CPoint2D, 2>>& walk,
+                      bool lowerHalf) {
+  if (walk.size() < 2) return;
+  const double toward = lowerHalf ? -1.0 : 1.0;
+  std::vector<CPoint2D> head[2], tail[2];
+  size_t headPieces = 0, tailPieces = 0;
+  std::vector<std::array<CPoint2D, 2>> body = walk;
+  for (int s = 0; s < 2; ++s) {
+    const size_t z = static_cast<size_t>(s);
+    const double r = block.KerfMM[z] / 2.0;
+    const CPointArray& line = block.SplitPoints[z];
+    CPointArray ring = outline[s];
+    if (ring.GetSize() >= 2 && (ring[0].x != ring[ring.GetSize() - 1].x || ring[0].y != ring[ring.GetSize() - 1].y))
+      ring.Add(outline[s][0]);
+    const auto corners = line.GetSize() >= 2 && ring.GetSize() >= 3 ? Crossings(line, ring)
+                                                                     : std::vector<std::pair<double, double>>{};
+    CPointArray half;
+    for (const auto& w : walk) half.Add(w[z]);
+    for (int e = 0; e < 2; ++e) {
+      const CPoint2D& p = e == 0 ? walk.front()[z] : walk.back()[z];
+      std::vector<CPoint2D>& arc = e == 0 ? head[s] : tail[s];
+      // The wire on the line, in the piece's frame.
+      const CPoint2D onLine(p.x, p.y - toward * r);
+      bool round = !corners.empty() && r >= CElementGeometry::kNoOffsetMM;
+      CPoint2D c, foot;
+      double at = 0.0;
+      if (round) {
+        c = PointAlong(line, corners[0].first);
+        for (const auto& [along, around] : corners) {
+          (void)around;
+          const CPoint2D q = PointAlong(line, along);
+          if (std::hypot(q.x - p.x, q.y - p.y) < std::hypot(c.x - p.x, c.y - p.y)) c = q;
+        }
+        at = NearestPositionOnPolyline(half, c, &foot);
+        // The corner's foot lies near this end of the half: the walk there
+        // runs about straight from the meeting, by the corner.
+        double run = 0.0;
+        const int n = half.GetSize();
+        const int from = e == 0 ? 0 : std::max(0, static_cast<int>(std::floor(at)));
+        const int to = e == 0 ? std::min(n - 1, static_cast<int>(std::ceil(at))) : n - 1;
+        for (int k = from; k < to; ++k) run += std::hypot(half[k + 1].x - half[k].x, half[k + 1].y - half[k].y);
+        round = std::abs(std::hypot(foot.x - c.x, foot.y - c.y) - r) < kMouthSameMM &&
+                std::hypot(c.x - p.x, c.y - p.y) < kMouthReach * r && run < std::hypot(c.x - p.x, c.y - p.y) + 2.0 * r;
+      }
+      if (!round) {
+        arc = {onLine};
+        continue;
+      }
+      const CPoint2D start(c.x, c.y - toward * r);
+      const double a0 = std::atan2(start.y - c.y, start.x - c.x);
+      const double sweep = std::remainder(std::atan2(foot.y - c.y, foot.x - c.x) - a0, 2.0 * std::numbers::pi);
+      const double halfPiece = std::acos(1.0 - std::min(1.0, kMouthChordDepthMM / r));
+      const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (2.0 * halfPiece))));
+      if (std::hypot(onLine.x - start.x, onLine.y - start.y) > kMouthSameMM) arc.push_back(onLine);
+      for (int j = 0; j <= pieces; ++j) {
+        const double a = a0 + sweep * j / pieces;
+        arc.emplace_back(c.x + r * std::cos(a), c.y + r * std::sin(a));
+      }
+      arc.back() = foot;
+      // The half's points behind the arc's end wait there.
+      const int n = static_cast<int>(body.size());
+      if (e == 0) {
+        for (int k = 0; k <= std::min(n - 1, static_cast<int>(std::floor(at))); ++k) body[static_cast<size_t>(k)][z] = foot;
+      } else {
+        std::reverse(arc.begin(), arc.end());
+        for (int k = std::max(0, static_cast<int>(std::ceil(at))); k < n; ++k) body[static_cast<size_t>(k)][z] = foot;
+      }
+    }
+    headPieces = std::max(headPieces, head[s].size());
+    tailPieces = std::max(tailPieces, tail[s].size());
+  }
+  std::vector<std::array<CPoint2D, 2>> rounded;
+  for (size_t j = 0; j < headPieces; ++j) {
+    std::array<CPoint2D, 2> step;
+    // A side with the shorter turn starts it later, on the line.
+    for (int s = 0; s < 2; ++s) {
+      const auto& arc = head[s];
+      const size_t lag = headPieces - arc.size();
+      step[static_cast<size_t>(s)] = arc[j < lag ? 0 : j - lag];
+    }
+    rounded.push_back(step);
+  }
+  for (const auto& w : body) rounded.push_back(w);
+  for (size_t j = 0; j < tailPieces; ++j) {
+    std::array<CPoint2D, 2> step;
+    for (int s = 0; s < 2; ++s) {
+      const auto& arc = tail[s];
+      step[static_cast<size_t>(s)] = arc[std::min(j, arc.size() - 1)];
+    }
+    rounded.push_back(step);
+  }
+  walk = std::move(rounded);
+}
+
 }  // namespace
 
 bool CTaglio::CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeeting& m, bool lowerHalf, int splitSide,
-                                bool reversed) const {
+                                bool reversed, bool atSplit) const {
   const CPointArray* k[2] = {&KerfPoints[0], &KerfPoints[1]};
   const int n = k[0]->GetSize();
   if (n != k[1]->GetSize() || n < 3) return false;
@@ -642,11 +752,16 @@ bool CTaglio::CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeetin
     }
   }
   walk.push_back({m.out[0], m.out[1]});
+  int side = splitSide;
+  if (atSplit && m.crossed && !block.Strategy.ApplyShellMode) {
+    RoundSplitMouths(block, OutlinePoints.data(), walk, lowerHalf);
+    side = lowerHalf ? kBelow : kAbove;
+  }
   if (reversed) std::reverse(walk.begin(), walk.end());
   for (size_t j = 0; j < walk.size(); ++j) {
     const int label = j == 0 ? start : (j + 1 == walk.size() ? end : -1);
     for (int s = 0; s < 2; ++s)
-      CBlocco::AppendPathPoint(block.XYPath[s], walk[j][static_cast<size_t>(s)], kSpeed1, kSurface, splitSide, label);
+      CBlocco::AppendPathPoint(block.XYPath[s], walk[j][static_cast<size_t>(s)], kSpeed1, kSurface, side, label);
   }
   return true;
 }
@@ -656,7 +771,7 @@ bool CTaglio::CutDuringSurface(CBlocco& block, int blockIndex, const CPoint2D cu
   int start = -1, end = -1;
   AddCutLabels(block, blockIndex, start, end);
   const int entry = upper ? FindHighest(KerfPoints[0]) : FindLowest(KerfPoints[0]);
-  const int side = upper ? kAbove : kBelow;
+  const int side = CutSide(block, upper ? kAbove : kBelow);
   const double lift = (upper ? 1.0 : -1.0) * Modo.DistanzaMM;
   const std::array<CPointArray, 2>& surface = upper ? block.KerfUpperPoints : block.KerfLowerPoints;
   const bool resynch = Modo.DistanzaMM > kNoShift;
@@ -944,9 +1059,6 @@ struct SurfaceStop {
 // A point this close to the straight way from a turn's end to the crossing
 // lies on it (the kerfed lines bend a little between the two).
 constexpr double kMouthOnWayMM = 1e-2;
-// A pointed turn lies at most this many radii from its corner (a corner of
-// some 11 degrees); a crossing farther off belongs to no corner.
-constexpr double kMouthReach = 10.0;
 
 CPoint2D NearestOnPolyline(const CPointArray& line, const CPoint2D& p) {
   CPoint2D best = line[0];
@@ -1258,7 +1370,7 @@ bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLab
       made = upper ? stop.cut->CutDuringUpperSurface(b, blockIndex, stop.held)
                    : stop.cut->CutDuringLowerSurface(b, blockIndex, stop.held);
     } else {
-      made = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, upper, split, fromTE);
+      made = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, upper, CutSide(b, split), fromTE);
       // Where the cut opens onto the surface the wire goes round the corner.
       const int after = b.XYPath[0].GetSize();
       if (made && before > 0 && after - before >= 2) {
@@ -1392,9 +1504,9 @@ bool RunSplit(CBlocco& b, int blockIndex, bool returning) {
   const double* at = home;
   for (const LineStop& stop : stops) {
     if (!BeforeLineStart(b, stop.in)) AppendLineRun(b, b.SplitPoints, at, stop.in, kSpeed1);
-    ok = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, false, kByPosition, fromTE) && ok;
+    ok = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, false, kByPosition, fromTE, true) && ok;
     if (!returning) {
-      ok = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, true, kByPosition, !fromTE) && ok;
+      ok = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, true, kByPosition, !fromTE, true) && ok;
       // Straight across the freed element to where the line leaves it.
       for (int s = 0; s < 2; ++s)
         CBlocco::AppendPathPoint(b.XYPath[s], fromTE ? stop.meeting.in[s] : stop.meeting.out[s], kFast, kSurface,
@@ -1407,7 +1519,7 @@ bool RunSplit(CBlocco& b, int blockIndex, bool returning) {
     at = far;
     for (auto it = stops.rbegin(); it != stops.rend(); ++it) {
       AppendLineRun(b, b.SplitPoints, at, it->out, kSpeed2);
-      ok = it->cut->CutAlongSplitLine(b, blockIndex, it->meeting, true, kByPosition, !fromTE) && ok;
+      ok = it->cut->CutAlongSplitLine(b, blockIndex, it->meeting, true, kByPosition, !fromTE, true) && ok;
       at = it->in;
     }
     if (lineFromHome) AppendLineRun(b, b.SplitPoints, at, home, kSpeed2);
@@ -1449,6 +1561,66 @@ void CBlocco::TurnTopDown() {
         list[i].y = 2.0 * c.y - list[i].y;
       }
 }
+
+namespace {
+
+// Where the wire goes from one piece of a split block to the other between
+// two points placed by their position, it crosses the split line: the
+// crossing is put in twice, once with each piece, so the move keeps its
+// line in both pieces once they are moved apart. The other side waits.
+void SplitAtLineCrossings(CBlocco& b) {
+  if (!b.SplitApplied || b.Strategy.ApplyShellMode) return;
+  CPointArray line[2] = {b.SplitPoints[0], b.SplitPoints[1]};
+  for (auto& l : line) {
+    if (l.IsEmpty()) return;
+    l.SortByX(true);
+  }
+  const auto above = [&](int s, const CPoint2D& p) {
+    const double d = p.y - line[s].InterpolateYAtX(p.x);
+    return d > kOnSplitLine ? 1 : (d < -kOnSplitLine ? -1 : 0);
+  };
+  CPointArray& p0 = b.XYPath[0];
+  CPointArray& p1 = b.XYPath[1];
+  for (int k = 0; k + 1 < p0.GetSize() && k + 1 < p1.GetSize(); ++k) {
+    CPoint2D cross[2][2];
+    bool any = false;
+    for (int s = 0; s < 2; ++s) {
+      CPointArray& path = b.XYPath[static_cast<size_t>(s)];
+      const CPoint2D a = path[k], z = path[k + 1];
+      cross[s][0] = cross[s][1] = a;
+      if (a.tag2 != kByPosition || z.tag2 != kByPosition) continue;
+      const int sa = above(s, a), sz = above(s, z);
+      if (sa == 0 || sz == 0 || sa == sz) continue;
+      // Bisect for the crossing: the line is a polyline in x.
+      double lo = 0.0, hi = 1.0;
+      for (int it = 0; it < 60; ++it) {
+        const double t = (lo + hi) / 2.0;
+        const CPoint2D q(a.x + t * (z.x - a.x), a.y + t * (z.y - a.y));
+        (above(s, q) == sa ? lo : hi) = t;
+      }
+      CPoint2D q = a;
+      q.x = a.x + lo * (z.x - a.x);
+      q.y = line[s].InterpolateYAtX(q.x);
+      q.reference = -1;
+      cross[s][0] = cross[s][1] = q;
+      cross[s][0].tag2 = sa > 0 ? kAbove : kBelow;
+      cross[s][1].tag2 = sz > 0 ? kAbove : kBelow;
+      any = true;
+    }
+    if (!any) continue;
+    for (int s = 0; s < 2; ++s) {
+      CPointArray& path = b.XYPath[static_cast<size_t>(s)];
+      CPoint2D wait = path[k];
+      wait.reference = -1;
+      const bool crossed = cross[s][0].tag2 != path[k].tag2 || cross[s][0].x != path[k].x || cross[s][0].y != path[k].y;
+      path.InsertAt(k + 1, crossed ? cross[s][1] : wait);
+      path.InsertAt(k + 1, crossed ? cross[s][0] : wait);
+    }
+    k += 2;
+  }
+}
+
+}  // namespace
 
 void CBlocco::ApplySplitKerf() {
   XYPathKerf = XYPath;
@@ -1500,6 +1672,7 @@ bool CBlocco::BuildXYFullPath(int blockIndex, int currentEnd, int previousEnd, b
   ok = ok && (TOP_DOWN ? CutUpperSurface(blockIndex) : CutLowerSurface(blockIndex));
   ok = ok && CutLowerSideAfter(blockIndex);
   if (FoamOf(project).FORCE_TO_HOME_SIDE && lastBlock && CurrentEnd == 0) ComeBackSafeY(blockIndex, 1);
+  SplitAtLineCrossings(*this);
   if (TOP_DOWN) TurnTopDown();
   ApplySplitKerf();
   ApplyLowerSideKerfDrop();
