@@ -553,8 +553,12 @@ FarMouth FindFarMouth(const CPointArray& surface, const CPointArray& kerfSurface
 // is given and kept in the piece's own frame: its points go with the piece,
 // the wire on the line lying half a kerf beyond the piece's face there.
 // A side whose corner gives no arc drops from the line straight to the half.
+// A cut may cross the line at a slant as flat as a few degrees: its kerfed
+// outline then meets the line this many half kerfs from the corner.
+constexpr double kSplitMouthReach = 40.0;
+
 void RoundSplitMouths(const CBlocco& block, const CPointArray outline[2], std::vector<std::array<CPoint2D, 2>>& walk,
-                      bool lowerHalf) {
+                      bool lowerHalf, const std::vector<CPoint2D> before[2], const std::vector<CPoint2D> after[2]) {
   if (walk.size() < 2) return;
   const double toward = lowerHalf ? -1.0 : 1.0;
   std::vector<CPoint2D> head[2], tail[2];
@@ -569,8 +573,16 @@ void RoundSplitMouths(const CBlocco& block, const CPointArray outline[2], std::v
       ring.Add(outline[s][0]);
     const auto corners = line.GetSize() >= 2 && ring.GetSize() >= 3 ? Crossings(line, ring)
                                                                      : std::vector<std::pair<double, double>>{};
-    CPointArray half;
-    for (const auto& w : walk) half.Add(w[z]);
+    // The half with the outline beyond both its ends: where the cut meets
+    // the line at a slant, the piece's corner lies beside the outline past
+    // the meeting.
+    const int n = static_cast<int>(walk.size());
+    const int lead = static_cast<int>(before[s].size());
+    CPointArray ext;
+    for (auto it = before[s].rbegin(); it != before[s].rend(); ++it) ext.Add(*it);
+    for (const auto& w : walk) ext.Add(w[z]);
+    for (const CPoint2D& q : after[s]) ext.Add(q);
+    const int m = ext.GetSize();
     for (int e = 0; e < 2; ++e) {
       const CPoint2D& p = e == 0 ? walk.front()[z] : walk.back()[z];
       std::vector<CPoint2D>& arc = e == 0 ? head[s] : tail[s];
@@ -586,16 +598,17 @@ void RoundSplitMouths(const CBlocco& block, const CPointArray outline[2], std::v
           const CPoint2D q = PointAlong(line, along);
           if (std::hypot(q.x - p.x, q.y - p.y) < std::hypot(c.x - p.x, c.y - p.y)) c = q;
         }
-        at = NearestPositionOnPolyline(half, c, &foot);
+        at = NearestPositionOnPolyline(ext, c, &foot);
         // The corner's foot lies near this end of the half: the walk there
         // runs about straight from the meeting, by the corner.
+        const double end = e == 0 ? lead : lead + n - 1.0;
         double run = 0.0;
-        const int n = half.GetSize();
-        const int from = e == 0 ? 0 : std::max(0, static_cast<int>(std::floor(at)));
-        const int to = e == 0 ? std::min(n - 1, static_cast<int>(std::ceil(at))) : n - 1;
-        for (int k = from; k < to; ++k) run += std::hypot(half[k + 1].x - half[k].x, half[k + 1].y - half[k].y);
+        const int from = static_cast<int>(std::floor(std::min(at, end)));
+        const int to = std::min(m - 1, static_cast<int>(std::ceil(std::max(at, end))));
+        for (int k = std::max(0, from); k < to; ++k) run += std::hypot(ext[k + 1].x - ext[k].x, ext[k + 1].y - ext[k].y);
         round = std::abs(std::hypot(foot.x - c.x, foot.y - c.y) - r) < kMouthSameMM &&
-                std::hypot(c.x - p.x, c.y - p.y) < kMouthReach * r && run < std::hypot(c.x - p.x, c.y - p.y) + 2.0 * r;
+                std::hypot(c.x - p.x, c.y - p.y) < kSplitMouthReach * r &&
+                run < std::hypot(c.x - p.x, c.y - p.y) + 2.0 * r;
       }
       if (!round) {
         arc = {onLine};
@@ -606,19 +619,23 @@ void RoundSplitMouths(const CBlocco& block, const CPointArray outline[2], std::v
       const double sweep = std::remainder(std::atan2(foot.y - c.y, foot.x - c.x) - a0, 2.0 * std::numbers::pi);
       const double halfPiece = std::acos(1.0 - std::min(1.0, kMouthChordDepthMM / r));
       const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (2.0 * halfPiece))));
-      if (std::hypot(onLine.x - start.x, onLine.y - start.y) > kMouthSameMM) arc.push_back(onLine);
       for (int j = 0; j <= pieces; ++j) {
         const double a = a0 + sweep * j / pieces;
         arc.emplace_back(c.x + r * std::cos(a), c.y + r * std::sin(a));
       }
       arc.back() = foot;
-      // The half's points behind the arc's end wait there.
-      const int n = static_cast<int>(body.size());
+      const double inHalf = at - lead;  // the foot's position along the half
       if (e == 0) {
-        for (int k = 0; k <= std::min(n - 1, static_cast<int>(std::floor(at))); ++k) body[static_cast<size_t>(k)][z] = foot;
+        // The outline from the foot to the half's start, or the half's points
+        // behind the foot waiting there.
+        for (int k = static_cast<int>(std::floor(at)) + 1; k < lead; ++k) arc.push_back(ext[k]);
+        for (int k = 0; inHalf >= 0.0 && k <= std::min(n - 1, static_cast<int>(std::floor(inHalf))); ++k)
+          body[static_cast<size_t>(k)][z] = foot;
       } else {
+        for (int k = static_cast<int>(std::ceil(at)) - 1; k > lead + n - 1; --k) arc.push_back(ext[k]);
         std::reverse(arc.begin(), arc.end());
-        for (int k = std::max(0, static_cast<int>(std::ceil(at))); k < n; ++k) body[static_cast<size_t>(k)][z] = foot;
+        for (int k = std::max(0, static_cast<int>(std::ceil(inHalf))); inHalf <= n - 1.0 && k < n; ++k)
+          body[static_cast<size_t>(k)][z] = foot;
       }
     }
     headPieces = std::max(headPieces, head[s].size());
@@ -657,6 +674,7 @@ bool CTaglio::CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeetin
   int start = -1, end = -1;
   AddCutLabels(block, blockIndex, start, end);
   std::vector<std::array<CPoint2D, 2>> walk;
+  std::vector<CPoint2D> beyondIn[2], beyondOut[2];
   walk.push_back({m.in[0], m.in[1]});
   if (!m.crossed && (m.opened[0] || m.opened[1])) {
     // Once round from the start beyond the line, in the way that meets an
@@ -742,6 +760,29 @@ bool CTaglio::CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeetin
     }
     while (a[1] - a[0] > N / 2) a[1] -= N, b[1] -= N;
     while (a[0] - a[1] > N / 2) a[1] += N, b[1] += N;
+    // The outline beyond the meetings, a little way each, for the turns
+    // round the pieces' corners at the split line.
+    if (atSplit)
+      for (int s = 0; s < 2; ++s) {
+        const double reach = kSplitMouthReach * block.KerfMM[static_cast<size_t>(s)] / 2.0;
+        const auto loopAt = [&](double v) { return (*k[s])[static_cast<int>(std::fmod(std::fmod(dir * v, N) + N, N))]; };
+        double length = 0.0;
+        CPoint2D last = m.in[s];
+        for (double v = std::ceil(a[s]) - 1.0; v > a[s] - N && length < reach; v -= 1.0) {
+          const CPoint2D q = loopAt(v);
+          length += std::hypot(q.x - last.x, q.y - last.y);
+          beyondIn[s].push_back(q);
+          last = q;
+        }
+        length = 0.0;
+        last = m.out[s];
+        for (double v = std::floor(b[s]) + 1.0; v < b[s] + N && length < reach; v += 1.0) {
+          const CPoint2D q = loopAt(v);
+          length += std::hypot(q.x - last.x, q.y - last.y);
+          beyondOut[s].push_back(q);
+          last = q;
+        }
+      }
     for (double v = std::floor(std::min(a[0], a[1])) + 1.0; v < std::max(b[0], b[1]); v += 1.0) {
       std::array<CPoint2D, 2> step;
       for (int s = 0; s < 2; ++s) {
@@ -754,7 +795,7 @@ bool CTaglio::CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeetin
   walk.push_back({m.out[0], m.out[1]});
   int side = splitSide;
   if (atSplit && m.crossed && !block.Strategy.ApplyShellMode) {
-    RoundSplitMouths(block, OutlinePoints.data(), walk, lowerHalf);
+    RoundSplitMouths(block, OutlinePoints.data(), walk, lowerHalf, beyondIn, beyondOut);
     side = lowerHalf ? kBelow : kAbove;
   }
   if (reversed) std::reverse(walk.begin(), walk.end());
@@ -1499,30 +1540,84 @@ bool RunSplit(CBlocco& b, int blockIndex, bool returning) {
     for (int s = 0; s < 2; ++s)
       CBlocco::AppendPathPoint(b.XYPath[s], b.SplitPoints[s][static_cast<int>(home[0])], kSpeed1, kSurface, kNoSplit,
                                -1);
+  // Where a cut meets the line the wire turns round the pieces' corners
+  // there: the line points between a corner and the kerfed outline's own
+  // meeting with the line go to the corner, so the wire never runs on the
+  // line inside the cut beside its wall.
+  const auto lineAt = [&](int s, double x) {
+    const CPointArray& l = b.SplitPoints[static_cast<size_t>(s)];
+    return PointAlong(l, PositionAtX(l, x));
+  };
+  const auto pull = [&](int s, int k, int step, double cornerX, double meetX) {
+    const double lo = std::min(cornerX, meetX) - 1e-9, hi = std::max(cornerX, meetX) + 1e-9;
+    CPointArray& path = b.XYPath[static_cast<size_t>(s)];
+    for (; k >= 0 && k < path.GetSize(); k += step) {
+      CPoint2D& p = path[k];
+      if (p.tag2 != kNoSplit || p.x < lo || p.x > hi) break;
+      const CPoint2D q = lineAt(s, cornerX);
+      p.x = q.x;
+      p.y = q.y;
+    }
+  };
+  // On arrival: the walk's first point stands over the corner.
+  const auto arrive = [&](const LineStop& stop, int walkFrom, const double meet[2]) {
+    if (!stop.meeting.crossed || walkFrom <= 0 || walkFrom >= b.XYPath[0].GetSize()) return;
+    for (int s = 0; s < 2; ++s)
+      pull(s, walkFrom - 1, -1, b.XYPath[s][walkFrom].x, PointAlong(b.SplitPoints[s], meet[s]).x);
+  };
+  // On leaving: the next run's first points, once it is appended.
+  bool leaving = false;
+  int leaveFrom = 0;
+  double leaveCorner[2]{}, leaveMeet[2]{};
+  const auto leave = [&](const LineStop& stop, const double meet[2]) {
+    leaving = stop.meeting.crossed;
+    leaveFrom = b.XYPath[0].GetSize();
+    for (int s = 0; s < 2; ++s) {
+      leaveCorner[s] = b.XYPath[s].GetLast()->x;
+      leaveMeet[s] = PointAlong(b.SplitPoints[s], meet[s]).x;
+    }
+  };
+  const auto run = [&](const double from[2], const double to[2], int speed) {
+    const int first = b.XYPath[0].GetSize();
+    AppendLineRun(b, b.SplitPoints, from, to, speed);
+    if (leaving)
+      for (int s = 0; s < 2; ++s) pull(s, std::max(first, leaveFrom), 1, leaveCorner[s], leaveMeet[s]);
+    leaving = false;
+  };
   // Going in: each element once round at the line (one cut), or its upper
   // half (two cuts, the lower half on the way back).
   const double* at = home;
   for (const LineStop& stop : stops) {
-    if (!BeforeLineStart(b, stop.in)) AppendLineRun(b, b.SplitPoints, at, stop.in, kSpeed1);
+    if (!BeforeLineStart(b, stop.in)) run(at, stop.in, kSpeed1);
+    const int walkFrom = b.XYPath[0].GetSize();
     ok = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, false, kByPosition, fromTE, true) && ok;
+    arrive(stop, walkFrom, stop.in);
+    if (b.XYPath[0].GetSize() > walkFrom) leave(stop, stop.out);
     if (!returning) {
+      const double corner[2] = {leaveCorner[0], leaveCorner[1]};
       ok = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, true, kByPosition, !fromTE, true) && ok;
       // Straight across the freed element to where the line leaves it.
-      for (int s = 0; s < 2; ++s)
-        CBlocco::AppendPathPoint(b.XYPath[s], fromTE ? stop.meeting.in[s] : stop.meeting.out[s], kFast, kSurface,
+      for (int s = 0; s < 2; ++s) {
+        const CPoint2D& meeting = fromTE ? stop.meeting.in[s] : stop.meeting.out[s];
+        CBlocco::AppendPathPoint(b.XYPath[s], stop.meeting.crossed ? lineAt(s, corner[s]) : meeting, kFast, kSurface,
                                  kByPosition, -1);
+      }
+      leave(stop, stop.out);
     }
     at = stop.out;
   }
-  AppendLineRun(b, b.SplitPoints, at, far, kSpeed1);
+  run(at, far, kSpeed1);
   if (returning) {
     at = far;
     for (auto it = stops.rbegin(); it != stops.rend(); ++it) {
-      AppendLineRun(b, b.SplitPoints, at, it->out, kSpeed2);
+      run(at, it->out, kSpeed2);
+      const int walkFrom = b.XYPath[0].GetSize();
       ok = it->cut->CutAlongSplitLine(b, blockIndex, it->meeting, true, kByPosition, !fromTE, true) && ok;
+      arrive(*it, walkFrom, it->out);
+      if (b.XYPath[0].GetSize() > walkFrom) leave(*it, it->in);
       at = it->in;
     }
-    if (lineFromHome) AppendLineRun(b, b.SplitPoints, at, home, kSpeed2);
+    if (lineFromHome) run(at, home, kSpeed2);
     for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.StartCorner[s], kSpeed2, kSurface, kNoSplit, end);
   } else {
     for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.EndCorner[s], kSpeed1, kSurface, kNoSplit, end);
