@@ -1176,6 +1176,8 @@ MouthTurn FindMouthTurn(const CPointArray& surface, const CPointArray& kerfSurfa
 bool PullToTurnEnd(CPoint2D& p, const CPoint2D& end, const CPoint2D& meeting) {
   const double lx = meeting.x - end.x, ly = meeting.y - end.y, l2 = lx * lx + ly * ly;
   if (l2 <= 0.0) return false;
+  // A point already at the turn's end (a side waiting there) stays.
+  if (std::hypot(p.x - end.x, p.y - end.y) < kMouthSameMM) return true;
   const double u = ((p.x - end.x) * lx + (p.y - end.y) * ly) / l2;
   const double off = std::abs((p.x - end.x) * ly - (p.y - end.y) * lx) / std::sqrt(l2);
   if (u <= 0.0 || u > 1.0 + kMouthSameMM || off >= kMouthOnWayMM) return false;

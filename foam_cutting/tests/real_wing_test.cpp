@@ -537,6 +537,19 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
         // where the machine path leaves them.
         const CPointArray& path = split ? b.XYPathKerf[s] : b.XYPath[s];
         ASSERT_GT(path.GetSize(), 1);
+        if (const char* dump = std::getenv("HG2_DUMP")) {  // TEMP
+          std::string fn = std::string(dump) + "/" + std::to_string(static_cast<int>(way.split)) + "_" + std::to_string(way.mode) + "_" + std::to_string(i) + "_" + std::to_string(s);
+          FILE* f = std::fopen((fn + ".path").c_str(), "w");
+          for (int k = 0; k < path.GetSize(); ++k) std::fprintf(f, "%.9f %.9f %d %d %d\n", path[k].x, path[k].y, path[k].tag, path[k].classWord, path[k].tag2);
+          std::fclose(f);
+          f = std::fopen((fn + ".bnd").c_str(), "w");
+          for (size_t k = 0; k < face.boundary.size(); ++k) std::fprintf(f, "%.9f %.9f %.9f %.9f %d\n", face.boundary[k].first.x, face.boundary[k].first.y, face.boundary[k].second.x, face.boundary[k].second.y, face.owner[k]);
+          std::fclose(f);
+          f = std::fopen((fn + ".cuts").c_str(), "w");
+          for (int c = 0; c < b.Tagli.GetSize(); ++c) { std::fprintf(f, "%d %d %s %d\n", c, static_cast<int>(b.Tagli.GetAt(c)->Kind), b.Tagli.GetAt(c)->GetLabel().c_str(), b.Tagli.GetAt(c)->Modo.resolvedMode);
+            const CPointArray& o = b.Tagli.GetAt(c)->OutlinePoints[s]; for (int k = 0; k < o.GetSize(); ++k) std::fprintf(f, "  %.9f %.9f\n", o[k].x, o[k].y); }
+          std::fclose(f);
+        }
         // The wire's centre sampled along the path. Where it goes through the
         // part to reach an internal cut, and a kerf either side of where it
         // goes in and out, it cuts the part on purpose: a move that runs inside
@@ -545,7 +558,7 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
         // corner or runs a little inside the outline (round a mouth, say) is no
         // such cut, and is measured.
         std::vector<CPoint2D> samples, heading;  // heading: the unit direction of the sample's move
-        std::vector<char> deliberate, inside;
+        std::vector<char> deliberate, inside, rapid;
         std::vector<CPoint2D> crossings;
         for (int k = 0; k + 1 < path.GetSize(); ++k) {
           const CPoint2D &a = path[k], &z = path[k + 1];
@@ -557,6 +570,7 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
             samples.emplace_back(a.x + (z.x - a.x) * j / n, a.y + (z.y - a.y) * j / n);
             inside.push_back(face.InPart(samples.back()));
             deliberate.push_back(0);
+            rapid.push_back(z.tag == 2);
             heading.emplace_back(step > 0.0 ? (z.x - a.x) / (n * step) : 0.0,
                                  step > 0.0 ? (z.y - a.y) / (n * step) : 0.0);
             if (!inside.back()) continue;
@@ -603,7 +617,9 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
           const double t = pl > 0.0 ? ((c.x - pa.x) * (pz.x - pa.x) + (c.y - pa.y) * (pz.y - pa.y)) / (pl * pl) : 0.0;
           const bool along = pl > 0.0 && t > 0.0 && t < 1.0 &&
                              std::abs(heading[k].x * (pz.y - pa.y) - heading[k].y * (pz.x - pa.x)) < 0.5 * pl;
-          if (d < r + 0.05 && along) {
+          // A rapid move crosses freed foam (a split block's element, across
+          // from where the line meets it to where it leaves it); it cuts nothing.
+          if (d < r + 0.05 && along && !rapid[k]) {
             ++checked;
             if (std::abs(d - r) > kMicron) {
               ADD_FAILURE() << "the wire runs " << d << " mm from the outline at (" << c.x << ", " << c.y << "), not "
