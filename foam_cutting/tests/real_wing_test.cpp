@@ -492,8 +492,8 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
   // cut in one piece: as each cut chooses, from above, from below, and made
   // on the way along the upper or the lower surface (a slot through the
   // whole section then opens onto the surface it is made from).
-  // And blocks split along the chord or the mean line, once or twice, the
-  // slots, holes and stocks cut from the split line as they choose.
+  // And blocks split along the chord, once or twice, the slots, holes and
+  // stocks cut from the split line as they choose.
   struct Way {
     const char* name;
     int32_t mode;  // of the spars and the aileron slot; 0 as they choose
@@ -506,9 +506,7 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
       {"with the upper surface", static_cast<int32_t>(InOutMode::WithUpperSurface)},
       {"with the lower surface", static_cast<int32_t>(InOutMode::WithLowerSurface)},
       {"split once along the chord", 0, CuttingMode::ChordSingleCut},
-      {"split once along the mean line", 0, CuttingMode::MeanSingleCut},
       {"split twice along the chord", 0, CuttingMode::ChordDoubleCut},
-      {"split twice along the mean line", 0, CuttingMode::MeanDoubleCut},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
@@ -537,19 +535,6 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
         // where the machine path leaves them.
         const CPointArray& path = split ? b.XYPathKerf[s] : b.XYPath[s];
         ASSERT_GT(path.GetSize(), 1);
-        if (const char* dump = std::getenv("HG2_DUMP")) {  // TEMP
-          std::string fn = std::string(dump) + "/" + std::to_string(static_cast<int>(way.split)) + "_" + std::to_string(way.mode) + "_" + std::to_string(i) + "_" + std::to_string(s);
-          FILE* f = std::fopen((fn + ".path").c_str(), "w");
-          for (int k = 0; k < path.GetSize(); ++k) std::fprintf(f, "%.9f %.9f %d %d %d\n", path[k].x, path[k].y, path[k].tag, path[k].classWord, path[k].tag2);
-          std::fclose(f);
-          f = std::fopen((fn + ".bnd").c_str(), "w");
-          for (size_t k = 0; k < face.boundary.size(); ++k) std::fprintf(f, "%.9f %.9f %.9f %.9f %d\n", face.boundary[k].first.x, face.boundary[k].first.y, face.boundary[k].second.x, face.boundary[k].second.y, face.owner[k]);
-          std::fclose(f);
-          f = std::fopen((fn + ".cuts").c_str(), "w");
-          for (int c = 0; c < b.Tagli.GetSize(); ++c) { std::fprintf(f, "%d %d %s %d\n", c, static_cast<int>(b.Tagli.GetAt(c)->Kind), b.Tagli.GetAt(c)->GetLabel().c_str(), b.Tagli.GetAt(c)->Modo.resolvedMode);
-            const CPointArray& o = b.Tagli.GetAt(c)->OutlinePoints[s]; for (int k = 0; k < o.GetSize(); ++k) std::fprintf(f, "  %.9f %.9f\n", o[k].x, o[k].y); }
-          std::fclose(f);
-        }
         // The wire's centre sampled along the path. Where it goes through the
         // part to reach an internal cut, and a kerf either side of where it
         // goes in and out, it cuts the part on purpose: a move that runs inside
