@@ -109,8 +109,10 @@ class CTaglio {
   bool MeetLine(const CPointArray line[2], LineMeeting& meeting, int partSide = 0) const;
   // The outline between the two meeting points, over its lower (upper) half,
   // in step on both sides; reversed walks it from the line's far end.
+  // atSplit: the meeting is with the split line of a split block, whose
+  // pieces the split moves apart.
   bool CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeeting& meeting, bool lowerHalf, int splitSide,
-                         bool reversed) const;
+                         bool reversed, bool atSplit = false) const;
 
   CutKind Kind = CutKind::None;
   int32_t ElementId = 0;

@@ -37,6 +37,12 @@ enum SplitSide { kNoSplit = 0, kAbove = 1, kBelow = 2, kByPosition = 3 };
 // Points this close to the split line belong to neither piece.
 constexpr double kOnSplitLine = 1e-7;
 
+// A cut made from a surface of a split block may reach across the split
+// line: each of its points goes with the piece it lies in.
+int CutSide(const CBlocco& b, int surfaceSide) {
+  return b.SplitApplied && !b.Strategy.ApplyShellMode ? kByPosition : surfaceSide;
+}
+
 const CProjectFoamValues& FoamOf(const CBlockOwner* project) {
   static const CProjectFoamValues kNone;
   return project ? project->FoamValues : kNone;
@@ -450,6 +456,9 @@ constexpr double kMouthChordDepthMM = 0.75e-3;
 // Two distances this close are one radius; a meeting this much farther out
 // than the radius is a pointed turn round the corner.
 constexpr double kMouthSameMM = 1e-6;
+// A pointed turn lies at most this many radii from its corner (a corner of
+// some 11 degrees); a crossing farther off belongs to no corner.
+constexpr double kMouthReach = 10.0;
 
 // Where a closed side's loop, walked from start in dir, goes out beyond a
 // far surface: the two corners of that opening, the loop's positions
@@ -537,16 +546,135 @@ FarMouth FindFarMouth(const CPointArray& surface, const CPointArray& kerfSurface
   return mouth;
 }
 
+// Where a split block's cut meets the split line, each piece has a corner
+// half the kerf off the line (the split moves the pieces apart by the kerf).
+// The wire on the line turns round that corner on an arc of half a kerf to
+// the cut's kerfed outline, and back at the other end of the half. The walk
+// is given and kept in the piece's own frame: its points go with the piece,
+// the wire on the line lying half a kerf beyond the piece's face there.
+// A side whose corner gives no arc drops from the line straight to the half.
+// A cut may cross the line at a slant as flat as a few degrees: its kerfed
+// outline then meets the line this many half kerfs from the corner.
+constexpr double kSplitMouthReach = 40.0;
+
+void RoundSplitMouths(const CBlocco& block, const CPointArray outline[2], std::vector<std::array<CPoint2D, 2>>& walk,
+                      bool lowerHalf, const std::vector<CPoint2D> before[2], const std::vector<CPoint2D> after[2]) {
+  if (walk.size() < 2) return;
+  const double toward = lowerHalf ? -1.0 : 1.0;
+  std::vector<CPoint2D> head[2], tail[2];
+  size_t headPieces = 0, tailPieces = 0;
+  std::vector<std::array<CPoint2D, 2>> body = walk;
+  for (int s = 0; s < 2; ++s) {
+    const size_t z = static_cast<size_t>(s);
+    const double r = block.KerfMM[z] / 2.0;
+    const CPointArray& line = block.SplitPoints[z];
+    CPointArray ring = outline[s];
+    if (ring.GetSize() >= 2 && (ring[0].x != ring[ring.GetSize() - 1].x || ring[0].y != ring[ring.GetSize() - 1].y))
+      ring.Add(outline[s][0]);
+    const auto corners = line.GetSize() >= 2 && ring.GetSize() >= 3 ? Crossings(line, ring)
+                                                                     : std::vector<std::pair<double, double>>{};
+    // The half with the outline beyond both its ends: where the cut meets
+    // the line at a slant, the piece's corner lies beside the outline past
+    // the meeting.
+    const int n = static_cast<int>(walk.size());
+    const int lead = static_cast<int>(before[s].size());
+    CPointArray ext;
+    for (auto it = before[s].rbegin(); it != before[s].rend(); ++it) ext.Add(*it);
+    for (const auto& w : walk) ext.Add(w[z]);
+    for (const CPoint2D& q : after[s]) ext.Add(q);
+    const int m = ext.GetSize();
+    for (int e = 0; e < 2; ++e) {
+      const CPoint2D& p = e == 0 ? walk.front()[z] : walk.back()[z];
+      std::vector<CPoint2D>& arc = e == 0 ? head[s] : tail[s];
+      // The wire on the line, in the piece's frame.
+      const CPoint2D onLine(p.x, p.y - toward * r);
+      bool round = !corners.empty() && r >= CElementGeometry::kNoOffsetMM;
+      CPoint2D c, foot;
+      double at = 0.0;
+      if (round) {
+        c = PointAlong(line, corners[0].first);
+        for (const auto& [along, around] : corners) {
+          (void)around;
+          const CPoint2D q = PointAlong(line, along);
+          if (std::hypot(q.x - p.x, q.y - p.y) < std::hypot(c.x - p.x, c.y - p.y)) c = q;
+        }
+        at = NearestPositionOnPolyline(ext, c, &foot);
+        // The corner's foot lies near this end of the half: the walk there
+        // runs about straight from the meeting, by the corner.
+        const double end = e == 0 ? lead : lead + n - 1.0;
+        double run = 0.0;
+        const int from = static_cast<int>(std::floor(std::min(at, end)));
+        const int to = std::min(m - 1, static_cast<int>(std::ceil(std::max(at, end))));
+        for (int k = std::max(0, from); k < to; ++k) run += std::hypot(ext[k + 1].x - ext[k].x, ext[k + 1].y - ext[k].y);
+        round = std::abs(std::hypot(foot.x - c.x, foot.y - c.y) - r) < kMouthSameMM &&
+                std::hypot(c.x - p.x, c.y - p.y) < kSplitMouthReach * r &&
+                run < std::hypot(c.x - p.x, c.y - p.y) + 2.0 * r;
+      }
+      if (!round) {
+        arc = {onLine};
+        continue;
+      }
+      const CPoint2D start(c.x, c.y - toward * r);
+      const double a0 = std::atan2(start.y - c.y, start.x - c.x);
+      const double sweep = std::remainder(std::atan2(foot.y - c.y, foot.x - c.x) - a0, 2.0 * std::numbers::pi);
+      const double halfPiece = std::acos(1.0 - std::min(1.0, kMouthChordDepthMM / r));
+      const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (2.0 * halfPiece))));
+      for (int j = 0; j <= pieces; ++j) {
+        const double a = a0 + sweep * j / pieces;
+        arc.emplace_back(c.x + r * std::cos(a), c.y + r * std::sin(a));
+      }
+      arc.back() = foot;
+      const double inHalf = at - lead;  // the foot's position along the half
+      if (e == 0) {
+        // The outline from the foot to the half's start, or the half's points
+        // behind the foot waiting there.
+        for (int k = static_cast<int>(std::floor(at)) + 1; k < lead; ++k) arc.push_back(ext[k]);
+        for (int k = 0; inHalf >= 0.0 && k <= std::min(n - 1, static_cast<int>(std::floor(inHalf))); ++k)
+          body[static_cast<size_t>(k)][z] = foot;
+      } else {
+        for (int k = static_cast<int>(std::ceil(at)) - 1; k > lead + n - 1; --k) arc.push_back(ext[k]);
+        std::reverse(arc.begin(), arc.end());
+        for (int k = std::max(0, static_cast<int>(std::ceil(inHalf))); inHalf <= n - 1.0 && k < n; ++k)
+          body[static_cast<size_t>(k)][z] = foot;
+      }
+    }
+    headPieces = std::max(headPieces, head[s].size());
+    tailPieces = std::max(tailPieces, tail[s].size());
+  }
+  std::vector<std::array<CPoint2D, 2>> rounded;
+  for (size_t j = 0; j < headPieces; ++j) {
+    std::array<CPoint2D, 2> step;
+    // A side with the shorter turn starts it later, on the line.
+    for (int s = 0; s < 2; ++s) {
+      const auto& arc = head[s];
+      const size_t lag = headPieces - arc.size();
+      step[static_cast<size_t>(s)] = arc[j < lag ? 0 : j - lag];
+    }
+    rounded.push_back(step);
+  }
+  for (const auto& w : body) rounded.push_back(w);
+  for (size_t j = 0; j < tailPieces; ++j) {
+    std::array<CPoint2D, 2> step;
+    for (int s = 0; s < 2; ++s) {
+      const auto& arc = tail[s];
+      step[static_cast<size_t>(s)] = arc[std::min(j, arc.size() - 1)];
+    }
+    rounded.push_back(step);
+  }
+  walk = std::move(rounded);
+}
+
 }  // namespace
 
 bool CTaglio::CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeeting& m, bool lowerHalf, int splitSide,
-                                bool reversed) const {
+                                bool reversed, bool atSplit) const {
   const CPointArray* k[2] = {&KerfPoints[0], &KerfPoints[1]};
   const int n = k[0]->GetSize();
   if (n != k[1]->GetSize() || n < 3) return false;
   int start = -1, end = -1;
   AddCutLabels(block, blockIndex, start, end);
   std::vector<std::array<CPoint2D, 2>> walk;
+  std::vector<CPoint2D> beyondIn[2], beyondOut[2];
   walk.push_back({m.in[0], m.in[1]});
   if (!m.crossed && (m.opened[0] || m.opened[1])) {
     // Once round from the start beyond the line, in the way that meets an
@@ -632,6 +760,29 @@ bool CTaglio::CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeetin
     }
     while (a[1] - a[0] > N / 2) a[1] -= N, b[1] -= N;
     while (a[0] - a[1] > N / 2) a[1] += N, b[1] += N;
+    // The outline beyond the meetings, a little way each, for the turns
+    // round the pieces' corners at the split line.
+    if (atSplit)
+      for (int s = 0; s < 2; ++s) {
+        const double reach = kSplitMouthReach * block.KerfMM[static_cast<size_t>(s)] / 2.0;
+        const auto loopAt = [&](double v) { return (*k[s])[static_cast<int>(std::fmod(std::fmod(dir * v, N) + N, N))]; };
+        double length = 0.0;
+        CPoint2D last = m.in[s];
+        for (double v = std::ceil(a[s]) - 1.0; v > a[s] - N && length < reach; v -= 1.0) {
+          const CPoint2D q = loopAt(v);
+          length += std::hypot(q.x - last.x, q.y - last.y);
+          beyondIn[s].push_back(q);
+          last = q;
+        }
+        length = 0.0;
+        last = m.out[s];
+        for (double v = std::floor(b[s]) + 1.0; v < b[s] + N && length < reach; v += 1.0) {
+          const CPoint2D q = loopAt(v);
+          length += std::hypot(q.x - last.x, q.y - last.y);
+          beyondOut[s].push_back(q);
+          last = q;
+        }
+      }
     for (double v = std::floor(std::min(a[0], a[1])) + 1.0; v < std::max(b[0], b[1]); v += 1.0) {
       std::array<CPoint2D, 2> step;
       for (int s = 0; s < 2; ++s) {
@@ -642,11 +793,16 @@ bool CTaglio::CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeetin
     }
   }
   walk.push_back({m.out[0], m.out[1]});
+  int side = splitSide;
+  if (atSplit && m.crossed && !block.Strategy.ApplyShellMode) {
+    RoundSplitMouths(block, OutlinePoints.data(), walk, lowerHalf, beyondIn, beyondOut);
+    side = lowerHalf ? kBelow : kAbove;
+  }
   if (reversed) std::reverse(walk.begin(), walk.end());
   for (size_t j = 0; j < walk.size(); ++j) {
     const int label = j == 0 ? start : (j + 1 == walk.size() ? end : -1);
     for (int s = 0; s < 2; ++s)
-      CBlocco::AppendPathPoint(block.XYPath[s], walk[j][static_cast<size_t>(s)], kSpeed1, kSurface, splitSide, label);
+      CBlocco::AppendPathPoint(block.XYPath[s], walk[j][static_cast<size_t>(s)], kSpeed1, kSurface, side, label);
   }
   return true;
 }
@@ -656,7 +812,7 @@ bool CTaglio::CutDuringSurface(CBlocco& block, int blockIndex, const CPoint2D cu
   int start = -1, end = -1;
   AddCutLabels(block, blockIndex, start, end);
   const int entry = upper ? FindHighest(KerfPoints[0]) : FindLowest(KerfPoints[0]);
-  const int side = upper ? kAbove : kBelow;
+  const int side = CutSide(block, upper ? kAbove : kBelow);
   const double lift = (upper ? 1.0 : -1.0) * Modo.DistanzaMM;
   const std::array<CPointArray, 2>& surface = upper ? block.KerfUpperPoints : block.KerfLowerPoints;
   const bool resynch = Modo.DistanzaMM > kNoShift;
@@ -944,9 +1100,6 @@ struct SurfaceStop {
 // A point this close to the straight way from a turn's end to the crossing
 // lies on it (the kerfed lines bend a little between the two).
 constexpr double kMouthOnWayMM = 1e-2;
-// A pointed turn lies at most this many radii from its corner (a corner of
-// some 11 degrees); a crossing farther off belongs to no corner.
-constexpr double kMouthReach = 10.0;
 
 CPoint2D NearestOnPolyline(const CPointArray& line, const CPoint2D& p) {
   CPoint2D best = line[0];
@@ -1023,6 +1176,8 @@ MouthTurn FindMouthTurn(const CPointArray& surface, const CPointArray& kerfSurfa
 bool PullToTurnEnd(CPoint2D& p, const CPoint2D& end, const CPoint2D& meeting) {
   const double lx = meeting.x - end.x, ly = meeting.y - end.y, l2 = lx * lx + ly * ly;
   if (l2 <= 0.0) return false;
+  // A point already at the turn's end (a side waiting there) stays.
+  if (std::hypot(p.x - end.x, p.y - end.y) < kMouthSameMM) return true;
   const double u = ((p.x - end.x) * lx + (p.y - end.y) * ly) / l2;
   const double off = std::abs((p.x - end.x) * ly - (p.y - end.y) * lx) / std::sqrt(l2);
   if (u <= 0.0 || u > 1.0 + kMouthSameMM || off >= kMouthOnWayMM) return false;
@@ -1258,7 +1413,7 @@ bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLab
       made = upper ? stop.cut->CutDuringUpperSurface(b, blockIndex, stop.held)
                    : stop.cut->CutDuringLowerSurface(b, blockIndex, stop.held);
     } else {
-      made = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, upper, split, fromTE);
+      made = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, upper, CutSide(b, split), fromTE);
       // Where the cut opens onto the surface the wire goes round the corner.
       const int after = b.XYPath[0].GetSize();
       if (made && before > 0 && after - before >= 2) {
@@ -1387,30 +1542,84 @@ bool RunSplit(CBlocco& b, int blockIndex, bool returning) {
     for (int s = 0; s < 2; ++s)
       CBlocco::AppendPathPoint(b.XYPath[s], b.SplitPoints[s][static_cast<int>(home[0])], kSpeed1, kSurface, kNoSplit,
                                -1);
+  // Where a cut meets the line the wire turns round the pieces' corners
+  // there: the line points between a corner and the kerfed outline's own
+  // meeting with the line go to the corner, so the wire never runs on the
+  // line inside the cut beside its wall.
+  const auto lineAt = [&](int s, double x) {
+    const CPointArray& l = b.SplitPoints[static_cast<size_t>(s)];
+    return PointAlong(l, PositionAtX(l, x));
+  };
+  const auto pull = [&](int s, int k, int step, double cornerX, double meetX) {
+    const double lo = std::min(cornerX, meetX) - 1e-9, hi = std::max(cornerX, meetX) + 1e-9;
+    CPointArray& path = b.XYPath[static_cast<size_t>(s)];
+    for (; k >= 0 && k < path.GetSize(); k += step) {
+      CPoint2D& p = path[k];
+      if (p.tag2 != kNoSplit || p.x < lo || p.x > hi) break;
+      const CPoint2D q = lineAt(s, cornerX);
+      p.x = q.x;
+      p.y = q.y;
+    }
+  };
+  // On arrival: the walk's first point stands over the corner.
+  const auto arrive = [&](const LineStop& stop, int walkFrom, const double meet[2]) {
+    if (!stop.meeting.crossed || walkFrom <= 0 || walkFrom >= b.XYPath[0].GetSize()) return;
+    for (int s = 0; s < 2; ++s)
+      pull(s, walkFrom - 1, -1, b.XYPath[s][walkFrom].x, PointAlong(b.SplitPoints[s], meet[s]).x);
+  };
+  // On leaving: the next run's first points, once it is appended.
+  bool leaving = false;
+  int leaveFrom = 0;
+  double leaveCorner[2]{}, leaveMeet[2]{};
+  const auto leave = [&](const LineStop& stop, const double meet[2]) {
+    leaving = stop.meeting.crossed;
+    leaveFrom = b.XYPath[0].GetSize();
+    for (int s = 0; s < 2; ++s) {
+      leaveCorner[s] = b.XYPath[s].GetLast()->x;
+      leaveMeet[s] = PointAlong(b.SplitPoints[s], meet[s]).x;
+    }
+  };
+  const auto run = [&](const double from[2], const double to[2], int speed) {
+    const int first = b.XYPath[0].GetSize();
+    AppendLineRun(b, b.SplitPoints, from, to, speed);
+    if (leaving)
+      for (int s = 0; s < 2; ++s) pull(s, std::max(first, leaveFrom), 1, leaveCorner[s], leaveMeet[s]);
+    leaving = false;
+  };
   // Going in: each element once round at the line (one cut), or its upper
   // half (two cuts, the lower half on the way back).
   const double* at = home;
   for (const LineStop& stop : stops) {
-    if (!BeforeLineStart(b, stop.in)) AppendLineRun(b, b.SplitPoints, at, stop.in, kSpeed1);
-    ok = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, false, kByPosition, fromTE) && ok;
+    if (!BeforeLineStart(b, stop.in)) run(at, stop.in, kSpeed1);
+    const int walkFrom = b.XYPath[0].GetSize();
+    ok = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, false, kByPosition, fromTE, true) && ok;
+    arrive(stop, walkFrom, stop.in);
+    if (b.XYPath[0].GetSize() > walkFrom) leave(stop, stop.out);
     if (!returning) {
-      ok = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, true, kByPosition, !fromTE) && ok;
+      const double corner[2] = {leaveCorner[0], leaveCorner[1]};
+      ok = stop.cut->CutAlongSplitLine(b, blockIndex, stop.meeting, true, kByPosition, !fromTE, true) && ok;
       // Straight across the freed element to where the line leaves it.
-      for (int s = 0; s < 2; ++s)
-        CBlocco::AppendPathPoint(b.XYPath[s], fromTE ? stop.meeting.in[s] : stop.meeting.out[s], kFast, kSurface,
+      for (int s = 0; s < 2; ++s) {
+        const CPoint2D& meeting = fromTE ? stop.meeting.in[s] : stop.meeting.out[s];
+        CBlocco::AppendPathPoint(b.XYPath[s], stop.meeting.crossed ? lineAt(s, corner[s]) : meeting, kFast, kSurface,
                                  kByPosition, -1);
+      }
+      leave(stop, stop.out);
     }
     at = stop.out;
   }
-  AppendLineRun(b, b.SplitPoints, at, far, kSpeed1);
+  run(at, far, kSpeed1);
   if (returning) {
     at = far;
     for (auto it = stops.rbegin(); it != stops.rend(); ++it) {
-      AppendLineRun(b, b.SplitPoints, at, it->out, kSpeed2);
-      ok = it->cut->CutAlongSplitLine(b, blockIndex, it->meeting, true, kByPosition, !fromTE) && ok;
+      run(at, it->out, kSpeed2);
+      const int walkFrom = b.XYPath[0].GetSize();
+      ok = it->cut->CutAlongSplitLine(b, blockIndex, it->meeting, true, kByPosition, !fromTE, true) && ok;
+      arrive(*it, walkFrom, it->out);
+      if (b.XYPath[0].GetSize() > walkFrom) leave(*it, it->in);
       at = it->in;
     }
-    if (lineFromHome) AppendLineRun(b, b.SplitPoints, at, home, kSpeed2);
+    if (lineFromHome) run(at, home, kSpeed2);
     for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.StartCorner[s], kSpeed2, kSurface, kNoSplit, end);
   } else {
     for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], b.EndCorner[s], kSpeed1, kSurface, kNoSplit, end);
@@ -1449,6 +1658,66 @@ void CBlocco::TurnTopDown() {
         list[i].y = 2.0 * c.y - list[i].y;
       }
 }
+
+namespace {
+
+// Where the wire goes from one piece of a split block to the other between
+// two points placed by their position, it crosses the split line: the
+// crossing is put in twice, once with each piece, so the move keeps its
+// line in both pieces once they are moved apart. The other side waits.
+void SplitAtLineCrossings(CBlocco& b) {
+  if (!b.SplitApplied || b.Strategy.ApplyShellMode) return;
+  CPointArray line[2] = {b.SplitPoints[0], b.SplitPoints[1]};
+  for (auto& l : line) {
+    if (l.IsEmpty()) return;
+    l.SortByX(true);
+  }
+  const auto above = [&](int s, const CPoint2D& p) {
+    const double d = p.y - line[s].InterpolateYAtX(p.x);
+    return d > kOnSplitLine ? 1 : (d < -kOnSplitLine ? -1 : 0);
+  };
+  CPointArray& p0 = b.XYPath[0];
+  CPointArray& p1 = b.XYPath[1];
+  for (int k = 0; k + 1 < p0.GetSize() && k + 1 < p1.GetSize(); ++k) {
+    CPoint2D cross[2][2];
+    bool any = false;
+    for (int s = 0; s < 2; ++s) {
+      CPointArray& path = b.XYPath[static_cast<size_t>(s)];
+      const CPoint2D a = path[k], z = path[k + 1];
+      cross[s][0] = cross[s][1] = a;
+      if (a.tag2 != kByPosition || z.tag2 != kByPosition) continue;
+      const int sa = above(s, a), sz = above(s, z);
+      if (sa == 0 || sz == 0 || sa == sz) continue;
+      // Bisect for the crossing: the line is a polyline in x.
+      double lo = 0.0, hi = 1.0;
+      for (int it = 0; it < 60; ++it) {
+        const double t = (lo + hi) / 2.0;
+        const CPoint2D q(a.x + t * (z.x - a.x), a.y + t * (z.y - a.y));
+        (above(s, q) == sa ? lo : hi) = t;
+      }
+      CPoint2D q = a;
+      q.x = a.x + lo * (z.x - a.x);
+      q.y = line[s].InterpolateYAtX(q.x);
+      q.reference = -1;
+      cross[s][0] = cross[s][1] = q;
+      cross[s][0].tag2 = sa > 0 ? kAbove : kBelow;
+      cross[s][1].tag2 = sz > 0 ? kAbove : kBelow;
+      any = true;
+    }
+    if (!any) continue;
+    for (int s = 0; s < 2; ++s) {
+      CPointArray& path = b.XYPath[static_cast<size_t>(s)];
+      CPoint2D wait = path[k];
+      wait.reference = -1;
+      const bool crossed = cross[s][0].tag2 != path[k].tag2 || cross[s][0].x != path[k].x || cross[s][0].y != path[k].y;
+      path.InsertAt(k + 1, crossed ? cross[s][1] : wait);
+      path.InsertAt(k + 1, crossed ? cross[s][0] : wait);
+    }
+    k += 2;
+  }
+}
+
+}  // namespace
 
 void CBlocco::ApplySplitKerf() {
   XYPathKerf = XYPath;
@@ -1500,6 +1769,7 @@ bool CBlocco::BuildXYFullPath(int blockIndex, int currentEnd, int previousEnd, b
   ok = ok && (TOP_DOWN ? CutUpperSurface(blockIndex) : CutLowerSurface(blockIndex));
   ok = ok && CutLowerSideAfter(blockIndex);
   if (FoamOf(project).FORCE_TO_HOME_SIDE && lastBlock && CurrentEnd == 0) ComeBackSafeY(blockIndex, 1);
+  SplitAtLineCrossings(*this);
   if (TOP_DOWN) TurnTopDown();
   ApplySplitKerf();
   ApplyLowerSideKerfDrop();

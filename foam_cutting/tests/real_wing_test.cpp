@@ -291,24 +291,45 @@ TEST_F(RealWing, StockCutsRunHalfTheKerfOutsideTheCore) {
 // ---- The wire against the designed part, face by face ----------------------
 
 // One face of a block as designed: the core between its surfaces less every
-// internal cut's outline, and the boundary of what is left.
+// internal cut's outline, and the boundary of what is left. A block split
+// along a line is two pieces, each the part on its side of the line, moved
+// half the kerf away from it (the upper up, the lower down), as the split
+// cut's kerf leaves them.
 struct DesignedFace {
-  CPointArray outer;
-  std::vector<CPointArray> cuts;
+  struct Piece {
+    CPointArray outer;
+    std::vector<CPointArray> cuts;
+  };
+  std::vector<Piece> pieces;
   std::vector<std::pair<CPoint2D, CPoint2D>> boundary;
-  std::vector<int> owner;  // -1 the surfaces, else the cut's index
+  std::vector<int> owner;  // -1 the surfaces, the cut count the split line, else the cut's index
   std::vector<CPoint2D> mouths;
-  CPoint2D trailingEdge;
 
-  DesignedFace(const CBlocco& b, int s) {
+  // split: the line the block is split along (none for a block in one piece).
+  DesignedFace(const CBlocco& b, int s, const CPointArray* split = nullptr) {
+    if (!split) {
+      AddPiece(b, s, nullptr, 0);
+      return;
+    }
+    AddPiece(b, s, split, 1);
+    AddPiece(b, s, split, -1);
+  }
+
+ private:
+  // half: 1 the piece above the split line, -1 the one below, 0 the whole.
+  void AddPiece(const CBlocco& b, int s, const CPointArray* split, int half) {
+    Piece piece;
+    CPointArray& outer = piece.outer;
+    std::vector<CPointArray>& cuts = piece.cuts;
     for (int i = 0; i < b.UpperPoints[s].GetSize(); ++i) outer.Add(b.UpperPoints[s][i]);
     for (int i = b.LowerPoints[s].GetSize() - 1; i >= 0; --i) outer.Add(b.LowerPoints[s][i]);
-    trailingEdge = b.UpperPoints[s][b.UpperPoints[s].GetSize() - 1];
+    const CPoint2D trailingEdge = b.UpperPoints[s][b.UpperPoints[s].GetSize() - 1];
     // A cut along a line: a stock's takes away all on the line's far side
     // from the core (the nose before a leading-edge stock, the tail behind a
     // trailing-edge stock); any other is the wire's own kerf along the line.
     const CPoint2D middle((outer[0].x + trailingEdge.x) / 2.0, 0.0);
     const double r = b.KerfMM[static_cast<size_t>(s)] / 2.0;
+    constexpr double kFar = 1000.0;
     for (const auto& c : b.Tagli.items) {
       const CPointArray& o = c->OutlinePoints[s];
       const bool line = (o.GetSize() == 2 || (o.GetSize() == 3 && o[0].x == o[2].x && o[0].y == o[2].y));
@@ -327,7 +348,6 @@ struct DesignedFace {
       double nx = -(z.y - a.y) / l, ny = (z.x - a.x) / l;
       if (nx * (middle.x - a.x) + ny * (middle.y - a.y) > 0.0) nx = -nx, ny = -ny;
       const bool stock = c->Kind == CutKind::LeadingEdge || c->Kind == CutKind::TrailingEdge;
-      constexpr double kFar = 1000.0;
       const double from = stock ? 0.0 : -r, to = stock ? kFar : r;
       CPointArray band;
       band.AddPoint(a.x + from * nx, a.y + from * ny);
@@ -336,11 +356,23 @@ struct DesignedFace {
       band.AddPoint(a.x + to * nx, a.y + to * ny);
       cuts.push_back(band);
     }
+    if (split) {
+      // The other piece's side of the line, as one more cut.
+      const CPointArray& l = *split;
+      CPointArray other;
+      other.AddPoint(l[0].x - kFar, l[0].y);
+      for (int i = 0; i < l.GetSize(); ++i) other.Add(l[i]);
+      other.AddPoint(l[l.GetSize() - 1].x + kFar, l[l.GetSize() - 1].y);
+      other.AddPoint(l[l.GetSize() - 1].x + kFar, l[l.GetSize() - 1].y - half * kFar);
+      other.AddPoint(l[0].x - kFar, l[0].y - half * kFar);
+      cuts.push_back(other);
+    }
     // Pieces of each ring that bound the part: each edge split where another
     // ring crosses it, so a piece lies on one side of every other ring, and
     // kept when its middle is in the part's outline and in no other cut.
     std::vector<const CPointArray*> rings{&outer};
     for (const auto& c : cuts) rings.push_back(&c);
+    const double dy = half * r;
     const auto keep = [&](size_t self) {
       const CPointArray& ring = *rings[self];
       for (int i = 0; i < ring.GetSize(); ++i) {
@@ -366,17 +398,24 @@ struct DesignedFace {
           bool bounds = self == 0 || InsidePolygon(outer, m);
           for (size_t c = 1; c < rings.size() && bounds; ++c) bounds = c == self || !InsidePolygon(*rings[c], m);
           if (!bounds) continue;
-          boundary.emplace_back(p, q);
+          boundary.emplace_back(CPoint2D(p.x, p.y + dy), CPoint2D(q.x, q.y + dy));
           owner.push_back(static_cast<int>(self) - 1);
           // Where a cut opens onto the surface the boundary turns from one
           // ring to another; the wire leaves the outline there.
-          if (k > 0) mouths.push_back(p);
-          if (k + 2 < at.size()) mouths.push_back(q);
+          if (k > 0) mouths.emplace_back(p.x, p.y + dy);
+          if (k + 2 < at.size()) mouths.emplace_back(q.x, q.y + dy);
         }
       }
     };
-    for (size_t r = 0; r < rings.size(); ++r) keep(r);
+    for (size_t k = 0; k < rings.size(); ++k) keep(k);
+    // The piece where it lies.
+    for (int i = 0; i < outer.GetSize(); ++i) outer[i].y += dy;
+    for (auto& c : cuts)
+      for (int i = 0; i < c.GetSize(); ++i) c[i].y += dy;
+    pieces.push_back(std::move(piece));
   }
+
+ public:
   // A corner whose part takes less than half of a small circle about it.
   bool Convex(const CPoint2D& m, double r) const {
     constexpr int kRound = 72;
@@ -388,10 +427,12 @@ struct DesignedFace {
     return 2 * in < kRound;
   }
   bool InPart(const CPoint2D& p) const {
-    if (!InsidePolygon(outer, p)) return false;
-    for (const auto& c : cuts)
-      if (InsidePolygon(c, p)) return false;
-    return true;
+    for (const Piece& piece : pieces) {
+      bool in = InsidePolygon(piece.outer, p);
+      for (size_t c = 0; c < piece.cuts.size() && in; ++c) in = !InsidePolygon(piece.cuts[c], p);
+      if (in) return true;
+    }
+    return false;
   }
   double Distance(const CPoint2D& p, int* nearest = nullptr) const {
     double d = 1e300;
@@ -451,9 +492,12 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
   // cut in one piece: as each cut chooses, from above, from below, and made
   // on the way along the upper or the lower surface (a slot through the
   // whole section then opens onto the surface it is made from).
+  // And blocks split along the chord, once or twice, the slots, holes and
+  // stocks cut from the split line as they choose.
   struct Way {
     const char* name;
     int32_t mode;  // of the spars and the aileron slot; 0 as they choose
+    CuttingMode split = CuttingMode::OnePiece;
   };
   const Way ways[] = {
       {"as each cut chooses", 0},
@@ -461,10 +505,13 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
       {"from below", static_cast<int32_t>(InOutMode::LowerBefore)},
       {"with the upper surface", static_cast<int32_t>(InOutMode::WithUpperSurface)},
       {"with the lower surface", static_cast<int32_t>(InOutMode::WithLowerSurface)},
+      {"split once along the chord", 0, CuttingMode::ChordSingleCut},
+      {"split twice along the chord", 0, CuttingMode::ChordDoubleCut},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     for (const auto& b : project->BlocchiToCut.items) {
+      b->Strategy.ModoTaglio = static_cast<int32_t>(way.split);
       for (const auto& c : b->Tagli.items)
         if (c->Kind == CutKind::Spar || c->Kind == CutKind::Slot)
           c->Modo.Modo = way.mode ? way.mode : static_cast<int32_t>(InOutMode::Automatic);
@@ -478,12 +525,15 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
       ASSERT_EQ(b.XYPathKerf[0].GetSize(), b.XYPathKerf[1].GetSize()) << b.FormatLabel(i);
       for (int s = 0; s < 2; ++s) {
         SCOPED_TRACE(b.FormatLabel(i) + (s == 0 ? " root face" : " tip face"));
-        DesignedFace face(b, s);
+        const bool split = way.split != CuttingMode::OnePiece;
+        ASSERT_EQ(b.SplitApplied != 0, split);
+        DesignedFace face(b, s, split ? &b.SplitPoints[s] : nullptr);
         const double r = b.KerfMM[s] / 2.0;
         // In the part's own frame: a cut from below lets the block down by a
         // kerf and the machine path follows it; the path before that shift is
-        // the wire against the part as designed.
-        const CPointArray& path = b.XYPath[s];
+        // the wire against the part as designed. A split block's pieces lie
+        // where the machine path leaves them.
+        const CPointArray& path = split ? b.XYPathKerf[s] : b.XYPath[s];
         ASSERT_GT(path.GetSize(), 1);
         // The wire's centre sampled along the path. Where it goes through the
         // part to reach an internal cut, and a kerf either side of where it
@@ -493,7 +543,7 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
         // corner or runs a little inside the outline (round a mouth, say) is no
         // such cut, and is measured.
         std::vector<CPoint2D> samples, heading;  // heading: the unit direction of the sample's move
-        std::vector<char> deliberate, inside;
+        std::vector<char> deliberate, inside, rapid;
         std::vector<CPoint2D> crossings;
         for (int k = 0; k + 1 < path.GetSize(); ++k) {
           const CPoint2D &a = path[k], &z = path[k + 1];
@@ -505,6 +555,7 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
             samples.emplace_back(a.x + (z.x - a.x) * j / n, a.y + (z.y - a.y) * j / n);
             inside.push_back(face.InPart(samples.back()));
             deliberate.push_back(0);
+            rapid.push_back(z.tag == 2);
             heading.emplace_back(step > 0.0 ? (z.x - a.x) / (n * step) : 0.0,
                                  step > 0.0 ? (z.y - a.y) / (n * step) : 0.0);
             if (!inside.back()) continue;
@@ -532,7 +583,9 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
           const double d = face.DistanceWithin(c, r + 0.2, &nearest, &piece);
           const double entry = inside[k] ? r + d : r - d;
           const auto what = [&] {
-            return nearest < 0 ? std::string("the surfaces") : b.Tagli.GetAt(nearest)->GetLabel();
+            return nearest < 0                    ? std::string("the surfaces")
+                   : nearest >= b.Tagli.GetSize() ? std::string("the split line")
+                                                  : b.Tagli.GetAt(nearest)->GetLabel();
           };
           if (entry > kMicron) {
             ADD_FAILURE() << "the kerf enters the part by " << entry << " mm at (" << c.x << ", " << c.y << ") near "
@@ -549,7 +602,9 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
           const double t = pl > 0.0 ? ((c.x - pa.x) * (pz.x - pa.x) + (c.y - pa.y) * (pz.y - pa.y)) / (pl * pl) : 0.0;
           const bool along = pl > 0.0 && t > 0.0 && t < 1.0 &&
                              std::abs(heading[k].x * (pz.y - pa.y) - heading[k].y * (pz.x - pa.x)) < 0.5 * pl;
-          if (d < r + 0.05 && along) {
+          // A rapid move crosses freed foam (a split block's element, across
+          // from where the line meets it to where it leaves it); it cuts nothing.
+          if (d < r + 0.05 && along && !rapid[k]) {
             ++checked;
             if (std::abs(d - r) > kMicron) {
               ADD_FAILURE() << "the wire runs " << d << " mm from the outline at (" << c.x << ", " << c.y << "), not "
@@ -570,7 +625,8 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
             const auto& [p, q] = face.boundary[j];
             if (std::hypot(p.x - m.x, p.y - m.y) > 1e-7 && std::hypot(q.x - m.x, q.y - m.y) > 1e-7) continue;
             skin = skin || face.owner[j] < 0;
-            spar = spar || (face.owner[j] >= 0 && b.Tagli.GetAt(face.owner[j])->Kind == CutKind::Spar);
+            spar = spar || (face.owner[j] >= 0 && face.owner[j] < b.Tagli.GetSize() &&
+                            b.Tagli.GetAt(face.owner[j])->Kind == CutKind::Spar);
           }
           if (skin && spar) ++turns;
           ++corners;
