@@ -176,8 +176,15 @@ void MakeJointsExact(GeoContour* c) {
   if (moved) UpdateContourBounds(c);
 }
 
+// The side the chords decided when c was assembled (kContourChordSides),
+// swapped as c is reversed.
+void SwapChordSide(GeoContour* c) {
+  if (c->flags & kContourChordSides) c->flags ^= kContourChordSides;
+}
+
 // ContourOrientation(c) == 1, from the chords when they decide.
 bool ContourIsClockwise(const GeoContour* c) {
+  if (c->flags & kContourChordSides) return (c->flags & kContourChordClockwise) != 0;
   const int side = ChordContourOrientation(c);
   return side >= 0 ? side == 1 : ContourOrientation(c) == 1;
 }
@@ -210,7 +217,11 @@ bool KeepOffsetPiece(const GeoContour* source, double d, const OffsetOptions* op
   return IsAtOffsetDistance(source, d, options, s);
 }
 
-GeoList* OffsetContour(GeoContour* C, double d, const OffsetOptions* O, GeoList* L) {
+namespace {
+
+// OffsetContour, its whole-run results keeping the side the chords decided
+// as they were assembled (kContourChordSides).
+GeoList* OffsetContourWithSides(GeoContour* C, double d, const OffsetOptions* O, GeoList* L) {
   GeoListPtr made;
   if (!L) {
     made = NewGeoList();
@@ -264,16 +275,35 @@ GeoList* OffsetContour(GeoContour* C, double d, const OffsetOptions* O, GeoList*
       ListRemoveNode(L, n);
       FreeContour(c);
     } else {
-      if (b < 0) ReverseContour(c);
+      if (b < 0) {
+        ReverseContour(c);
+        SwapChordSide(c);
+      }
       // Only exact joints: a wider tolerance would merge the small corner
       // arcs of nearly straight joints and bend the sides beside them.
       MakeJointsExact(c);
       c->origin = C->origin ? C->origin : C;
-      c->flags |= C->flags;
+      c->flags |= C->flags & ~kContourChordSides;
     }
     n = next;
   }
   return made ? made.release() : L;
+}
+
+// The sides are only for the offset's own grouping: others may change the contours.
+void ClearChordSides(GeoList* contours, int from) {
+  GeoNode* n = contours ? contours->head : nullptr;
+  for (int i = 0; n && i < from; ++i) n = n->next;
+  for (; n; n = n->next) ContourOf(n)->flags &= ~kContourChordSides;
+}
+
+}  // namespace
+
+GeoList* OffsetContour(GeoContour* C, double d, const OffsetOptions* O, GeoList* L) {
+  const int from = L ? L->count : 0;
+  GeoList* out = OffsetContourWithSides(C, d, O, L);
+  ClearChordSides(out, from);
+  return out;
 }
 
 namespace {
@@ -309,6 +339,41 @@ void DropSlivers(GeoList* L, int from) {
 
 }  // namespace
 
+namespace {
+
+// GroupIntoRegions of a list of one closed contour whose orientation is
+// side (0 counter-clockwise, 1 clockwise): a region of it, or nothing. False
+// when the list is other than that.
+bool GroupLoneContour(GeoList* contours, int side, GeoList* output) {
+  if (side < 0 || contours->count != 1) return false;
+  GeoContour* c = ContourOf(contours->head);
+  const GeoEdge* first = FirstEdge(c);
+  if (!first || first->owner != c || !UpdateClosedFlag(c)) return false;
+  ListRemoveHead(contours);
+  if (side == 1) {
+    FreeContour(c);
+    return true;
+  }
+  GeoListPtr group = NewGeoList();
+  if (group && ListAppend(group.get(), c)) {
+    GeoRegion* r = NewRegion(group.get());
+    if (r && ListAppend(output, r)) {
+      group.release();
+      return true;
+    }
+    if (r) {
+      r->contours = nullptr;
+      FreeRegion(r);
+    }
+    FreeGeoList(group.release(), FreeContourData);
+    return true;
+  }
+  FreeContour(c);
+  return true;
+}
+
+}  // namespace
+
 GeoList* FinishOffsetRegions(GeoList* A, bool outerClosed, GeoList* L, GeoList* B) {
   if (!L) L = NewGeoList().release();
   if (!L) {
@@ -317,6 +382,15 @@ GeoList* FinishOffsetRegions(GeoList* A, bool outerClosed, GeoList* L, GeoList* 
     return nullptr;
   }
   const int firstNew = L->count;
+  // A lone whole-run contour keeps the side its chords decided when it was
+  // assembled: grouping it would only work that out again.
+  int side = -1;
+  if (A && A->count == 1) {
+    const std::int32_t f = ContourOf(A->head)->flags;
+    if (f & kContourChordSides) side = f & kContourChordClockwise ? 1 : 0;
+  }
+  ClearChordSides(A, 0);
+  ClearChordSides(B, 0);
   GeoList* resolved = nullptr;
   if (A && A->count > 1) {
     resolved = ResolveRegionCrossings(A, nullptr);
@@ -344,7 +418,7 @@ GeoList* FinishOffsetRegions(GeoList* A, bool outerClosed, GeoList* L, GeoList* 
       }
       n = next;
     }
-    GroupIntoRegions(resolved, L);
+    if (!GroupLoneContour(resolved, side, L)) GroupIntoRegions(resolved, L);
     FreeGeoList(resolved, FreeContourData);
   }
   if (B) {
@@ -370,7 +444,7 @@ GeoList* OffsetRegion(const GeoRegion* region, double d, const OffsetOptions* O,
     auto* K = static_cast<GeoContour*>(v);
     if (first) outerClosed = UpdateClosedFlag(K) != 0;
     double dK = OffsetDistanceFor(O, K, d);
-    GeoList* tmp = OffsetContour(K, dK, O, nullptr);
+    GeoList* tmp = OffsetContourWithSides(K, dK, O, nullptr);
     if (tmp) {
       while (tmp->count > 0) {
         GeoContour* c = ContourOf(tmp->head);

@@ -1025,9 +1025,12 @@ bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, Geo
   run->edges = NewGeoList().release();
   c->closed = 1;
   // As in AssembleAll: the chords decide without the arcs' exact terms.
-  if (ChordContourOrientation(c) < 0 && std::fabs(ContourSignedArea(c)) <= GeoAbsTol) {
+  const int side = ChordContourOrientation(c);
+  if (side < 0 && std::fabs(ContourSignedArea(c)) <= GeoAbsTol) {
     ListRemoveTail(output);
     FreeContour(c);
+  } else if (side >= 0) {
+    c->flags |= side == 1 ? kContourChordClockwise : kContourChordCounter;
   }
   return true;
 }

@@ -5,6 +5,13 @@
 #include "geometry/kernel/geo_offset_options.h"
 #include "geometry/kernel/geo_offset_split.h"
 
+// Bits of GeoContour::flags on a whole-run offset result: its orientation
+// as the chords decided it when it was assembled (counter-clockwise or
+// clockwise), for the region grouping of the same offset to take over.
+constexpr std::int32_t kContourChordCounter = 0x10000000;
+constexpr std::int32_t kContourChordClockwise = 0x20000000;
+constexpr std::int32_t kContourChordSides = kContourChordCounter | kContourChordClockwise;
+
 // Which stretches of cut offset runs survive, and how they are walked into
 // new contours: a piece survives when it keeps the offset distance from the
 // source. The region stage (geo_region_crossing.h) walks pieces the same way.

@@ -403,7 +403,15 @@ void RebuildPlainLine(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
 // gaps may still move its ends; UpdateCurveBounds gives the bits RebuildEdge
 // would. Other kinds have theirs.
 [[gnu::noinline]] void SettleBox(GeoEdge* e) {
-  if (e->curve && e->curve->kind == GeoKindLine) UpdateCurveBounds(e->curve);
+  GeoCurve* c = e->curve;
+  if (!c || c->kind != GeoKindLine) return;
+  // A plain line (nearly all here) without the dispatch, by the same points.
+  if (const GeoLine* l = PlainLine(c)) {
+    BoxFromPoint(&c->bounds, LinePointAt(*l, 0.0));
+    BoxAddPoint(&c->bounds, LinePointAt(*l, 1.0));
+    return;
+  }
+  UpdateCurveBounds(c);
 }
 
 // The point where a gap's two offsets are cut, from their n hits h0 .. h1

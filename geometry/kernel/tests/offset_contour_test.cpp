@@ -574,6 +574,28 @@ TEST_F(OffsetContourTest, RegionWithHole) {
   }
 }
 
+// The results carry the source's own word in their flags and nothing the
+// offset keeps for itself on the way, however often they are offset again.
+TEST_F(OffsetContourTest, ResultsCarryOnlyTheSourcesFlags) {
+  constexpr std::int32_t kCallerWord = 0x4;
+  auto callerBits = [](const GeoContour* c) { return c->flags & ~kContourJointsExact; };
+  GeoRegionPtr square(PolygonRegion(Rect(0, 0, 12, 12)));
+  ContourOf(square->contours->head)->flags = kCallerWord;
+  for (double d : {1.0, -1.0, 0.5, -0.5}) {
+    SCOPED_TRACE(d);
+    GeoRegionListPtr once(OffsetRegion(square.get(), d, nullptr, nullptr));
+    ASSERT_EQ(once->count, 1);
+    GeoRegion* r = RegionOf(once->head);
+    EXPECT_EQ(callerBits(ContourOf(r->contours->head)), kCallerWord);
+    GeoRegionListPtr twice(OffsetRegion(r, d, nullptr, nullptr));
+    ASSERT_EQ(twice->count, 1);
+    EXPECT_EQ(callerBits(ContourOf(RegionOf(twice->head)->contours->head)), kCallerWord);
+    GeoContourListPtr plain(OffsetContour(ContourOf(r->contours->head), d, nullptr, nullptr));
+    ASSERT_GT(plain->count, 0);
+    for (void* v : GeoListRange(plain.get())) EXPECT_EQ(callerBits(static_cast<GeoContour*>(v)), kCallerWord);
+  }
+}
+
 TEST_F(OffsetContourTest, InwardOffsetSplitsAtANeck) {
   // Two 4 x 4 squares joined by a neck 1 wide: deeper than half the neck,
   // the inward offset falls apart into two regions; deeper than 2, nothing.
