@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "foam_blocks/foam_block.h"
+#include "foam_blocks/kerf.h"
+#include "geometry/kernel/geo_offset_convexity.h"
 #include "geometry/kernel/geo_tolerance.h"
+#include "geometry/kernel/geo_vector.h"
 #include "platform/string_table.h"
 #include "platform/text.h"
 #include "platform/user_interaction.h"
@@ -47,11 +50,10 @@ bool ToPolyline(const CPointArray& points, CQvxCurve& curve) {
 // kerfed list keeps the input's count and words. A vertex closer than the
 // distance means the kernel handed back something that is no offset (a
 // degenerate input comes back as it was): that is a failure, never a kerf.
-bool MatchToVertices(const CPointArray& input, const CQvxCurve& offset, double distance, double tolerance,
-                     CPointArray& out) {
+bool MatchToVertices(const CPointArray& input, const std::vector<CPoint2D>& vertices, double distance,
+                     double tolerance, CPointArray& out) {
   out.RemoveAll();
-  CPointArray vertices;
-  if (!offset.GetVertexPoints(vertices) || vertices.IsEmpty()) return false;
+  if (vertices.empty()) return false;
   // The vertices sorted by x, searched outward from the input's x: the same
   // nearest vertex as a scan of all (the first of equally near ones), without
   // a scan of all for every input point.
@@ -60,8 +62,8 @@ bool MatchToVertices(const CPointArray& input, const CQvxCurve& offset, double d
     int index;
   };
   std::vector<Vertex> byX;
-  byX.reserve(static_cast<size_t>(vertices.GetSize()));
-  for (int k = 0; k < vertices.GetSize(); ++k) byX.push_back({vertices[k].x, vertices[k].y, k});
+  byX.reserve(vertices.size());
+  for (size_t k = 0; k < vertices.size(); ++k) byX.push_back({vertices[k].x, vertices[k].y, static_cast<int>(k)});
   std::sort(byX.begin(), byX.end(), [](const Vertex& a, const Vertex& b) { return a.x < b.x; });
   for (int i = 0; i < input.GetSize(); ++i) {
     const CPoint2D& q = input[i];
@@ -92,7 +94,7 @@ bool MatchToVertices(const CPointArray& input, const CQvxCurve& offset, double d
     }
     if (!best) return false;
     const CPoint2D nearest(best->x, best->y);
-    if (std::hypot(nearest.x - input[i].x, nearest.y - input[i].y) < std::abs(distance) - tolerance) return false;
+    if (GeoHypot(nearest.x - input[i].x, nearest.y - input[i].y) < std::abs(distance) - tolerance) return false;
     CPoint2D p = input[i];
     p.x = nearest.x;
     p.y = nearest.y;
@@ -134,14 +136,14 @@ void RoundConvexTurns(const CPointArray* const in[2], CPointArray* const out[2],
       if (r < CElementGeometry::kNoOffsetMM) continue;
       const CPointArray& p = *in[s];
       double ax = p[i].x - p[i - 1].x, ay = p[i].y - p[i - 1].y, bx = p[i + 1].x - p[i].x, by = p[i + 1].y - p[i].y;
-      const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+      const double la = GeoHypot(ax, ay), lb = GeoHypot(bx, by);
       if (la < 1e-12 || lb < 1e-12) continue;
       ax /= la, ay /= la, bx /= lb, by /= lb;
       const double sweep = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
       // The side of the offset, from where the kernel put the point: on the
       // arc it lies half the kerf away; farther, the offset lines met there.
       const CPoint2D& o = (*out[s])[i];
-      if (std::abs(std::hypot(o.x - p[i].x, o.y - p[i].y) - r) > kOnArcMM) continue;
+      if (std::abs(GeoHypot(o.x - p[i].x, o.y - p[i].y) - r) > kOnArcMM) continue;
       const double side = (o.x - p[i].x) * (-ay - by) + (o.y - p[i].y) * (ax + bx) >= 0.0 ? 1.0 : -1.0;
       if (side * sweep >= 0.0) continue;  // the offset lines meet inside the turn
       const double half = halfPiece[s];
@@ -244,14 +246,22 @@ bool CBlocco::OffsetSurfacePair(const CPointArray& points0, const CPointArray& p
   double d[2] = {d0, d1};
   for (int s = 0; s < 2; ++s) {
     out[s]->RemoveAll();
-    CQvxCurve curve, offset;
-    if (!ToPolyline(*in[s], curve) || !OffsetCurveSafe(curve, offset, d[s], options)) {
-      if (error) *error = platform::LoadText(s == 0 ? platform::text_id::kKerfRootNotOffset : platform::text_id::kKerfTipNotOffset);
-      return false;
+    // The surfaces are straight segments: worked out segment by segment where
+    // that gives what the general offset gives, by the general offset elsewhere.
+    std::vector<CPoint2D> vertices;
+    if (!kerf::StraightOffsetVertices(*in[s], d[s], vertices)) {
+      CQvxCurve curve, offset;
+      CPointArray points;
+      if (!ToPolyline(*in[s], curve) || !OffsetCurveSafe(curve, offset, d[s], options)) {
+        if (error) *error = platform::LoadText(s == 0 ? platform::text_id::kKerfRootNotOffset : platform::text_id::kKerfTipNotOffset);
+        return false;
+      }
+      if (offset.GetVertexPoints(points))
+        for (int k = 0; k < points.GetSize(); ++k) vertices.push_back(points[k]);
     }
     // Below the entity offset's own threshold it copies; no distance to check.
     const double checked = std::abs(d[s]) < CElementGeometry::kNoOffsetMM ? 0.0 : d[s];
-    if (!MatchToVertices(*in[s], offset, checked, options.tolerance, *out[s])) {
+    if (!MatchToVertices(*in[s], vertices, checked, options.tolerance, *out[s])) {
       out[s]->RemoveAll();
       if (error) *error =
             platform::LoadText(s == 0 ? platform::text_id::kKerfRootOffsetShort : platform::text_id::kKerfTipOffsetShort);
@@ -512,4 +522,211 @@ bool CBlocco::ApplyKerf(int blockIndex, bool showProgress) {
     if (progress) progress->SetPosition(i + 1);
   }
   return ok;
+}
+
+namespace {
+
+struct Vec {
+  double x, y;
+};
+
+// Segments shorter than this are left to the general offset, which merges
+// those below a tenth of it with their neighbours.
+constexpr double kLeanShortestSegmentMM = 1e-2;
+// A turn whose sine lies this share near the kernel's tangent angle may be
+// classed either way by the kernel's own rounding.
+constexpr double kLeanTurnMargin = 1e-6;
+// Joint ends nearer than this meet as they are, whichever end the kernel keeps.
+constexpr double kLeanJointGapMM = 1e-10;
+// How near the offset may come to itself or to the source's ends, over the
+// depth of its arcs, before the general offset has to trim it.
+constexpr double kLeanClearanceMM = 1e-4;
+
+// The unit of v as the kernel's joint analysis makes it, so the turns are
+// classed on the same bits.
+Vec KernelUnit(double x, double y) {
+  const double l1 = std::fabs(x) + std::fabs(y);
+  const double wx = x / l1, wy = y / l1;
+  const double len = GeoHypot(wx, wy);
+  return {wx / len, wy / len};
+}
+
+double SegmentDistance2(const Vec& a, const Vec& b, const Vec& p) {
+  const double ex = b.x - a.x, ey = b.y - a.y;
+  const double l2 = ex * ex + ey * ey;
+  double t = l2 > 0.0 ? ((p.x - a.x) * ex + (p.y - a.y) * ey) / l2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double dx = a.x + t * ex - p.x, dy = a.y + t * ey - p.y;
+  return dx * dx + dy * dy;
+}
+
+// Squared distance of two segments, or 0 when they cross.
+double SegmentsDistance2(const Vec& a, const Vec& b, const Vec& c, const Vec& d) {
+  const auto orient = [](const Vec& p, const Vec& q, const Vec& r) {
+    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+  };
+  const double o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
+  if (((o1 > 0) != (o2 > 0)) && ((o3 > 0) != (o4 > 0))) return 0.0;
+  return std::min({SegmentDistance2(a, b, c), SegmentDistance2(a, b, d), SegmentDistance2(c, d, a),
+                   SegmentDistance2(c, d, b)});
+}
+
+}  // namespace
+
+namespace {
+thread_local int generalOnly = 0;
+}  // namespace
+
+kerf::ScopedGeneralOffset::ScopedGeneralOffset() { ++generalOnly; }
+kerf::ScopedGeneralOffset::~ScopedGeneralOffset() { --generalOnly; }
+
+bool kerf::StraightOffsetVertices(const CPointArray& points, double d, std::vector<CPoint2D>& vertices) {
+  vertices.clear();
+  if (generalOnly > 0) return false;
+  // The polyline the general offset is given: points on the last one kept dropped.
+  std::vector<Vec> p;
+  p.reserve(static_cast<size_t>(points.GetSize()));
+  for (int i = 0; i < points.GetSize(); ++i) {
+    const CPoint2D& q = points[i];
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+    if (!p.empty() && std::fabs(p.back().x - q.x) <= GeoAbsTol && std::fabs(p.back().y - q.y) <= GeoAbsTol) continue;
+    p.push_back({q.x, q.y});
+  }
+  const size_t n = p.size();
+  if (n < 2) return false;
+  // A polyline that closes, to the kernel's joining tolerance, is offset as an outline.
+  if (GeoHypot(p[0].x - p[n - 1].x, p[0].y - p[n - 1].y) < kLeanShortestSegmentMM) return false;
+  if (std::abs(d) < CElementGeometry::kNoOffsetMM) {
+    // The entity offset copies the curve below its threshold.
+    for (const Vec& q : p) vertices.emplace_back(q.x, q.y);
+    return true;
+  }
+  const double r = std::abs(d);
+  std::vector<Vec> u(n - 1);
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const double ex = p[i + 1].x - p[i].x, ey = p[i + 1].y - p[i].y;
+    if (!(GeoHypot(ex, ey) >= kLeanShortestSegmentMM)) return false;
+    u[i] = KernelUnit(ex, ey);
+  }
+  // The offset of segment i runs from p[i] + off(i) to p[i + 1] + off(i).
+  const auto off = [&](size_t i) { return Vec{d * u[i].y, -d * u[i].x}; };
+  std::vector<Vec> v;  // the offset's vertices, an arc's two ends in turn
+  std::vector<unsigned char> arcAfter;  // whether vertex k starts an arc
+  std::vector<double> depth;  // of the arc from vertex k below its chord, 0 for a line
+  v.reserve(2 * n);
+  arcAfter.reserve(2 * n);
+  depth.reserve(2 * n);
+  const auto add = [&](Vec q, bool arc, double sag = 0.0) {
+    v.push_back(q);
+    arcAfter.push_back(arc ? 1 : 0);
+    depth.push_back(sag);
+  };
+  add({p[0].x + off(0).x, p[0].y + off(0).y}, false);
+  const double th = kJointTangentAngle;
+  // Where the gap at a joint is closed by moving the lines' ends, as the
+  // kernel does below this width.
+  const double gapCut = 1.1 * r * th;
+  // The start of the line before the joint, as its own joint left it.
+  Vec lineStart = v.back();
+  for (size_t i = 1; i + 1 < n; ++i) {
+    const Vec& a = u[i - 1];
+    const Vec& b = u[i];
+    const double s = a.x * b.y - a.y * b.x, c = a.x * b.x + a.y * b.y;
+    // The kernel offsets to the right; a left offset is a right one of the reversed polyline.
+    const double turn = d > 0 ? s : -s;
+    if (std::abs(std::abs(s) - th) <= kLeanTurnMargin * th) return false;
+    const Vec oa = off(i - 1), ob = off(i);
+    const Vec ae{p[i].x + oa.x, p[i].y + oa.y}, bs{p[i].x + ob.x, p[i].y + ob.y};
+    if (turn > th) {
+      // An arc about the point from one line's end to the next one's start.
+      // The arc's depth below its chord: r (1 - cos(angle / 2)).
+      add(ae, true, r * (1.0 - std::sqrt(std::max(0.0, (1.0 + c) / 2.0))));
+      add(bs, false);
+      lineStart = bs;
+      continue;
+    }
+    if (turn >= -th && c < 0.0) return false;  // a reversal: the kernel's curvature rules decide
+    const double gap = GeoHypot(ae.x - bs.x, ae.y - bs.y);
+    Vec at{(ae.x + bs.x) / 2, (ae.y + bs.y) / 2};
+    if (turn < -th && gap >= gapCut * (1.0 + kLeanTurnMargin)) {
+      // Both lines cut where they cross.
+      const double t = ((bs.x - lineStart.x) * b.y - (bs.y - lineStart.y) * b.x) / (a.x * b.y - a.y * b.x);
+      at = {lineStart.x + t * a.x, lineStart.y + t * a.y};
+    } else if (turn < 0.0 && gap > kLeanJointGapMM) {
+      // A nearly straight joint turning towards the offset: the kernel closes
+      // its gap by rules of its own (at the crossing, at one line's end).
+      return false;
+    }
+    // A nearly straight joint turning away from the offset meets about
+    // halfway; the point is on its round turn, which is worked out anew.
+    add(at, false);
+    lineStart = at;
+  }
+  add({p[n - 1].x + off(n - 2).x, p[n - 1].y + off(n - 2).y}, false);
+
+  // Each line keeps its direction after its cuts.
+  const size_t m = v.size();
+  for (size_t k = 0, seg = 0; k + 1 < m; ++k) {
+    if (arcAfter[k]) continue;
+    const Vec& dir = u[seg++];
+    if ((v[k + 1].x - v[k].x) * dir.x + (v[k + 1].y - v[k].y) * dir.y <= kLeanClearanceMM) return false;
+  }
+  // Nothing the general offset would trim: no two pieces that are not
+  // neighbours come near each other, none near the caps round the source's ends.
+  // An arc's piece is its chord, kept off by the arc's depth besides.
+  struct Box {
+    double left, right, low, high, keep;
+    size_t k;
+  };
+  std::vector<Box> boxes(m - 1);
+  for (size_t k = 0; k + 1 < m; ++k) {
+    const Vec &a = v[k], &b = v[k + 1];
+    const double keep = depth[k] + kLeanClearanceMM / 2;
+    boxes[k] = {std::min(a.x, b.x) - keep, std::max(a.x, b.x) + keep, std::min(a.y, b.y) - keep,
+                std::max(a.y, b.y) + keep, keep, k};
+  }
+  // The caps: half circles about the source's ends, behind the first line's
+  // start and past the last one's end.
+  const auto nearCap = [&](const Box& b, const Vec& end, const Vec& out) {
+    const double reach = r + b.keep;
+    if (b.left > end.x + reach || b.right < end.x - reach || b.low > end.y + reach || b.high < end.y - reach)
+      return false;
+    if (SegmentDistance2(v[b.k], v[b.k + 1], end) >= reach * reach) return false;
+    const auto ahead = [&](const Vec& q) { return (q.x - end.x) * out.x + (q.y - end.y) * out.y; };
+    return ahead(v[b.k]) > -b.keep || ahead(v[b.k + 1]) > -b.keep;
+  };
+  const Vec back{-u[0].x, -u[0].y};
+  for (size_t k = 1; k + 1 < m; ++k)
+    if (nearCap(boxes[k], p[0], back) || nearCap(boxes[k - 1], p[n - 1], u[n - 2])) return false;
+  // By their left sides: a surface runs mostly one way in x, so they come nearly in order.
+  for (size_t i = 1; i < boxes.size(); ++i) {
+    if (boxes[i - 1].left <= boxes[i].left) continue;
+    const Box b = boxes[i];
+    size_t j = i;
+    for (; j > 0 && boxes[j - 1].left > b.left; --j) boxes[j] = boxes[j - 1];
+    boxes[j] = b;
+  }
+  const Box* const end = boxes.data() + boxes.size();
+  for (const Box* a = boxes.data(); a != end; ++a)
+    for (const Box* b = a + 1; b != end && b->left <= a->right; ++b) {
+      if (b->low > a->high || b->high < a->low) continue;
+      const size_t lo = std::min(a->k, b->k), hi = std::max(a->k, b->k);
+      if (hi == lo + 1 || (hi == lo + 2 && arcAfter[lo + 1])) continue;  // neighbours, or across an arc
+      const double keep = a->keep + b->keep;
+      if (SegmentsDistance2(v[a->k], v[a->k + 1], v[b->k], v[b->k + 1]) < keep * keep) return false;
+    }
+  vertices.reserve(m);
+  for (const Vec& q : v) vertices.emplace_back(q.x, q.y);
+  return true;
+}
+
+bool kerf::GeneralOffsetVertices(const CPointArray& points, double d, std::vector<CPoint2D>& vertices) {
+  vertices.clear();
+  CQvxCurve curve, offset;
+  CPointArray found;
+  if (!ToPolyline(points, curve) || !CElementGeometry::OffsetPolylineLongest(curve, offset, d) ||
+      !offset.GetVertexPoints(found))
+    return false;
+  for (int k = 0; k < found.GetSize(); ++k) vertices.push_back(found[k]);
+  return !vertices.empty();
 }

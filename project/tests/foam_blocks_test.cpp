@@ -16,6 +16,7 @@
 #include "drawing/qvx_curves.h"
 #include "foam_blocks/cut.h"
 #include "foam_blocks/foam_block.h"
+#include "foam_blocks/kerf.h"
 #include "platform/settings_file.h"
 #include "platform/user_interaction.h"
 #include "project/blocks_layer.h"
@@ -633,6 +634,99 @@ TEST(BlockKerf, AnUnlengthenedTrailingEdgeIsJoinedWhereTheKerfJustTouchesTheTip)
           EXPECT_GE(std::hypot(p.x - tip.x, p.y - tip.y), half - 1e-6) << k;
         }
     }
+  }
+}
+
+// The kerf offsets its surfaces segment by segment where that gives what the
+// general offset gives, and leaves the rest to it: over real surfaces (with a
+// lengthened trailing edge too) and drawn ones with convex and concave turns,
+// nearly straight joints on both sides of the kernel's tangent angle, very
+// short segments, reversals and a bend tighter than the offset, both ways give
+// the same kerfed points to a nanometre, or fail alike.
+TEST(BlockKerf, StraightSegmentOffsetGivesWhatTheGeneralOffsetGives) {
+  WingTestEnv env;
+  struct Case {
+    std::string name;
+    CPointArray root, tip;
+    bool lean;  // the segment-by-segment offset must take it at some distances
+  };
+  std::vector<Case> cases;
+  for (const char* file : {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"}) {
+    CPointArray upper[2], lower[2];
+    ASSERT_TRUE(RealSurfaces(file, 220.0, upper[0], lower[0])) << "testdata airfoil missing";
+    ASSERT_TRUE(RealSurfaces(file, 150.0, upper[1], lower[1]));
+    cases.push_back({std::string(file) + " upper", upper[0], upper[1], true});
+    cases.push_back({std::string(file) + " lower", lower[0], lower[1], true});
+    // The trailing edge lengthened along the surface: points in line with the last segment.
+    CPointArray longer[2];
+    CQvxCurve none[2];
+    for (int s = 0; s < 2; ++s)
+      ASSERT_TRUE(CBlocco::LengthenTrailingEdge(upper[s], nullptr, longer[s], none[s], nullptr,
+                                                TrailingEdgeExtension::AlongSurface, 6.0, 4, true));
+    cases.push_back({std::string(file) + " lengthened", longer[0], longer[1], true});
+  }
+  cases.push_back({"NACA 2412", Naca(0.02, 0.4, 0.12, 200.0, true), Naca(0.02, 0.4, 0.12, 140.0, true), true});
+  // Drawn polylines: (length, turn in radians) steps from the origin along +x.
+  const auto walk = [](std::initializer_list<std::pair<double, double>> steps) {
+    CPointArray out;
+    double x = 0.0, y = 0.0, a = 0.0;
+    out.AddPoint(x, y);
+    for (const auto& [length, turn] : steps) {
+      a += turn;
+      x += length * std::cos(a);
+      y += length * std::sin(a);
+      out.AddPoint(x, y);
+    }
+    return out;
+  };
+  const auto add = [&](const char* name, const CPointArray& p, bool lean) { cases.push_back({name, p, p, lean}); };
+  add("zigzag", walk({{5, 0}, {4, 0.4}, {4, -0.8}, {3, 0.9}, {6, -0.5}, {5, 1.2}, {5, -1.0}}), true);
+  add("sharp turns", walk({{8, 0}, {8, 2.4}, {8, -2.4}, {8, 0}}), false);
+  add("nearly straight", walk({{3, 0}, {3, 1e-6}, {3, -1e-5}, {3, 1e-4}, {3, -1e-4}, {3, 1.7e-4}, {3, -1.8e-4},
+                               {3, 3e-4}, {3, -3e-4}, {3, 1e-3}, {0.2, -2e-4}, {3, 2e-4}}),
+      false);
+  add("short segments", walk({{4, 0}, {0.005, 0.3}, {4, -0.3}, {0.02, 0.2}, {4, -0.4}, {0.0004, 0.1}, {4, 0.1}}),
+      false);
+  add("reversal", walk({{10, 0}, {0.3, std::numbers::pi / 2}, {10, std::numbers::pi / 2}}), false);
+  add("hairpin", walk({{10, 0}, {10, std::numbers::pi - 1e-3}}), false);
+  add("bend tighter than the offset", walk({{5, 0}, {0.3, 1.2}, {0.3, 1.2}, {5, 0.6}}), false);
+  add("closed", Rectangle(0.0, 0.0, 30.0, 12.0), false);
+
+  const KerfOptions options = KerfOptions::Current();
+  for (const Case& c : cases) {
+    int taken = 0;
+    for (double d : {0.4, -0.4, 0.9, -1.25, 0.05}) {
+      SCOPED_TRACE(c.name + " at " + std::to_string(d));
+      for (const CPointArray* p : {&c.root, &c.tip}) {
+        std::vector<CPoint2D> lean, general;
+        if (!kerf::StraightOffsetVertices(*p, d, lean)) continue;
+        ++taken;
+        ASSERT_TRUE(kerf::GeneralOffsetVertices(*p, d, general));
+        EXPECT_EQ(lean.size(), general.size());
+      }
+      CPointArray lean[2], general[2];
+      std::string leanError, generalError;
+      const bool leanOk =
+          CBlocco::OffsetSurfacePair(c.root, c.tip, lean[0], lean[1], d, 0.8 * d, options, &leanError);
+      bool generalOk = false;
+      {
+        kerf::ScopedGeneralOffset only;
+        std::vector<CPoint2D> none;
+        EXPECT_FALSE(kerf::StraightOffsetVertices(c.root, d, none));
+        generalOk = CBlocco::OffsetSurfacePair(c.root, c.tip, general[0], general[1], d, 0.8 * d, options,
+                                               &generalError);
+      }
+      ASSERT_EQ(leanOk, generalOk) << leanError << " / " << generalError;
+      EXPECT_EQ(leanError, generalError);
+      for (int s = 0; s < 2; ++s) {
+        ASSERT_EQ(lean[s].GetSize(), general[s].GetSize()) << "side " << s;
+        for (int i = 0; i < lean[s].GetSize(); ++i)
+          EXPECT_LE(std::hypot(lean[s][i].x - general[s][i].x, lean[s][i].y - general[s][i].y), 1e-9)
+              << "side " << s << " point " << i;
+      }
+    }
+    // Real surfaces are the common case the segment-by-segment offset is for.
+    if (c.lean) EXPECT_GT(taken, 0) << c.name;
   }
 }
 
