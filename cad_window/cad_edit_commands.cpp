@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "cad_window/cad_shell.h"
+#include "drawing_window/cad_shell.h"
 #include "drawing_view/registered_command.h"
 
 namespace cad_window {

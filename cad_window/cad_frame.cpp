@@ -24,21 +24,20 @@
 #include "drawing_view/cad_cam_settings.h"
 #include "app/print_preview.h"
 #include "cad_window/cad_edit_commands.h"
-#include "cad_window/cad_print.h"
-#include "cad_window/region_command.h"
+#include "drawing_window/cad_print.h"
+#include "drawing_window/region_command.h"
 #include "app/units_table.h"
 #include "platform/paths.h"
 #include "drawing/current_units.h"
-#include "cad_window/clipboard_scratch.h"
-#include "cad_window/view_command_state.h"
+#include "drawing_window/view_command_state.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_options_sheet.h"
 #include "cad_window/cad_pane.h"
 #include "drawing_view/ui/command_aliases.h"
 #include "drawing_view/ui/command_line_pane.h"
 #include "drawing_view/ui/drafting_bar.h"
-#include "cad_window/format_combos.h"
-#include "cad_window/properties_dialog.h"
+#include "drawing_window/format_combos.h"
+#include "drawing_window/properties_dialog.h"
 #include "drawing_view/keyboard_shortcuts.h"
 #include "drawing_view/view_commands.h"
 #include "drawing_view/ui/view_menu.h"
@@ -141,12 +140,6 @@ class FrameFormatTarget : public FormatComboTarget {
 };
 
 }  // namespace cad_window
-
-FrameRows ComputeFrameRows(int cy, int frameBorderHeight) {
-  FrameRows rows;
-  rows.drawingIdeal = std::max(0, cy - 3 * frameBorderHeight - rows.commandIdeal);
-  return rows;
-}
 
 CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* parent)
     : QWidget(parent), document_(std::move(document)) {
@@ -569,17 +562,6 @@ void CChildFrameCad::OnMdiActivate(bool activate) {
     view.active = false;
     view.RedrawDrawing(true);
   }
-}
-
-void cad_window::TakeUnitsOfDrawing(const CCadDrawing& drawing) {
-  const CQvxCurves* c = drawing.GetCollection();
-  if (!c) return;
-  drawing::CurrentUnits units{c->unitFactor, c->unitName, c->unitAbbreviation};
-  // Named as the units table names the factor; a table that is not there
-  // leaves the drawing's own names, without a word at every activation.
-  if (platform::paths::FileExists(UnitsTable::DefaultFileName()))
-    UnitsTable().FindByFactor(units.factor, units.name, units.abbreviation);
-  drawing::SetCurrentUnits(units);
 }
 
 QMdiSubWindow* OpenCadWindow(QMdiArea& area, const std::string& path) {

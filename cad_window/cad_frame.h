@@ -11,13 +11,11 @@
 
 #include "app/main_frame.h"
 #include "drawing_view/ui/drafting_bar.h"
+#include "drawing_window/child_frame.h"
 
 class CCadDrawing;
 class CDocCad;
 namespace cad_window {
-// The drawing window in front passes its drawing's unit on as the program's
-// current one, named as the units table names that unit.
-void TakeUnitsOfDrawing(const CCadDrawing& drawing);
 class CFormatCombos;
 class CViewCadCommands;
 class FrameCommandHost;
@@ -34,13 +32,6 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QSplitter;
-
-// Heights of the two rows of a child frame's client area of height cy.
-struct FrameRows {
-  int drawingIdeal = 0, drawingMinimum = 10;
-  int commandIdeal = 60, commandMinimum = 0;
-};
-FrameRows ComputeFrameRows(int cy, int frameBorderHeight);
 
 class CChildFrameCad : public QWidget,
                        public CFrameCommandTarget,

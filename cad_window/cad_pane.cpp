@@ -1,7 +1,7 @@
 #include "cad_window/cad_pane.h"
 
 #include "cad_window/cad_document.h"
-#include "cad_window/cad_shell.h"
+#include "drawing_window/cad_shell.h"
 
 CViewCad::CViewCad(CDocCad& document, drawing_view::DrawingViewHost& host)
     : CDrawingView(document.Drawing(), document, host), cadDocument_(document) {

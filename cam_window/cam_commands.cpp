@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "cad_window/cad_shell.h"
+#include "drawing_window/cad_shell.h"
 #include "cam/cam_preparation.h"
 #include "cam/output_dialogs_logic.h"
 #include "cam/paths.h"

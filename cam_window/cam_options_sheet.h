@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "cad_window/cad_options_sheet.h"
+#include "drawing_window/options_sheet.h"
 
 namespace cam_window {
 

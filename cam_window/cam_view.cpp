@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cad_window/cad_shell.h"
+#include "drawing_window/cad_shell.h"
 #include "cam/cam_geometry.h"
 #include "cam/paths.h"
 #include "cam/toolpath.h"

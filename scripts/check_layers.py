@@ -57,10 +57,19 @@ LAYERS = [
     (26, ["wing_editors"]),
     # windows and dialogs (Qt Widgets); every ui/ and qt/ folder ranks with the controls
     (30, ["platform/qt", "controls"]),
-    (31, ["app", "cad_window", "cam_window", "cam_export", "wing_wizard", "simulators"]),
+    # the application and its main frame
+    (31, ["app"]),
+    # what both drawing windows share: the child-frame base, format combos and
+    # toolbar, properties dialog, selection dialogs, printing, menu command
+    # states, the shell
+    (32, ["drawing_window"]),
+    # the windows, siblings on what they share
+    (33, ["cad_window", "cam_window", "simulators"]),
+    # the wizards, which open the drawing windows they fill
+    (34, ["cam_export", "wing_wizard"]),
     # one entry per reader of outside data, for the fuzzers and the saved
     # inputs: above the windows folders, whose model halves hold readers too
-    (32, ["fuzz"]),
+    (35, ["fuzz"]),
     # the programs: main() only
     (40, ["apps"]),
 ]

@@ -1,7 +1,7 @@
 // Printing a CAD view: the band plan, the print area made outside the open
 // undo step, a tiled job into a PDF read back page by page, the raster file
 // and its overwrite question, and the selection kept through all of them.
-#include "cad_window/cad_print.h"
+#include "drawing_window/cad_print.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@
 #include "cad_window/cad_pane.h"
 #include "drawing_view/ui/command_line_pane.h"
 #include "cad_window/tests/cad_test_support.h"
-#include "cad_window/tests/dialog_test_support.h"
-#include "cad_window/tests/options_help_walk.h"
+#include "drawing_window/tests/dialog_test_support.h"
+#include "drawing_window/tests/options_help_walk.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 

@@ -2,7 +2,7 @@
 // writes, and the undo step around a run.
 
 #include "cad_window/cad_edit_commands.h"
-#include "cad_window/properties_dialog.h"
+#include "drawing_window/properties_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cad_window/selection_dialogs.h"
+#include "drawing_window/selection_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_pane.h"
 #include "cad_window/tests/cad_test_support.h"
-#include "cad_window/tests/dialog_test_support.h"
+#include "drawing_window/tests/dialog_test_support.h"
 #include "controls/testing/clipped_texts.h"
 #include "controls/testing/shipped_help.h"
 #include "display/qt/qt_painter.h"

@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "cad_window/tests/cad_test_support.h"
-#include "cad_window/tests/dialog_test_support.h"
-#include "cad_window/tests/options_help_walk.h"
+#include "drawing_window/tests/drawing_builders.h"
+#include "drawing_window/tests/dialog_test_support.h"
+#include "drawing_window/tests/options_help_walk.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"

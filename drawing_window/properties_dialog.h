@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cad_window/property_pages.h"
+#include "drawing_window/property_pages.h"
 
 class CCadDrawing;
 class KeyedPropertyTree;

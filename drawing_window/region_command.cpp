@@ -1,4 +1,4 @@
-#include "cad_window/region_command.h"
+#include "drawing_window/region_command.h"
 
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"

@@ -1,4 +1,4 @@
-#include "cad_window/properties_dialog.h"
+#include "drawing_window/properties_dialog.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "cad_window/cad_edit_commands.h"
+#include "drawing_view/edit_commands.h"
 #include "controls/keyed_property_tree.h"
 #include "controls/property_items.h"
 #include "controls/report_list.h"

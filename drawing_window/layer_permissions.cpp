@@ -1,10 +1,10 @@
-#include "cad_window/layer_permissions.h"
+#include "drawing_window/layer_permissions.h"
 
 #include <algorithm>
 #include <initializer_list>
 
-#include "cad_window/cad_edit_commands.h"
-#include "cad_window/format_toolbar.h"
+#include "drawing_view/edit_commands.h"
+#include "drawing_window/format_toolbar.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"

@@ -13,7 +13,7 @@
 
 #include "app/app_commands.h"
 #include "app/context_dialog.h"
-#include "cad_window/cad_options_sheet.h"
+#include "drawing_window/options_sheet.h"
 #include "controls/testing/shipped_help.h"
 
 namespace cad_window::testing {

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "cad_window/format_toolbar.h"
+#include "drawing_window/format_toolbar.h"
 #include "controls/layer_lists_rules.h"
 #include "styles/ui/managers/layers_manager.h"
 

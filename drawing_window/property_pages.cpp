@@ -1,4 +1,4 @@
-#include "cad_window/property_pages.h"
+#include "drawing_window/property_pages.h"
 
 #include <algorithm>
 #include <cmath>

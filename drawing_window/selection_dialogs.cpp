@@ -1,4 +1,4 @@
-#include "cad_window/selection_dialogs.h"
+#include "drawing_window/selection_dialogs.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "cad_window/cad_pane.h"
 #include "drawing/cad_drawing.h"
+#include "drawing_view/interactive_view.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "platform/qt/button_texts.h"

@@ -1,9 +1,9 @@
-#include "cad_window/format_toolbar.h"
+#include "drawing_window/format_toolbar.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "cad_window/cad_edit_commands.h"
+#include "drawing_view/edit_commands.h"
 #include "display/drawing_context.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"

@@ -1,10 +1,10 @@
-#include "cad_window/format_combos.h"
+#include "drawing_window/format_combos.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QSignalBlocker>
 
-#include "cad_window/properties_dialog.h"
+#include "drawing_window/properties_dialog.h"
 #include "drawing_view/drawing_commands.h"
 #include "platform/string_ids.h"
 #include "display/drawing_context.h"

@@ -1,11 +1,12 @@
-#include "cad_window/view_command_state.h"
+#include "drawing_window/view_command_state.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 #include "app/main_frame.h"
 #include "controls/toolbar.h"
-#include "cad_window/clipboard_scratch.h"
+#include "app/program_globals.h"
+#include "drawing_view/clipboard_scratch.h"
 #include "drawing_view/interactive_view.h"
 #include "drawing_view/command_state.h"
 
@@ -15,7 +16,7 @@ void SharedCommandState(CDrawingView& view, const drawing_view::CDrawingCommands
                         int& checked) {
   drawing_view::CommandStateSources sources;
   sources.clipboardHasText = [] { return !QGuiApplication::clipboard()->text().isEmpty(); };
-  sources.scratchAvailable = [] { return ScratchFileHoldsCopy(ScratchFilePath()); };
+  sources.scratchAvailable = [] { return drawing_view::ScratchFileHoldsCopy(drawing_view::ScratchFilePathIn(SharedFolder)); };
   const drawing_view::CommandUiState ui =
       drawing_view::UpdateCommandState(id, drawing_view::CommandStateOf(view, commands, sources));
   if (!ui.handled) return;
