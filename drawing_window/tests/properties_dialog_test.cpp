@@ -1,7 +1,7 @@
 // The selected-objects properties dialog: groups, rows, what an apply
 // writes, and the undo step around a run.
 
-#include "cad_window/cad_edit_commands.h"
+#include "drawing_view/edit_commands.h"
 #include "drawing_window/properties_dialog.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "cad_window/tests/cad_test_support.h"
+#include "drawing_window/tests/drawing_builders.h"
 #include "controls/keyed_property_tree.h"
 #include "dimensions/dimension_entity.h"
 #include "dimensions/linear_dimension.h"
