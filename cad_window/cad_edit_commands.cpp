@@ -6,6 +6,7 @@
 #include "drawing_view/registered_command.h"
 
 namespace cad_window {
+using namespace drawing_window;
 
 namespace {
 

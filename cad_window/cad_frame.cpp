@@ -59,6 +59,7 @@
 using platform::qt::ToQ;
 
 namespace cad_window {
+using namespace drawing_window;
 using namespace drawing_view;
 
 // The status bar's message pane keeps its width less this beside the CAD drafting bar.
@@ -107,7 +108,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   view_->View().focusDrawing = [this] { view_->setFocus(); };
   commandHost_ = std::make_unique<cad_window::FrameCommandHost>(*view_);
   commands_ = std::make_unique<cad_window::CViewCadCommands>(*commandHost_, TheCadCamSettings());
-  commands_->Register(cad_window::MakeCreateRegionCommand());
+  commands_->Register(drawing_window::MakeCreateRegionCommand());
   commandHost_->paneChanged = [this] { commandLine_->ShowCommandText(commands_->Pane()); };
   view_->View().AttachCommands(commands_.get());
   AttachFrameParts(*document_, *view_, *commandLine_, *commands_);
@@ -169,7 +170,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     display::CDrawingContext& context = view_->View().DrawingContext();
     context.fillEnabled = !context.fillEnabled;
   };
-  hooks.toolbar = [this](int toolbar, bool customise) { cad_window::RunToolbarCommand(*this, toolbar, customise); };
+  hooks.toolbar = [this](int toolbar, bool customise) { drawing_window::RunToolbarCommand(*this, toolbar, customise); };
   menus_ = drawing_view::CreateCadViewMenus(this, [this](int id) { RunViewCommand(id, {}); });
   for (QMenu* menu : menus_)
     connect(menu, &QMenu::aboutToShow, this, [this] { drawing_view::UpdateCadViewMenus(menus_, *viewCommands_); });
@@ -274,7 +275,7 @@ void CChildFrameCad::OpenLayersManager() {
   for (int i = 0; i < list.GetCount(); ++i)
     if (CCadDrawing* other = list.GetAt(i); other && other != &drawing && other->GetCollection())
       others.push_back({other->GetCollection(), other->GetPath()});
-  cad_window::RunLayersManager(view_->View(), std::move(others), formatCombos_, this);
+  drawing_window::RunLayersManager(view_->View(), std::move(others), formatCombos_, this);
 }
 
 void CChildFrameCad::ExportDxf() {
@@ -375,13 +376,13 @@ void CChildFrameCad::ActivateFrame(bool activate, CMainFrame* mainFrame) {
     drawing.UpdateTolerance();
     CurrentDocumentPath() = document_->pathName;
     LogTrace("Switch to " + document_->pathName);
-    cad_window::TakeUnitsOfDrawing(drawing);
+    drawing_window::TakeUnitsOfDrawing(drawing);
     if (mainFrame) {
       mainFrame->HideAllFrameToolBars();
       for (int id : {278, 294, 295, 325}) mainFrame->ShowFrameToolBar(id, -2, id == 325);
       SwapMenus(mainFrame, true);
       delete formatCombos_;
-      formatCombos_ = new cad_window::CFormatCombos(
+      formatCombos_ = new drawing_window::CFormatCombos(
           *formatTarget_, mainFrame->FormatCombo(325, controls::kLayerPickerSlot),
           mainFrame->FormatCombo(325, controls::kLineColorSlot), mainFrame->FormatCombo(325, controls::kHatchColorSlot),
           mainFrame->FormatCombo(325, controls::kHatchTransparencySlot), this);

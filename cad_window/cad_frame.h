@@ -16,7 +16,6 @@
 class CCadDrawing;
 class CDocCad;
 namespace cad_window {
-class CFormatCombos;
 class CViewCadCommands;
 class FrameCommandHost;
 class FrameFormatTarget;

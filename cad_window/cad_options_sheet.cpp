@@ -10,6 +10,7 @@
 #include "platform/string_table.h"
 
 namespace cad_window {
+using namespace drawing_window;
 
 std::vector<OpenOptionsDrawing> OpenCadDrawings() {
   std::vector<OpenOptionsDrawing> out;
@@ -36,7 +37,7 @@ COpzioniSheet::COpzioniSheet(CViewCad* view, QWidget* parent) : OptionsSheet(par
   AddOptionsPage(new OptionsPage(537, QString::fromStdString(platform::LoadText(platform::text_id::kCadOptionsPageMore)), CadMorePageFields(), context));
 }
 
-std::vector<cad_window::OpenOptionsDrawing> COpzioniSheet::OpenDrawings() const { return cad_window::OpenCadDrawings(); }
+std::vector<drawing_window::OpenOptionsDrawing> COpzioniSheet::OpenDrawings() const { return cad_window::OpenCadDrawings(); }
 
 namespace cad_window {
 int RunCadOptions(CViewCad* view, QWidget* parent) {

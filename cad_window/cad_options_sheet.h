@@ -9,15 +9,15 @@ class CViewCad;
 
 namespace cad_window {
 // The open CAD windows' drawings.
-std::vector<OpenOptionsDrawing> OpenCadDrawings();
+std::vector<drawing_window::OpenOptionsDrawing> OpenCadDrawings();
 }  // namespace cad_window
 
-class COpzioniSheet : public cad_window::OptionsSheet {
+class COpzioniSheet : public drawing_window::OptionsSheet {
   Q_OBJECT
  public:
   // view may be null (no drawing for the line pattern length).
   explicit COpzioniSheet(CViewCad* view, QWidget* parent = nullptr);
-  std::vector<cad_window::OpenOptionsDrawing> OpenDrawings() const override;
+  std::vector<drawing_window::OpenOptionsDrawing> OpenDrawings() const override;
 
  private:
   CViewCad* view_;

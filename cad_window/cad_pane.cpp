@@ -5,7 +5,7 @@
 
 CViewCad::CViewCad(CDocCad& document, drawing_view::DrawingViewHost& host)
     : CDrawingView(document.Drawing(), document, host), cadDocument_(document) {
-  cad_window::InstallCadShell();
+  drawing_window::InstallCadShell();
   cadDocument_.AddView(this);
 }
 

@@ -60,14 +60,15 @@
 using platform::qt::ToQ;
 
 namespace cam_window {
+using namespace drawing_window;
 
-class FrameCommandHost : public cad_window::DrawingFrameCommandHost {
+class FrameCommandHost : public drawing_window::DrawingFrameCommandHost {
  public:
   using DrawingFrameCommandHost::DrawingFrameCommandHost;
 };
 
 // The combos of toolbar 134 serve the view of the active CAM window.
-class FrameFormatTarget : public cad_window::DrawingFrameFormatTarget {
+class FrameFormatTarget : public drawing_window::DrawingFrameFormatTarget {
  public:
   using DrawingFrameFormatTarget::DrawingFrameFormatTarget;
 };
@@ -147,7 +148,7 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
   commandHost_ = std::make_unique<cam_window::FrameCommandHost>(view_->View());
   commandHost_->openOptions = [this] { cam_window::RunCamOptions(&view_->View().GetViewDrawing(), view_); };
   commands_ = std::make_unique<CViewCamCommands>(*commandHost_, TheCadCamSettings());
-  commands_->Register(cad_window::MakeCreateRegionCommand());
+  commands_->Register(drawing_window::MakeCreateRegionCommand());
   commandHost_->paneChanged = [this] { commandPanel_->ShowCommandText(commands_->Pane()); };
   view_->View().AttachCommands(commands_.get());
   AttachFrameParts(*document_, *view_, *commandPanel_, *commands_);
@@ -277,7 +278,7 @@ void CChildFrameCam::resizeEvent(QResizeEvent* event) {
 }
 
 void CChildFrameCam::OpenLayersManager() {
-  cad_window::RunLayersManager(view_->View(), {}, formatCombos_, this);
+  drawing_window::RunLayersManager(view_->View(), {}, formatCombos_, this);
 }
 
 bool CChildFrameCam::HasFrameCommand(int id) const {
@@ -290,7 +291,7 @@ bool CChildFrameCam::HasFrameCommand(int id) const {
 bool CChildFrameCam::RunCommand(int id) {
   SyncCommandText();
   if (id == kFilterSelectable) {
-    if (CQvxCurves* c = view_->View().GetViewDrawing().GetCollection()) cad_window::RunSelectableFilter(*c, this);
+    if (CQvxCurves* c = view_->View().GetViewDrawing().GetCollection()) drawing_window::RunSelectableFilter(*c, this);
     return true;
   }
   cam_window::CamCommandHooks hooks;
@@ -298,7 +299,7 @@ bool CChildFrameCam::RunCommand(int id) {
   hooks.print = [this] { OnFilePrint(); };
   hooks.printPreview = [this] { OnFilePrintPreview(); };
   hooks.redraw = [this] { view_->View().RedrawDrawing(true); };
-  hooks.toolbar = [this](int toolbar, bool customise) { cad_window::RunToolbarCommand(*this, toolbar, customise); };
+  hooks.toolbar = [this](int toolbar, bool customise) { drawing_window::RunToolbarCommand(*this, toolbar, customise); };
   hooks.openHelpPage = [](const std::string& page) {
     if (CVelkorFoamApp* app = CVelkorFoamApp::Instance()) app->OpenHelpPage(page);
   };
@@ -316,7 +317,7 @@ bool CChildFrameCam::RunCommand(int id) {
 void CChildFrameCam::CommandState(int id, int& enabled, int& checked) {
   bool customise = false;
   if (const int toolbar = cam_window::CamToolbarOfCommand(id, &customise); toolbar && !customise) {
-    checked = cad_window::ToolbarShown(*this, toolbar) ? 1 : 0;
+    checked = drawing_window::ToolbarShown(*this, toolbar) ? 1 : 0;
     return;
   }
   cam_window::CamCommandState(*commands_, id, enabled, checked);
@@ -358,7 +359,7 @@ void CChildFrameCam::ActivateFrame(bool activate, CMainFrame* mainFrame) {
     if (mainFrame) ShowDraftingBar(*mainFrame, view);
     if (mainFrame) {
       delete formatCombos_;
-      formatCombos_ = new cad_window::CFormatCombos(*formatTarget_, mainFrame->FormatCombo(134, controls::kLayerPickerSlot),
+      formatCombos_ = new drawing_window::CFormatCombos(*formatTarget_, mainFrame->FormatCombo(134, controls::kLayerPickerSlot),
                                                     mainFrame->FormatCombo(134, controls::kLineColorSlot), nullptr,
                                                     nullptr, this);
       formatCombos_->RefreshAll();
@@ -369,7 +370,7 @@ void CChildFrameCam::ActivateFrame(bool activate, CMainFrame* mainFrame) {
     drawing::SetCurrentLinearTolerance(document_->Drawing().settings.tolerance);
     document_->Drawing().UpdateTolerance();
     LogTrace("Switch to " + document_->title);
-    cad_window::TakeUnitsOfDrawing(document_->Drawing());
+    drawing_window::TakeUnitsOfDrawing(document_->Drawing());
   } else {
     delete formatCombos_;
     formatCombos_ = nullptr;
@@ -496,7 +497,7 @@ void InstallCamWindow() {
   };
   cam_ui::TheToolpathDialogHooks().editTool = [](CCamTool& tool, QWidget* parent) { return EditTool(parent, tool); };
   cam_window::SetOpenCamProjectsSource([] {
-    std::vector<cad_window::OpenOptionsDrawing> open;
+    std::vector<drawing_window::OpenOptionsDrawing> open;
     for (CChildFrameCam* frame : cam_window::OpenFrames()) {
       CViewCamWidget* view = frame->View();
       open.push_back({&frame->Document().Drawing(), [view](const CadCamSettings&) { view->View().RedrawDrawing(true); }});

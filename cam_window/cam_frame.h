@@ -32,9 +32,6 @@ namespace cam_window {
 class FrameCommandHost;
 class FrameFormatTarget;
 }
-namespace cad_window {
-class CFormatCombos;
-}
 namespace drawing_view {
 class ViewCommandRunner;
 }

@@ -20,7 +20,7 @@
 
 CViewCam::CViewCam(CDocCam& document, drawing_view::DrawingViewHost& host)
     : CDrawingView(document.Drawing(), document, host), camDocument_(document) {
-  cad_window::InstallCadShell();
+  drawing_window::InstallCadShell();
   // A CAM drawing always opens fitted to its window, whose size the first
   // tick knows.
   zoomExtentsOnFirstTick = true;

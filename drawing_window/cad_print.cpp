@@ -36,7 +36,7 @@
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 
-namespace cad_window {
+namespace drawing_window {
 using namespace drawing_view;
 
 namespace {
@@ -373,4 +373,4 @@ bool CadPrintCommands::PrintToRasterFile() {
   return true;
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -14,7 +14,7 @@
 #include "drawing_view/ui/view_widget.h"
 #include "drawing_view/view_shell.h"
 
-namespace cad_window {
+namespace drawing_window {
 using namespace drawing_view;
 
 namespace {
@@ -31,7 +31,7 @@ class CadShell : public drawing_view::ViewShell {
   int CheckLayerPermissions(CCadDrawing& drawing, const std::string& word, int command) override {
     return LayerPermissionRefusal(drawing, word, command);
   }
-  int32_t& FullUndoScriptSwitch() override { return cad_window::FullUndoScriptSwitch(); }
+  int32_t& FullUndoScriptSwitch() override { return drawing_window::FullUndoScriptSwitch(); }
   std::string ScratchFilePath() override { return drawing_view::ScratchFilePathIn(SharedFolder); }
   // The single-object dialog over the view's window, the candidates blinking
   // in it as its CAD or CAM view draws them.
@@ -48,4 +48,4 @@ void InstallCadShell() {
   drawing_view::InstallShell(&shell);
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -24,7 +24,7 @@
 #include "platform/paths.h"
 #include "platform/qt/qt_user_interaction.h"
 
-namespace cad_window {
+namespace drawing_window {
 
 void DrawingFrameCommandHost::ZoomByFactor(double factor) { View().ZoomBy(factor, false); }
 void DrawingFrameCommandHost::ZoomExtents() { View().ZoomExtentsOfDrawing(); }
@@ -47,7 +47,7 @@ bool DrawingFrameFormatTarget::ChooseColour(bool fill, int& colour) {
 void DrawingFrameFormatTarget::Redraw() { view_.View().RedrawDrawing(false); }
 void DrawingFrameFormatTarget::FocusCommandLine() { commandLine_.setFocus(); }
 
-}  // namespace cad_window
+}  // namespace drawing_window
 
 FrameRows ComputeFrameRows(int cy, int frameBorderHeight) {
   FrameRows rows;
@@ -55,7 +55,7 @@ FrameRows ComputeFrameRows(int cy, int frameBorderHeight) {
   return rows;
 }
 
-void cad_window::TakeUnitsOfDrawing(const CCadDrawing& drawing) {
+void drawing_window::TakeUnitsOfDrawing(const CCadDrawing& drawing) {
   const CQvxCurves* c = drawing.GetCollection();
   if (!c) return;
   drawing::CurrentUnits units{c->unitFactor, c->unitName, c->unitAbbreviation};
@@ -91,23 +91,23 @@ void CDrawingChildFrame::TypeIntoCommandLine() {
   };
 }
 
-void CDrawingChildFrame::WireFrameCommands(cad_window::DrawingFrameCommandHost& host,
+void CDrawingChildFrame::WireFrameCommands(drawing_window::DrawingFrameCommandHost& host,
                                            drawing_view::ViewCommandRunner& runner,
-                                           cad_window::FormatComboTarget& formatTarget) {
+                                           drawing_window::FormatComboTarget& formatTarget) {
   host.refreshFormatCombos = [this] {
     if (formatCombos_) formatCombos_->RefreshAll();
   };
   // The colour chooser of the word COLOR is the one of the colour combo's last item.
   host.chooseCurrentColor = [this, &formatTarget] {
-    cad_window::ChooseViewCurrentColour(frameView_->View(), formatTarget, formatCombos_);
+    drawing_window::ChooseViewCurrentColour(frameView_->View(), formatTarget, formatCombos_);
   };
   host.showProperties = [this] {
-    cad_window::ShowSelectionProperties(frameView_->View(), *frameCommands_, formatCombos_, this);
+    drawing_window::ShowSelectionProperties(frameView_->View(), *frameCommands_, formatCombos_, this);
   };
   host.openPrintLayout = [this] {
     CVelkorFoamApp* app = CVelkorFoamApp::Instance();
     if (!app) return;
-    cad_window::RunPrintLayout(frameView_->View(), *frameCommands_, this, app->Printer(),
+    drawing_window::RunPrintLayout(frameView_->View(), *frameCommands_, this, app->Printer(),
                                [app](QPrinter&) { return app->ShowPrintSetup(); });
   };
   host.openLayersManager = [this] { OpenLayersManager(); };
@@ -140,7 +140,7 @@ void CDrawingChildFrame::WireFrameCommands(cad_window::DrawingFrameCommandHost& 
       app->OpenHelpPage(topic);
   };
   runner.commandState = [this](int id, int& enabled, int& checked) {
-    cad_window::SharedCommandState(frameView_->View(), *frameCommands_, id, enabled, checked);
+    drawing_window::SharedCommandState(frameView_->View(), *frameCommands_, id, enabled, checked);
   };
 }
 
@@ -230,10 +230,10 @@ void CDrawingChildFrame::ApplyFrameRows(QSplitter& splitter) {
   splitter.setSizes({rows.drawingIdeal, rows.commandIdeal});
 }
 
-std::unique_ptr<cad_window::CadPrintCommands> CDrawingChildFrame::ViewPrintCommands() {
+std::unique_ptr<drawing_window::CadPrintCommands> CDrawingChildFrame::ViewPrintCommands() {
   CVelkorFoamApp* app = CVelkorFoamApp::Instance();
   if (!app) return nullptr;
-  auto print = std::make_unique<cad_window::CadPrintCommands>(frameView_->View(), app->Printer());
+  auto print = std::make_unique<drawing_window::CadPrintCommands>(frameView_->View(), app->Printer());
   drawing_view::CDrawingCommands& commands = *frameCommands_;
   print->runCommandText = [&commands](const std::string& text) { commands.RunCommandText(text); };
   return print;

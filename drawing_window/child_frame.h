@@ -28,14 +28,14 @@ namespace drawing_view {
 class CDrawingCommands;
 class ViewCommandRunner;
 }  // namespace drawing_view
-namespace cad_window {
+namespace drawing_window {
 class CadPrintCommands;
 // The drawing window in front passes its drawing's unit on as the program's
 // current one, named as the units table names that unit.
 void TakeUnitsOfDrawing(const CCadDrawing& drawing);
-}  // namespace cad_window
+}  // namespace drawing_window
 
-namespace cad_window {
+namespace drawing_window {
 
 // The commands of a drawing window run on the drawing of its view; the
 // dialogs they open are the window's.
@@ -89,7 +89,7 @@ class DrawingFrameFormatTarget : public FormatComboTarget {
   std::function<void()> openLayers_;
 };
 
-}  // namespace cad_window
+}  // namespace drawing_window
 
 // Heights of the two rows of a child frame's client area of height cy.
 struct FrameRows {
@@ -120,7 +120,7 @@ class CDrawingChildFrame : public QWidget,
   bool IsActive() const { return active_; }
   CDialDraftingBar* DraftingBar() const { return draftingBar_; }
   // The format toolbar's combos while this window is active (else null).
-  cad_window::CFormatCombos* FormatCombos() const { return formatCombos_; }
+  drawing_window::CFormatCombos* FormatCombos() const { return formatCombos_; }
   // The layers manager on the view's drawing; the combos follow.
   virtual void OpenLayersManager() = 0;
 
@@ -135,8 +135,8 @@ class CDrawingChildFrame : public QWidget,
   // Typed characters in the view go to the command line; Enter runs it.
   void TypeIntoCommandLine();
   // The commands, dialogs and menu hooks both windows answer alike.
-  void WireFrameCommands(cad_window::DrawingFrameCommandHost& host, drawing_view::ViewCommandRunner& runner,
-                         cad_window::FormatComboTarget& formatTarget);
+  void WireFrameCommands(drawing_window::DrawingFrameCommandHost& host, drawing_view::ViewCommandRunner& runner,
+                         drawing_window::FormatComboTarget& formatTarget);
   // The combos and the drafting bar let go when the window goes.
   void ReleaseActivationParts();
 
@@ -170,11 +170,11 @@ class CDrawingChildFrame : public QWidget,
   QPointer<CDialDraftingBar> draftingBar_;
   std::vector<QMenu*> menus_;
   std::vector<QAction*> menuBarEntries_;
-  cad_window::CFormatCombos* formatCombos_ = nullptr;  // a child, while active
+  drawing_window::CFormatCombos* formatCombos_ = nullptr;  // a child, while active
   bool active_ = false;
 
  private:
-  std::unique_ptr<cad_window::CadPrintCommands> ViewPrintCommands();
+  std::unique_ptr<drawing_window::CadPrintCommands> ViewPrintCommands();
 
   const int draftingResource_;
   const int draftingPaneMargin_;

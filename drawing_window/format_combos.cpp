@@ -23,7 +23,7 @@
 #include "styles/lineweight_table.h"
 #include "drawing_view/interactive_view.h"
 
-namespace cad_window {
+namespace drawing_window {
 
 using styles::ui::kComboValueRole;
 
@@ -289,4 +289,4 @@ void ShowSelectionProperties(CDrawingView& view, drawing_view::CDrawingCommands&
   if (combos) combos->RefreshFormatFromSelection(false);
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -13,7 +13,7 @@
 #include "platform/string_table.h"
 #include "styles/layer_table.h"
 
-namespace cad_window {
+namespace drawing_window {
 using namespace drawing_view;
 namespace tid = platform::text_id;
 
@@ -235,4 +235,4 @@ bool& UserScriptRunning() {
 
 bool FormatEditsCloseTheirStep() { return !(UserScriptRunning() && FullUndoScriptSwitch() != 0); }
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -12,7 +12,7 @@
 #include "platform/user_interaction.h"
 #include "styles/layer_table.h"
 
-namespace cad_window {
+namespace drawing_window {
 using namespace drawing_view;
 namespace tid = platform::text_id;
 
@@ -61,4 +61,4 @@ int LayerPermissionRefusal(CCadDrawing& drawing, const std::string& word, int co
   return 0;
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

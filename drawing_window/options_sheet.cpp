@@ -35,7 +35,7 @@
 using platform::qt::FromQ;
 using platform::qt::ToQ;
 
-namespace cad_window {
+namespace drawing_window {
 using namespace drawing_view;
 
 namespace {
@@ -551,4 +551,4 @@ void OptionsSheet::reject() {
   CContextPropertySheet::reject();
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

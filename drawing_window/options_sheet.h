@@ -28,7 +28,7 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
-namespace cad_window {
+namespace drawing_window {
 
 enum class OptionRule {
   Swatch,         // a colour, edited at once by the colour dialog
@@ -190,4 +190,4 @@ class OptionsSheet : public CContextPropertySheet {
   bool running_ = false;
 };
 
-}  // namespace cad_window
+}  // namespace drawing_window

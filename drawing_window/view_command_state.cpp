@@ -10,7 +10,7 @@
 #include "drawing_view/interactive_view.h"
 #include "drawing_view/command_state.h"
 
-namespace cad_window {
+namespace drawing_window {
 
 void SharedCommandState(CDrawingView& view, const drawing_view::CDrawingCommands& commands, int id, int& enabled,
                         int& checked) {
@@ -41,4 +41,4 @@ bool ToolbarShown(const QWidget& frame, int toolbar) {
   return bar && bar->isVisible();
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -20,6 +20,9 @@
 
 namespace cad_window::testing {
 
+// The builders both windows' tests share.
+using namespace drawing_window::testing;
+
 using drawing_view::DrawingViewHost;
 using drawing_view::testing::FakeHost;
 using drawing_view::testing::ScopedProgramIni;

@@ -94,7 +94,7 @@ namespace cid = platform::command_id;
 
 namespace fs = std::filesystem;
 using drawing_view::DraftingMode;
-using cad_window::testing::AddLine;
+using drawing_window::testing::AddLine;
 using platform::qt::FromQ;
 using platform::testing::RecordingUserInteraction;
 using platform::testing::TempDir;
@@ -1388,7 +1388,7 @@ TEST_F(CadFrameHooks, WithNoPrinterTheDrawingPrintsIntoAPdfFileWithItsRegionFill
   EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
   CViewCad& view = frame->View()->View();
   CQvxCurves& c = *frame->Document().Drawing().GetCollection();
-  CQvxCurve* areaEntity = cad_window::EnsurePrintArea(view);
+  CQvxCurve* areaEntity = drawing_window::EnsurePrintArea(view);
   ASSERT_NE(areaEntity, nullptr);
   CPrintAreaData& area = *areaEntity->GetPrintAreaData();
   EXPECT_EQ(drawing::PrinterRecord::Decode(area.printerSettings).deviceName, kPdfPrinterName);

@@ -22,6 +22,7 @@
 #include "styles/layer_table.h"
 
 namespace cad_window {
+using namespace drawing_window;
 using namespace drawing_view;
 namespace {
 

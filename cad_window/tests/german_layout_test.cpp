@@ -34,11 +34,12 @@
 #include "wing/wing_settings.h"
 
 namespace cad_window {
+using namespace drawing_window;
 namespace {
 
 // One entity of each kind whose group has rows of its own.
 void SelectOneOfEachGroupKind(CQvxCurves& c) {
-  CQvxCurve::SelectEntity(cad_window::testing::AddLine(c, 0, 0, 10, 0), true, 0);
+  CQvxCurve::SelectEntity(drawing_window::testing::AddLine(c, 0, 0, 10, 0), true, 0);
   CQvxCurve& circle = *c.GetAt(c.AddNew());
   circle.MakeCircle(CPoint2D(1, 2), 5);
   circle.SetKind(drawing::kKindCircle);

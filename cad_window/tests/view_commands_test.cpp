@@ -36,6 +36,7 @@
 namespace cid = platform::command_id;
 
 namespace cad_window {
+using namespace drawing_window;
 using namespace drawing_view;
 namespace {
 

@@ -7,7 +7,7 @@
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 
-namespace cad_window::testing {
+namespace drawing_window::testing {
 
 inline CQvxCurve& AddLine(CQvxCurves& c, double x1, double y1, double x2, double y2) {
   CQvxCurve& e = *c.GetAt(c.AddNew());
@@ -39,4 +39,4 @@ inline int CountShowingGrips(const CQvxCurves& c) {
   return n;
 }
 
-}  // namespace cad_window::testing
+}  // namespace drawing_window::testing

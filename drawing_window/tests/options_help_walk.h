@@ -16,7 +16,7 @@
 #include "drawing_window/options_sheet.h"
 #include "controls/testing/shipped_help.h"
 
-namespace cad_window::testing {
+namespace drawing_window::testing {
 
 inline void ExpectOptionsSheetHelpWalk(OptionsSheet& sheet) {
   std::vector<unsigned> topics;
@@ -44,4 +44,4 @@ inline void ExpectOptionsSheetHelpWalk(OptionsSheet& sheet) {
   context_help::SetGeneralTopicOpener({});
 }
 
-}  // namespace cad_window::testing
+}  // namespace drawing_window::testing

@@ -25,11 +25,11 @@
 #include "platform/testing/recording_user_interaction.h"
 #include "styles/layer_table.h"
 
-namespace cad_window {
+namespace drawing_window {
 using namespace drawing_view;
 namespace {
 
-using cad_window::testing::AddLine;
+using drawing_window::testing::AddLine;
 
 class PropertiesTest : public ::testing::Test {
  protected:
@@ -460,4 +460,4 @@ TEST_F(PropertiesTest, CancelAndGroupSwitchInTheDialogAskBeforeDroppingChanges) 
 }
 
 }  // namespace
-}  // namespace cad_window
+}  // namespace drawing_window
