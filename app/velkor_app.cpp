@@ -82,7 +82,6 @@
 #include "project/project_folder.h"
 #include "wing/wing_settings.h"
 #include "project/exchange_pieces.h"
-#include "wing_wizard/editor_preview_layers.h"
 
 namespace cid = platform::command_id;
 
@@ -427,7 +426,6 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   startup::InstallDxfExchange();
   InstallExchangePiecesBuilder();
   InstallToolpathSection();
-  wing_wizard::InstallEditorPreviewLayers();
   // 14. Installation.
   startup::WriteInstallation(profile, ProgramFile());
   // 15. The settings records; the wing-project tolerance replaces the CAD/CAM one.

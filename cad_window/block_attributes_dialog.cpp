@@ -18,6 +18,7 @@
 #include "platform/string_table.h"
 
 namespace cad_window {
+using namespace drawing_window;
 
 namespace {
 

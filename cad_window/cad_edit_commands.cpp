@@ -2,10 +2,11 @@
 
 #include <memory>
 
-#include "cad_window/cad_shell.h"
+#include "drawing_window/cad_shell.h"
 #include "drawing_view/registered_command.h"
 
 namespace cad_window {
+using namespace drawing_window;
 
 namespace {
 

@@ -24,21 +24,20 @@
 #include "drawing_view/cad_cam_settings.h"
 #include "app/print_preview.h"
 #include "cad_window/cad_edit_commands.h"
-#include "cad_window/cad_print.h"
-#include "cad_window/region_command.h"
+#include "drawing_window/cad_print.h"
+#include "drawing_window/region_command.h"
 #include "app/units_table.h"
 #include "platform/paths.h"
 #include "drawing/current_units.h"
-#include "cad_window/clipboard_scratch.h"
-#include "cad_window/view_command_state.h"
+#include "drawing_window/view_command_state.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_options_sheet.h"
 #include "cad_window/cad_pane.h"
 #include "drawing_view/ui/command_aliases.h"
 #include "drawing_view/ui/command_line_pane.h"
 #include "drawing_view/ui/drafting_bar.h"
-#include "cad_window/format_combos.h"
-#include "cad_window/properties_dialog.h"
+#include "drawing_window/format_combos.h"
+#include "drawing_window/properties_dialog.h"
 #include "drawing_view/keyboard_shortcuts.h"
 #include "drawing_view/view_commands.h"
 #include "drawing_view/ui/view_menu.h"
@@ -60,17 +59,17 @@
 using platform::qt::ToQ;
 
 namespace cad_window {
+using namespace drawing_window;
 using namespace drawing_view;
 
-// The commands of a CAD window run on the drawing of its view.
-class FrameCommandHost : public ViewCommandHost {
+// The status bar's message pane keeps its width less this beside the CAD drafting bar.
+constexpr int kDraftingPaneMargin = 460;
+
+// The commands of a CAD window run on the drawing of its view; the zoom
+// box and typed points move the system pointer.
+class FrameCommandHost : public DrawingFrameCommandHost {
  public:
-  explicit FrameCommandHost(CViewCadWidget& view) : ViewCommandHost(view.View()), view_(view) {}
-  void ZoomByFactor(double factor) override { view_.View().ZoomBy(factor, false); }
-  void ZoomExtents() override { view_.View().ZoomExtentsOfDrawing(); }
-  void ZoomPrevious() override { view_.View().ZoomPrevious(); }
-  CRectD VisibleRect() override { return view_.View().GetCurrentViewRect(); }
-  void ZoomToRect(const CRectD& rect) override { view_.View().ZoomToRect(rect, true); }
+  explicit FrameCommandHost(CViewCadWidget& view) : DrawingFrameCommandHost(view.View()), view_(view) {}
   void SetZoomCursor(int shape) override {
     // The box shapes are the system's move and size pointers.
     view_.viewport()->setCursor(shape == 350 ? Qt::SizeAllCursor : shape == 351 ? Qt::SizeHorCursor : Qt::BlankCursor);
@@ -80,76 +79,23 @@ class FrameCommandHost : public ViewCommandHost {
     view_.View().WorldToClient(world.x, world.y, x, y);
     QCursor::setPos(view_.viewport()->mapToGlobal(QPoint(x, y)));
   }
-  std::function<void()> paneChanged;
-  void PaneChanged() override {
-    if (paneChanged) paneChanged();
-  }
   bool LeftOrMiddleDown() const override {
     return (QGuiApplication::mouseButtons() & (Qt::LeftButton | Qt::MiddleButton)) != Qt::NoButton;
-  }
-  std::function<void()> refreshFormatCombos;
-  void RefreshFormatCombos() override {
-    if (refreshFormatCombos) refreshFormatCombos();
-  }
-  std::function<void()> chooseCurrentColor;
-  void ChooseCurrentColor() override {
-    if (chooseCurrentColor) chooseCurrentColor();
-  }
-  std::function<void()> showProperties;
-  void ShowProperties() override {
-    if (showProperties) showProperties();
-  }
-  std::function<void()> openOptions;
-  void OpenOptions() override {
-    if (openOptions) openOptions();
-  }
-  std::function<void()> openPrintLayout;
-  void OpenPrintLayout() override {
-    if (openPrintLayout) openPrintLayout();
-  }
-  std::function<void()> openLayersManager;
-  void OpenLayersManager() override {
-    if (openLayersManager) openLayersManager();
-  }
-  // A paste may have brought layers the layer combo must list.
-  void LayersChanged() override { RefreshFormatCombos(); }
-  // HELP: the program's help for the main window.
-  void OpenHelp() override {
-    if (auto* app = CVelkorFoamApp::Instance()) app->WinHelp(0, false);
   }
 
  private:
   CViewCadWidget& view_;
 };
 
-// The format combos serve the view of the active window.
-class FrameFormatTarget : public FormatComboTarget {
+class FrameFormatTarget : public DrawingFrameFormatTarget {
  public:
-  FrameFormatTarget(CViewCadWidget& view, CViewCadCommands& commands, CViewCad_EditPanel& commandLine)
-      : view_(view), commands_(commands), commandLine_(commandLine) {}
-  CCadDrawing& Drawing() override { return view_.View().GetViewDrawing(); }
-  display::CDrawingContext& Context() override { return view_.View().DrawingContext(); }
-  CViewCadCommands* Commands() override { return &commands_; }
-  bool ChooseColour(bool fill, int& colour) override { return ChooseDrawingColour(Drawing(), fill, colour, &view_); }
-  void Redraw() override { view_.View().RedrawDrawing(false); }
-  void FocusCommandLine() override { commandLine_.setFocus(); }
-
- private:
-  CViewCadWidget& view_;
-  CViewCadCommands& commands_;
-  CViewCad_EditPanel& commandLine_;
+  using DrawingFrameFormatTarget::DrawingFrameFormatTarget;
 };
 
 }  // namespace cad_window
 
-FrameRows ComputeFrameRows(int cy, int frameBorderHeight) {
-  FrameRows rows;
-  rows.drawingIdeal = std::max(0, cy - 3 * frameBorderHeight - rows.commandIdeal);
-  return rows;
-}
-
 CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* parent)
-    : QWidget(parent), document_(std::move(document)) {
+    : CDrawingChildFrame(parent, CDialDraftingBar::kCadResource, cad_window::kDraftingPaneMargin), document_(std::move(document)) {
   setObjectName(QStringLiteral("id%1").arg(kResourceId));
   splitter_ = new QSplitter(Qt::Vertical, this);
   view_ = new CViewCadWidget(*document_, splitter_);
@@ -162,9 +108,10 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
   view_->View().focusDrawing = [this] { view_->setFocus(); };
   commandHost_ = std::make_unique<cad_window::FrameCommandHost>(*view_);
   commands_ = std::make_unique<cad_window::CViewCadCommands>(*commandHost_, TheCadCamSettings());
-  commands_->Register(cad_window::MakeCreateRegionCommand());
+  commands_->Register(drawing_window::MakeCreateRegionCommand());
   commandHost_->paneChanged = [this] { commandLine_->ShowCommandText(commands_->Pane()); };
   view_->View().AttachCommands(commands_.get());
+  AttachFrameParts(*document_, *view_, *commandLine_, *commands_);
   view_->onStatusText = [](const std::string& text) {
     if (auto* main = qobject_cast<CMainFrame*>(QApplication::activeWindow()))
       main->StatusBar()->showMessage(ToQ(text));
@@ -182,14 +129,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     commands_->Pane().Backspace(at);
     commandLine_->ShowCommandText(commands_->Pane());
   };
-  view_->onCharacter = [this](char typed) {
-    if (typed == '\r') {
-      ExecuteCommandLine();
-      return;
-    }
-    commandLine_->SetInputText(CViewCad::TypeIntoCommandLine(commandLine_->GetCurrentText(), typed, true));
-    commandLine_->setFocus();
-  };
+  TypeIntoCommandLine();
   view_->View().refreshDraftingBar = [this] { RefreshDraftingBar(); };
   // Typed words go through the aliases first.
   commands_->aliases = [](const std::string& word) {
@@ -197,49 +137,21 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     return command == word ? std::string() : command;
   };
   formatTarget_ = std::make_unique<cad_window::FrameFormatTarget>(*view_, *commands_, *commandLine_);
-  commandHost_->refreshFormatCombos = [this] {
-    if (formatCombos_) formatCombos_->RefreshAll();
-  };
-  // The colour chooser of the word COLOR is the one of the colour combo's last item.
-  commandHost_->chooseCurrentColor = [this] {
-    cad_window::ChooseViewCurrentColour(view_->View(), *formatTarget_, formatCombos_);
-  };
-  commandHost_->openPrintLayout = [this] {
-    CVelkorFoamApp* app = CVelkorFoamApp::Instance();
-    if (!app) return;
-    cad_window::RunPrintLayout(view_->View(), *commands_, this, app->Printer(),
-                               [app](QPrinter&) { return app->ShowPrintSetup(); });
-  };
-  commandHost_->openLayersManager = [this] { OpenLayersManager(); };
   commands_->openLineweightManager = [this] { OpenLineweightManager(); };
   commandHost_->openOptions = [this] { cad_window::RunCadOptions(&view_->View(), this); };
-  commandHost_->showProperties = [this] {
-    cad_window::ShowSelectionProperties(view_->View(), *commands_, formatCombos_, this);
-  };
   viewCommands_ = std::make_unique<drawing_view::ViewCommandRunner>(view_->View(), *commands_);
+  WireFrameCommands(*commandHost_, *viewCommands_, *formatTarget_);
   view_->View().onMenuCommand = [this](int id) {
     const bool ran = viewCommands_->Run(id);
     RefreshDraftingBar();
     return ran;
   };
   drawing_view::ViewCommandHooks& hooks = viewCommands_->hooks;
-  hooks.executeCommandLine = [this] { ExecuteCommandLine(); };
-  hooks.cancelCommand = [this] { CancelCommand(); };
   hooks.backspace = [this] {
     if (view_->onCharacter) view_->onCharacter('\b');
   };
-  hooks.save = [this] { SaveDocument(false); };
-  hooks.saveAs = [this] { SaveDocument(true); };
-  hooks.print = [this] { OnFilePrint(); };
-  hooks.printPreview = [this] { OnFilePrintPreview(); };
-  hooks.printSetup = [] {
-    if (auto* app = CVelkorFoamApp::Instance()) app->ShowPrintSetup();
-  };
   hooks.exportDxf = [this] { ExportDxf(); };
   hooks.zoomToRasterResolution = [this] { ZoomToRasterResolution(); };
-  hooks.layersManager = [this] { OpenLayersManager(); };
-  hooks.colorsManager = [this] { commandHost_->ChooseCurrentColor(); };
-  hooks.enlargeWorkingArea = [this](double percent) { view_->View().ZoomOutPercent(static_cast<int>(percent)); };
   hooks.chooseRasterColour = [this] {
     CCadDrawing& drawing = view_->View().GetViewDrawing();
     CDialColor& palette = drawing.palette;
@@ -258,23 +170,7 @@ CChildFrameCad::CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* paren
     display::CDrawingContext& context = view_->View().DrawingContext();
     context.fillEnabled = !context.fillEnabled;
   };
-  viewCommands_->commandState = [this](int id, int& enabled, int& checked) {
-    cad_window::SharedCommandState(view_->View(), *commands_, id, enabled, checked);
-  };
-  hooks.closeWindow = [this] {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-  };
-  // Empty: the contents; else the running command's page.
-  hooks.help = [](const std::string& topic) {
-    auto* app = CVelkorFoamApp::Instance();
-    if (!app) return;
-    if (topic.empty())
-      app->WinHelp(0, false);
-    else
-      app->OpenHelpPage(topic);
-  };
-  hooks.toolbar = [this](int toolbar, bool customise) { cad_window::RunToolbarCommand(*this, toolbar, customise); };
+  hooks.toolbar = [this](int toolbar, bool customise) { drawing_window::RunToolbarCommand(*this, toolbar, customise); };
   menus_ = drawing_view::CreateCadViewMenus(this, [this](int id) { RunViewCommand(id, {}); });
   for (QMenu* menu : menus_)
     connect(menu, &QMenu::aboutToShow, this, [this] { drawing_view::UpdateCadViewMenus(menus_, *viewCommands_); });
@@ -298,15 +194,9 @@ void CChildFrameCad::RefreshDraftingBar() {
   if (draftingBar_) draftingBar_->UpdateButtons();
 }
 
-bool CChildFrameCad::SaveDocument(bool saveAs) {
-  SyncCommandText();
-  const bool saved = saveAs ? document_->SaveAs() : document_->Save();
-  if (!saved) return false;
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(ToQ(document_->title));
-  CurrentDocumentPath() = document_->pathName;
-  if (CVelkorFoamApp* app = CVelkorFoamApp::Instance()) app->AddRecentFile(document_->pathName);
-  return true;
-}
+bool CChildFrameCad::SaveDocumentFile(bool saveAs) { return saveAs ? document_->SaveAs() : document_->Save(); }
+
+void CChildFrameCad::AfterSave() { CurrentDocumentPath() = document_->pathName; }
 
 bool CChildFrameCad::OnFrameCommand(int id) {
   if (!HasFrameCommand(id)) return false;
@@ -348,46 +238,14 @@ void CChildFrameCad::RunShortcut(const std::string& commandText) {
   RefreshDraftingBar();
 }
 
-void CChildFrameCad::SyncCommandText() {
-  // What the user typed is in the widget; the commands read it from their text.
-  commands_->Pane().SetText(commandLine_->CommandText());
-}
-
-void CChildFrameCad::ExecuteCommandLine() {
-  SyncCommandText();
-  commands_->ExecuteCommandLine();
-  commandLine_->ShowCommandText(commands_->Pane());
+void CChildFrameCad::AfterCommandLine() {
   RefreshFormatFromSelection();
   RefreshDraftingBar();
 }
 
-namespace {
-// The printing commands of the frame's view on the program's printer.
-std::unique_ptr<cad_window::CadPrintCommands> PrintCommands(CViewCadWidget& view, cad_window::CViewCadCommands& commands) {
-  CVelkorFoamApp* app = CVelkorFoamApp::Instance();
-  if (!app) return nullptr;
-  auto print = std::make_unique<cad_window::CadPrintCommands>(view.View(), app->Printer());
-  print->runCommandText = [&commands](const std::string& text) { commands.RunCommandText(text); };
-  return print;
-}
-}  // namespace
+void CChildFrameCad::OnFilePrint() { PrintView(); }
 
-void CChildFrameCad::OnFilePrint() {
-  if (auto print = PrintCommands(*view_, *commands_)) print->OnFilePrint();
-  commandLine_->ShowCommandText(commands_->Pane());
-}
-
-void CChildFrameCad::OnFilePrintPreview() {
-  auto print = PrintCommands(*view_, *commands_);
-  if (!print) return;
-  // Its own window, gone with this drawing's window.
-  CMultiPagePreviewView* preview = print->OnFilePrintPreview(this);
-  commandLine_->ShowCommandText(commands_->Pane());
-  if (!preview) return;
-  preview->setAttribute(Qt::WA_DeleteOnClose);
-  connect(preview, &CMultiPagePreviewView::closed, preview, &QWidget::close);
-  preview->show();
-}
+void CChildFrameCad::OnFilePrintPreview() { PreviewPrintOfView(); }
 
 void CChildFrameCad::OpenLineweightManager() {
   CViewCad& view = view_->View();
@@ -417,7 +275,7 @@ void CChildFrameCad::OpenLayersManager() {
   for (int i = 0; i < list.GetCount(); ++i)
     if (CCadDrawing* other = list.GetAt(i); other && other != &drawing && other->GetCollection())
       others.push_back({other->GetCollection(), other->GetPath()});
-  cad_window::RunLayersManager(view_->View(), std::move(others), formatCombos_, this);
+  drawing_window::RunLayersManager(view_->View(), std::move(others), formatCombos_, this);
 }
 
 void CChildFrameCad::ExportDxf() {
@@ -468,20 +326,10 @@ void CChildFrameCad::ZoomToRasterResolution() {
   view.RedrawDrawing(false);
 }
 
-void CChildFrameCad::CancelCommand() {
-  commands_->CancelCommand(true);
-  commandLine_->ShowCommandText(commands_->Pane());
-}
-
 CChildFrameCad::~CChildFrameCad() {
   // The menus go with this window, and their entries in the menu bar with them.
-  delete formatCombos_;
-  formatCombos_ = nullptr;
+  ReleaseActivationParts();
   if (view_) view_->removeEventFilter(this);
-  if (draftingBar_) {
-    draftingBar_->SetTarget(nullptr);
-    draftingBar_->deleteLater();
-  }
   if (active_) {
     TheCadCamSettings().SetTollUnits(CurrentWingSettings().TollMM);
     document_->SetActiveView(nullptr);
@@ -494,11 +342,7 @@ CChildFrameCad::~CChildFrameCad() {
 void CChildFrameCad::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   splitter_->setGeometry(rect());
-  const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-  const FrameRows rows = ComputeFrameRows(height(), border);
-  view_->setMinimumHeight(rows.drawingMinimum);
-  commandLine_->setMinimumHeight(rows.commandMinimum);
-  splitter_->setSizes({rows.drawingIdeal, rows.commandIdeal});
+  ApplyFrameRows(*splitter_);
 }
 
 void CChildFrameCad::moveEvent(QMoveEvent* event) {
@@ -506,36 +350,23 @@ void CChildFrameCad::moveEvent(QMoveEvent* event) {
   view_->View().RequestRedraw();
 }
 
-void CChildFrameCad::closeEvent(QCloseEvent* event) {
-  if (!document_->SaveModified()) {
-    event->ignore();
-    return;
-  }
-  view_->JoinWorkers();
+bool CChildFrameCad::MayClose() { return document_->SaveModified(); }
+
+bool CChildFrameCad::CloseDocument() {
   document_->OnCloseDocument();
-  OnMdiActivate(false);
-  event->accept();
+  return true;
 }
 
 bool CChildFrameCad::SaveModified() { return document_->SaveModified(); }
-std::string CChildFrameCad::ShownFile() const { return document_->pathName; }
 bool CChildFrameCad::HasUnsavedChanges() const { return document_->Drawing().GetModifiedCount() > 0; }
 
-void CChildFrameCad::OnMdiActivate(bool activate) {
-  if (activate == active_) return;
-  active_ = activate;
-  auto* mainFrame = qobject_cast<CMainFrame*>(window());
+void CChildFrameCad::ActivateFrame(bool activate, CMainFrame* mainFrame) {
   CViewCad& view = view_->View();
   CCadDrawing& drawing = document_->Drawing();
   if (activate) {
     if (mainFrame) {
       mainFrame->RemoveExtraStatusPanes();
-      CStatusBarEx* bar = mainFrame->StatusBar();
-      draftingBar_ = new CDialDraftingBar(CDialDraftingBar::kCadResource, bar);
-      draftingBar_->SetTarget(&view);
-      draftingBar_->show();
-      // The bar sits over a pane of its own, which goes with the next child's panes.
-      bar->AddControlPane(draftingBar_, CDialDraftingBar::kCadResource, kDraftingPaneWidth, kDraftingPaneMargin);
+      ShowDraftingBar(*mainFrame, view);
     }
     commandLine_->setFocus();
     view.active = true;
@@ -545,13 +376,13 @@ void CChildFrameCad::OnMdiActivate(bool activate) {
     drawing.UpdateTolerance();
     CurrentDocumentPath() = document_->pathName;
     LogTrace("Switch to " + document_->pathName);
-    cad_window::TakeUnitsOfDrawing(drawing);
+    drawing_window::TakeUnitsOfDrawing(drawing);
     if (mainFrame) {
       mainFrame->HideAllFrameToolBars();
       for (int id : {278, 294, 295, 325}) mainFrame->ShowFrameToolBar(id, -2, id == 325);
-      for (QMenu* menu : menus_) menuBarEntries_.push_back(mainFrame->menuBar()->addMenu(menu));
+      SwapMenus(mainFrame, true);
       delete formatCombos_;
-      formatCombos_ = new cad_window::CFormatCombos(
+      formatCombos_ = new drawing_window::CFormatCombos(
           *formatTarget_, mainFrame->FormatCombo(325, controls::kLayerPickerSlot),
           mainFrame->FormatCombo(325, controls::kLineColorSlot), mainFrame->FormatCombo(325, controls::kHatchColorSlot),
           mainFrame->FormatCombo(325, controls::kHatchTransparencySlot), this);
@@ -560,26 +391,13 @@ void CChildFrameCad::OnMdiActivate(bool activate) {
   } else {
     delete formatCombos_;
     formatCombos_ = nullptr;
-    for (QAction* entry : menuBarEntries_)
-      if (mainFrame) mainFrame->menuBar()->removeAction(entry);
-    menuBarEntries_.clear();
+    SwapMenus(mainFrame, false);
     if (draftingBar_) draftingBar_->SetTarget(nullptr);
     if (mainFrame) mainFrame->RemoveExtraStatusPanes();
     TheCadCamSettings().SetTollUnits(CurrentWingSettings().TollMM);
     view.active = false;
     view.RedrawDrawing(true);
   }
-}
-
-void cad_window::TakeUnitsOfDrawing(const CCadDrawing& drawing) {
-  const CQvxCurves* c = drawing.GetCollection();
-  if (!c) return;
-  drawing::CurrentUnits units{c->unitFactor, c->unitName, c->unitAbbreviation};
-  // Named as the units table names the factor; a table that is not there
-  // leaves the drawing's own names, without a word at every activation.
-  if (platform::paths::FileExists(UnitsTable::DefaultFileName()))
-    UnitsTable().FindByFactor(units.factor, units.name, units.abbreviation);
-  drawing::SetCurrentUnits(units);
 }
 
 QMdiSubWindow* OpenCadWindow(QMdiArea& area, const std::string& path) {

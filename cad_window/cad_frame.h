@@ -11,14 +11,11 @@
 
 #include "app/main_frame.h"
 #include "drawing_view/ui/drafting_bar.h"
+#include "drawing_window/child_frame.h"
 
 class CCadDrawing;
 class CDocCad;
 namespace cad_window {
-// The drawing window in front passes its drawing's unit on as the program's
-// current one, named as the units table names that unit.
-void TakeUnitsOfDrawing(const CCadDrawing& drawing);
-class CFormatCombos;
 class CViewCadCommands;
 class FrameCommandHost;
 class FrameFormatTarget;
@@ -35,23 +32,10 @@ class QMdiSubWindow;
 class QMenu;
 class QSplitter;
 
-// Heights of the two rows of a child frame's client area of height cy.
-struct FrameRows {
-  int drawingIdeal = 0, drawingMinimum = 10;
-  int commandIdeal = 60, commandMinimum = 0;
-};
-FrameRows ComputeFrameRows(int cy, int frameBorderHeight);
-
-class CChildFrameCad : public QWidget,
-                       public CFrameCommandTarget,
-                       public CMdiActivationTarget,
-                       public CSaveModifiedTarget {
+class CChildFrameCad : public CDrawingChildFrame {
   Q_OBJECT
  public:
   static constexpr int kResourceId = 278;
-  static constexpr int kDraftingPaneWidth = 720;
-  // The message pane keeps the status bar's width less this.
-  static constexpr int kDraftingPaneMargin = 460;
 
   explicit CChildFrameCad(std::unique_ptr<CDocCad> document, QWidget* parent = nullptr);
   ~CChildFrameCad() override;
@@ -59,22 +43,14 @@ class CChildFrameCad : public QWidget,
   CDocCad& Document() const { return *document_; }
   CViewCadWidget* View() const { return view_; }
   CViewCad_EditPanel* CommandLine() const { return commandLine_; }
-  CDialDraftingBar* DraftingBar() const { return draftingBar_; }
   cad_window::CViewCadCommands& Commands() const { return *commands_; }
-  // Enter and Esc of the command line: the typed line is run, or the
-  // running command cancelled.
-  void ExecuteCommandLine();
-  void CancelCommand();
-  void SyncCommandText();
   // "Print" and "Print Preview" of the drawing through its print area.
   void OnFilePrint();
   void OnFilePrintPreview();
   // The layers manager on the drawing, with the document's other drawings.
-  void OpenLayersManager();
+  void OpenLayersManager() override;
   // The drawing's lineweight manager; a changed table marks the drawing modified.
   void OpenLineweightManager();
-  // Save and Save As of the document; the window takes the name saved to.
-  bool SaveDocument(bool saveAs);
   // The commands of the view from the frame's menus and toolbars.
   bool OnFrameCommand(int id) override;
   bool HasFrameCommand(int id) const override;
@@ -82,7 +58,6 @@ class CChildFrameCad : public QWidget,
   void ExportDxf();
   // One pixel of the background picture on one pixel of the screen.
   void ZoomToRasterResolution();
-  bool IsActive() const { return active_; }
 
   // A command of the view's menu, toolbars or keys.
   void RunViewCommand(int id, const drawing_view::ViewKeys& keys);
@@ -90,39 +65,34 @@ class CChildFrameCad : public QWidget,
   void RunShortcut(const std::string& commandText);
   drawing_view::ViewCommandRunner& ViewCommands() const { return *viewCommands_; }
   const std::vector<QMenu*>& ViewMenus() const { return menus_; }
-  // The format toolbar's combos while this window is active (else null);
-  // a selection change refreshes them from the selection.
-  cad_window::CFormatCombos* FormatCombos() const { return formatCombos_; }
+  // A selection change refreshes the format combos from the selection.
   void RefreshFormatFromSelection();
   void RefreshDraftingBar();
 
-  // Activation and deactivation as the MDI area reports them.
-  void OnMdiActivate(bool activate) override;
   // The document's question about its changes (the program's end asks it).
   bool SaveModified() override;
-  std::string ShownFile() const override;
   bool HasUnsavedChanges() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void AfterCommandLine() override;
+  bool SaveDocumentFile(bool saveAs) override;
+  void AfterSave() override;
+  void ActivateFrame(bool activate, CMainFrame* mainFrame) override;
+  bool MayClose() override;
+  bool CloseDocument() override;
 
  private:
   std::unique_ptr<CDocCad> document_;
-  std::unique_ptr<cad_window::FrameCommandHost> commandHost_;
-  std::unique_ptr<cad_window::CViewCadCommands> commands_;
   QSplitter* splitter_ = nullptr;
   CViewCadWidget* view_ = nullptr;
   CViewCad_EditPanel* commandLine_ = nullptr;
-  QPointer<CDialDraftingBar> draftingBar_;
+  std::unique_ptr<cad_window::FrameCommandHost> commandHost_;
+  std::unique_ptr<cad_window::CViewCadCommands> commands_;
   std::unique_ptr<drawing_view::ViewCommandRunner> viewCommands_;
-  std::vector<QMenu*> menus_;
-  std::vector<QAction*> menuBarEntries_;
   std::unique_ptr<cad_window::FrameFormatTarget> formatTarget_;
-  cad_window::CFormatCombos* formatCombos_ = nullptr;  // a child, while active
-  bool active_ = false;
 };
 
 // Opens a CAD window in the MDI area: an empty path makes a new drawing

@@ -1,11 +1,11 @@
 #include "cad_window/cad_pane.h"
 
 #include "cad_window/cad_document.h"
-#include "cad_window/cad_shell.h"
+#include "drawing_window/cad_shell.h"
 
 CViewCad::CViewCad(CDocCad& document, drawing_view::DrawingViewHost& host)
     : CDrawingView(document.Drawing(), document, host), cadDocument_(document) {
-  cad_window::InstallCadShell();
+  drawing_window::InstallCadShell();
   cadDocument_.AddView(this);
 }
 

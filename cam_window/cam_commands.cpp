@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "cad_window/cad_shell.h"
+#include "drawing_window/cad_shell.h"
 #include "cam/cam_preparation.h"
 #include "cam/output_dialogs_logic.h"
 #include "cam/paths.h"
@@ -27,6 +27,7 @@
 namespace tid = platform::text_id;
 
 namespace cam_window {
+using namespace drawing_window;
 CamDialogs& TheCamDialogs() {
   static CamDialogs dialogs;
   return dialogs;
@@ -57,7 +58,7 @@ using namespace cam_window;
 
 CViewCamCommands::CViewCamCommands(drawing_view::CommandHost& host, CadCamSettings& settings)
     : CEditCommands(host, settings) {
-  cad_window::InstallCadShell();
+  drawing_window::InstallCadShell();
   RegisterCamWords();
   RegisterCamSteps();
   SetHandBridgeUnit(CamDrawing().IsInch());

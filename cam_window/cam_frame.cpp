@@ -14,10 +14,10 @@
 
 #include "app/document_templates.h"
 #include "app/pane_splitter.h"
-#include "cad_window/format_combos.h"
-#include "cad_window/properties_dialog.h"
-#include "cad_window/cad_frame.h"
-#include "cad_window/region_command.h"
+#include "drawing_window/format_combos.h"
+#include "drawing_window/properties_dialog.h"
+#include "drawing_window/child_frame.h"
+#include "drawing_window/region_command.h"
 #include "controls/toolbar.h"
 #include "platform/command_ids.h"
 #include "platform/string_ids.h"
@@ -30,9 +30,9 @@
 #include "app/velkor_app.h"
 #include "cam/ui/output_dialogs.h"
 #include "cam_window/cam_dialogs.h"
-#include "cad_window/selection_dialogs.h"
-#include "cad_window/cad_print.h"
-#include "cad_window/view_command_state.h"
+#include "drawing_window/selection_dialogs.h"
+#include "drawing_window/cad_print.h"
+#include "drawing_window/view_command_state.h"
 #include "app/units_table.h"
 #include "cam/ui/new_cam_project_dialog.h"
 #include "cam/ui/toolpath_dialogs.h"
@@ -60,68 +60,23 @@
 using platform::qt::ToQ;
 
 namespace cam_window {
+using namespace drawing_window;
 
-// The commands of a CAM window run on the drawing of its view.
-class FrameCommandHost : public drawing_view::ViewCommandHost {
+class FrameCommandHost : public drawing_window::DrawingFrameCommandHost {
  public:
-  explicit FrameCommandHost(CViewCamWidget& view) : ViewCommandHost(view.View()), view_(view) {}
-  void ZoomByFactor(double factor) override { view_.View().ZoomBy(factor, false); }
-  void ZoomExtents() override { view_.View().ZoomExtentsOfDrawing(); }
-  void ZoomPrevious() override { view_.View().ZoomPrevious(); }
-  CRectD VisibleRect() override { return view_.View().GetCurrentViewRect(); }
-  void ZoomToRect(const CRectD& rect) override { view_.View().ZoomToRect(rect, true); }
-  std::function<void()> paneChanged;
-  void PaneChanged() override {
-    if (paneChanged) paneChanged();
-  }
-  void OpenOptions() override { cam_window::RunCamOptions(&view_.View().GetViewDrawing(), &view_); }
-  // The dialogs of COLOR, PROPERTY, LAYOUT and LAYER, as the CAD window's.
-  std::function<void()> refreshFormatCombos, chooseCurrentColor, showProperties, openPrintLayout, openLayersManager;
-  void RefreshFormatCombos() override { Call(refreshFormatCombos); }
-  void ChooseCurrentColor() override { Call(chooseCurrentColor); }
-  void ShowProperties() override { Call(showProperties); }
-  void OpenPrintLayout() override { Call(openPrintLayout); }
-  void OpenLayersManager() override { Call(openLayersManager); }
-  // A paste may have brought layers the layer combo must list.
-  void LayersChanged() override { RefreshFormatCombos(); }
-  // HELP: the program's help, as in the CAD window.
-  void OpenHelp() override {
-    if (auto* app = CVelkorFoamApp::Instance()) app->WinHelp(0, false);
-  }
-
- private:
-  static void Call(const std::function<void()>& hook) {
-    if (hook) hook();
-  }
-  CViewCamWidget& view_;
+  using DrawingFrameCommandHost::DrawingFrameCommandHost;
 };
 
 // The combos of toolbar 134 serve the view of the active CAM window.
-class FrameFormatTarget : public cad_window::FormatComboTarget {
+class FrameFormatTarget : public drawing_window::DrawingFrameFormatTarget {
  public:
-  FrameFormatTarget(CViewCamWidget& view, CViewCamCommands& commands, CViewCam_EditPanel& commandLine,
-                    std::function<void()> openLayers)
-      : view_(view), commands_(commands), commandLine_(commandLine), openLayers_(std::move(openLayers)) {}
-  CCadDrawing& Drawing() override { return view_.View().GetViewDrawing(); }
-  display::CDrawingContext& Context() override { return view_.View().DrawingContext(); }
-  drawing_view::CDrawingCommands* Commands() override { return &commands_; }
-  bool ChooseColour(bool fill, int& colour) override {
-    return cad_window::ChooseDrawingColour(Drawing(), fill, colour, &view_);
-  }
-  void OpenLayersDialog() override {
-    if (openLayers_) openLayers_();
-  }
-  void Redraw() override { view_.View().RedrawDrawing(false); }
-  void FocusCommandLine() override { commandLine_.setFocus(); }
-
- private:
-  CViewCamWidget& view_;
-  CViewCamCommands& commands_;
-  CViewCam_EditPanel& commandLine_;
-  std::function<void()> openLayers_;
+  using DrawingFrameFormatTarget::DrawingFrameFormatTarget;
 };
 
 namespace {
+// The status bar's message pane keeps its width less this beside the CAM drafting bar.
+constexpr int kDraftingPaneMargin = 500;
+
 std::vector<CChildFrameCam*>& OpenFrames() {
   static std::vector<CChildFrameCam*> frames;
   return frames;
@@ -167,7 +122,7 @@ CViewCamWidget::CViewCamWidget(CDocCam& document, QWidget* parent)
 }
 
 CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* parent)
-    : QWidget(parent), document_(std::move(document)) {
+    : CDrawingChildFrame(parent, CDialDraftingBar::kCamResource, cam_window::kDraftingPaneMargin), document_(std::move(document)) {
   setObjectName(QStringLiteral("id%1").arg(kResourceId));
   // The tree beside the view over the command line; the profile keeps the
   // pane sizes of both splitters (0 and 1) between runs.
@@ -190,23 +145,18 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(outer_);
 
-  commandHost_ = std::make_unique<cam_window::FrameCommandHost>(*view_);
+  commandHost_ = std::make_unique<cam_window::FrameCommandHost>(view_->View());
+  commandHost_->openOptions = [this] { cam_window::RunCamOptions(&view_->View().GetViewDrawing(), view_); };
   commands_ = std::make_unique<CViewCamCommands>(*commandHost_, TheCadCamSettings());
-  commands_->Register(cad_window::MakeCreateRegionCommand());
+  commands_->Register(drawing_window::MakeCreateRegionCommand());
   commandHost_->paneChanged = [this] { commandPanel_->ShowCommandText(commands_->Pane()); };
   view_->View().AttachCommands(commands_.get());
+  AttachFrameParts(*document_, *view_, *commandPanel_, *commands_);
   view_->View().focusDrawing = [this] { view_->setFocus(); };
   commandPanel_->ShowCommandText(commands_->Pane());
   commandPanel_->onEnter = [this] { ExecuteCommandLine(); };
   commandPanel_->onEscape = [this] { CancelCommand(); };
-  view_->onCharacter = [this](char typed) {
-    if (typed == '\r') {
-      ExecuteCommandLine();
-      return;
-    }
-    commandPanel_->SetInputText(CDrawingView::TypeIntoCommandLine(commandPanel_->GetCurrentText(), typed, true));
-    commandPanel_->setFocus();
-  };
+  TypeIntoCommandLine();
   document_->redrawViews = [this] { view_->View().RedrawDrawing(true); };
 
   // The toolpath tree: its selection is what the toolpath commands act on.
@@ -229,56 +179,9 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
 
   formatTarget_ = std::make_unique<cam_window::FrameFormatTarget>(*view_, *commands_, *commandPanel_,
                                                                  [this] { OpenLayersManager(); });
-  commandHost_->refreshFormatCombos = [this] {
-    if (formatCombos_) formatCombos_->RefreshAll();
-  };
-  // The colour chooser of COLOR is the one of the colour combo's last item.
-  commandHost_->chooseCurrentColor = [this] {
-    cad_window::ChooseViewCurrentColour(view_->View(), *formatTarget_, formatCombos_);
-  };
-  commandHost_->showProperties = [this] {
-    cad_window::ShowSelectionProperties(view_->View(), *commands_, formatCombos_, this);
-  };
-  commandHost_->openPrintLayout = [this] {
-    CVelkorFoamApp* app = CVelkorFoamApp::Instance();
-    if (!app) return;
-    cad_window::RunPrintLayout(view_->View(), *commands_, this, app->Printer(),
-                               [app](QPrinter&) { return app->ShowPrintSetup(); });
-  };
-  commandHost_->openLayersManager = [this] { OpenLayersManager(); };
 
   viewCommands_ = std::make_unique<drawing_view::ViewCommandRunner>(view_->View(), *commands_);
-  drawing_view::ViewCommandHooks& hooks = viewCommands_->hooks;
-  hooks.layersManager = [this] { OpenLayersManager(); };
-  hooks.colorsManager = [this] { commandHost_->ChooseCurrentColor(); };
-  hooks.enlargeWorkingArea = [this](double percent) { view_->View().ZoomOutPercent(static_cast<int>(percent)); };
-  hooks.closeWindow = [this] {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-      sub->close();
-    else
-      close();
-  };
-  hooks.executeCommandLine = [this] { ExecuteCommandLine(); };
-  hooks.cancelCommand = [this] { CancelCommand(); };
-  // Empty: the contents; else the running command's page.
-  hooks.help = [](const std::string& topic) {
-    auto* app = CVelkorFoamApp::Instance();
-    if (!app) return;
-    if (topic.empty())
-      app->WinHelp(0, false);
-    else
-      app->OpenHelpPage(topic);
-  };
-  hooks.save = [this] { SaveDocument(false); };
-  hooks.saveAs = [this] { SaveDocument(true); };
-  hooks.print = [this] { OnFilePrint(); };
-  hooks.printPreview = [this] { OnFilePrintPreview(); };
-  hooks.printSetup = [] {
-    if (auto* app = CVelkorFoamApp::Instance()) app->ShowPrintSetup();
-  };
-  viewCommands_->commandState = [this](int id, int& enabled, int& checked) {
-    cad_window::SharedCommandState(view_->View(), *commands_, id, enabled, checked);
-  };
+  WireFrameCommands(*commandHost_, *viewCommands_, *formatTarget_);
   view_->View().onMenuCommand = [this](int id) { return RunCommand(id); };
   menus_ = drawing_view::CreateCadViewMenus(this, [this](int id) { RunCommand(id); }, drawing_view::ViewMenuOwner::Cam);
   auto* toolpaths = new QMenu(ToQ(platform::LoadText(platform::text_id::kCamToolpathsMenu)), this);
@@ -321,12 +224,7 @@ CChildFrameCam::CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* paren
 }
 
 CChildFrameCam::~CChildFrameCam() {
-  delete formatCombos_;
-  formatCombos_ = nullptr;
-  if (draftingBar_) {
-    draftingBar_->SetTarget(nullptr);
-    draftingBar_->deleteLater();
-  }
+  ReleaseActivationParts();
   std::erase(cam_window::OpenFrames(), this);
   view_->JoinWorkers();
   view_->View().AttachCommands(nullptr);
@@ -355,23 +253,9 @@ bool CChildFrameCam::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void CChildFrameCam::SyncCommandText() {
-  // What the user typed is in the widget; the commands read it from their text.
-  commands_->Pane().SetText(commandPanel_->CommandText());
-}
+void CChildFrameCam::AfterCommandLine() { RefreshTreeIfChanged(); }
 
-void CChildFrameCam::ExecuteCommandLine() {
-  SyncCommandText();
-  commands_->ExecuteCommandLine();
-  commandPanel_->ShowCommandText(commands_->Pane());
-  RefreshTreeIfChanged();
-}
-
-void CChildFrameCam::CancelCommand() {
-  commands_->CancelCommand(true);
-  commandPanel_->ShowCommandText(commands_->Pane());
-  RefreshTreeIfChanged();
-}
+void CChildFrameCam::AfterCancel() { RefreshTreeIfChanged(); }
 
 void CChildFrameCam::RefreshTreeIfChanged() {
   if (!tree_) return;
@@ -390,16 +274,11 @@ void CChildFrameCam::RefreshTreeIfChanged() {
 
 void CChildFrameCam::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // The command line keeps its rows; the view takes the rest.
-  const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-  const FrameRows rows = ComputeFrameRows(height(), border);
-  view_->setMinimumHeight(rows.drawingMinimum);
-  commandPanel_->setMinimumHeight(rows.commandMinimum);
-  nested_->setSizes({rows.drawingIdeal, rows.commandIdeal});
+  ApplyFrameRows(*nested_);
 }
 
 void CChildFrameCam::OpenLayersManager() {
-  cad_window::RunLayersManager(view_->View(), {}, formatCombos_, this);
+  drawing_window::RunLayersManager(view_->View(), {}, formatCombos_, this);
 }
 
 bool CChildFrameCam::HasFrameCommand(int id) const {
@@ -412,7 +291,7 @@ bool CChildFrameCam::HasFrameCommand(int id) const {
 bool CChildFrameCam::RunCommand(int id) {
   SyncCommandText();
   if (id == kFilterSelectable) {
-    if (CQvxCurves* c = view_->View().GetViewDrawing().GetCollection()) cad_window::RunSelectableFilter(*c, this);
+    if (CQvxCurves* c = view_->View().GetViewDrawing().GetCollection()) drawing_window::RunSelectableFilter(*c, this);
     return true;
   }
   cam_window::CamCommandHooks hooks;
@@ -420,7 +299,7 @@ bool CChildFrameCam::RunCommand(int id) {
   hooks.print = [this] { OnFilePrint(); };
   hooks.printPreview = [this] { OnFilePrintPreview(); };
   hooks.redraw = [this] { view_->View().RedrawDrawing(true); };
-  hooks.toolbar = [this](int toolbar, bool customise) { cad_window::RunToolbarCommand(*this, toolbar, customise); };
+  hooks.toolbar = [this](int toolbar, bool customise) { drawing_window::RunToolbarCommand(*this, toolbar, customise); };
   hooks.openHelpPage = [](const std::string& page) {
     if (CVelkorFoamApp* app = CVelkorFoamApp::Instance()) app->OpenHelpPage(page);
   };
@@ -438,45 +317,20 @@ bool CChildFrameCam::RunCommand(int id) {
 void CChildFrameCam::CommandState(int id, int& enabled, int& checked) {
   bool customise = false;
   if (const int toolbar = cam_window::CamToolbarOfCommand(id, &customise); toolbar && !customise) {
-    checked = cad_window::ToolbarShown(*this, toolbar) ? 1 : 0;
+    checked = drawing_window::ToolbarShown(*this, toolbar) ? 1 : 0;
     return;
   }
   cam_window::CamCommandState(*commands_, id, enabled, checked);
   if (enabled < 0 && checked < 0) viewCommands_->State(id, enabled, checked);
 }
 
-int CChildFrameCam::OnFilePrint() {
-  CVelkorFoamApp* app = CVelkorFoamApp::Instance();
-  if (!app) return 0;
-  cad_window::CadPrintCommands print(view_->View(), app->Printer());
-  print.runCommandText = [this](const std::string& text) { commands_->RunCommandText(text); };
-  const int pages = print.OnFilePrint();
-  commandPanel_->ShowCommandText(commands_->Pane());
-  return pages;
-}
+int CChildFrameCam::OnFilePrint() { return PrintView(); }
 
-void CChildFrameCam::OnFilePrintPreview() {
-  CVelkorFoamApp* app = CVelkorFoamApp::Instance();
-  if (!app) return;
-  cad_window::CadPrintCommands print(view_->View(), app->Printer());
-  print.runCommandText = [this](const std::string& text) { commands_->RunCommandText(text); };
-  // Its own window, gone with this project's window.
-  CMultiPagePreviewView* preview = print.OnFilePrintPreview(this);
-  commandPanel_->ShowCommandText(commands_->Pane());
-  if (!preview) return;
-  preview->setAttribute(Qt::WA_DeleteOnClose);
-  connect(preview, &CMultiPagePreviewView::closed, preview, &QWidget::close);
-  preview->show();
-}
+void CChildFrameCam::OnFilePrintPreview() { PreviewPrintOfView(); }
 
-bool CChildFrameCam::SaveDocument(bool saveAs) {
-  SyncCommandText();
-  const bool saved = saveAs ? document_->SaveAs() : document_->Save();
-  if (!saved) return false;
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(ToQ(document_->title));
-  if (CVelkorFoamApp* app = CVelkorFoamApp::Instance()) app->AddRecentFile(document_->pathName);
-  return true;
-}
+bool CChildFrameCam::SaveDocumentFile(bool saveAs) { return saveAs ? document_->SaveAs() : document_->Save(); }
+bool CChildFrameCam::SaveModified() { return document_->SaveModified(); }
+bool CChildFrameCam::HasUnsavedChanges() const { return document_->Drawing().GetModifiedCount() > 0; }
 
 bool CChildFrameCam::OnFrameCommand(int id) {
   if (!HasFrameCommand(id)) return false;
@@ -487,43 +341,25 @@ bool CChildFrameCam::OnFrameCommand(int id) {
   return true;
 }
 
-void CChildFrameCam::closeEvent(QCloseEvent* event) {
+bool CChildFrameCam::MayClose() {
   // A running script keeps the window; only then is the user asked to save.
   if (document_->runningScripts > 0 || !document_->SaveModified()) {
     if (document_->runningScripts > 0) document_->OnCloseDocument();
-    event->ignore();
-    return;
+    return false;
   }
-  view_->JoinWorkers();
-  if (!document_->OnCloseDocument()) {
-    event->ignore();
-    return;
-  }
-  OnMdiActivate(false);
-  event->accept();
+  return true;
 }
 
-bool CChildFrameCam::SaveModified() { return document_->SaveModified(); }
-std::string CChildFrameCam::ShownFile() const { return document_->pathName; }
-bool CChildFrameCam::HasUnsavedChanges() const { return document_->Drawing().GetModifiedCount() > 0; }
+bool CChildFrameCam::CloseDocument() { return document_->OnCloseDocument(); }
 
-void CChildFrameCam::OnMdiActivate(bool activate) {
-  if (activate == active_) return;
-  active_ = activate;
-  auto* mainFrame = qobject_cast<CMainFrame*>(window());
+void CChildFrameCam::ActivateFrame(bool activate, CMainFrame* mainFrame) {
   CViewCam& view = view_->View();
   if (mainFrame) mainFrame->RemoveExtraStatusPanes();
   if (activate) {
-    if (mainFrame) {
-      CStatusBarEx* bar = mainFrame->StatusBar();
-      draftingBar_ = new CDialDraftingBar(CDialDraftingBar::kCamResource, bar);
-      draftingBar_->SetTarget(&view);
-      draftingBar_->show();
-      bar->AddControlPane(draftingBar_, CDialDraftingBar::kCamResource, kDraftingPaneWidth, kDraftingPaneMargin);
-    }
+    if (mainFrame) ShowDraftingBar(*mainFrame, view);
     if (mainFrame) {
       delete formatCombos_;
-      formatCombos_ = new cad_window::CFormatCombos(*formatTarget_, mainFrame->FormatCombo(134, controls::kLayerPickerSlot),
+      formatCombos_ = new drawing_window::CFormatCombos(*formatTarget_, mainFrame->FormatCombo(134, controls::kLayerPickerSlot),
                                                     mainFrame->FormatCombo(134, controls::kLineColorSlot), nullptr,
                                                     nullptr, this);
       formatCombos_->RefreshAll();
@@ -534,7 +370,7 @@ void CChildFrameCam::OnMdiActivate(bool activate) {
     drawing::SetCurrentLinearTolerance(document_->Drawing().settings.tolerance);
     document_->Drawing().UpdateTolerance();
     LogTrace("Switch to " + document_->title);
-    cad_window::TakeUnitsOfDrawing(document_->Drawing());
+    drawing_window::TakeUnitsOfDrawing(document_->Drawing());
   } else {
     delete formatCombos_;
     formatCombos_ = nullptr;
@@ -544,10 +380,7 @@ void CChildFrameCam::OnMdiActivate(bool activate) {
     view.RedrawDrawing(true);
   }
   if (mainFrame) {
-    for (QAction* entry : menuBarEntries_) mainFrame->menuBar()->removeAction(entry);
-    menuBarEntries_.clear();
-    if (activate)
-      for (QMenu* menu : menus_) menuBarEntries_.push_back(mainFrame->menuBar()->addMenu(menu));
+    SwapMenus(mainFrame, activate);
     mainFrame->HideAllFrameToolBars();
     const int toolbars[] = {469, 131, 130, 134, 135};
     for (int id : toolbars) mainFrame->ShowFrameToolBar(id, -2, id == 135);
@@ -664,7 +497,7 @@ void InstallCamWindow() {
   };
   cam_ui::TheToolpathDialogHooks().editTool = [](CCamTool& tool, QWidget* parent) { return EditTool(parent, tool); };
   cam_window::SetOpenCamProjectsSource([] {
-    std::vector<cad_window::OpenOptionsDrawing> open;
+    std::vector<drawing_window::OpenOptionsDrawing> open;
     for (CChildFrameCam* frame : cam_window::OpenFrames()) {
       CViewCamWidget* view = frame->View();
       open.push_back({&frame->Document().Drawing(), [view](const CadCamSettings&) { view->View().RedrawDrawing(true); }});

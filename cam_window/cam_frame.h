@@ -17,6 +17,7 @@
 #include "drawing_view/ui/command_line_pane.h"
 #include "drawing_view/ui/drafting_bar.h"
 #include "drawing_view/ui/view_widget.h"
+#include "drawing_window/child_frame.h"
 #include "platform/command_ids.h"
 
 class CDocCam;
@@ -30,9 +31,6 @@ class CViewCamCommands;
 namespace cam_window {
 class FrameCommandHost;
 class FrameFormatTarget;
-}
-namespace cad_window {
-class CFormatCombos;
 }
 namespace drawing_view {
 class ViewCommandRunner;
@@ -52,16 +50,13 @@ class CViewCamWidget : public CDrawingViewWidget {
   CViewCam& View() { return static_cast<CViewCam&>(CDrawingViewWidget::View()); }
 };
 
-class CChildFrameCam : public QWidget,
-                       public CFrameCommandTarget,
-                       public CMdiActivationTarget,
-                       public CSaveModifiedTarget {
+class CChildFrameCam : public CDrawingChildFrame {
   Q_OBJECT
  public:
   static constexpr int kResourceId = 469;
-  static constexpr int kDraftingPaneWidth = 720;
-  // The message pane keeps the status bar's width less this.
-  static constexpr int kDraftingPaneMargin = 500;
+  static constexpr int kFileSave = platform::command_id::kSave, kFileSaveAs = platform::command_id::kSaveAs;
+  // "Filter selectable objects": the selection filter dialog on the drawing's mask.
+  static constexpr int kFilterSelectable = platform::command_id::kFilterSelectable;
 
   explicit CChildFrameCam(std::unique_ptr<CDocCam> document, QWidget* parent = nullptr);
   ~CChildFrameCam() override;
@@ -72,19 +67,10 @@ class CChildFrameCam : public QWidget,
   CViewCam_Tree* TreePane() const { return tree_; }
   CViewCamCommands& Commands() const { return *commands_; }
 
-  // Enter and Esc of the command line.
-  void ExecuteCommandLine();
-  void CancelCommand();
-  void SyncCommandText();
-  // Save and Save As; the window takes the name saved to.
-  bool SaveDocument(bool saveAs);
   // File Save and File Save As of the main frame, the
   // view's and the CAM commands of the menus, toolbars and tree.
   bool OnFrameCommand(int id) override;
   bool HasFrameCommand(int id) const override;
-  static constexpr int kFileSave = platform::command_id::kSave, kFileSaveAs = platform::command_id::kSaveAs;
-  // "Filter selectable objects": the selection filter dialog on the drawing's mask.
-  static constexpr int kFilterSelectable = platform::command_id::kFilterSelectable;
   // A command of the window's menus, toolbars, keys or tree; false when it is none.
   bool RunCommand(int id);
   // Enabled (1, 0) and checked (1, 0) of a command; -1 when nothing decides.
@@ -95,45 +81,38 @@ class CChildFrameCam : public QWidget,
   void OnFilePrintPreview();
   // The tree follows the toolpath list after commands that may change it (undo, erase).
   void RefreshTreeIfChanged();
-  // Activation and deactivation as the MDI area reports them: the CAM
-  // drafting bar in the status bar, the CAM toolbars, the drawing's
-  // tolerance in force.
-  void OnMdiActivate(bool activate) override;
   // The document's question about its changes (the program's end asks it).
   bool SaveModified() override;
-  std::string ShownFile() const override;
   bool HasUnsavedChanges() const override;
-  bool IsActive() const { return active_; }
-  CDialDraftingBar* DraftingBar() const { return draftingBar_; }
-  // The layer and colour combos of toolbar 134 while the window is active.
-  cad_window::CFormatCombos* FormatCombos() const { return formatCombos_; }
   CPaneSplitter* OuterSplitter() const { return outer_; }
   // The layers manager on the project's drawing; the combos follow.
-  void OpenLayersManager();
+  void OpenLayersManager() override;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
   // Keys of the keyboard shortcut table in the view, command line and tree.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void AfterCommandLine() override;
+  void AfterCancel() override;
+  bool SaveDocumentFile(bool saveAs) override;
+  // The CAM drafting bar in the status bar, the CAM toolbars, the
+  // drawing's tolerance in force.
+  void ActivateFrame(bool activate, CMainFrame* mainFrame) override;
+  bool MayClose() override;
+  bool CloseDocument() override;
 
  private:
   std::unique_ptr<CDocCam> document_;
   std::unique_ptr<cam_window::FrameCommandHost> commandHost_;
   std::unique_ptr<CViewCamCommands> commands_;
   std::unique_ptr<cam_window::FrameFormatTarget> formatTarget_;
-  cad_window::CFormatCombos* formatCombos_ = nullptr;
   CPaneSplitter* outer_ = nullptr;
   CPaneSplitter* nested_ = nullptr;
   CViewCam_Tree* tree_ = nullptr;
   CViewCamWidget* view_ = nullptr;
   CViewCam_EditPanel* commandPanel_ = nullptr;
-  QPointer<CDialDraftingBar> draftingBar_;
   std::unique_ptr<drawing_view::ViewCommandRunner> viewCommands_;
-  std::vector<QMenu*> menus_;
-  std::vector<QAction*> menuBarEntries_;
   std::string treeSignature_;
-  bool active_ = false;
 };
 
 // The values of the new-project dialog; none when the user cancelled.

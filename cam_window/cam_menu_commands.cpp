@@ -11,6 +11,7 @@
 #include "platform/string_ids.h"
 
 namespace cam_window {
+using namespace drawing_window;
 namespace {
 
 namespace cid = platform::command_id;

@@ -11,7 +11,7 @@
 #include "platform/string_table.h"
 
 namespace cam_window {
-using namespace cad_window;
+using namespace drawing_window;
 using namespace drawing_view;
 
 namespace {
@@ -146,7 +146,6 @@ int RunCamOptions(CCadDrawing* drawing, QWidget* parent) {
 }  // namespace cam_window
 
 COpzioniCamSheet::COpzioniCamSheet(CCadDrawing* drawing, QWidget* parent) : OptionsSheet(parent) {
-  using namespace cad_window;
   using namespace cam_window;
   OptionsPageContext context;
   if (drawing) {

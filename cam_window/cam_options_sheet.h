@@ -7,12 +7,12 @@
 #include <span>
 #include <vector>
 
-#include "cad_window/cad_options_sheet.h"
+#include "drawing_window/options_sheet.h"
 
 namespace cam_window {
 
-using cad_window::OptionField;
-using cad_window::OpenOptionsDrawing;
+using drawing_window::OptionField;
+using drawing_window::OpenOptionsDrawing;
 
 std::vector<OptionField> CamViewPageFields();
 std::vector<OptionField> CamCursorPageFields();
@@ -31,13 +31,13 @@ std::vector<OpenOptionsDrawing> OpenCamProjects();
 
 }  // namespace cam_window
 
-class COpzioniCamSheet : public cad_window::OptionsSheet {
+class COpzioniCamSheet : public drawing_window::OptionsSheet {
   Q_OBJECT
  public:
   // drawing: the CAM view's drawing (the palette of the material block
   // colour); may be null.
   explicit COpzioniCamSheet(CCadDrawing* drawing, QWidget* parent = nullptr);
-  std::vector<cad_window::OpenOptionsDrawing> OpenDrawings() const override { return cam_window::OpenCamProjects(); }
+  std::vector<drawing_window::OpenOptionsDrawing> OpenDrawings() const override { return cam_window::OpenCamProjects(); }
   bool AppliesMaterialBlock() const override { return true; }
 };
 

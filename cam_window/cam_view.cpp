@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cad_window/cad_shell.h"
+#include "drawing_window/cad_shell.h"
 #include "cam/cam_geometry.h"
 #include "cam/paths.h"
 #include "cam/toolpath.h"
@@ -20,7 +20,7 @@
 
 CViewCam::CViewCam(CDocCam& document, drawing_view::DrawingViewHost& host)
     : CDrawingView(document.Drawing(), document, host), camDocument_(document) {
-  cad_window::InstallCadShell();
+  drawing_window::InstallCadShell();
   // A CAM drawing always opens fitted to its window, whose size the first
   // tick knows.
   zoomExtentsOnFirstTick = true;

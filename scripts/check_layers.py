@@ -8,8 +8,9 @@ folder's rank). Files below the windows layer (platform
 and model) never include a Qt header. A folder missing from the table fails the
 check, so a new folder gets its place here first.
 
-Below the windows layer, folders that share a rank never include each other,
-and a library target (read from the CMake files) links no library of a higher
+Folders that share a rank never include each other: below the windows layer,
+and among the window folders (the CAD and CAM windows are siblings on the
+drawing-window layer; neither includes the other). A library target (read from the CMake files) links no library of a higher
 rank than its own sources. A source file defines methods only of classes whose
 header lies in its own folder.
 
@@ -57,16 +58,29 @@ LAYERS = [
     (26, ["wing_editors"]),
     # windows and dialogs (Qt Widgets); every ui/ and qt/ folder ranks with the controls
     (30, ["platform/qt", "controls"]),
-    (31, ["app", "cad_window", "cam_window", "cam_export", "wing_wizard", "simulators"]),
+    # the application and its main frame
+    (31, ["app"]),
+    # what both drawing windows share: the child-frame base, format combos and
+    # toolbar, properties dialog, selection dialogs, printing, menu command
+    # states, the shell
+    (32, ["drawing_window"]),
+    # the windows, siblings on what they share
+    (33, ["cad_window", "cam_window", "simulators"]),
+    # the wizards, which open the drawing windows they fill
+    (34, ["cam_export", "wing_wizard"]),
     # one entry per reader of outside data, for the fuzzers and the saved
     # inputs: above the windows folders, whose model halves hold readers too
-    (32, ["fuzz"]),
+    (35, ["fuzz"]),
     # the programs: main() only
     (40, ["apps"]),
 ]
-# Model ranks whose folders may still include each other (see the table).
-SHARED_RANKS = set()
+# Ranks whose folders may still include each other (see the table): the
+# project wizard and the CAM export wizard still open each other's pages.
+SHARED_RANKS = {34}
 WINDOWS_RANK = 30  # the lowest rank that may use Qt; the rank of ui/ and qt/ folders
+# From this rank up the folders are windows: two windows of one rank are
+# siblings and never include each other (what both use lies below them).
+WINDOW_FOLDERS_RANK = 31
 UI_FOLDERS = {"ui", "qt"}
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".c", ".cc", ".cpp", ".cxx")
@@ -171,11 +185,13 @@ def folder_of(path):
 
 
 def check_shared_ranks(root):
-    """Model folders of one rank must not include each other."""
+    """Model folders of one rank, and window folders of one rank, must not include each other."""
     problems = []
     for path in source_files(root):
         rank = rank_of(path)
-        if rank is None or rank >= WINDOWS_RANK or rank in SHARED_RANKS:
+        if rank is None or rank in SHARED_RANKS:
+            continue
+        if WINDOWS_RANK <= rank < WINDOW_FOLDERS_RANK:
             continue
         own = folder_of(path)
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:

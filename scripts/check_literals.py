@@ -31,7 +31,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 
 # Folders whose texts all come from the string table; the ctest scans these.
 SWEPT = [
-    "airfoils", "app", "apps", "cad_window", "cam", "cam_export", "cam_window", "controls", "dimensions",
+    "airfoils", "app", "apps", "cad_window", "cam", "cam_export", "cam_window", "controls", "dimensions", "drawing_window",
     "display", "drawing", "drawing_view", "dxf", "foam_blocks", "foam_cutting", "geometry", "imaging",
     "parser", "platform", "preview3d", "project", "simulators", "styles", "wing", "wing_editors",
     "wing_geometry", "wing_wizard",

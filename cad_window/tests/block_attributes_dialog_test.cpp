@@ -15,6 +15,7 @@
 #include "drawing/qvx_curves.h"
 
 namespace cad_window {
+using namespace drawing_window;
 namespace {
 
 constexpr CalendarDate kToday{2026, 12, 17};

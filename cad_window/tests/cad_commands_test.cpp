@@ -22,6 +22,7 @@
 #include "platform/testing/recording_user_interaction.h"
 
 namespace cad_window {
+using namespace drawing_window;
 using namespace drawing_view;
 namespace {
 

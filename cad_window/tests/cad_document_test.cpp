@@ -19,7 +19,7 @@
 #include "wing/wing_settings.h"
 
 namespace fs = std::filesystem;
-using cad_window::testing::AddLine;
+using drawing_window::testing::AddLine;
 using platform::testing::RecordingUserInteraction;
 using platform::testing::TempDir;
 

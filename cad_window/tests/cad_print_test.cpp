@@ -1,7 +1,7 @@
 // Printing a CAD view: the band plan, the print area made outside the open
 // undo step, a tiled job into a PDF read back page by page, the raster file
 // and its overwrite question, and the selection kept through all of them.
-#include "cad_window/cad_print.h"
+#include "drawing_window/cad_print.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@
 #include "platform/testing/recording_user_interaction.h"
 #include "platform/testing/temp_dir.h"
 
-using cad_window::testing::AddLine;
-using cad_window::testing::CountSelected;
+using drawing_window::testing::AddLine;
+using drawing_window::testing::CountSelected;
 using cad_window::testing::FakeHost;
 using platform::testing::RecordingUserInteraction;
 
@@ -58,7 +58,7 @@ TEST(BandPlan, BandsHoldAtMostFiftyMegabytesAndGiveUpWhenTooThin) {
                         {2000000, 50, always, false, 1, 50}};  // 400 001 KB: 9 bands of 6 pixels, too thin
   for (const Case& c : cases) {
     refusals = 0;
-    const cad_window::BandPlan plan = cad_window::PlanBands(c.width, c.height, 32, c.canMake);
+    const drawing_window::BandPlan plan = drawing_window::PlanBands(c.width, c.height, 32, c.canMake);
     EXPECT_EQ(plan.banded, c.banded) << c.width << " x " << c.height;
     EXPECT_EQ(plan.count, c.count) << c.width << " x " << c.height;
     EXPECT_EQ(plan.height, c.bandHeight) << c.width << " x " << c.height;
@@ -75,7 +75,7 @@ struct PrintFixture : ::testing::Test {
   std::unique_ptr<CViewCad> view;
   CQvxCurves* c = nullptr;
   QPrinter printer{QPrinter::HighResolution};
-  std::unique_ptr<cad_window::CadPrintCommands> commands;
+  std::unique_ptr<drawing_window::CadPrintCommands> commands;
   std::vector<std::string> ran;
 
   void SetUp() override {
@@ -87,7 +87,7 @@ struct PrintFixture : ::testing::Test {
     printer.setOutputFileName(QString::fromStdString(dir.File("job.pdf")));
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    commands = std::make_unique<cad_window::CadPrintCommands>(*view, printer);
+    commands = std::make_unique<drawing_window::CadPrintCommands>(*view, printer);
     commands->selectPrinter = [](const printing::PrinterSettings&) { return true; };
     commands->printDialog = [](QPrinter&) { return true; };
     commands->runCommandText = [this](const std::string& text) { ran.push_back(text); };
@@ -99,7 +99,7 @@ struct PrintFixture : ::testing::Test {
   }
   // A placed print area of the size given, at 1 : 1 in millimetres.
   CPrintAreaData& PlaceArea(double x, double y, double width, double height) {
-    CQvxCurve* area = cad_window::EnsurePrintArea(*view);
+    CQvxCurve* area = drawing_window::EnsurePrintArea(*view);
     CPrintAreaData& p = *area->GetPrintAreaData();
     p.fullDrawing = 0;
     p.centre = CPoint2D(x, y);
@@ -130,17 +130,17 @@ TEST_F(PrintFixture, TheFirstPrintMakesAPrintAreaOutsideTheOpenUndoStep) {
   drawing.CommitEdit();
   CQvxCurve& line = AddLine(*c, 0, 0, 10, 0);  // an edit the user has not finished
   const int32_t lineId = line.GetId();
-  CQvxCurve* area = cad_window::EnsurePrintArea(*view);
+  CQvxCurve* area = drawing_window::EnsurePrintArea(*view);
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->GetKind(), drawing::kKindPrintArea);
   EXPECT_TRUE(area->IsPrintAreaActive());
-  EXPECT_EQ(cad_window::EnsurePrintArea(*view), area) << "a second print finds the same area";
+  EXPECT_EQ(drawing_window::EnsurePrintArea(*view), area) << "a second print finds the same area";
   ASSERT_NE(drawing.GetCurrentStep(), nullptr);
   EXPECT_EQ(drawing.GetCurrentStep()->idMark, c->GetIdCounter()) << "the open step does not hold the area";
   ASSERT_TRUE(drawing.Undo()) << "the user's history is kept";
   const CQvxCurve* undone = c->FindById(lineId);
   EXPECT_TRUE(undone == nullptr || undone->IsErased()) << "undo takes back the user's line";
-  CQvxCurve* again = cad_window::EnsurePrintArea(*view);
+  CQvxCurve* again = drawing_window::EnsurePrintArea(*view);
   ASSERT_NE(again, nullptr) << "the next print finds or makes the area again";
   EXPECT_TRUE(again->IsPrintAreaActive());
 }
@@ -149,14 +149,14 @@ TEST_F(PrintFixture, BandsMakeTheSamePageAsOnePass) {
   PlaceArea(50, 50, 100, 100);
   AddLine(*c, 10, 10, 90, 90);
   CQvxCurve::SelectEntity(AddLine(*c, 10, 90, 90, 10), true, 1);
-  const CViewMapping mapping = RasterImageMapping(*cad_window::EnsurePrintArea(*view)->GetPrintAreaData());
+  const CViewMapping mapping = RasterImageMapping(*drawing_window::EnsurePrintArea(*view)->GetPrintAreaData());
   auto draw = [&](bool bands) {
     QImage image(700, 700, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter qp(&image);
     display::qt::QtPainter painter(qp, &image, true);
     printing::PrintPageInfo page;
-    cad_window::ViewPageDrawer(*view, bands)(painter, mapping, page);
+    drawing_window::ViewPageDrawer(*view, bands)(painter, mapping, page);
     return image;
   };
   const QImage banded = draw(true), plain = draw(false);
@@ -244,7 +244,7 @@ TEST_F(PrintFixture, ARefusedPrinterLeadsToTheLayoutAndRasterAreasHaveNoPreview)
   EXPECT_TRUE(ui.Saw("Impossible to activate the printer"));
   EXPECT_EQ(ran, std::vector<std::string>{"LAYOUT"});
   commands->selectPrinter = [](const printing::PrinterSettings&) { return true; };
-  cad_window::EnsurePrintArea(*view)->GetPrintAreaData()->rasterFile = 1;
+  drawing_window::EnsurePrintArea(*view)->GetPrintAreaData()->rasterFile = 1;
   EXPECT_EQ(commands->OnFilePrintPreview(nullptr), nullptr);
 }
 
@@ -301,14 +301,14 @@ TEST(TileMarkers, MarkersGoWhereANeighbouringSheetJoins) {
                         {1, 0, {lowerLeft, lowerRight, upperLeft, upperRight}},
                         {2, 1, {lowerLeft, lowerRight, upperLeft}}};
   for (const Case& c : cases) {
-    const std::vector<CPoint2D> got = cad_window::TileMarkerCentres(sheet, c.column, c.row, 3, 2, 5, 10);
+    const std::vector<CPoint2D> got = drawing_window::TileMarkerCentres(sheet, c.column, c.row, 3, 2, 5, 10);
     ASSERT_EQ(got.size(), c.centres.size()) << c.column << "," << c.row;
     for (size_t i = 0; i < got.size(); ++i) {
       EXPECT_DOUBLE_EQ(got[i].x, c.centres[i].x);
       EXPECT_DOUBLE_EQ(got[i].y, c.centres[i].y);
     }
   }
-  EXPECT_TRUE(cad_window::TileMarkerCentres(sheet, 0, 0, 1, 1, 5, 10).empty());
+  EXPECT_TRUE(drawing_window::TileMarkerCentres(sheet, 0, 0, 1, 1, 5, 10).empty());
 }
 
 TEST(TileMarkers, ASinglePageHasNoMarkersEvenWhenAsked) {
@@ -325,7 +325,7 @@ TEST(TileMarkers, ASinglePageHasNoMarkersEvenWhenAsked) {
     mapping.scaleY = -1.0;
     mapping.originY = 200;
     printing::PrintPageInfo page;
-    cad_window::WithTileMarkers([](display::Painter&, const CViewMapping&, const printing::PrintPageInfo&) {}, area,
+    drawing_window::WithTileMarkers([](display::Painter&, const CViewMapping&, const printing::PrintPageInfo&) {}, area,
                                 columns, rows)(painter, mapping, page);
     qp.end();
     int dark = 0;
@@ -344,7 +344,7 @@ TEST_F(PrintFixture, TheLayoutSheetIsOneUndoStepAndCancelLeavesNone) {
   drawing_view::ViewCommandHost commandHost(*view);
   cad_window::CViewCadCommands words(commandHost, TheCadCamSettings());
   CCadDrawing& drawing = doc.Drawing();
-  CQvxCurve* area = cad_window::EnsurePrintArea(*view);
+  CQvxCurve* area = drawing_window::EnsurePrintArea(*view);
   ASSERT_NE(area, nullptr);
   drawing.CommitEdit();
   const auto answerSheet = [](bool ok) {
@@ -357,14 +357,14 @@ TEST_F(PrintFixture, TheLayoutSheetIsOneUndoStepAndCancelLeavesNone) {
   };
   const int steps = drawing.GetUndo().GetUndoCount();
   answerSheet(false);
-  EXPECT_FALSE(cad_window::RunPrintLayout(*view, words, nullptr, printer, [](QPrinter&) { return true; }));
+  EXPECT_FALSE(drawing_window::RunPrintLayout(*view, words, nullptr, printer, [](QPrinter&) { return true; }));
   EXPECT_EQ(drawing.GetUndo().GetUndoCount(), steps);
   answerSheet(true);
-  EXPECT_TRUE(cad_window::RunPrintLayout(*view, words, nullptr, printer, [](QPrinter&) { return true; }));
+  EXPECT_TRUE(drawing_window::RunPrintLayout(*view, words, nullptr, printer, [](QPrinter&) { return true; }));
   EXPECT_EQ(drawing.GetUndo().GetUndoCount(), steps + 1);
   EXPECT_EQ(drawing.GetUndo().GetUndoText(), "Modifying printing layout");
   EXPECT_NE(words.Pane().GetText().find("Printing layout modified"), std::string::npos);
-  EXPECT_EQ(cad_window::EnsurePrintArea(*view), area) << "the sheet works on the existing area";
+  EXPECT_EQ(drawing_window::EnsurePrintArea(*view), area) << "the sheet works on the existing area";
 }
 
 namespace {

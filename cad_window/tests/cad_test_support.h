@@ -16,8 +16,12 @@
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "drawing_view/tests/view_test_support.h"
+#include "drawing_window/tests/drawing_builders.h"
 
 namespace cad_window::testing {
+
+// The builders both windows' tests share.
+using namespace drawing_window::testing;
 
 using drawing_view::DrawingViewHost;
 using drawing_view::testing::FakeHost;
@@ -52,36 +56,6 @@ inline QImage PaintOnce(CViewCad& view, bool overlay = false) {
   if (overlay) view.DisegnaElementiDinamici(painter);
   qp.end();
   return image;
-}
-
-inline CQvxCurve& AddLine(CQvxCurves& c, double x1, double y1, double x2, double y2) {
-  CQvxCurve& e = *c.GetAt(c.AddNew());
-  e.MakeSegment(CPoint2D(x1, y1), CPoint2D(x2, y2), drawing::kKindLine);
-  return e;
-}
-
-inline CQvxCurve& AddPrintArea(CQvxCurves& c, double x, double y, double size) {
-  CQvxCurve& e = *c.GetAt(c.AddNew());
-  e.MakeRectangle(CPoint2D(x, y), size, size, 0, 0);
-  e.SetKind(drawing::kKindPrintArea);
-  auto area = std::make_unique<CPrintAreaData>();
-  area->name = "Sheet";
-  area->width = size;
-  area->height = size;
-  e.SetPayload(std::move(area));
-  return e;
-}
-
-inline int CountSelected(const CQvxCurves& c) {
-  int n = 0;
-  for (int i = 0; i < c.GetCount(); ++i) n += c.GetAt(i)->IsSelected() ? 1 : 0;
-  return n;
-}
-
-inline int CountShowingGrips(const CQvxCurves& c) {
-  int n = 0;
-  for (int i = 0; i < c.GetCount(); ++i) n += c.GetAt(i)->IsGripSelected() ? 1 : 0;
-  return n;
 }
 
 }  // namespace cad_window::testing

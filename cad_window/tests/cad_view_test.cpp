@@ -12,10 +12,10 @@
 #include "drawing/cad_drawing.h"
 #include "drawing_view/tests/view_test_support.h"
 
-using cad_window::testing::AddLine;
-using cad_window::testing::AddPrintArea;
-using cad_window::testing::CountSelected;
-using cad_window::testing::CountShowingGrips;
+using drawing_window::testing::AddLine;
+using drawing_window::testing::AddPrintArea;
+using drawing_window::testing::CountSelected;
+using drawing_window::testing::CountShowingGrips;
 using cad_window::testing::FakeHost;
 
 namespace {

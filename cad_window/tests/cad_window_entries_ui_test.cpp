@@ -32,9 +32,9 @@
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_pane.h"
 #include "cad_window/cad_window_install.h"
-#include "cad_window/properties_dialog.h"
+#include "drawing_window/properties_dialog.h"
 #include "drawing_view/ui/command_line_pane.h"
-#include "cad_window/property_pages.h"
+#include "drawing_window/property_pages.h"
 #include "controls/decimal_edits.h"
 #include "controls/input_dialogs.h"
 #include "controls/keyed_property_tree.h"
@@ -59,7 +59,7 @@
 
 namespace {
 
-using cad_window::testing::AddLine;
+using drawing_window::testing::AddLine;
 
 // The installed program with one drawing open: a horizontal line from
 // (0, 0) to (50, 0) and a vertical one from (80, 10) to (80, 60).
@@ -237,7 +237,7 @@ int InkOnTheMiddleCross(const QComboBox& box, int item) {
 void CheckPropertiesRow(CChildFrameCad& frame, int key, const std::function<void(QComboBox&)>& check) {
   bool seen = false;
   QTimer::singleShot(0, [&] {
-    auto* dialog = dynamic_cast<cad_window::CDialObjectProperties*>(QApplication::activeModalWidget());
+    auto* dialog = dynamic_cast<drawing_window::CDialObjectProperties*>(QApplication::activeModalWidget());
     if (!dialog) return;
     seen = true;
     auto* row = dynamic_cast<PropertyComboItem*>(dialog->Tree()->FindItem(key));
@@ -275,7 +275,7 @@ TEST_F(CadWindowEntries, ThePropertiesCombosDrawLineweightsTextStylesAndSymbols)
   };
 
   selectOnly(0);
-  CheckPropertiesRow(*frame_, cad_window::kPropLineweight, [](QComboBox& box) {
+  CheckPropertiesRow(*frame_, drawing_window::kPropLineweight, [](QComboBox& box) {
     EXPECT_EQ(box.findData(LineweightTable::kManagerItem), -1);
     const int thin = box.findData(25), thick = box.findData(200);
     ASSERT_GE(thin, 0);
@@ -295,7 +295,7 @@ TEST_F(CadWindowEntries, ThePropertiesCombosDrawLineweightsTextStylesAndSymbols)
   data->style.height = 5.0f;
   text.SetPayload(std::move(data));
   selectOnly(c.GetCount() - 1);
-  CheckPropertiesRow(*frame_, cad_window::kPropTextStyle, [](QComboBox& box) {
+  CheckPropertiesRow(*frame_, drawing_window::kPropTextStyle, [](QComboBox& box) {
     ASSERT_GT(box.count(), 0);
     EXPECT_GT(InkOnTheMiddleCross(box, 0), 0) << box.itemText(0).toStdString();
   });
@@ -303,7 +303,7 @@ TEST_F(CadWindowEntries, ThePropertiesCombosDrawLineweightsTextStylesAndSymbols)
   CQvxCurve& point = *c.GetAt(c.AddNew());
   ASSERT_TRUE(point.MakePoint(CPoint2D(30, 30), 0, 0, 2.0, "", 0.0));
   selectOnly(c.GetCount() - 1);
-  CheckPropertiesRow(*frame_, cad_window::kPropPointType, [](QComboBox& box) {
+  CheckPropertiesRow(*frame_, drawing_window::kPropPointType, [](QComboBox& box) {
     const int bar = box.findText("Bar");
     ASSERT_GT(bar, 0);
     EXPECT_TRUE(box.itemIcon(0).isNull());

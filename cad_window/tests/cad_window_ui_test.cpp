@@ -53,10 +53,10 @@
 #include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_pane.h"
-#include "cad_window/cad_print.h"
+#include "drawing_window/cad_print.h"
 #include "cad_window/cad_window_install.h"
-#include "cad_window/clipboard_scratch.h"
-#include "cad_window/format_combos.h"
+#include "drawing_view/clipboard_scratch.h"
+#include "drawing_window/format_combos.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "controls/buttons.h"
 #include "controls/toolbar.h"
@@ -94,7 +94,7 @@ namespace cid = platform::command_id;
 
 namespace fs = std::filesystem;
 using drawing_view::DraftingMode;
-using cad_window::testing::AddLine;
+using drawing_window::testing::AddLine;
 using platform::qt::FromQ;
 using platform::testing::RecordingUserInteraction;
 using platform::testing::TempDir;
@@ -1240,7 +1240,7 @@ TEST_F(CadFileCommands, EditPasteIsEnabledOnceACopyIsThereAndPastes) {
   CChildFrameCad* frame = OpenDrawing();
   ASSERT_NE(frame, nullptr);
   std::error_code ec;
-  fs::remove(cad_window::ScratchFilePath(), ec);
+  fs::remove(drawing_view::ScratchFilePathIn(SharedFolder), ec);
   QAction* paste = nullptr;
   QMenu* edit = nullptr;
   for (QMenu* menu : frame->ViewMenus())
@@ -1388,7 +1388,7 @@ TEST_F(CadFrameHooks, WithNoPrinterTheDrawingPrintsIntoAPdfFileWithItsRegionFill
   EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
   CViewCad& view = frame->View()->View();
   CQvxCurves& c = *frame->Document().Drawing().GetCollection();
-  CQvxCurve* areaEntity = cad_window::EnsurePrintArea(view);
+  CQvxCurve* areaEntity = drawing_window::EnsurePrintArea(view);
   ASSERT_NE(areaEntity, nullptr);
   CPrintAreaData& area = *areaEntity->GetPrintAreaData();
   EXPECT_EQ(drawing::PrinterRecord::Decode(area.printerSettings).deviceName, kPdfPrinterName);

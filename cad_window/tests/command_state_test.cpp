@@ -115,11 +115,11 @@ TEST(CommandState, ASelectedPrintAreaAloneEnablesNoCopy) {
   commandHost.d = &doc.Drawing();
   cad_window::CViewCadCommands commands(commandHost, TheCadCamSettings());
   CQvxCurves& c = *doc.Drawing().GetCollection();
-  CQvxCurve::SelectEntity(cad_window::testing::AddPrintArea(c, 0, 0, 10), true, 1);
+  CQvxCurve::SelectEntity(drawing_window::testing::AddPrintArea(c, 0, 0, 10), true, 1);
   drawing_view::CommandStateInputs in = drawing_view::CommandStateOf(view, commands);
   EXPECT_FALSE(UpdateCommandState(cid::kCopyClip, in).enabled);
   EXPECT_TRUE(UpdateCommandState(cid::kProperties, in).enabled);
-  CQvxCurve::SelectEntity(cad_window::testing::AddLine(c, 0, 0, 5, 5), true, 1);
+  CQvxCurve::SelectEntity(drawing_window::testing::AddLine(c, 0, 0, 5, 5), true, 1);
   in = drawing_view::CommandStateOf(view, commands);
   EXPECT_TRUE(UpdateCommandState(cid::kCopyClip, in).enabled);
 }

@@ -15,7 +15,7 @@
 
 #include "drawing_view/cad_cam_settings.h"
 #include "cad_window/cad_edit_commands.h"
-#include "cad_window/clipboard_scratch.h"
+#include "drawing_view/clipboard_scratch.h"
 #include "drawing_view/command_table.h"
 #include "display/grip_picking.h"
 #include "display/vertex_stretch.h"
@@ -29,6 +29,7 @@
 #include "styles/layer_table.h"
 
 namespace cad_window {
+using namespace drawing_window;
 using namespace drawing_view;
 namespace {
 

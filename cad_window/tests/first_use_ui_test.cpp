@@ -55,8 +55,8 @@
 namespace cid = platform::command_id;
 
 namespace fs = std::filesystem;
-using cad_window::testing::AddLine;
-using cad_window::testing::CountSelected;
+using drawing_window::testing::AddLine;
+using drawing_window::testing::CountSelected;
 using platform::qt::FromQ;
 using platform::testing::RecordingUserInteraction;
 using platform::testing::TempDir;

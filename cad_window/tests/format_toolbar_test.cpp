@@ -7,8 +7,8 @@
 
 #include "drawing_view/cad_cam_settings.h"
 #include "cad_window/cad_edit_commands.h"
-#include "cad_window/format_toolbar.h"
-#include "cad_window/layer_permissions.h"
+#include "drawing_window/format_toolbar.h"
+#include "drawing_window/layer_permissions.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "display/drawing_context.h"
 #include "drawing/cad_drawing.h"
@@ -22,6 +22,7 @@
 #include "styles/layer_table.h"
 
 namespace cad_window {
+using namespace drawing_window;
 using namespace drawing_view;
 namespace {
 

@@ -15,8 +15,8 @@
 #include "app/velkor_app.h"
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_window_install.h"
-#include "cad_window/format_combos.h"
-#include "cad_window/properties_dialog.h"
+#include "drawing_window/format_combos.h"
+#include "drawing_window/properties_dialog.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "controls/keyed_property_tree.h"
 #include "controls/property_items.h"
@@ -34,11 +34,12 @@
 #include "wing/wing_settings.h"
 
 namespace cad_window {
+using namespace drawing_window;
 namespace {
 
 // One entity of each kind whose group has rows of its own.
 void SelectOneOfEachGroupKind(CQvxCurves& c) {
-  CQvxCurve::SelectEntity(cad_window::testing::AddLine(c, 0, 0, 10, 0), true, 0);
+  CQvxCurve::SelectEntity(drawing_window::testing::AddLine(c, 0, 0, 10, 0), true, 0);
   CQvxCurve& circle = *c.GetAt(c.AddNew());
   circle.MakeCircle(CPoint2D(1, 2), 5);
   circle.SetKind(drawing::kKindCircle);

@@ -43,7 +43,7 @@
 #include "wing/wing_settings.h"
 
 namespace fs = std::filesystem;
-using cad_window::testing::CountSelected;
+using drawing_window::testing::CountSelected;
 using platform::qt::FromQ;
 using platform::testing::RecordingUserInteraction;
 using platform::testing::TempDir;

@@ -27,6 +27,7 @@
 #include "imaging/image.h"
 
 namespace cad_window {
+using namespace drawing_window;
 using namespace drawing_view;
 namespace {
 

@@ -17,16 +17,17 @@
 #include "cad_window/cad_pane.h"
 #include "drawing_view/ui/command_line_pane.h"
 #include "cad_window/tests/cad_test_support.h"
-#include "cad_window/tests/dialog_test_support.h"
-#include "cad_window/tests/options_help_walk.h"
+#include "drawing_window/tests/dialog_test_support.h"
+#include "drawing_window/tests/options_help_walk.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 
-using cad_window::OptionField;
-using cad_window::OptionRule;
+using namespace drawing_window;
+using drawing_window::OptionField;
+using drawing_window::OptionRule;
 
-using cad_window::testing::Find;
-using cad_window::testing::WhenModalShows;
+using drawing_window::testing::Find;
+using drawing_window::testing::WhenModalShows;
 
 namespace {
 
@@ -43,11 +44,11 @@ class OptionsSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     TheCadCamSettings() = CadCamSettings();
-    cad_window::SetOptionColourChooser([this](ColorRef, QWidget*) { return colourAnswer; });
+    drawing_window::SetOptionColourChooser([this](ColorRef, QWidget*) { return colourAnswer; });
   }
   void TearDown() override {
     TheCadCamSettings() = CadCamSettings();
-    cad_window::SetOptionColourChooser({});
+    drawing_window::SetOptionColourChooser({});
   }
   std::optional<ColorRef> colourAnswer = 0x123456;
 };
@@ -89,10 +90,10 @@ TEST(OptionRules, TheLinePatternLengthHasAFloorAndTakesTheUsersSeparator) {
   CQvxCurves c;
   for (const auto& [typed, stored] : std::vector<std::pair<const char*, double>>{
            {"0", 0.01}, {"", 0.01}, {"0,5", 0.5}, {"2.25", 2.25}}) {
-    cad_window::StoreLinePattern(c, typed);
+    drawing_window::StoreLinePattern(c, typed);
     EXPECT_DOUBLE_EQ(c.GlobalLinePatternLength, stored) << typed;
   }
-  EXPECT_EQ(cad_window::ShownLinePattern(c), "2.2500");
+  EXPECT_EQ(drawing_window::ShownLinePattern(c), "2.2500");
 }
 
 TEST_F(OptionsSheetTest, CancelRestoresAColourAndApplyMakesItTheStateCancelReturnsTo) {
@@ -101,7 +102,7 @@ TEST_F(OptionsSheetTest, CancelRestoresAColourAndApplyMakesItTheStateCancelRetur
     COpzioniSheet sheet(nullptr);
     WhenModalShows([](QWidget& d) {
       auto* sheet = static_cast<COpzioniSheet*>(&d);
-      sheet->Page(0)->OnSwatchClicked(FieldOf(cad_window::CadViewPageFields(), 2112));
+      sheet->Page(0)->OnSwatchClicked(FieldOf(drawing_window::CadViewPageFields(), 2112));
       EXPECT_EQ(TheCadCamSettings().cadBackgroundColour, 0x123456u);  // at once
       Find<QPushButton>(d, 2)->click();
     });
@@ -112,7 +113,7 @@ TEST_F(OptionsSheetTest, CancelRestoresAColourAndApplyMakesItTheStateCancelRetur
     COpzioniSheet sheet(nullptr);
     WhenModalShows([](QWidget& d) {
       auto* sheet = static_cast<COpzioniSheet*>(&d);
-      sheet->Page(0)->OnSwatchClicked(FieldOf(cad_window::CadViewPageFields(), 2112));
+      sheet->Page(0)->OnSwatchClicked(FieldOf(drawing_window::CadViewPageFields(), 2112));
       Find<QPushButton>(d, CContextPropertySheet::kApply)->click();
       // A typed size after the Apply is undone by Cancel.
       sheet->Tabs()->setCurrentIndex(1);
@@ -144,13 +145,13 @@ TEST_F(OptionsSheetTest, EveryPageShowsItsGermanTextsWhole) {
 
 TEST_F(OptionsSheetTest, HelpAndF1OpenTheShippedPagesAndEveryControlHasAPopup) {
   COpzioniSheet sheet(nullptr);
-  cad_window::testing::ExpectOptionsSheetHelpWalk(sheet);
+  drawing_window::testing::ExpectOptionsSheetHelpWalk(sheet);
 }
 
 TEST_F(OptionsSheetTest, ACancelledColourDialogLeavesTheColour) {
   colourAnswer = std::nullopt;
   COpzioniSheet sheet(nullptr);
-  sheet.Page(1)->OnSwatchClicked(FieldOf(cad_window::CadCursorPageFields(), 2122));
+  sheet.Page(1)->OnSwatchClicked(FieldOf(drawing_window::CadCursorPageFields(), 2122));
   EXPECT_EQ(TheCadCamSettings().gripColourT1, CadCamSettings().gripColourT1);
 }
 
@@ -212,7 +213,7 @@ TEST(OptionsApply, TheMaterialBlockTakesTheFillColourAndAClampedTransparency) {
   CadCamSettings s;
   s.camMaterialBlockColour = 5;
   s.camMaterialBlockTransparency = 140;
-  cad_window::ApplyOptionsToDrawings({{&d, {}}}, s, false, true);
+  drawing_window::ApplyOptionsToDrawings({{&d, {}}}, s, false, true);
   EXPECT_EQ(block.GetRegionFillColor(), 5);
   EXPECT_EQ(block.GetRegionTransparency(), 100);
 }

@@ -1,4 +1,4 @@
-#include "cad_window/selection_dialogs.h"
+#include "drawing_window/selection_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_pane.h"
 #include "cad_window/tests/cad_test_support.h"
-#include "cad_window/tests/dialog_test_support.h"
+#include "drawing_window/tests/dialog_test_support.h"
 #include "controls/testing/clipped_texts.h"
 #include "controls/testing/shipped_help.h"
 #include "display/qt/qt_painter.h"
@@ -22,10 +22,10 @@
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 
-using cad_window::testing::AddLine;
+using drawing_window::testing::AddLine;
 
-using cad_window::testing::Find;
-using cad_window::testing::WhenModalShows;
+using drawing_window::testing::Find;
+using drawing_window::testing::WhenModalShows;
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST(SelectableFilter, TheCommandStoresTheMaskOnOkOnlyWithFeedbackOff) {
     Find<QCheckBox>(d, 1141)->setChecked(false);
     Find<QPushButton>(d, 2)->click();
   });
-  EXPECT_FALSE(cad_window::RunSelectableFilter(collection, nullptr));
+  EXPECT_FALSE(drawing_window::RunSelectableFilter(collection, nullptr));
   EXPECT_EQ(collection.kindFilter, -1);
   EXPECT_FALSE(feedbackDuringRun);
   EXPECT_TRUE(InteractiveFeedback());
@@ -91,7 +91,7 @@ TEST(SelectableFilter, TheCommandStoresTheMaskOnOkOnlyWithFeedbackOff) {
     Find<QCheckBox>(d, 1141)->setChecked(false);
     Find<QPushButton>(d, 1)->click();
   });
-  EXPECT_TRUE(cad_window::RunSelectableFilter(collection, nullptr));
+  EXPECT_TRUE(drawing_window::RunSelectableFilter(collection, nullptr));
   EXPECT_EQ(static_cast<uint32_t>(collection.kindFilter), 0x7FFFFFEu);
 }
 
@@ -100,8 +100,8 @@ namespace {
 // A view over a collection that records what the dialog asks of it.
 struct RecordingCandidateView {
   explicit RecordingCandidateView(CQvxCurves& c) : collection(c) {}
-  cad_window::CandidateView Hooks() {
-    cad_window::CandidateView v;
+  drawing_window::CandidateView Hooks() {
+    drawing_window::CandidateView v;
     v.find = [this](int32_t id) -> const CQvxCurve* { return collection.FindById(id); };
     v.keep = [this](std::unique_ptr<CQvxCurve> copy) {
       kept = std::move(copy);
@@ -170,8 +170,8 @@ TEST(SelectSingle, TheChosenCandidateBlinksRedAndGreenAndIsDroppedAtTheEnd) {
     for (int i = 0; i < 3; ++i) dialog.Choice().OnTick();
     EXPECT_EQ(view.repaints, repaintsBefore + 3);  // each tick erases what it drew last
     EXPECT_EQ(view.drawnIds.size(), 3u);
-    EXPECT_EQ(view.colours, (std::vector<ColorRef>{cad_window::kCandidateBlinkOdd, cad_window::kCandidateBlinkEven,
-                                                   cad_window::kCandidateBlinkOdd}));
+    EXPECT_EQ(view.colours, (std::vector<ColorRef>{drawing_window::kCandidateBlinkOdd, drawing_window::kCandidateBlinkEven,
+                                                   drawing_window::kCandidateBlinkOdd}));
     EXPECT_NE(view.selectedWhenDrawn[0], view.selectedWhenDrawn[1]);
     // The drawing's own entity is not touched.
     EXPECT_FALSE(c.FindById(b)->IsSelected());
@@ -232,7 +232,7 @@ TEST(SelectSingle, AClickOnTwoEntitiesOfACadWindowSelectsTheOnePickedInTheDialog
   EXPECT_EQ(id, picked);
   ASSERT_NE(c.FindById(picked), nullptr);
   EXPECT_TRUE(c.FindById(picked)->IsSelected());
-  EXPECT_EQ(cad_window::testing::CountSelected(c), 1);
+  EXPECT_EQ(drawing_window::testing::CountSelected(c), 1);
 }
 
 // The selection dialogs' Help opens a shipped page that carries their caption.

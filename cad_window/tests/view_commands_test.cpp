@@ -17,8 +17,8 @@
 #include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_pane.h"
-#include "cad_window/format_combos.h"
-#include "cad_window/format_toolbar.h"
+#include "drawing_window/format_combos.h"
+#include "drawing_window/format_toolbar.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "display/drawing_context.h"
 #include "drawing/cad_drawing.h"
@@ -36,6 +36,7 @@
 namespace cid = platform::command_id;
 
 namespace cad_window {
+using namespace drawing_window;
 using namespace drawing_view;
 namespace {
 

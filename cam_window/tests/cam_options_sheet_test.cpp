@@ -11,18 +11,18 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "cad_window/tests/cad_test_support.h"
-#include "cad_window/tests/dialog_test_support.h"
-#include "cad_window/tests/options_help_walk.h"
+#include "drawing_window/tests/drawing_builders.h"
+#include "drawing_window/tests/dialog_test_support.h"
+#include "drawing_window/tests/options_help_walk.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"
 #include "platform/string_table.h"
 #include "platform/testing/temp_dir.h"
 
-using cad_window::OptionField;
-using cad_window::testing::Find;
-using cad_window::testing::WhenModalShows;
+using drawing_window::OptionField;
+using drawing_window::testing::Find;
+using drawing_window::testing::WhenModalShows;
 
 namespace {
 
@@ -52,9 +52,9 @@ TEST(CamOptionRules, TypedValuesAreStoredByTheirRule) {
     const auto f = std::find_if(page.begin(), page.end(), [&](const OptionField& x) { return x.id == c.id; });
     ASSERT_NE(f, page.end()) << c.id;
     CadCamSettings s;
-    cad_window::StoreText(s, *f, c.typed);
+    drawing_window::StoreText(s, *f, c.typed);
     EXPECT_EQ(s.*(f->integer), c.stored) << c.id;
-    EXPECT_EQ(cad_window::ShownText(s, *f), c.shown) << c.id;
+    EXPECT_EQ(drawing_window::ShownText(s, *f), c.shown) << c.id;
   }
 }
 
@@ -110,7 +110,7 @@ TEST_F(OptionsSheetTest, CamOkCutsTheUndoLimitOfEveryOpenProjectAndRecoloursTheM
   for (CCadDrawing* d : {&a, &b}) {
     d->Initialize({}, std::make_unique<CQvxCurves>());
     d->GetUndo().SetLimit(50);
-    const int32_t id = cad_window::testing::AddLine(*d->GetCollection(), 0, 0, 10, 10).GetId();
+    const int32_t id = drawing_window::testing::AddLine(*d->GetCollection(), 0, 0, 10, 10).GetId();
     d->CommitEdit();
     for (int i = 0; i < 30; ++i) {
       ASSERT_TRUE(d->MoveEntities({id}, 1, 1));
@@ -120,7 +120,7 @@ TEST_F(OptionsSheetTest, CamOkCutsTheUndoLimitOfEveryOpenProjectAndRecoloursTheM
   }
   int refreshed = 0;
   cam_window::SetOpenCamProjectsSource([&] {
-    std::vector<cad_window::OpenOptionsDrawing> out;
+    std::vector<drawing_window::OpenOptionsDrawing> out;
     for (CCadDrawing* d : {&a, &b}) out.push_back({d, [&](const CadCamSettings&) { ++refreshed; }});
     return out;
   });
@@ -142,7 +142,7 @@ TEST_F(OptionsSheetTest, CamOkCutsTheUndoLimitOfEveryOpenProjectAndRecoloursTheM
 
 TEST_F(OptionsSheetTest, HelpAndF1OpenTheShippedPagesAndEveryControlHasAPopup) {
   COpzioniCamSheet sheet(nullptr);
-  cad_window::testing::ExpectOptionsSheetHelpWalk(sheet);
+  drawing_window::testing::ExpectOptionsSheetHelpWalk(sheet);
 }
 
 }  // namespace

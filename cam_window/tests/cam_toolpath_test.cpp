@@ -32,8 +32,8 @@
 #include "app/document_templates.h"
 #include "app/program_globals.h"
 #include "platform/settings_file.h"
-#include "cad_window/cad_print.h"
-#include "cad_window/tests/dialog_test_support.h"
+#include "drawing_window/cad_print.h"
+#include "drawing_window/tests/dialog_test_support.h"
 #include "cam/bridges.h"
 #include "cam/cam_geometry.h"
 #include "cam/paths.h"
@@ -1215,7 +1215,7 @@ TEST_F(CamToolpathTest, PrintingWithoutAPrintAreaMakesOneAndKeepsTheSelection) {
   const std::string pdf = dir.File("cam.pdf");
   printer.setOutputFileName(QString::fromStdString(pdf));
   printer.setPageSize(QPageSize(QPageSize::A4));
-  cad_window::CadPrintCommands print(frame->View()->View(), printer);
+  drawing_window::CadPrintCommands print(frame->View()->View(), printer);
   print.selectPrinter = [](const printing::PrinterSettings&) { return true; };
   print.printDialog = [](QPrinter&) { return true; };
   EXPECT_GT(print.OnFilePrint(), 0);
@@ -1286,7 +1286,7 @@ TEST_F(CamToolpathTest, SetBridgesParametersOpensItsDialogOnTheSelectedBridges) 
   Type("A");
   EXPECT_NE(Pane().find("2 bridges selected"), std::string::npos) << Pane();
   bool shown = false;
-  cad_window::testing::WhenModalShows([&](QWidget& dialog) {
+  drawing_window::testing::WhenModalShows([&](QWidget& dialog) {
     shown = dialog.objectName() == QStringLiteral("id507");
     auto* length = dialog.findChild<QLineEdit*>(QStringLiteral("id1492"));
     auto* applyHeight = dialog.findChild<QCheckBox*>(QStringLiteral("id1142"));

@@ -7,6 +7,7 @@
 #include "foam_cutting/ui/wizard_dialogs.h"
 #include "wing_editors/ui/cutting_strategy_entry.h"
 #include "wing_editors/viewer_commands.h"
+#include "wing_wizard/editor_preview_layers.h"
 #include "wing_wizard/plan_drawings.h"
 #include "wing_wizard/ui/elliptic_wizard_dialog.h"
 #include "wing_wizard/ui/projects_dialog.h"
@@ -26,6 +27,7 @@ void RunProjectsArchive() {
 void InstallWingWizard(AppEnvironment& environment) {
   environment.runStartScreen = RunProjectsArchive;
   wing_wizard::InstallPlanDrawingsBuilder();
+  wing_wizard::InstallEditorPreviewLayers();
   wing_editors::InstallCuttingStrategyEditor(&EditEntryExitStrategy);
   wing_wizard::InstallEllipticWizard();
   // The viewers hand their drawing to the companion CAD program through the shell's link.

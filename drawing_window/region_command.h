@@ -7,11 +7,11 @@
 
 #include "drawing_view/registered_command.h"
 
-namespace cad_window {
+namespace drawing_window {
 
 std::unique_ptr<drawing_view::RegisteredCommand> MakeCreateRegionCommand();
 
 // The regions made; what was said goes to the command line.
 int CreateRegionsOfSelection(drawing_view::CDrawingCommands& commands);
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "cad_window/property_pages.h"
+#include "drawing_window/property_pages.h"
 
 class CCadDrawing;
 class KeyedPropertyTree;
 class QComboBox;
 class QPushButton;
 
-namespace cad_window {
+namespace drawing_window {
 
 class ObjectPropertiesModel {
  public:
@@ -124,4 +124,4 @@ int RunPropertiesDialog(CCadDrawing& drawing, QWidget* parent, const std::functi
 // The undo frame around any properties run: saves every selected entity into
 // a new step, runs run() and keeps the step only when it reports a change.
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -1,4 +1,4 @@
-#include "cad_window/cad_print.h"
+#include "drawing_window/cad_print.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,10 +16,10 @@
 #include "app/print_preview.h"
 #include "app/raster_print.h"
 #include "drawing_view/cad_cam_settings.h"
-#include "cad_window/cad_edit_commands.h"
+#include "drawing_view/edit_commands.h"
+#include "drawing_view/interactive_view.h"
+#include "drawing_view/view_document.h"
 #include "drawing_view/drawing_commands.h"
-#include "cad_window/cad_document.h"
-#include "cad_window/cad_pane.h"
 #include "display/background_drawing.h"
 #include "display/collection_drawing.h"
 #include "display/drawing_context.h"
@@ -36,7 +36,7 @@
 #include "platform/trace_log.h"
 #include "platform/user_interaction.h"
 
-namespace cad_window {
+namespace drawing_window {
 using namespace drawing_view;
 
 namespace {
@@ -373,4 +373,4 @@ bool CadPrintCommands::PrintToRasterFile() {
   return true;
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

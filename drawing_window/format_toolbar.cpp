@@ -1,9 +1,9 @@
-#include "cad_window/format_toolbar.h"
+#include "drawing_window/format_toolbar.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "cad_window/cad_edit_commands.h"
+#include "drawing_view/edit_commands.h"
 #include "display/drawing_context.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/entity_payloads.h"
@@ -13,7 +13,7 @@
 #include "platform/string_table.h"
 #include "styles/layer_table.h"
 
-namespace cad_window {
+namespace drawing_window {
 using namespace drawing_view;
 namespace tid = platform::text_id;
 
@@ -235,4 +235,4 @@ bool& UserScriptRunning() {
 
 bool FormatEditsCloseTheirStep() { return !(UserScriptRunning() && FullUndoScriptSwitch() != 0); }
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -1,10 +1,10 @@
-#include "cad_window/layer_permissions.h"
+#include "drawing_window/layer_permissions.h"
 
 #include <algorithm>
 #include <initializer_list>
 
-#include "cad_window/cad_edit_commands.h"
-#include "cad_window/format_toolbar.h"
+#include "drawing_view/edit_commands.h"
+#include "drawing_window/format_toolbar.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
@@ -12,7 +12,7 @@
 #include "platform/user_interaction.h"
 #include "styles/layer_table.h"
 
-namespace cad_window {
+namespace drawing_window {
 using namespace drawing_view;
 namespace tid = platform::text_id;
 
@@ -61,4 +61,4 @@ int LayerPermissionRefusal(CCadDrawing& drawing, const std::string& word, int co
   return 0;
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

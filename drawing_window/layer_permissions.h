@@ -7,11 +7,11 @@
 
 class CCadDrawing;
 
-namespace cad_window {
+namespace drawing_window {
 
 // The text id of the refusal (the message the user is shown), 0 when the
 // command may go on. word is the keyword being run (may be empty), command
 // the running command code.
 int LayerPermissionRefusal(CCadDrawing& drawing, const std::string& word, int command);
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -22,7 +22,7 @@ class CDrawingViewWidget;
 class QCheckBox;
 class QTreeWidget;
 
-namespace cad_window {
+namespace drawing_window {
 
 // One check box of the filter and the mask bits it stands for.
 struct SelectableKindBox {
@@ -109,7 +109,7 @@ class SingleObjectChoice {
   std::vector<int> kinds_;
 };
 
-}  // namespace cad_window
+}  // namespace drawing_window
 
 class CDialSelectableFilter : public ContextDialog {
   Q_OBJECT
@@ -124,7 +124,7 @@ class CDialSelectableFilter : public ContextDialog {
 
  private:
   uint32_t mask_;
-  std::array<QCheckBox*, cad_window::kSelectableKindBoxCount> boxes_{};
+  std::array<QCheckBox*, drawing_window::kSelectableKindBoxCount> boxes_{};
 };
 
 class CDialSelectSingle : public ContextDialog {
@@ -139,7 +139,7 @@ class CDialSelectSingle : public ContextDialog {
   ~CDialSelectSingle() override;
 
   // Before the run.
-  void SetViews(std::optional<cad_window::CandidateView> cadView, std::optional<cad_window::CandidateView> camView) {
+  void SetViews(std::optional<drawing_window::CandidateView> cadView, std::optional<drawing_window::CandidateView> camView) {
     choice_.SetViews(std::move(cadView), std::move(camView));
   }
   void SetCandidates(std::vector<int32_t> ids, std::vector<int> kinds) {
@@ -151,7 +151,7 @@ class CDialSelectSingle : public ContextDialog {
 
   // -1 until chosen.
   int Chosen() const { return choice_.chosen; }
-  cad_window::SingleObjectChoice& Choice() { return choice_; }
+  drawing_window::SingleObjectChoice& Choice() { return choice_; }
   QTimer& BlinkTimer() { return timer_; }
 
  protected:
@@ -160,12 +160,12 @@ class CDialSelectSingle : public ContextDialog {
  private:
   void OnListSelection();
 
-  cad_window::SingleObjectChoice choice_;
+  drawing_window::SingleObjectChoice choice_;
   QTreeWidget* list_;
   QTimer timer_;
 };
 
-namespace cad_window {
+namespace drawing_window {
 
 // The filter dialog on a collection's mask (the SELMODE command's dialog):
 // on OK the new mask is stored and true returned. Feedback is off meanwhile.
@@ -179,4 +179,4 @@ CandidateView CandidateViewOf(CDrawingViewWidget& widget);
 std::function<int(const std::vector<int32_t>& ids, const std::vector<int>& kinds)> SingleObjectChooserFor(
     CDrawingViewWidget& widget, bool camView = false);
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -9,7 +9,7 @@ namespace drawing_view {
 class CDrawingCommands;
 }
 
-namespace cad_window {
+namespace drawing_window {
 
 // Leaves enabled and checked as they are for commands it does not decide.
 void SharedCommandState(CDrawingView& view, const drawing_view::CDrawingCommands& commands, int id, int& enabled,
@@ -21,4 +21,4 @@ void RunToolbarCommand(QWidget& frame, int toolbar, bool customise);
 // Whether the main window that holds frame shows the toolbar.
 bool ToolbarShown(const QWidget& frame, int toolbar);
 
-}  // namespace cad_window
+}  // namespace drawing_window

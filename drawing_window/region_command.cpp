@@ -1,4 +1,4 @@
-#include "cad_window/region_command.h"
+#include "drawing_window/region_command.h"
 
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
@@ -8,7 +8,7 @@
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 
-namespace cad_window {
+namespace drawing_window {
 
 namespace tid = platform::text_id;
 using drawing_view::CDrawingCommands;
@@ -77,4 +77,4 @@ int CreateRegionsOfSelection(CDrawingCommands& commands) {
   return made.made;
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -3,9 +3,9 @@
 // loaded snap-marker shapes, the main frame's idle update, the crash
 // report, the CAD layer permissions and the full-undo script switch.
 
-namespace cad_window {
+namespace drawing_window {
 
 // Installs the shell once; every CAD view and command side does so.
 void InstallCadShell();
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "cad_window/format_toolbar.h"
+#include "drawing_window/format_toolbar.h"
 #include "controls/layer_lists_rules.h"
 #include "styles/ui/managers/layers_manager.h"
 
@@ -15,7 +15,7 @@ class QComboBox;
 class QWidget;
 class CDrawingView;
 
-namespace cad_window {
+namespace drawing_window {
 
 // What the combos ask of the view they serve.
 class FormatComboTarget {
@@ -95,4 +95,4 @@ void ChooseViewCurrentColour(CDrawingView& view, FormatComboTarget& target, CFor
 void ShowSelectionProperties(CDrawingView& view, drawing_view::CDrawingCommands& commands, CFormatCombos* combos,
                              QWidget* parent);
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -1,19 +1,20 @@
-#include "cad_window/cad_shell.h"
+#include "drawing_window/cad_shell.h"
 
 #include "app/app_startup.h"
 #include "app/crash_report.h"
 #include "app/main_frame.h"
 #include "app/velkor_app.h"
-#include "cad_window/clipboard_scratch.h"
-#include "cad_window/format_toolbar.h"
-#include "cad_window/layer_permissions.h"
-#include "cad_window/selection_dialogs.h"
+#include "app/program_globals.h"
+#include "drawing_view/clipboard_scratch.h"
+#include "drawing_window/format_toolbar.h"
+#include "drawing_window/layer_permissions.h"
+#include "drawing_window/selection_dialogs.h"
 #include "drawing/cam_drawing.h"
 #include "drawing_view/interactive_view.h"
 #include "drawing_view/ui/view_widget.h"
 #include "drawing_view/view_shell.h"
 
-namespace cad_window {
+namespace drawing_window {
 using namespace drawing_view;
 
 namespace {
@@ -30,8 +31,8 @@ class CadShell : public drawing_view::ViewShell {
   int CheckLayerPermissions(CCadDrawing& drawing, const std::string& word, int command) override {
     return LayerPermissionRefusal(drawing, word, command);
   }
-  int32_t& FullUndoScriptSwitch() override { return cad_window::FullUndoScriptSwitch(); }
-  std::string ScratchFilePath() override { return cad_window::ScratchFilePath(); }
+  int32_t& FullUndoScriptSwitch() override { return drawing_window::FullUndoScriptSwitch(); }
+  std::string ScratchFilePath() override { return drawing_view::ScratchFilePathIn(SharedFolder); }
   // The single-object dialog over the view's window, the candidates blinking
   // in it as its CAD or CAM view draws them.
   int ChooseSingleObject(CDrawingView& view, const std::vector<int32_t>& ids, const std::vector<int>& kinds) override {
@@ -47,4 +48,4 @@ void InstallCadShell() {
   drawing_view::InstallShell(&shell);
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -1,8 +1,8 @@
 // The selected-objects properties dialog: groups, rows, what an apply
 // writes, and the undo step around a run.
 
-#include "cad_window/cad_edit_commands.h"
-#include "cad_window/properties_dialog.h"
+#include "drawing_view/edit_commands.h"
+#include "drawing_window/properties_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "cad_window/tests/cad_test_support.h"
+#include "drawing_window/tests/drawing_builders.h"
 #include "controls/keyed_property_tree.h"
 #include "dimensions/dimension_entity.h"
 #include "dimensions/linear_dimension.h"
@@ -25,11 +25,11 @@
 #include "platform/testing/recording_user_interaction.h"
 #include "styles/layer_table.h"
 
-namespace cad_window {
+namespace drawing_window {
 using namespace drawing_view;
 namespace {
 
-using cad_window::testing::AddLine;
+using drawing_window::testing::AddLine;
 
 class PropertiesTest : public ::testing::Test {
  protected:
@@ -460,4 +460,4 @@ TEST_F(PropertiesTest, CancelAndGroupSwitchInTheDialogAskBeforeDroppingChanges) 
 }
 
 }  // namespace
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -24,7 +24,7 @@ namespace drawing_view {
 class CDrawingCommands;
 }
 
-namespace cad_window {
+namespace drawing_window {
 
 // How a page is drawn: in bands of at most kBandKilobytes, or in one pass.
 struct BandPlan {
@@ -88,4 +88,4 @@ class CadPrintCommands {
   QPrinter& printer_;
 };
 
-}  // namespace cad_window
+}  // namespace drawing_window

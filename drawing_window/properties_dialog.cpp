@@ -1,4 +1,4 @@
-#include "cad_window/properties_dialog.h"
+#include "drawing_window/properties_dialog.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "cad_window/cad_edit_commands.h"
+#include "drawing_view/edit_commands.h"
 #include "controls/keyed_property_tree.h"
 #include "controls/property_items.h"
 #include "controls/report_list.h"
@@ -30,7 +30,7 @@
 #include "styles/layer_table.h"
 #include "styles/lineweight_table.h"
 
-namespace cad_window {
+namespace drawing_window {
 using namespace drawing_view;
 
 namespace tid = platform::text_id;
@@ -153,14 +153,14 @@ bool ObjectPropertiesModel::CollectChanges(bool apply) {
   PropertyGroup* g = ShownGroup();
   if (!g) return false;
   PageContext page = Page(*g);
-  return cad_window::CollectChanges(page, apply);
+  return drawing_window::CollectChanges(page, apply);
 }
 
 bool ObjectPropertiesModel::ApplyToEntities() {
   PropertyGroup* g = ShownGroup();
   if (!g) return false;
   PageContext page = Page(*g);
-  cad_window::CollectChanges(page, true);
+  drawing_window::CollectChanges(page, true);
   g->totalLength = g->totalArea = 0.0;
   bool changed = false;
   for (int i = 0; i < collection_.GetCount(); ++i) {
@@ -203,7 +203,7 @@ bool ObjectPropertiesModel::OnRowChanged(int key) {
   if (!g) return false;
   PageContext page = Page(*g);
   RunRowHook(page, key);
-  if (cad_window::CollectChanges(page, false)) applyEnabled_ = true;
+  if (drawing_window::CollectChanges(page, false)) applyEnabled_ = true;
   return applyEnabled_;
 }
 
@@ -212,7 +212,7 @@ void ObjectPropertiesModel::OnButton(int command) {
   if (!g) return;
   PageContext page = Page(*g);
   PressButton(page, command);
-  if (cad_window::CollectChanges(page, false)) applyEnabled_ = true;
+  if (drawing_window::CollectChanges(page, false)) applyEnabled_ = true;
 }
 
 bool ObjectPropertiesModel::OnApply() {
@@ -541,4 +541,4 @@ void CDialObjectProperties::ReadRows() {
   }
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

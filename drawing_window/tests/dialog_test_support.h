@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace cad_window::testing {
+namespace drawing_window::testing {
 
 template <class T>
 T* Find(QWidget& parent, int id) {
@@ -24,4 +24,4 @@ inline void WhenModalShows(std::function<void(QWidget&)> act) {
   });
 }
 
-}  // namespace cad_window::testing
+}  // namespace drawing_window::testing

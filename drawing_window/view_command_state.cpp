@@ -1,21 +1,22 @@
-#include "cad_window/view_command_state.h"
+#include "drawing_window/view_command_state.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 #include "app/main_frame.h"
 #include "controls/toolbar.h"
-#include "cad_window/clipboard_scratch.h"
+#include "app/program_globals.h"
+#include "drawing_view/clipboard_scratch.h"
 #include "drawing_view/interactive_view.h"
 #include "drawing_view/command_state.h"
 
-namespace cad_window {
+namespace drawing_window {
 
 void SharedCommandState(CDrawingView& view, const drawing_view::CDrawingCommands& commands, int id, int& enabled,
                         int& checked) {
   drawing_view::CommandStateSources sources;
   sources.clipboardHasText = [] { return !QGuiApplication::clipboard()->text().isEmpty(); };
-  sources.scratchAvailable = [] { return ScratchFileHoldsCopy(ScratchFilePath()); };
+  sources.scratchAvailable = [] { return drawing_view::ScratchFileHoldsCopy(drawing_view::ScratchFilePathIn(SharedFolder)); };
   const drawing_view::CommandUiState ui =
       drawing_view::UpdateCommandState(id, drawing_view::CommandStateOf(view, commands, sources));
   if (!ui.handled) return;
@@ -40,4 +41,4 @@ bool ToolbarShown(const QWidget& frame, int toolbar) {
   return bar && bar->isVisible();
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

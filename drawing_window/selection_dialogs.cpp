@@ -1,4 +1,4 @@
-#include "cad_window/selection_dialogs.h"
+#include "drawing_window/selection_dialogs.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "cad_window/cad_pane.h"
 #include "drawing/cad_drawing.h"
+#include "drawing_view/interactive_view.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "platform/qt/button_texts.h"
@@ -20,7 +20,7 @@
 
 using platform::qt::ToQ;
 
-namespace cad_window {
+namespace drawing_window {
 using namespace drawing_view;
 
 SelectableKindChecks ChecksFromMask(uint32_t mask) {
@@ -96,7 +96,7 @@ void SingleObjectChoice::ClearHighlights() {
   }
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window
 
 namespace {
 
@@ -126,10 +126,10 @@ CDialSelectableFilter::CDialSelectableFilter(uint32_t mask, QWidget* parent)
     : ContextDialog(kDialogId, parent), mask_(mask) {
   setWindowTitle(QString::fromStdString(platform::LoadText(platform::text_id::kSelectableFilterTitle)));
   auto* grid = new QGridLayout;
-  const cad_window::SelectableKindChecks checks = cad_window::ChecksFromMask(mask);
-  const int perColumn = (cad_window::kSelectableKindBoxCount + 1) / 2;
-  for (int i = 0; i < cad_window::kSelectableKindBoxCount; ++i) {
-    const auto& box = cad_window::kSelectableKindBoxes[static_cast<size_t>(i)];
+  const drawing_window::SelectableKindChecks checks = drawing_window::ChecksFromMask(mask);
+  const int perColumn = (drawing_window::kSelectableKindBoxCount + 1) / 2;
+  for (int i = 0; i < drawing_window::kSelectableKindBoxCount; ++i) {
+    const auto& box = drawing_window::kSelectableKindBoxes[static_cast<size_t>(i)];
     auto* check = new QCheckBox(QString::fromStdString(platform::LoadText(box.caption)), this);
     check->setObjectName(IdName(box.id));
     check->setChecked(checks[static_cast<size_t>(i)]);
@@ -160,9 +160,9 @@ void CDialSelectableFilter::EnableAll(bool on) {
 }
 
 void CDialSelectableFilter::accept() {
-  cad_window::SelectableKindChecks checks{};
+  drawing_window::SelectableKindChecks checks{};
   for (size_t i = 0; i < boxes_.size(); ++i) checks[i] = boxes_[i]->isChecked();
-  mask_ = cad_window::MaskFromChecks(checks);
+  mask_ = drawing_window::MaskFromChecks(checks);
   ContextDialog::accept();
 }
 
@@ -237,7 +237,7 @@ void CDialSelectSingle::moveEvent(QMoveEvent* event) {
   choice_.RepaintViews();
 }
 
-namespace cad_window {
+namespace drawing_window {
 
 bool RunSelectableFilter(CQvxCurves& collection, QWidget* parent) {
   const ScopedFeedbackOff noFeedback;
@@ -280,4 +280,4 @@ std::function<int(const std::vector<int32_t>& ids, const std::vector<int>& kinds
   };
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -1,4 +1,4 @@
-#include "cad_window/property_pages.h"
+#include "drawing_window/property_pages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@
 #include "styles/layer_table.h"
 #include "styles/lineweight_table.h"
 
-namespace cad_window {
+namespace drawing_window {
 
 namespace tid = platform::text_id;
 
@@ -1060,4 +1060,4 @@ void PressButton(PageContext& page, int command) {
   if (command == kCommandModifyRichText && page.group.type == drawing::kKindRichText) PressRichTextButton(page);
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

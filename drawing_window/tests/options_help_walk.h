@@ -13,10 +13,10 @@
 
 #include "app/app_commands.h"
 #include "app/context_dialog.h"
-#include "cad_window/cad_options_sheet.h"
+#include "drawing_window/options_sheet.h"
 #include "controls/testing/shipped_help.h"
 
-namespace cad_window::testing {
+namespace drawing_window::testing {
 
 inline void ExpectOptionsSheetHelpWalk(OptionsSheet& sheet) {
   std::vector<unsigned> topics;
@@ -44,4 +44,4 @@ inline void ExpectOptionsSheetHelpWalk(OptionsSheet& sheet) {
   context_help::SetGeneralTopicOpener({});
 }
 
-}  // namespace cad_window::testing
+}  // namespace drawing_window::testing

@@ -1,10 +1,10 @@
-#include "cad_window/format_combos.h"
+#include "drawing_window/format_combos.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QSignalBlocker>
 
-#include "cad_window/properties_dialog.h"
+#include "drawing_window/properties_dialog.h"
 #include "drawing_view/drawing_commands.h"
 #include "platform/string_ids.h"
 #include "display/drawing_context.h"
@@ -23,7 +23,7 @@
 #include "styles/lineweight_table.h"
 #include "drawing_view/interactive_view.h"
 
-namespace cad_window {
+namespace drawing_window {
 
 using styles::ui::kComboValueRole;
 
@@ -289,4 +289,4 @@ void ShowSelectionProperties(CDrawingView& view, drawing_view::CDrawingCommands&
   if (combos) combos->RefreshFormatFromSelection(false);
 }
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -19,7 +19,7 @@ class CDialColor;
 class CQvxCurves;
 class LineweightTable;
 
-namespace cad_window {
+namespace drawing_window {
 
 // The group of every selected entity, shown when there are several types.
 inline constexpr int kAllSelectedType = 999;
@@ -182,4 +182,4 @@ void RunRowHook(PageContext& page, int key);
 // A button row was pressed.
 void PressButton(PageContext& page, int command);
 
-}  // namespace cad_window
+}  // namespace drawing_window

@@ -18,7 +18,7 @@ namespace drawing_view {
 class CDrawingCommands;
 }
 
-namespace cad_window {
+namespace drawing_window {
 
 // Item data of the combos and the value of a property the selection does
 // not share.
@@ -94,4 +94,4 @@ int32_t& FullUndoScriptSwitch();
 bool& UserScriptRunning();
 bool FormatEditsCloseTheirStep();
 
-}  // namespace cad_window
+}  // namespace drawing_window
