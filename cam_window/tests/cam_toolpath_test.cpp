@@ -31,7 +31,6 @@
 
 #include "app/document_templates.h"
 #include "app/program_globals.h"
-#include "display/display_services.h"
 #include "platform/settings_file.h"
 #include "cad_window/cad_print.h"
 #include "cad_window/tests/dialog_test_support.h"
@@ -50,6 +49,7 @@
 #include "cam_window/cam_menu_commands.h"
 #include "cam_window/cam_toolpath_ops.h"
 #include "cam_window/cam_view.h"
+#include "display/display_services.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/cam_drawing.h"
 #include "drawing/entity_explode.h"
