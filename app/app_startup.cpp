@@ -8,13 +8,10 @@
 #include <fstream>
 
 #include "app/program_globals.h"
-#include "display/drawing_context.h"
 #include "display/symbol_drawing.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/zip_archive.h"
-#include "dxf/dxf_drawing.h"
-#include "dxf/dxf_export.h"
 #include "dxf/dxf_options.h"
 #include "dxf/snap_marker_shapes.h"
 #include "platform/command_ids.h"
@@ -43,20 +40,6 @@ CQvxCurves& SnapMarkerShapes() {
 
 // The result is not needed: a missing file was reported and leaves no shapes.
 void LoadSnapMarkers(const std::string& path) { LoadSnapMarkerShapes(SnapMarkerShapes(), path); }
-
-void InstallDxfExchange() {
-  CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into, std::string& why) {
-    const auto progress =
-        platform::UI().BeginProgress(platform::LoadText(platform::text_id::kLoadingInProgress), true);
-    return dxf::ImportDxfFile(path, into, progress.get(), &why);
-  });
-  CCadDrawing::SetDxfExporter([](const std::string& path, CQvxCurves& from) {
-    display::CDrawingContext dc;
-    dxf::ExportOptions options;
-    options.arrowBlocksFile = ProgramFolder + "DimArrows.dxf";
-    return WriteDxf(from, path, dc, options) == 1;
-  });
-}
 
 void LoadDxfOutputSettings() {
   CSettingsFile settings;

@@ -87,9 +87,6 @@ void SetNumericLocaleAndSeparators();
 CQvxCurves& SnapMarkerShapes();
 void LoadSnapMarkers(const std::string& path);
 
-// The DXF import and export of drawings through the DXF exchange; the
-// export copies the arrowhead blocks of ProgramFolder + "DimArrows.dxf".
-void InstallDxfExchange();
 // The DXF output settings, read from the program INI file for the run.
 void LoadDxfOutputSettings();
 

@@ -1,9 +1,9 @@
 #pragma once
 // Handing a file to another running program of the family: the sender puts
 // the path (and a zero byte) into the per-user shared block
-// "NomeFileDaAprire" and sends message 1025 to the receiver's instance
-// socket; the receiver reads the block, opens the file and answers, and only
-// then may the sender let the block go.
+// "NomeFileDaAprire" and sends the open-the-hand-over-file message to the
+// receiver's instance socket; the receiver reads the block, opens the file
+// and answers, and only then may the sender let the block go.
 
 #include <optional>
 #include <string>
@@ -27,7 +27,8 @@ class ScopedHandOverBlockName {
  private:
   std::string saved_;
 };
-// WM_USER + 1: "open the file of the hand-over block".
+// "Open the file of the hand-over block"; the number is what the other
+// programs of the family send and expect.
 inline constexpr int kHandOverMessage = 1025;
 
 // Creates the block holding path and its zero byte; false when the block

@@ -54,8 +54,6 @@ extern int Is3DDisabled;
 extern int IsDialogSizeLimited;
 // 1 low, 2 normal, 3 high.
 extern int Preview3DResolution;
-// Kept for callers that ask; every supported system qualifies.
-inline constexpr int IsWindowsNT = 1;
 
 // Zero for user-scale questions: below the kernel's model size times its
 // relative tolerance, or not above 1e-11.

@@ -46,6 +46,7 @@
 #include "controls/text_fitting.h"
 #include "controls/qt_own_texts.h"
 #include "dimensions/dimension_kinds.h"
+#include "display/display_services.h"
 #include "display/drawing_context.h"
 #include "display/grip_dragging.h"
 #include "display/qt/qt_painter.h"
@@ -325,20 +326,24 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   std::vector<std::string> files = commandLineFiles;
   files.insert(files.end(), start.recovered.begin(), start.recovered.end());
 
-  // Pictures drawn off screen (symbol thumbnails, style previews) come from
-  // Qt; drawings without a palette of their own use the program's.
-  display::qt::InstallBitmapFactory();
-  display::qt::InstallTextMeasurer();
-  // Rich-text boxes are laid out by Qt; background pictures take their
-  // calibrated pixel sizes.
-  styles::ui::InstallRichTextRenderer();
-  CCadDrawing::SetPixelCalibration(CRasterCalibration::GetPixelDimension);
-  static display::qt::QtGlyphOutlineSource glyphOutlines;
-  display::InstallTextExploder(glyphOutlines);
-  // Dimensions are read, written, transformed and drawn by their kinds.
-  dimensions::InstallDimensionKinds();
-  // The undo history replays grip drags and vertex stretches through these.
-  display::InstallGripEditing();
+  {
+    display::Services services;
+    // Pictures drawn off screen (symbol thumbnails, style previews), texts'
+    // sizes and rich-text boxes come from Qt; background pictures take their
+    // calibrated pixel sizes.
+    services.bitmaps = display::qt::QtBitmaps();
+    services.textMeasurer = display::qt::QtTextMeasuring();
+    services.richText = styles::ui::QtRichText();
+    services.drawing.pixelCalibration = CRasterCalibration::GetPixelDimension;
+    static display::qt::QtGlyphOutlineSource glyphOutlines;
+    services.drawing.textExploder = display::TextExploderOver(glyphOutlines);
+    // Dimensions are read, written, transformed and drawn by their kinds;
+    // the undo history replays grip drags and vertex stretches.
+    dimensions::AddDimensionKinds(services);
+    display::AddGripEditing(services.drawing);
+    display::InstallServices(std::move(services));
+  }
+  // Drawings without a palette of their own use the program's.
   display::SetProgramPalette(&ProgramPalette());
   display::SetProgramSymbols(&ProgramSymbols());
   printing::InstallPrinterServices([this]() -> QPrinter& { return Printer(); });
@@ -423,7 +428,6 @@ bool CVelkorFoamApp::InitInstance(const std::vector<std::string>& arguments) {
   // 12. Singletons.
   SetProgramUnits(std::make_unique<CUnitsOfMeasure>());
   startup::LoadDxfOutputSettings();
-  startup::InstallDxfExchange();
   InstallExchangePiecesBuilder();
   InstallToolpathSection();
   // 14. Installation.

@@ -14,6 +14,8 @@
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
 #include "drawing/zip_archive.h"
+#include "dxf/dxf_drawing.h"
+#include "dxf/dxf_export.h"
 #include "app/crash_report.h"
 #include "app/program_globals.h"
 #include "platform/atomic_file.h"
@@ -146,7 +148,7 @@ bool CDocCad::OpenByExtension(std::string& path, bool topLevel) {
     result = drawing_->Open(path, topLevel, false) != 0;
     if (result) storedZipped_ = StoredZipped(path);
   } else if (ext == ".dxf") {
-    result = drawing_->OpenDxf(path) != 0;
+    result = drawing_->OpenDxf(path, dxf::ImportDxfWithProgress) != 0;
     // Named after the DXF file, but untitled until the user saves it: a
     // drawing lying beside the DXF file is never replaced unasked.
     if (result) path = drawing_->GetProposedPath();
@@ -159,6 +161,12 @@ bool CDocCad::OpenByExtension(std::string& path, bool topLevel) {
   }
   lastResult = result;
   return result;
+}
+
+bool CDocCad::ExportDxf(CCadDrawing& drawing, const std::string& path) {
+  return drawing.ExportDxf(path, [](const std::string& target, CQvxCurves& from) {
+           return ExportDxfFile(from, target, ProgramFolder + "DimArrows.dxf");
+         }) != 0;
 }
 
 bool CDocCad::OnSaveDocument(const std::string& path) {

@@ -42,6 +42,10 @@ class CDocCad : public CMyDocument, public drawing_view::ViewDocument {
   virtual bool OnOpenDocument(std::string& path);
   // ".kv1" read, ".dxf" imported; anything else refused with a message.
   bool OpenByExtension(std::string& path, bool topLevel);
+  // Writes drawing (this document's or one of its views') as a DXF file,
+  // with the arrowhead blocks of the program folder's "DimArrows.dxf";
+  // layers the file cannot name are renamed. False when nothing was written.
+  bool ExportDxf(CCadDrawing& drawing, const std::string& path);
   // The modified state is cleared only when the drawing was written.
   virtual bool OnSaveDocument(const std::string& path);
   // The Save As dialog when the path is empty or asked for; false when

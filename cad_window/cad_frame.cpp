@@ -290,7 +290,7 @@ void CChildFrameCad::ExportDxf() {
   if (!chosen) return;
   try {
     // Layers the file cannot name are renamed: the combos show the new names.
-    if (drawing.ExportDxf(*chosen) && formatCombos_) formatCombos_->RefreshLayerCombo();
+    if (document_->ExportDxf(drawing, *chosen) && formatCombos_) formatCombos_->RefreshLayerCombo();
   } catch (const std::exception& e) {
     commands_->ReportException("CViewCad::OnFileEsportasudxf", e);
   }

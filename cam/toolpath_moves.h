@@ -48,9 +48,10 @@ struct GCodeChoice {
 
 // The export of a CAM drawing's toolpaths into one G-code file through a
 // loaded definition: material, each admitted toolpath's passes (its missing
-// geometry made first), end block. Shows 64360 on success; 1 when every
-// toolpath was written. Otherwise nothing is written (an existing file
-// stays as it was) and 64354 says why, naming a refused toolpath.
+// geometry made first), end block. Says that the file was created on
+// success; 1 when every toolpath was written. Otherwise nothing is written
+// (an existing file stays as it was) and the message that the file cannot
+// be created says why, naming a refused toolpath.
 int ExportGCode(CQvxCurves& drawing, const CToolpathList& toolpaths, CPostProcessor& post,
                 const std::string& path, const StockBlock& stock, const GCodeChoice& choice);
 

@@ -15,6 +15,7 @@
 #include "dimensions/ordinate_dimension.h"
 #include "dimensions/radial_dimension.h"
 #include "dimensions/tolerance_frame.h"
+#include "display/display_services.h"
 #include "display/entity_drawing.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/qvx_curve.h"
@@ -199,52 +200,49 @@ void DropArcTextBox(CDimensionData& data) {
 
 }  // namespace
 
-void InstallDimensionKinds() {
-  drawing::SetDimensionKindHandlers(
+void AddDimensionKinds(display::Services& services) {
+  services.drawing.SetDimensionKind(
       kKindLinearDimension,
       {[](platform::ByteWriter& out, const CDimensionData& data) {
          const auto* d = dynamic_cast<const CLinearDimData*>(&data);
          return d && WriteLinearDimRecord(out, *d);
        },
        ReaderOf<CLinearDimData>(ReadLinearDimRecord), TransformLinear, DropMeasured});
-  drawing::SetDimensionKindHandlers(
+  services.drawing.SetDimensionKind(
       kKindOrdinateDimension,
       {[](platform::ByteWriter& out, const CDimensionData& data) {
          const auto* d = dynamic_cast<const COrdinateDimData*>(&data);
          return d && WriteOrdinateDimRecord(out, *d);
        },
        ReaderOf<COrdinateDimData>(ReadOrdinateDimRecord), TransformOrdinate, DropMeasured});
-  drawing::SetDimensionKindHandlers(
+  services.drawing.SetDimensionKind(
       kKindRadialDimension,
       {[](platform::ByteWriter& out, const CDimensionData& data) {
          const auto* d = dynamic_cast<const CRadialDimData*>(&data);
          return d && WriteRadialDimRecord(out, *d);
        },
        ReaderOf<CRadialDimData>(ReadRadialDimRecord), TransformRadial, DropMeasured});
-  drawing::SetDimensionKindHandlers(kKindArcLengthDimension,
+  services.drawing.SetDimensionKind(kKindArcLengthDimension,
                                     {WriteFrom<CArcLengthDimData, WriteArcLengthDimRecord>,
                                      ReadInto<CArcLengthDimData, ReadArcLengthDimRecord>, TransformArcLength,
                                      DropArcTextBox});
-  drawing::SetDimensionKindHandlers(kKindAngularDimension,
+  services.drawing.SetDimensionKind(kKindAngularDimension,
                                     {WriteFrom<CAngularDimData, WriteAngularDimRecord>,
                                      ReadInto<CAngularDimData, ReadAngularDimRecord>, TransformAngular,
                                      DropArcTextBox});
-  drawing::SetDimensionKindHandlers(kKindToleranceFrame,
+  services.drawing.SetDimensionKind(kKindToleranceFrame,
                                     {WriteFrom<CToleranceData, WriteToleranceDataRecord>,
                                      ReadInto<CToleranceData, ReadToleranceDataRecord>, TransformToleranceFrame,
                                      KeepsNothingBuilt});
-  drawing::SetDimensionKindHandlers(kKindLeader, {WriteFrom<CLeaderData, WriteLeaderRecord>,
+  services.drawing.SetDimensionKind(kKindLeader, {WriteFrom<CLeaderData, WriteLeaderRecord>,
                                                   ReadInto<CLeaderData, ReadLeaderRecord>, TransformLeader,
                                                   KeepsNothingBuilt});
-  display::SetDimensionDrawer(DrawDimension);
-  // Keep the grip and text-format hooks another layer installed.
-  drawing::GripEditHooks hooks = drawing::GetGripEditHooks();
-  hooks.applyDimensionStyle = [](CQvxCurve& e, const drawing::CDimensionStyle& style) {
+  services.dimensionDrawer = DrawDimension;
+  services.drawing.gripEdits.applyDimensionStyle = [](CQvxCurve& e, const drawing::CDimensionStyle& style) {
     if (!e.IsDimension() || !GetDimensionStyle(e)) return false;
     ApplyDimensionStyle(e, style);
     return true;
   };
-  drawing::SetGripEditHooks(std::move(hooks));
 }
 
 }  // namespace dimensions

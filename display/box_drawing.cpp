@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/display_services.h"
 #include "display/entity_drawing.h"
 #include "drawing/qvx_curve.h"
 
@@ -15,11 +16,6 @@ constexpr double kNoAngle = 1e-7;
 // Boxes no larger than these (device pixels) draw only fill and outline.
 constexpr int kSmallestRaster = 10;
 constexpr int kSmallestRichText = 5;
-
-RichTextRenderer*& Renderer() {
-  static RichTextRenderer* renderer = nullptr;
-  return renderer;
-}
 
 bool NeedsTransform(double angle, const CMatrix2D& transform) {
   return std::fabs(angle) >= kNoAngle || !transform.IsIdentity();
@@ -90,13 +86,7 @@ BoxRect BeginBox(CQvxCurve& entity, CDrawingContext& dc, const CPoint2D& centre,
 
 }  // namespace
 
-RichTextRenderer* GetRichTextRenderer() { return Renderer(); }
-
-RichTextRenderer* SetRichTextRenderer(RichTextRenderer* renderer) {
-  RichTextRenderer* before = Renderer();
-  Renderer() = renderer;
-  return before;
-}
+RichTextRenderer* GetRichTextRenderer() { return InstalledRichTextRenderer(); }
 
 void BeginEntityTransform(CDrawingContext& dc, double angle, const CMatrix2D& transform, const CPoint2D& centre) {
   const CViewMapping& m = *dc.mapping;

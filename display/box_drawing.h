@@ -44,9 +44,8 @@ class RichTextRenderer {
   virtual void Play(const CRichTextRendering& rendering, Painter& painter, int left, int top, int right,
                     int bottom) = 0;
 };
+// The renderer of the installed services (display/display_services.h), or null.
 RichTextRenderer* GetRichTextRenderer();
-// Returns the renderer installed before.
-RichTextRenderer* SetRichTextRenderer(RichTextRenderer* renderer);
 
 // The rendering of the box at the context's scale, made again only when its
 // size in whole millimetres changed; null without text or renderer.

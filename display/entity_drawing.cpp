@@ -6,6 +6,7 @@
 
 #include "display/box_drawing.h"
 #include "display/display_list.h"
+#include "display/display_services.h"
 #include "display/grip_markers.h"
 #include "display/linetype_drawing.h"
 #include "display/print_area_drawing.h"
@@ -31,13 +32,6 @@ using namespace drawing;
 // DrawCurvePath draws at the mapping's scale.
 void ArcPathWorldPoints(const std::vector<CPathSegment>& segments, const CViewMapping& mapping,
                         std::vector<CPoint2D>& out);
-
-namespace {
-DimensionDrawer& InstalledDimensionDrawer() {
-  static DimensionDrawer drawer;
-  return drawer;
-}
-}  // namespace
 
 namespace {
 constexpr double kMostArcPolylineStep = 0.3925;
@@ -223,8 +217,6 @@ void DrawKind(CQvxCurve& entity, CDrawingContext& dc) {
   }
 }
 }  // namespace
-
-void SetDimensionDrawer(DimensionDrawer drawer) { InstalledDimensionDrawer() = std::move(drawer); }
 
 bool CurveSegments(const GeoCurve* curve, std::vector<CPathSegment>& segments) {
   segments.clear();

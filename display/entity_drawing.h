@@ -20,9 +20,9 @@ namespace display {
 void DrawEntity(CQvxCurve& entity, CDrawingContext& dc);
 
 // The dimension kinds draw themselves (dimensions/ builds on this layer and
-// installs its drawer at start-up); false when the kind has no draw.
+// provides its drawer through the display services); false when the kind
+// has no draw.
 using DimensionDrawer = std::function<bool(CQvxCurve& dimension, CDrawingContext& dc)>;
-void SetDimensionDrawer(DimensionDrawer drawer);
 
 // A rotation preview: the entity's geometry turned about the drawing origin
 // by the angle of the cosine and sine, with the one-pixel and pen rules of

@@ -9,6 +9,7 @@
 #include "display/vertex_stretch.h"
 #include "drawing/block_reference.h"
 #include "drawing/cam_data.h"
+#include "drawing/drawing_services.h"
 #include "drawing/entity_payloads.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/entity_trim.h"
@@ -647,9 +648,8 @@ bool FitArcThroughPoint(CQvxCurve& e, double x, double y, int index, const CDraw
   return true;
 }
 
-void InstallGripEditing() {
-  // The dimension kinds may have installed their style hook already.
-  drawing::GripEditHooks hooks = drawing::GetGripEditHooks();
+void AddGripEditing(drawing::Services& services) {
+  drawing::GripEditHooks& hooks = services.gripEdits;
   hooks.moveGrip = [](CQvxCurve& e, const CPoint2D& p, int characteristic, int grip) {
     MoveGrip(e, p.x, p.y, characteristic, grip, nullptr);
   };
@@ -657,7 +657,6 @@ void InstallGripEditing() {
     StretchVertices(e, dx, dy, vertices);
   };
   hooks.applyTextFormat = [](CQvxCurve& e, const TextStyle& format) { return ApplyTextFormat(e, format); };
-  drawing::SetGripEditHooks(std::move(hooks));
 }
 
 }  // namespace display

@@ -10,6 +10,9 @@
 #include "geometry/point2d.h"
 
 class CQvxCurve;
+namespace drawing {
+struct Services;
+}
 
 namespace display {
 
@@ -80,8 +83,8 @@ class DimensionGripEditor {
   virtual void MoveGripPoint(CQvxCurve& entity, int index, const CPoint2D& p, double dx, double dy) = 0;
 };
 
-// Lets the undo history replay grip drags and vertex stretches through the
-// operations here; the program installs it once at start-up.
-void InstallGripEditing();
+// Lets the undo history replay grip drags, vertex stretches and text
+// formats through the operations here (the grip edits of the services).
+void AddGripEditing(drawing::Services& services);
 
 }  // namespace display

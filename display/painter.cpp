@@ -1,22 +1,15 @@
 #include "display/painter.h"
 
+#include "display/display_services.h"
+
 namespace display {
 
-namespace {
-BitmapFactory* g_factory = nullptr;
-}
-
-BitmapFactory* GetBitmapFactory() { return g_factory; }
-
-BitmapFactory* SetBitmapFactory(BitmapFactory* factory) {
-  BitmapFactory* before = g_factory;
-  g_factory = factory;
-  return before;
-}
+BitmapFactory* GetBitmapFactory() { return InstalledBitmapFactory(); }
 
 std::unique_ptr<Bitmap> CreateBitmap(int width, int height) {
-  if (!g_factory || width <= 0 || height <= 0) return nullptr;
-  return g_factory->Create(width, height);
+  BitmapFactory* factory = InstalledBitmapFactory();
+  if (!factory || width <= 0 || height <= 0) return nullptr;
+  return factory->Create(width, height);
 }
 
 }  // namespace display

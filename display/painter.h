@@ -238,9 +238,8 @@ class BitmapFactory {
   virtual std::unique_ptr<Bitmap> Create(int width, int height) = 0;
 };
 
-// The installed factory, or null; installing returns the one before.
+// The factory of the installed services (display/display_services.h), or null.
 BitmapFactory* GetBitmapFactory();
-BitmapFactory* SetBitmapFactory(BitmapFactory* factory);
 // Null without a factory or when it refuses.
 std::unique_ptr<Bitmap> CreateBitmap(int width, int height);
 

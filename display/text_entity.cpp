@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "display/display_list.h"
+#include "display/display_services.h"
 #include "display/drawing_context.h"
 #include "display/entity_drawing.h"
 #include "drawing/qvx_curve.h"
@@ -36,7 +37,6 @@ constexpr double kInkPixelsPerRadius = 10.0;
 constexpr int kMostInkSide = 400;
 constexpr int kLeastInkSide = 16;
 
-TextMeasurer* g_measurer = nullptr;
 FontMetrics* g_fontMetrics = nullptr;
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -103,8 +103,7 @@ std::string WithoutUnderlineCodes(std::string_view text) {
 
 // ------------------------------------------------------------ measuring
 
-TextMeasurer* GetTextMeasurer() { return g_measurer; }
-TextMeasurer* SetTextMeasurer(TextMeasurer* measurer) { return std::exchange(g_measurer, measurer); }
+TextMeasurer* GetTextMeasurer() { return InstalledTextMeasurer(); }
 
 void SetProgramFontMetrics(FontMetrics* metrics) { g_fontMetrics = metrics; }
 
@@ -122,7 +121,7 @@ TextSettings& GetTextSettings() {
 TextMeasure MeasureText(const TextStyle& format, std::string_view text) {
   const std::string plain = WithoutUnderlineCodes(text);
   const double characterHeight = FontSizeFactor(format.font) * kMeasureHeight;
-  if (g_measurer) return g_measurer->Measure(format.font, format.fontStyle, characterHeight, plain);
+  if (TextMeasurer* measurer = InstalledTextMeasurer()) return measurer->Measure(format.font, format.fontStyle, characterHeight, plain);
   return {0.6 * characterHeight * static_cast<double>(plain.size()), 0.8 * characterHeight, 0.2 * characterHeight};
 }
 

@@ -72,9 +72,8 @@ class TextMeasurer {
   virtual TextMeasure Measure(const std::string& face, int fontStyle, double characterHeight,
                               std::string_view text) = 0;
 };
+// The measurer of the installed services (display/display_services.h), or null.
 TextMeasurer* GetTextMeasurer();
-// Returns the one installed before.
-TextMeasurer* SetTextMeasurer(TextMeasurer* measurer);
 
 // The program's font metrics (size factor per face); 1 without them.
 void SetProgramFontMetrics(FontMetrics* metrics);

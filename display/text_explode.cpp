@@ -212,9 +212,8 @@ bool ExplodeTextToOutlines(const CQvxCurve& text, CQvxCurves& target, GlyphOutli
   return target.GetCount() > first;
 }
 
-void InstallTextExploder(GlyphOutlineSource& source) {
-  drawing::SetTextExploder(
-      [&source](const CQvxCurve& text, CQvxCurves& target) { return ExplodeTextToOutlines(text, target, source); });
+drawing::TextExploder TextExploderOver(GlyphOutlineSource& source) {
+  return [&source](const CQvxCurve& text, CQvxCurves& target) { return ExplodeTextToOutlines(text, target, source); };
 }
 
 }  // namespace display

@@ -3,6 +3,7 @@
 // counters as loops) for outline fonts, open strokes for engraving fonts.
 
 #include "display/glyph_outlines.h"
+#include "drawing/entity_explode.h"
 
 class CQvxCurve;
 class CQvxCurves;
@@ -13,8 +14,8 @@ namespace display {
 // and layer; false (target unchanged) when the text gives none.
 bool ExplodeTextToOutlines(const CQvxCurve& text, CQvxCurves& target, GlyphOutlineSource& source);
 
-// Lets the drawing model's explode reach the glyphs through source, which
-// must live as long as the program.
-void InstallTextExploder(GlyphOutlineSource& source);
+// The drawing model's text explode (drawing::Services::textExploder) through
+// the glyphs of source, which must live as long as the services hold it.
+drawing::TextExploder TextExploderOver(GlyphOutlineSource& source);
 
 }  // namespace display

@@ -4,14 +4,10 @@
 #include <cmath>
 
 #include "drawing/cad_drawing.h"
+#include "drawing/drawing_services.h"
 #include "platform/trace_log.h"
 
 namespace {
-
-CCadDrawing::PixelCalibration& Calibration() {
-  static CCadDrawing::PixelCalibration calibration;
-  return calibration;
-}
 
 std::shared_ptr<const imaging::Image> LoadPicture(const std::string& path, std::string& error) {
   auto image = imaging::LoadFile(path, &error);
@@ -22,8 +18,6 @@ std::shared_ptr<const imaging::Image> LoadPicture(const std::string& path, std::
 }
 
 }  // namespace
-
-void CCadDrawing::SetPixelCalibration(PixelCalibration calibration) { Calibration() = std::move(calibration); }
 
 void CCadDrawing::LayOutBackground() {
   background.SetPicture(background.picture);
@@ -55,7 +49,7 @@ int CCadDrawing::LoadBackground(bool newPlacement) {
   if (!picture) return 0;
   background.resolution = picture->dpiX;
   double size = background.resolution > 0 ? 25.4 / background.resolution : 1.0;
-  if (const PixelCalibration& calibration = Calibration()) size = calibration(background.path, size);
+  if (const auto& calibration = drawing::GetServices().pixelCalibration) size = calibration(background.path, size);
   if (collection_ && collection_->unitFactor > 0) size /= collection_->unitFactor;
   if (newPlacement) {
     PlaceBackgroundAtOrigin(*picture, size);

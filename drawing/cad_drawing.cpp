@@ -53,16 +53,6 @@ Folders& ProgramFolders() {
   return folders;
 }
 
-CCadDrawing::DxfImporter& Importer() {
-  static CCadDrawing::DxfImporter importer;
-  return importer;
-}
-
-CCadDrawing::DxfExporter& Exporter() {
-  static CCadDrawing::DxfExporter exporter;
-  return exporter;
-}
-
 // Files being opened and files already reported as circular; used on the
 // user-interface thread only.
 std::set<std::string, platform::text::LessNoCase>& OpeningFiles() {
@@ -216,8 +206,6 @@ class HeldMessages final : public platform::PassingUserInteraction {
 
 // -------------------------------------------------------------- CCadDrawing
 
-void CCadDrawing::SetDxfImporter(DxfImporter importer) { Importer() = std::move(importer); }
-void CCadDrawing::SetDxfExporter(DxfExporter exporter) { Exporter() = std::move(exporter); }
 
 void CCadDrawing::SetFolders(std::string documentsFolder, std::string tempFolder) {
   Folders& f = ProgramFolders();
@@ -576,7 +564,7 @@ int CCadDrawing::Save(const std::string& path, bool compress) {
   return 1;
 }
 
-int CCadDrawing::OpenDxf(const std::string& path) {
+int CCadDrawing::OpenDxf(const std::string& path, const DxfImporter& importer) {
   OpeningFiles().clear();
   ReportedFiles().clear();
   // A drawing opened afresh takes the program's current unit: the file
@@ -597,7 +585,7 @@ int CCadDrawing::OpenDxf(const std::string& path) {
     printArea = collection_->GetCurrentPrintArea(this);
   }
   step_->initial = 1;
-  const int result = ImportDxf(path);
+  const int result = ImportDxf(path, importer);
   if (CQvxCurve* area = collection_->FindById(printArea); area && area->GetKind() == drawing::kKindPrintArea) {
     const EditLock lock(*this);
     area->UpdatePrintArea(collection_.get(), nullptr);
@@ -616,14 +604,14 @@ int CCadDrawing::OpenDxf(const std::string& path) {
   return result;
 }
 
-int CCadDrawing::ImportDxf(const std::string& path) {
-  if (!Importer() || !collection_) return 0;
+int CCadDrawing::ImportDxf(const std::string& path, const DxfImporter& importer) {
+  if (!importer || !collection_) return 0;
   const platform::WaitCursor wait;
   bool ok = false;
   std::string why;
   {
     const EditLock lock(*this);
-    ok = Importer()(path, *collection_, why);
+    ok = importer(path, *collection_, why);
   }
   if (!ok) {
     platform::ShowError(why.empty() ? platform::LoadText(platform::text_id::kDxfLoadError) : FileMessage(why, path));
@@ -635,13 +623,13 @@ int CCadDrawing::ImportDxf(const std::string& path) {
   return 1;
 }
 
-int CCadDrawing::ExportDxf(const std::string& path) {
-  if (!Exporter() || !collection_) return 0;
+int CCadDrawing::ExportDxf(const std::string& path, const DxfExporter& exporter) {
+  if (!exporter || !collection_) return 0;
   const platform::WaitCursor wait;
   std::vector<std::string> before;
   if (LayerTable* layers = collection_->GetLayers())
     for (int i = 0; i < layers->GetSize(); ++i) before.push_back(layers->Peek(i) ? layers->Peek(i)->name : "");
-  const bool ok = Exporter()(path, *collection_);
+  const bool ok = exporter(path, *collection_);
   if (LayerTable* layers = collection_->GetLayers())
     for (int i = 0; i < layers->GetSize() && i < static_cast<int>(before.size()); ++i)
       if (layers->Peek(i) && layers->Peek(i)->name != before[static_cast<size_t>(i)]) {

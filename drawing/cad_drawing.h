@@ -43,13 +43,12 @@ class CCadDrawing {
   static constexpr int kMaxNestedOpens = 50;
 
   // Imports a DXF file into the collection; false when it cannot be read,
-  // with why filled when the importer knows the reason.
+  // with why filled when the importer knows the reason. The DXF reader and
+  // writer stand above the drawing: whoever opens or exports hands them in.
   using DxfImporter = std::function<bool(const std::string& path, CQvxCurves& into, std::string& why)>;
-  static void SetDxfImporter(DxfImporter importer);
   // Writes the collection as a DXF file; false when it could not be written
   // (the writer reported why).
   using DxfExporter = std::function<bool(const std::string& path, CQvxCurves& from)>;
-  static void SetDxfExporter(DxfExporter exporter);
   // Folders the drawing writes to; by default the user's documents folder
   // and the program's temporary folder.
   static void SetFolders(std::string documentsFolder, std::string tempFolder);
@@ -61,10 +60,6 @@ class CCadDrawing {
   // lacks or holds otherwise.
   using SymbolSync = std::function<int(const drawing::ShapeLibrary& drawingSymbols)>;
   static void SetSymbolSync(SymbolSync sync);
-  // The calibrated size of a picture's pixel in millimetres ("Calibrazioni.ini"
-  // of the program), given the size its resolution implies.
-  using PixelCalibration = std::function<double(const std::string& picturePath, double defaultSize)>;
-  static void SetPixelCalibration(PixelCalibration calibration);
   // A drawing file of its own, with the tag ("kv1", "kv2") checked.
   static bool ReadFileExtents(const std::string& path, CRectD& out, std::string_view tag);
 
@@ -92,10 +87,10 @@ class CCadDrawing {
   int Save(const std::string& path, bool compress);
   // The imported drawing stays untitled: its proposed name is the DXF path
   // with ".kv1", which a plain save never writes without being asked.
-  int OpenDxf(const std::string& path);
-  int ImportDxf(const std::string& path);
+  int OpenDxf(const std::string& path, const DxfImporter& importer);
+  int ImportDxf(const std::string& path, const DxfImporter& importer);
   // Layers whose names a DXF file cannot hold are renamed in the drawing.
-  int ExportDxf(const std::string& path);
+  int ExportDxf(const std::string& path, const DxfExporter& exporter);
 
   CRectD GetExtents();
   static bool ReadFileExtents(const std::string& path, CRectD& out);

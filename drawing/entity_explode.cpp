@@ -5,6 +5,7 @@
 
 #include "drawing/block_reference.h"
 #include "drawing/block_table.h"
+#include "drawing/drawing_services.h"
 #include "drawing/drawing_tables.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/polyline_pieces.h"
@@ -44,15 +45,6 @@ bool AddPolylineCopy(CQvxCurves& target, const CQvxCurve& source, const GeoCurve
 }
 
 }  // namespace
-
-namespace {
-drawing::TextExploder& InstalledTextExploder() {
-  static drawing::TextExploder exploder;
-  return exploder;
-}
-}  // namespace
-
-void drawing::SetTextExploder(TextExploder exploder) { InstalledTextExploder() = std::move(exploder); }
 
 bool drawing::CanExplode(const CQvxCurve& e) {
   const int k = e.GetKind();
@@ -111,7 +103,7 @@ ExplodeResult drawing::Explode(CQvxCurve& entity, CQvxCurves& target, CUndoStep*
     }
     case kKindText:
     case kKindCurveText: {
-      const TextExploder& exploder = InstalledTextExploder();
+      const TextExploder& exploder = drawing::GetServices().textExploder;
       return exploder && exploder(entity, target) ? ExplodeResult::kPieces : ExplodeResult::kNothing;
     }
     case kKindBlockRef:

@@ -27,10 +27,10 @@ bool CanExplode(const CQvxCurve& entity);
 // file cannot be opened); texts the glyph outlines of the installed text
 // exploder (nothing without one). Dashed linetypes give nothing here.
 ExplodeResult Explode(CQvxCurve& entity, CQvxCurves& target, CUndoStep* undoStep, int index);
-// Glyph outlines belong to the display code, which installs this at start-up:
-// the text's pieces appended to target, true when there were any.
+// Glyph outlines belong to the display code, which provides this through
+// the drawing services: the text's pieces appended to target, true when
+// there were any.
 using TextExploder = std::function<bool(const CQvxCurve& text, CQvxCurves& target)>;
-void SetTextExploder(TextExploder exploder);
 // Appends line entities reproducing the entity; false when none came.
 bool ExplodeToLines(const CQvxCurve& entity, CQvxCurves& target, bool keepLinetype);
 

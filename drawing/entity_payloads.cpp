@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "drawing/cad_drawing.h"
+#include "drawing/drawing_services.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/text_fields.h"
@@ -108,23 +109,9 @@ CXrefData::CXrefData(const CXrefData& o)
 
 std::unique_ptr<CEntityPayload> CXrefData::Clone() const { return std::make_unique<CXrefData>(*this); }
 
-namespace {
-std::array<drawing::DimensionKindHandlers, drawing::kKindDimensionLast - drawing::kKindDimensionFirst + 1>&
-InstalledDimensionKinds() {
-  static std::array<drawing::DimensionKindHandlers, drawing::kKindDimensionLast - drawing::kKindDimensionFirst + 1>
-      kinds;
-  return kinds;
-}
-}  // namespace
-
-void drawing::SetDimensionKindHandlers(int kind, DimensionKindHandlers handlers) {
-  if (kind < kKindDimensionFirst || kind > kKindDimensionLast) return;
-  InstalledDimensionKinds()[static_cast<size_t>(kind - kKindDimensionFirst)] = std::move(handlers);
-}
-
 const drawing::DimensionKindHandlers* drawing::GetDimensionKindHandlers(int kind) {
   if (kind < kKindDimensionFirst || kind > kKindDimensionLast) return nullptr;
-  const DimensionKindHandlers& h = InstalledDimensionKinds()[static_cast<size_t>(kind - kKindDimensionFirst)];
+  const DimensionKindHandlers& h = GetServices().dimensionKinds[static_cast<size_t>(kind - kKindDimensionFirst)];
   return h.write && h.read ? &h : nullptr;
 }
 

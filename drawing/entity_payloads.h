@@ -192,9 +192,8 @@ class CDimensionData : public CPayloadBase<CDimensionData> {
 
 namespace drawing {
 // The dimension kinds' records, geometry and layout live above the drawing
-// model; the dimensions library installs the handlers of each kind once at
-// start-up. Without them a dimension is neither written nor read, and a
-// transform maps only its curve.
+// model; the dimensions library fills the handlers of each kind into the
+// drawing services (drawing/drawing_services.h).
 struct DimensionKindHandlers {
   using WriteFunction = std::function<bool(platform::ByteWriter& out, const CDimensionData& data)>;
   using ReadFunction = std::function<std::unique_ptr<CDimensionData>(platform::ByteReader& in,
@@ -209,8 +208,7 @@ struct DimensionKindHandlers {
   // Frees what the build made, so that the next draw builds again.
   std::function<void(CDimensionData& data)> dropBuilt;
 };
-void SetDimensionKindHandlers(int kind, DimensionKindHandlers handlers);
-// Null for a kind without handlers.
+// The installed handlers; null for a kind without them.
 const DimensionKindHandlers* GetDimensionKindHandlers(int kind);
 }  // namespace drawing
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "drawing/block_table.h"
+#include "drawing/drawing_services.h"
 #include "drawing/entity_transforms.h"
 #include "drawing/qvx_curves.h"
 #include "platform/string_table.h"
@@ -11,15 +12,7 @@
 
 namespace {
 
-std::function<void(std::string_view)>& TraceSink() {
-  static std::function<void(std::string_view)> sink;
-  return sink;
-}
-
-drawing::GripEditHooks& InstalledHooks() {
-  static drawing::GripEditHooks hooks;
-  return hooks;
-}
+const drawing::GripEditHooks& InstalledHooks() { return drawing::GetServices().gripEdits; }
 
 bool IsGenericKind(int32_t kind) { return kind <= 0 || kind > CUndoStep::kToolpaths; }
 
@@ -31,8 +24,6 @@ bool UsesSnapshots(int32_t kind) {
 
 }  // namespace
 
-void drawing::SetGripEditHooks(GripEditHooks hooks) { InstalledHooks() = std::move(hooks); }
-const drawing::GripEditHooks& drawing::GetGripEditHooks() { return InstalledHooks(); }
 
 namespace {
 
@@ -76,8 +67,6 @@ CUndoStep::~CUndoStep() {
   for (CCompressedStream* s : {&appended_, &before_, &after_, &whole_, &blocks_, &stateBefore_}) s->Clear();
 }
 
-void CUndoStep::SetTraceSink(std::function<void(std::string_view)> sink) { TraceSink() = std::move(sink); }
-
 void CUndoStep::SetDescription(int stringId) { description = platform::LoadText(stringId); }
 
 void CUndoStep::SaveEntity(const CQvxCurve& entity, int index) {
@@ -112,7 +101,6 @@ bool CUndoStep::SaveBlockDefinition(CQvxCurves& collection, std::string_view nam
 }
 
 void CUndoStep::StartCompression() {
-  if (TraceSink()) TraceSink()("COMPRIMI_UNDO");
   for (CCompressedStream* s : {&appended_, &before_, &after_, &whole_, &blocks_, &stateBefore_}) s->StartCompression();
 }
 

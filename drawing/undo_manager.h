@@ -23,8 +23,8 @@ class CQvxCurves;
 
 namespace drawing {
 // Grip drags, vertex stretches and text formats are the display layer's
-// operations; it installs them at start-up so that the history can replay
-// them. Without them steps of kinds 2 and 10 cannot be undone.
+// operations, dimension styles the dimensions'; they come through the
+// drawing services so that the history can replay them.
 struct GripEditHooks {
   // Characteristic point or grip point (the other index -1) moved to p.
   std::function<void(CQvxCurve&, const CPoint2D& p, int characteristic, int grip)> moveGrip;
@@ -33,8 +33,6 @@ struct GripEditHooks {
   // Dimensions take a style and lay themselves out again.
   std::function<bool(CQvxCurve&, const CDimensionStyle&)> applyDimensionStyle;
 };
-void SetGripEditHooks(GripEditHooks hooks);
-const GripEditHooks& GetGripEditHooks();
 }  // namespace drawing
 
 // Kind 6: the values of one entity before a property change; -10 = not changed.
@@ -157,8 +155,6 @@ class CUndoStep {
   void StartCompression();
   bool HasWhole() const { return wholeTaken != 0; }
   bool HasBlocks() const { return blocksTaken != 0; }
-  // Sink for the line written when compression starts (the trace log).
-  static void SetTraceSink(std::function<void(std::string_view)> sink);
 
   int32_t idMark = 0;
   uint8_t initial = 0;

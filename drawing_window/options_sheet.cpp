@@ -142,7 +142,6 @@ OptionPaletteChooser& PaletteChooser() {
 }  // namespace
 
 void SetOptionColourChooser(OptionColourChooser chooser) { ColourChooser() = std::move(chooser); }
-void SetOptionPaletteChooser(OptionPaletteChooser chooser) { PaletteChooser() = std::move(chooser); }
 
 std::vector<OptionField> JoinFields(std::initializer_list<std::span<const OptionField>> parts) {
   std::vector<OptionField> all;

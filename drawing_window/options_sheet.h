@@ -121,7 +121,6 @@ using OptionColourChooser = std::function<std::optional<ColorRef>(ColorRef initi
 // Picks a palette index of a drawing's palette.
 using OptionPaletteChooser = std::function<std::optional<int>(CDialColor& palette, int initial, QWidget* parent)>;
 void SetOptionColourChooser(OptionColourChooser chooser);
-void SetOptionPaletteChooser(OptionPaletteChooser chooser);
 
 // What a page works on besides the record.
 struct OptionsPageContext {

@@ -11,6 +11,7 @@
 #include "dxf/dxf_import.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_writer.h"
+#include "platform/string_table.h"
 #include "platform/user_interaction.h"
 
 namespace {
@@ -515,4 +516,9 @@ bool dxf::ImportDxfFile(const std::string& path, CQvxCurves& into, platform::Pro
     return false;
   }
   return sink.Finish();
+}
+
+bool dxf::ImportDxfWithProgress(const std::string& path, CQvxCurves& into, std::string& why) {
+  const auto progress = platform::UI().BeginProgress(platform::LoadText(platform::text_id::kLoadingInProgress), true);
+  return ImportDxfFile(path, into, progress.get(), &why);
 }

@@ -171,4 +171,7 @@ namespace dxf {
 // then says why when the reader knows (a file that is no DXF file).
 bool ImportDxfFile(const std::string& path, CQvxCurves& into, platform::Progress* window,
                    std::string* refusal = nullptr);
+// The import as the program's windows open a DXF file: under the loading
+// progress window, the refusal in why.
+bool ImportDxfWithProgress(const std::string& path, CQvxCurves& into, std::string& why);
 }  // namespace dxf

@@ -990,3 +990,10 @@ int WriteDxf(CQvxCurves& drawing, const std::string& path, display::CDrawingCont
   if (!saved && refused) return WriteDxfOnce(drawing, path, dc, options, false, refused);
   return saved;
 }
+
+bool ExportDxfFile(CQvxCurves& drawing, const std::string& path, const std::string& arrowBlocksFile) {
+  display::CDrawingContext dc;
+  ExportOptions options;
+  options.arrowBlocksFile = arrowBlocksFile;
+  return WriteDxf(drawing, path, dc, options) == 1;
+}

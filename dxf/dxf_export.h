@@ -33,5 +33,9 @@ std::string CleanBlockName(std::string_view name);
 // why). Layers whose names the file cannot hold are renamed in the drawing.
 int WriteDxf(CQvxCurves& drawing, const std::string& path, display::CDrawingContext& dc,
              const dxf::ExportOptions& options = {});
+// The export as the program's windows write a drawing: its own drawing
+// context, the arrowhead blocks copied from arrowBlocksFile. False when the
+// save failed (the writer reported why).
+bool ExportDxfFile(CQvxCurves& drawing, const std::string& path, const std::string& arrowBlocksFile);
 // One entity into the current block or section of the DXF drawing.
 void WriteDxfEntity(CQvxCurve& entity, CDxfDrawing& dxf, const CQvxCurves& drawing, display::CDrawingContext& dc);

@@ -251,34 +251,3 @@ TEST(RecentFiles, KeepsEightNewestFirstWithoutDuplicates) {
   EXPECT_EQ(again.Files(), list.Files());
 }
 
-namespace {
-
-// The shipped program opens and writes DXF files through the hooks the
-// start-up installs; the export brings in the arrowhead blocks file.
-TEST_F(StartupFolders, DxfExchangeIsInstalled) {
-  platform::testing::RecordingUserInteraction ui;
-  const std::string entities =
-      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n5\n"
-      "0\nCIRCLE\n8\n0\n10\n3\n20\n3\n40\n2\n0\nENDSEC\n0\nEOF\n";
-  const std::string arrows = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n_OPEN30\n8\n0\n10\n0\n20\n0\n70\n0\n"
-                             "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n0\nENDSEC\n0\nEOF\n";
-  Install("DimArrows.dxf", arrows);
-  const std::string in = dir.Write("plan.dxf", entities);
-  startup::InstallDxfExchange();
-  CCadDrawing d;
-  ASSERT_EQ(d.OpenDxf(in), 1);
-  // The line and the circle after the drawing's own print area.
-  ASSERT_EQ(d.GetCollection()->GetCount(), 3);
-  EXPECT_EQ(d.GetCollection()->CountOfKind(drawing::kKindPrintArea), 1);
-  const std::string out = dir.File("out.dxf");
-  ASSERT_EQ(d.ExportDxf(out), 1);
-  std::ifstream file(out);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("_OPEN30"), std::string::npos);
-  EXPECT_NE(text.find("CIRCLE"), std::string::npos);
-  CCadDrawing::SetDxfImporter({});
-  CCadDrawing::SetDxfExporter({});
-  EXPECT_EQ(d.ExportDxf(out), 0);
-}
-
-}  // namespace

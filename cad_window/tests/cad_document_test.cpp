@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -151,6 +152,38 @@ TEST_F(DocumentFixture, OpeningChoosesByExtension) {
   EXPECT_FALSE(other.OnOpenDocument(text));
   EXPECT_TRUE(ui.Saw("Invalid file format"));
   EXPECT_FALSE(other.lastResult);
+}
+
+// The document opens and writes DXF files itself; the export brings in the
+// arrowhead blocks file of the program folder.
+TEST_F(DocumentFixture, OpensAndExportsDxfFilesItself) {
+  struct ProgramFolderGuard {
+    std::string saved = ProgramFolder;
+    ~ProgramFolderGuard() { ProgramFolder = saved; }
+  } guard;
+  ProgramFolder = dir.Path() + "/install/";
+  fs::create_directories(ProgramFolder);
+  const std::string entities =
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n5\n"
+      "0\nCIRCLE\n8\n0\n10\n3\n20\n3\n40\n2\n0\nENDSEC\n0\nEOF\n";
+  const std::string arrows = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n_OPEN30\n8\n0\n10\n0\n20\n0\n70\n0\n"
+                             "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n0\nENDSEC\n0\nEOF\n";
+  dir.Write("install/DimArrows.dxf", arrows);
+  std::string in = dir.Write("plan.dxf", entities);
+  ASSERT_TRUE(doc.OnOpenDocument(in));
+  EXPECT_EQ(in, dir.File("plan.kv1"));
+  // The line and the circle after the drawing's own print area.
+  CCadDrawing& d = doc.Drawing();
+  ASSERT_EQ(d.GetCollection()->GetCount(), 3);
+  EXPECT_EQ(d.GetCollection()->CountOfKind(drawing::kKindPrintArea), 1);
+  const std::string out = dir.File("out.dxf");
+  ASSERT_TRUE(doc.ExportDxf(d, out));
+  std::ifstream file(out);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("_OPEN30"), std::string::npos);
+  EXPECT_NE(text.find("CIRCLE"), std::string::npos);
+  // Without a writer the drawing writes nothing.
+  EXPECT_EQ(d.ExportDxf(out, {}), 0);
 }
 
 TEST_F(DocumentFixture, SavingWritesThroughATemporaryFileAndClearsTheModifiedState) {

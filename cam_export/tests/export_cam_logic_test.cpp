@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/drawing_list.h"
 #include "drawing/cam_drawing.h"
+#include "drawing/drawing_services.h"
 #include "drawing/entity_explode.h"
 #include "drawing/qvx_curve.h"
 #include "project/tests/job_fixture.h"
@@ -328,12 +330,14 @@ TEST(ExportCamDocuments, AFailedSheetIsNamedAndLeavesNothingPendingWhileTheOther
 TEST(ExportCamDocuments, NestedLabelsReachTheCamProjectWithTheirParts) {
   platform::testing::RecordingUserInteraction ui;
   // A text explodes into one open stroke under it.
-  drawing::SetTextExploder([](const CQvxCurve& text, CQvxCurves& target) {
+  drawing::Services services = drawing::GetServices();
+  services.textExploder = [](const CQvxCurve& text, CQvxCurves& target) {
     const CRectD box = text.GetExtents();
     CQvxCurve& stroke = *target.GetAt(target.AddNew());
     stroke.MakeSegment({box.left, box.bottom}, {box.right, box.bottom}, drawing::kKindLine);
     return true;
-  });
+  };
+  std::optional<drawing::ScopedServices> exploding(std::in_place, std::move(services));
   ExportCamSettings s = cam_export::DefaultExportCamSettings();
   s.labels = 1;
   std::vector<std::unique_ptr<CCamPartItem>> items;
@@ -347,7 +351,7 @@ TEST(ExportCamDocuments, NestedLabelsReachTheCamProjectWithTheirParts) {
   EXPECT_EQ(h->labelMarks.size(), 2u) << "one label for each copy";
   CDocCam doc;
   ASSERT_TRUE(doc.NewFromHandOver(*h, false));
-  drawing::SetTextExploder({});
+  exploding.reset();
   const CQvxCurves& c = *doc.Drawing().GetCollection();
   int labels = 0;
   for (int i = 1; i < c.GetCount(); ++i)

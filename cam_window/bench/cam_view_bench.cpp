@@ -12,6 +12,7 @@
 #include "cam/cam_preparation.h"
 #include "cam/toolpath.h"
 #include "cam_window/cam_commands.h"
+#include "display/display_services.h"
 #include "drawing/cam_drawing.h"
 #include "drawing_view/view_command_host.h"
 #include "cam_window/cam_document.h"
@@ -188,7 +189,9 @@ BENCHMARK(BM_MachinedPaint)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Us
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  display::qt::InstallBitmapFactory();  // as the program does at start-up
+  display::Services services;  // as the program does at start-up
+  services.bitmaps = display::qt::QtBitmaps();
+  display::InstallServices(services);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #include "cam/toolpath.h"
 #include "drawing/cam_data.h"
 #include "drawing/cam_drawing.h"
+#include "drawing/drawing_services.h"
 #include "drawing/entity_explode.h"
 #include "drawing/qvx_curves.h"
 #include "drawing_view/cad_cam_settings.h"
@@ -28,19 +29,22 @@ constexpr int kKindText = 13;
 struct CamDocumentTest : ::testing::Test {
   TempDir dir;
   RecordingUserInteraction ui;
+  const drawing::Services before_ = drawing::GetServices();
   void SetUp() override {
     InstallToolpathSection();
     CCadDrawing::SetFolders(dir.Path(), dir.Path());
     // A text explodes into one closed square outline at its own place.
-    drawing::SetTextExploder([](const CQvxCurve& text, CQvxCurves& target) {
+    drawing::Services services = before_;
+    services.textExploder = [](const CQvxCurve& text, CQvxCurves& target) {
       const CRectD box = text.GetExtents();
       cam::testing::Outline(target, {{box.left, box.bottom}, {box.left + 4, box.bottom}, {box.left + 4, box.bottom + 4},
                                      {box.left, box.bottom + 4}, {box.left, box.bottom}});
       return true;
-    });
+    };
+    drawing::InstallServices(std::move(services));
   }
   void TearDown() override {
-    drawing::SetTextExploder({});
+    drawing::InstallServices(before_);
     CCadDrawing::SetFolders({}, {});
   }
 

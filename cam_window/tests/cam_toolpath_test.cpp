@@ -49,6 +49,7 @@
 #include "cam_window/cam_menu_commands.h"
 #include "cam_window/cam_toolpath_ops.h"
 #include "cam_window/cam_view.h"
+#include "display/display_services.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/cam_drawing.h"
 #include "drawing/entity_explode.h"
@@ -77,7 +78,9 @@ struct CamToolpathTest : ::testing::Test {
   int dumps = 0;
 
   void SetUp() override {
-    display::qt::InstallBitmapFactory();  // as the program does at start-up
+    display::Services services = display::CurrentServices();  // as the program does at start-up
+    services.bitmaps = display::qt::QtBitmaps();
+    display::InstallServices(services);
     InstallToolpathSection();
     CCadDrawing::SetFolders(dir.Path(), dir.Path());
     InstallCamWindow();
@@ -838,12 +841,14 @@ TEST_F(CamToolpathTest, KeptMarkLayersShowWhatDrawingTheMarksShowsAndFollowEvery
 // ---------------------------------------------------------------- editing
 
 TEST_F(CamToolpathTest, PastedCadCopiesAreMadeMachinableAndInchesScaleBy25_4) {
-  drawing::SetTextExploder([](const CQvxCurve& text, CQvxCurves& target) {
+  drawing::Services services = drawing::GetServices();
+  services.textExploder = [](const CQvxCurve& text, CQvxCurves& target) {
     const CRectD box = text.GetExtents();
     cam::testing::Outline(target, {{box.left, box.bottom}, {box.left + 4, box.bottom}, {box.left + 4, box.bottom + 4},
                                    {box.left, box.bottom + 4}, {box.left, box.bottom}});
     return true;
-  });
+  };
+  const drawing::ScopedServices exploding(std::move(services));
   struct Case {
     const char* what;
     bool inch;
@@ -878,7 +883,6 @@ TEST_F(CamToolpathTest, PastedCadCopiesAreMadeMachinableAndInchesScaleBy25_4) {
     // The line is the widest piece; inches are scaled into millimetres.
     EXPECT_NEAR(width, c.width, 1e-9) << c.what;
   }
-  drawing::SetTextExploder({});
 }
 
 TEST_F(CamToolpathTest, SortingAOneItemToolpathSaysSoAndLeavesNoUndoStep) {

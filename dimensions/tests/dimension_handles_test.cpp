@@ -14,6 +14,7 @@
 #include "dimensions/linear_dimension.h"
 #include "dimensions/ordinate_dimension.h"
 #include "dimensions/radial_dimension.h"
+#include "dimensions/tests/dimension_test_support.h"
 #include "dimensions/tests/recording_painter.h"
 #include "dimensions/tolerance_frame.h"
 #include "display/drawing_context.h"
@@ -39,7 +40,7 @@ void ExpectPoint(const CPoint2D& p, const CPoint2D& want, const char* what) {
 class DrawnDimension {
  public:
   explicit DrawnDimension(const std::function<void(CQvxCurve&)>& make) : entity_(1) {
-    InstallDimensionKinds();
+    testing::InstallDimensionKinds();
     make(entity_);
     dc_.painter = &painter_;
     dc_.mapping = &mapping_;
@@ -260,7 +261,7 @@ TEST(DimensionGripDragTest, TextHandleFixesTheTextAngle) {
 // dimension through the hook the kinds install.
 TEST(DimensionStyleUndoTest, PropertyStepRestoresAndReappliesTheStyle) {
   platform::testing::RecordingUserInteraction ui;
-  InstallDimensionKinds();
+  testing::InstallDimensionKinds();
   CCadDrawing drawing;
   drawing.Initialize({}, nullptr);
   CQvxCurves& c = *drawing.GetCollection();

@@ -13,6 +13,7 @@
 #include "dimensions/linear_dimension.h"
 #include "dimensions/ordinate_dimension.h"
 #include "dimensions/radial_dimension.h"
+#include "dimensions/tests/dimension_test_support.h"
 #include "dimensions/tests/recording_painter.h"
 #include "dimensions/tolerance_frame.h"
 #include "display/drawing_context.h"
@@ -35,7 +36,7 @@ using drawing::CDimensionStyle;
 class DimensionKindsTest : public ::testing::Test {
  protected:
   DimensionKindsTest() {
-    InstallDimensionKinds();
+    testing::InstallDimensionKinds();
     CCadDrawing::SetFolders(dir_.File("docs"), dir_.File("tmp"));
   }
   ~DimensionKindsTest() override { CCadDrawing::SetFolders({}, {}); }

@@ -626,9 +626,9 @@ std::unique_ptr<Bitmap> QtBitmapFactory::Create(int width, int height) {
   return bitmap;
 }
 
-void InstallBitmapFactory() {
+BitmapFactory* QtBitmaps() {
   static QtBitmapFactory factory;
-  SetBitmapFactory(&factory);
+  return &factory;
 }
 
 }  // namespace display::qt

@@ -150,7 +150,7 @@ class QtBitmapFactory : public BitmapFactory {
   std::unique_ptr<Bitmap> Create(int width, int height) override;
 };
 
-// Installs a Qt bitmap factory for the life of the process (start-up and test mains).
-void InstallBitmapFactory();
+// The Qt bitmap factory, for the display services (start-up and test mains).
+BitmapFactory* QtBitmaps();
 
 }  // namespace display::qt

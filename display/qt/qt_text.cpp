@@ -93,9 +93,9 @@ bool QtGlyphOutlineSource::LoadOutline(const FontSpec& font, uint32_t code, cons
   return true;
 }
 
-void InstallTextMeasurer() {
+TextMeasurer* QtTextMeasuring() {
   static QtTextMeasurer measurer;
-  SetTextMeasurer(&measurer);
+  return &measurer;
 }
 
 }  // namespace display::qt

@@ -18,7 +18,7 @@ class QtGlyphOutlineSource : public GlyphOutlineSource {
                    std::vector<GlyphContour>& contours) override;
 };
 
-// Installs a Qt text measurer for the life of the process (start-up and test mains).
-void InstallTextMeasurer();
+// The Qt text measurer, for the display services (start-up and test mains).
+TextMeasurer* QtTextMeasuring();
 
 }  // namespace display::qt

@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 
+#include "display/display_services.h"
 #include "display/background_drawing.h"
 #include "display/entity_drawing.h"
 #include "display/grip_markers.h"
@@ -215,8 +216,12 @@ class FakeRenderer : public RichTextRenderer {
 
 class RichTextDrawingTest : public ::testing::Test {
  protected:
-  RichTextDrawingTest() : before_(SetRichTextRenderer(&renderer_)) {}
-  ~RichTextDrawingTest() override { SetRichTextRenderer(before_); }
+  RichTextDrawingTest() {
+    display::Services services = before_;
+    services.richText = &renderer_;
+    InstallServices(services);
+  }
+  ~RichTextDrawingTest() override { InstallServices(before_); }
 
   std::unique_ptr<CQvxCurve> Box(double w, double h, double scale, std::vector<uint8_t> rtf = {'{', '}'}) {
     auto e = std::make_unique<CQvxCurve>();
@@ -229,7 +234,7 @@ class RichTextDrawingTest : public ::testing::Test {
     return e;
   }
   FakeRenderer renderer_;
-  RichTextRenderer* before_;
+  const display::Services before_ = display::CurrentServices();
 };
 
 TEST_F(RichTextDrawingTest, TextScaleTwoIsLaidOutAtHalfSizeAndPlayedIntoTheWholeBox) {

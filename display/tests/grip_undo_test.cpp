@@ -2,6 +2,7 @@
 // through the display operations installed at start-up.
 #include <gtest/gtest.h>
 
+#include "display/display_services.h"
 #include "display/entity_grips.h"
 #include "display/grip_dragging.h"
 #include "display/text_entity.h"
@@ -25,10 +26,13 @@ CPoint2D Vertex(const CQvxCurve& e, int i) {
 class GripUndoTest : public ::testing::Test {
  protected:
   GripUndoTest() {
-    InstallGripEditing();
+    Services services = before_;
+    AddGripEditing(services.drawing);
+    InstallServices(services);
     d_.Initialize({}, nullptr);
   }
-  ~GripUndoTest() override { SetGripEditHooks({}); }
+  ~GripUndoTest() override { InstallServices(before_); }
+  const Services before_ = CurrentServices();
   CQvxCurves& C() { return *d_.GetCollection(); }
   CQvxCurve& AddPolyline() {
     CQvxCurve& e = *C().GetAt(C().AddNew());
@@ -146,7 +150,9 @@ TEST_F(GripUndoTest, WithoutTheInstalledOperationsAGripStepIsNotUndone) {
   d_.GetCurrentStep()->firstIds.push_back(e.GetId());
   d_.GetCurrentStep()->firstValues.push_back(1);
   d_.CommitEdit();
-  SetGripEditHooks({});
+  Services services = CurrentServices();
+  services.drawing.gripEdits = {};
+  InstallServices(services);
   EXPECT_FALSE(d_.Undo());
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "display/display_services.h"
 #include "display/display_list.h"
 #include "display/drawing_context.h"
 #include "display/glyph_outlines.h"
@@ -29,8 +30,12 @@ class FixedMeasurer : public TextMeasurer {
 
 class TextEntityTest : public ::testing::Test {
  protected:
-  TextEntityTest() { previous_ = SetTextMeasurer(&measurer_); }
-  ~TextEntityTest() override { SetTextMeasurer(previous_); }
+  TextEntityTest() {
+    Services measured = previous_;
+    measured.textMeasurer = &measurer_;
+    InstallServices(measured);
+  }
+  ~TextEntityTest() override { InstallServices(previous_); }
 
   TextStyle Style(bool backwards = false, bool upsideDown = false) const {
     TextStyle s;
@@ -41,7 +46,7 @@ class TextEntityTest : public ::testing::Test {
   }
 
   FixedMeasurer measurer_;
-  TextMeasurer* previous_ = nullptr;
+  const Services previous_ = CurrentServices();
 };
 
 TEST(TextCodesTest, SpecialCodesAreReplacedInTheirOrder) {

@@ -341,20 +341,19 @@ TEST_F(CadDrawingTest, UntitledDrawingsGetBackupNamesOfTheirOwn) {
 TEST_F(CadDrawingTest, ExportDxfCountsRenamedLayersAsAChange) {
   for (bool rename : {false, true}) {
     SCOPED_TRACE(rename);
-    CCadDrawing::SetDxfExporter([rename](const std::string&, CQvxCurves& from) {
+    const CCadDrawing::DxfExporter exporter = [rename](const std::string&, CQvxCurves& from) {
       if (rename) from.GetLayers()->GetAt(0)->name = "renamed";
       return true;
-    });
+    };
     CCadDrawing d;
     d.Initialize("", std::make_unique<CQvxCurves>());
-    ASSERT_EQ(d.ExportDxf(dir_.File("out.dxf")), 1);
+    ASSERT_EQ(d.ExportDxf(dir_.File("out.dxf"), exporter), 1);
     EXPECT_EQ(d.IsModified(), rename);
   }
-  CCadDrawing::SetDxfExporter({});
 }
 
 TEST_F(CadDrawingTest, ImportedDxfStaysUntitled) {
-  CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into, std::string& why) {
+  const CCadDrawing::DxfImporter importer = [](const std::string& path, CQvxCurves& into, std::string& why) {
     if (path.find("bad") != std::string::npos) return false;
     if (path.find("noise") != std::string::npos) {
       why = "Unknown file format";
@@ -364,10 +363,10 @@ TEST_F(CadDrawingTest, ImportedDxfStaysUntitled) {
     e.SetKind(kKindLine);
     e.SetAsLine(CPoint2D(0, 0), CPoint2D(5, 5));
     return true;
-  });
+  };
   const std::string beside = dir_.Write("plan.kv1", "an older drawing");
   CCadDrawing d;
-  ASSERT_EQ(d.OpenDxf(dir_.File("plan.dxf")), 1);
+  ASSERT_EQ(d.OpenDxf(dir_.File("plan.dxf"), importer), 1);
   EXPECT_TRUE(d.IsUntitled());
   EXPECT_EQ(d.GetProposedPath(), beside);
   // The imported line follows the drawing's own print area, which is current.
@@ -379,15 +378,14 @@ TEST_F(CadDrawingTest, ImportedDxfStaysUntitled) {
   EXPECT_EQ(d.Save(d.GetPath(), false), 0);
   EXPECT_EQ(dir_.Read("plan.kv1"), "an older drawing");
 
-  EXPECT_EQ(d.OpenDxf(dir_.File("bad.dxf")), 0);
+  EXPECT_EQ(d.OpenDxf(dir_.File("bad.dxf"), importer), 0);
   EXPECT_TRUE(ui_.Saw("Error while loading the DXF file!"));
   // The importer's reason is told with the file's name, in place of the general one.
   ui_.messages.clear();
-  EXPECT_EQ(d.OpenDxf(dir_.File("noise.dxf")), 0);
+  EXPECT_EQ(d.OpenDxf(dir_.File("noise.dxf"), importer), 0);
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_TRUE(ui_.Saw("Unknown file format"));
   EXPECT_TRUE(ui_.Saw("noise.dxf"));
-  CCadDrawing::SetDxfImporter({});
 }
 
 TEST_F(CadDrawingTest, SelectionFileHoldsSelectedNonPrintAreas) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "drawing/drawing_services.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/undo_manager.h"
 #include "geometry/kernel/geo_curve_query.h"
@@ -241,13 +242,16 @@ class RecordingDimensionKind {
     h.write = [](platform::ByteWriter&, const CDimensionData&) { return true; };
     h.read = [](platform::ByteReader&, std::string_view, std::string*) { return std::unique_ptr<CDimensionData>(); };
     h.transform = [this](CQvxCurve&, const CMatrix2D&) { ++calls; };
-    SetDimensionKindHandlers(kind_, std::move(h));
+    Services services = before_;
+    services.SetDimensionKind(kind_, std::move(h));
+    InstallServices(std::move(services));
   }
-  ~RecordingDimensionKind() { SetDimensionKindHandlers(kind_, {}); }
+  ~RecordingDimensionKind() { InstallServices(before_); }
   int calls = 0;
 
  private:
   int kind_;
+  const Services before_ = GetServices();
 };
 
 TEST(EntityMapTransform, ArcLengthDimensionFollowsEverySimilarityThroughItsKind) {

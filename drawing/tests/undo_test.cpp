@@ -5,8 +5,10 @@
 #include <cmath>
 #include <stdexcept>
 #include <numbers>
+#include <optional>
 
 #include "drawing/cad_drawing.h"
+#include "drawing/drawing_services.h"
 #include "drawing/tests/drawing_test_support.h"
 #include "platform/testing/recording_user_interaction.h"
 
@@ -411,7 +413,9 @@ TEST_F(UndoTest, PropertyStepAppliesTheDimensionStyleToDimensionsOnly) {
     applied.emplace_back(e.GetId(), style.prefix);
     return true;
   };
-  SetGripEditHooks(std::move(hooks));
+  Services services = GetServices();
+  services.gripEdits = std::move(hooks);
+  std::optional<ScopedServices> scoped(std::in_place, std::move(services));
   d_.BeginUndoStep(CUndoStep::kProperties);
   CUndoStep& step = *d_.GetCurrentStep();
   for (const CQvxCurve* e : {&dimension, &line}) {
@@ -427,7 +431,7 @@ TEST_F(UndoTest, PropertyStepAppliesTheDimensionStyleToDimensionsOnly) {
   d_.CommitEdit();
   ASSERT_TRUE(d_.Undo());
   ASSERT_TRUE(d_.Redo());
-  SetGripEditHooks({});
+  scoped.reset();
   EXPECT_EQ(applied, (std::vector<std::pair<int, std::string>>{{dimension.GetId(), "old"}, {dimension.GetId(), "new"}}));
 }
 
@@ -438,7 +442,9 @@ TEST_F(UndoTest, EditThatThrowsReleasesTheInterlock) {
   const int32_t id = C().GetAt(0)->GetId();
   GripEditHooks hooks;
   hooks.moveGrip = [](CQvxCurve&, const CPoint2D&, int, int) { throw std::runtime_error("grip broke"); };
-  SetGripEditHooks(std::move(hooks));
+  Services services = GetServices();
+  services.gripEdits = std::move(hooks);
+  const ScopedServices scoped(std::move(services));
   d_.BeginUndoStep(CUndoStep::kGrip);
   d_.GetCurrentStep()->firstIds = {id};
   d_.GetCurrentStep()->firstValues = {0};
@@ -447,7 +453,6 @@ TEST_F(UndoTest, EditThatThrowsReleasesTheInterlock) {
   EXPECT_THROW(d_.Undo(), std::runtime_error);
   EXPECT_NO_THROW(d_.BeginWrite());
   d_.EndWrite();
-  SetGripEditHooks({});
 }
 
 }  // namespace

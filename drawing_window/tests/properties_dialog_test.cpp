@@ -16,6 +16,7 @@
 #include "dimensions/dimension_entity.h"
 #include "dimensions/linear_dimension.h"
 #include "controls/property_items.h"
+#include "display/display_services.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
@@ -292,7 +293,9 @@ TEST_F(PropertiesTest, RegionListsItsIslandsAndSolidFillDisablesTheHatchRows) {
 // The linetype and hatch style combos of the dialog are the pick lists with
 // their pictures: a dashed entry's picture has gaps, a solid one none.
 TEST_F(PropertiesTest, TheLinetypeAndHatchStyleCombosShowTheirPictures) {
-  display::qt::InstallBitmapFactory();
+  display::Services services = display::CurrentServices();
+  services.bitmaps = display::qt::QtBitmaps();
+  display::InstallServices(services);
   drawing::Linetype dashed("Dashed");
   dashed.solid = 0;
   dashed.elements = {CPoint2D(0, 0, false), CPoint2D(6, 0, true), CPoint2D(6, 0, false)};

@@ -419,15 +419,15 @@ namespace {
 // binary file gives one error that names the cause, never an empty drawing; a file with
 // content left out opens with the summary in the message the open shows.
 TEST_F(DxfOtherProgramsTest, OpeningTellsWhatWasLeftOutOrWhyNothingOpened) {
-  CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into, std::string& why) {
+  const CCadDrawing::DxfImporter importer = [](const std::string& path, CQvxCurves& into, std::string& why) {
     return dxf::ImportDxfFile(path, into, nullptr, &why);
-  });
+  };
   {
     std::ifstream in(Case("binary_r2000"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     const std::string cut = out_.Write("cut.dxf", bytes.substr(0, bytes.size() - 40));
     CCadDrawing d;
-    EXPECT_EQ(d.OpenDxf(cut), 0);
+    EXPECT_EQ(d.OpenDxf(cut, importer), 0);
     ASSERT_EQ(ui_.messages.size(), 1u) << ::testing::PrintToString(ui_.Texts());
     EXPECT_EQ(ui_.messages[0].kind, platform::MessageKind::Error);
     EXPECT_NE(ui_.messages[0].text.find(platform::LoadText(platform::text_id::kDxfBinaryRefused)), std::string::npos);
@@ -436,13 +436,12 @@ TEST_F(DxfOtherProgramsTest, OpeningTellsWhatWasLeftOutOrWhyNothingOpened) {
   ui_.messages.clear();
   {
     CCadDrawing d;
-    EXPECT_EQ(d.OpenDxf(Case("planes")), 1);
+    EXPECT_EQ(d.OpenDxf(Case("planes"), importer), 1);
     ASSERT_EQ(ui_.messages.size(), 1u) << ::testing::PrintToString(ui_.Texts());
     EXPECT_EQ(ui_.messages[0].kind, platform::MessageKind::Warning);
     EXPECT_NE(ui_.messages[0].text.find("(HATCH 1)"), std::string::npos) << ui_.messages[0].text;
     EXPECT_EQ(OfKind(*d.GetCollection(), kKindCircle).size(), 2u);
   }
-  CCadDrawing::SetDxfImporter(nullptr);
 }
 
 }  // namespace
@@ -482,12 +481,12 @@ TEST_F(DxfOtherProgramsTest, EveryEntityLeftOutIsCountedInTheOneSummary) {
   ASSERT_EQ(truth.raw.at("DIMENSION"), 7);
   int fileEntities = 0;
   for (const auto& [kind, n] : truth.raw) fileEntities += n;
-  CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into, std::string& why) {
-    return dxf::ImportDxfFile(path, into, nullptr, &why);
-  });
   CCadDrawing d;
-  EXPECT_EQ(d.OpenDxf(Case("dimensions_without_blocks")), 1);
-  CCadDrawing::SetDxfImporter(nullptr);
+  EXPECT_EQ(d.OpenDxf(Case("dimensions_without_blocks"),
+                      [](const std::string& path, CQvxCurves& into, std::string& why) {
+                        return dxf::ImportDxfFile(path, into, nullptr, &why);
+                      }),
+            1);
   ASSERT_EQ(ui_.messages.size(), 1u) << ::testing::PrintToString(ui_.Texts());
   EXPECT_EQ(ui_.messages[0].kind, platform::MessageKind::Warning);
   const std::string& summary = ui_.messages[0].text;

@@ -1,6 +1,7 @@
 #pragma once
-// The version text that style records and the 3D streams write first. The
-// styles subsystem owns it; until it exists the geometry types keep it here.
+// The version text that the 3D points, matrices and CAM streams write first:
+// the same text as the style records' (styles::StyleFileVersion), kept here
+// so these value types need not stand on the styles.
 
 #include <string_view>
 

@@ -20,6 +20,7 @@
 #include "display/qt/qt_painter.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curves.h"
+#include "dxf/dxf_drawing.h"
 #include "platform/qt/button_texts.h"
 #include "platform/command_ids.h"
 #include "platform/qt/qt_user_interaction.h"
@@ -375,7 +376,7 @@ void CDialPictureCalibration::reject() {
 bool RenderDrawingPicture(const std::string& path, imaging::Image& out, std::string* error) {
   CCadDrawing drawing;
   const bool dxf = EndsWith(Lower(path), ".dxf");
-  if (!(dxf ? drawing.OpenDxf(path) : drawing.Open(path, true, true)) || !drawing.GetCollection()) {
+  if (!(dxf ? drawing.OpenDxf(path, dxf::ImportDxfWithProgress) : drawing.Open(path, true, true)) || !drawing.GetCollection()) {
     if (error) *error = drawing.GetLastError();
     return false;
   }

@@ -1,5 +1,6 @@
 #include "display/qt/tests/display_test_support.h"
 
+#include "display/display_services.h"
 #include "display/entity_drawing.h"
 
 namespace display::testing {
@@ -24,7 +25,9 @@ ImageFixture::ImageFixture() : image(kImageSide, kImageSide, QImage::Format_RGB3
   dc.palette = &palette;
   dc.layers = &layers;
   dc.linetypes = &linetypes;
-  qt::InstallBitmapFactory();
+  Services services = CurrentServices();
+  services.bitmaps = qt::QtBitmaps();
+  InstallServices(services);
 }
 
 ImageFixture::~ImageFixture() { Finish(); }

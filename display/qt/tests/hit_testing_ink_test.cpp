@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 
+#include "display/display_services.h"
 #include "display/hit_testing.h"
 #include "display/qt/qt_text.h"
 #include "display/qt/tests/display_test_support.h"
@@ -20,7 +21,10 @@ TEST_F(HitTestingInk, TextsAreHitOnTheirInk) {
   ASSERT_TRUE(QFontDatabase::families().contains(kFace))
       << "the font \"" << kFace << "\" is not installed (package fonts-dejavu-core)";
   qt::QtTextMeasurer measurer;
-  TextMeasurer* previous = SetTextMeasurer(&measurer);
+  const Services previous = CurrentServices();
+  Services measured = previous;
+  measured.textMeasurer = &measurer;
+  InstallServices(measured);
   TextStyle style;
   style.name = "Standard";
   style.font = kFace;
@@ -42,7 +46,7 @@ TEST_F(HitTestingInk, TextsAreHitOnTheirInk) {
       SCOPED_TRACE(std::string(c.name) + (fourPoint ? ", four-point" : ""));
       EXPECT_EQ(HitTest(text, c.x, c.y, 0.2, fourPoint), c.hit);
     }
-  SetTextMeasurer(previous);
+  InstallServices(previous);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "display/display_services.h"
 #include "display/qt/qt_painter.h"
 #include "display/style_previews.h"
 #include "display/qt/tests/display_test_support.h"
@@ -9,7 +10,9 @@ namespace display {
 namespace {
 
 TEST(StylePreviews, LinetypePreviewRunsAcrossTheMiddle) {
-  qt::InstallBitmapFactory();
+  Services services = CurrentServices();
+  services.bitmaps = qt::QtBitmaps();
+  InstallServices(services);
   // The editor's new linetype: a dash of 5, a gap of 5 (one pixel a unit).
   const drawing::Linetype dashed = testing::DashedLinetype("New", {{0, false}, {5, true}, {5, false}});
   const ColorRef window = MakeRgb(240, 240, 240);
@@ -28,9 +31,10 @@ TEST(StylePreviews, LinetypePreviewRunsAcrossTheMiddle) {
 }
 
 TEST(StylePreviews, NoBitmapsNoPreview) {
-  BitmapFactory* installed = SetBitmapFactory(nullptr);
+  Services services = CurrentServices();
+  services.bitmaps = nullptr;
+  const ScopedServices noBitmaps(services);
   EXPECT_EQ(DrawPreview(drawing::Linetype(), 150, 16, 0xFFFFFF), nullptr);
-  SetBitmapFactory(installed);
 }
 
 }  // namespace

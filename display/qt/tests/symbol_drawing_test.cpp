@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "display/display_services.h"
 #include "display/display_list.h"
 #include "display/entity_drawing.h"
 #include "display/linetype_drawing.h"
@@ -321,7 +322,9 @@ TEST_F(SymbolDrawing, RelativeSizePointSymbolFollowsTheScreenSize) {
 }
 
 TEST(SymbolSync, WithoutBitmapsNoSymbolCountsAsEqual) {
-  BitmapFactory* installed = SetBitmapFactory(nullptr);
+  Services services = CurrentServices();
+  services.bitmaps = nullptr;
+  const ScopedServices noBitmaps(services);
   const ShapeSymbol a = LineSymbol("A", {{0, 0, 4, 4}});
   EXPECT_FALSE(GetFingerprint(a).has_value());
   ShapeLibrary program, drawingSymbols;
@@ -330,11 +333,12 @@ TEST(SymbolSync, WithoutBitmapsNoSymbolCountsAsEqual) {
   platform::testing::RecordingUserInteraction ui;
   ui.answers.push_back(platform::Answer::No);
   EXPECT_EQ(SyncWithFolder(drawingSymbols, program, "/nonexistent", ui), 1);
-  SetBitmapFactory(installed);
 }
 
 TEST(SymbolSync, AsksOnceAndSavesWhatTheLibraryLacks) {
-  qt::InstallBitmapFactory();
+  Services services = CurrentServices();
+  services.bitmaps = qt::QtBitmaps();
+  InstallServices(services);
   platform::testing::TempDir folder;
   ShapeLibrary program;
   ShapeLibrary drawingSymbols;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/display_services.h"
 #include "display/display_list.h"
 #include "display/entity_drawing.h"
 #include "display/glyph_outlines.h"
@@ -33,11 +34,13 @@ void ExpectFontInstalled() {
 class TextDrawing : public ImageFixture {
  protected:
   TextDrawing() {
-    previous_ = SetTextMeasurer(&measurer_);
+    Services measured = previous_;
+    measured.textMeasurer = &measurer_;
+    InstallServices(measured);
     style.name = "Standard";
     style.font = kFace;
   }
-  ~TextDrawing() override { SetTextMeasurer(previous_); }
+  ~TextDrawing() override { InstallServices(previous_); }
 
   // Inked pixels left and right of a device column.
   std::pair<int, int> InkBeside(int column) const {
@@ -50,7 +53,7 @@ class TextDrawing : public ImageFixture {
 
   TextStyle style;
   qt::QtTextMeasurer measurer_;
-  TextMeasurer* previous_ = nullptr;
+  const Services previous_ = CurrentServices();
 };
 
 // Texts are UTF-8: a letter of two or three bytes is one glyph.

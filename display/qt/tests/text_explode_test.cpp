@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/display_services.h"
 #include "display/qt/qt_text.h"
 #include "display/text_entity.h"
 #include "display/text_explode.h"
@@ -21,15 +22,14 @@ constexpr const char* kFace = "DejaVu Sans";
 class TextExplode : public ::testing::Test {
  protected:
   TextExplode() {
-    previous_ = SetTextMeasurer(&measurer_);
+    Services measured = previous_;
+    measured.textMeasurer = &measurer_;
+    measured.drawing.textExploder = TextExploderOver(glyphs_);
+    InstallServices(measured);
     style.name = "Standard";
     style.font = kFace;
-    InstallTextExploder(glyphs_);
   }
-  ~TextExplode() override {
-    SetTextMeasurer(previous_);
-    drawing::SetTextExploder({});
-  }
+  ~TextExplode() override { InstallServices(previous_); }
   void SetUp() override {
     ASSERT_TRUE(QFontDatabase::families().contains(kFace))
         << "the font \"" << kFace << "\" is not installed (package fonts-dejavu-core)";
@@ -78,7 +78,7 @@ class TextExplode : public ::testing::Test {
   TextStyle style;
   qt::QtTextMeasurer measurer_;
   qt::QtGlyphOutlineSource glyphs_;
-  TextMeasurer* previous_ = nullptr;
+  const Services previous_ = CurrentServices();
 };
 
 TEST_F(TextExplode, CountersBecomeLoopsOfTheirLetter) {
@@ -111,7 +111,9 @@ TEST_F(TextExplode, OutlinesSitWhereTheTextIs) {
 }
 
 TEST_F(TextExplode, WithoutAnExploderTextsStay) {
-  drawing::SetTextExploder({});
+  Services services = CurrentServices();
+  services.drawing.textExploder = {};
+  InstallServices(services);
   CQvxCurves c;
   CQvxCurve& e = *c.GetAt(c.AddNew());
   ASSERT_TRUE(MakeText(e, "O", CPoint2D(0, 0), 0.0, 0.0, 10.0, 2, style));

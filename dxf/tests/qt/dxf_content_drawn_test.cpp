@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "display/display_services.h"
 #include "display/qt/qt_text.h"
 #include "display/qt/tests/display_test_support.h"
 #include "display/text_entity.h"
@@ -26,23 +27,26 @@ const std::string kOtherScript = std::string(VELKOR_TEST_DATA_DIR) + "/../other_
 
 class DxfContentDrawn : public ImageFixture {
  protected:
-  DxfContentDrawn() { previous_ = display::SetTextMeasurer(&measurer_); }
-  ~DxfContentDrawn() override { display::SetTextMeasurer(previous_); }
+  DxfContentDrawn() {
+    display::Services measured = previous_;
+    measured.textMeasurer = &measurer_;
+    display::InstallServices(measured);
+  }
+  ~DxfContentDrawn() override { display::InstallServices(previous_); }
 
   void SetUp() override {
     if (!dxf::testing::HaveEzdxf(dir_.File("probe.log"))) GTEST_SKIP() << "python3-ezdxf is not installed";
     ASSERT_EQ(dxf::testing::RunPython({kOtherScript, "make", dir_.Path()}, dir_.File("make.log")), 0)
         << dir_.Read("make.log");
-    CCadDrawing::SetDxfImporter([](const std::string& path, CQvxCurves& into, std::string& why) {
-      return dxf::ImportDxfFile(path, into, nullptr, &why);
-    });
   }
-  void TearDown() override { CCadDrawing::SetDxfImporter(nullptr); }
 
   // Opens a case through the drawing's DXF open and paints it with the
   // world point (left, bottom) at the image's lower-left corner.
   void OpenAndPaint(const std::string& name, double left, double bottom) {
-    ASSERT_EQ(drawing_.OpenDxf(dir_.File(name + ".dxf")), 1);
+    const CCadDrawing::DxfImporter importer = [](const std::string& path, CQvxCurves& into, std::string& why) {
+      return dxf::ImportDxfFile(path, into, nullptr, &why);
+    };
+    ASSERT_EQ(drawing_.OpenDxf(dir_.File(name + ".dxf"), importer), 1);
     PaintAt(left, bottom);
   }
   void PaintAt(double left, double bottom) {
@@ -77,7 +81,7 @@ class DxfContentDrawn : public ImageFixture {
   platform::testing::RecordingUserInteraction ui_;
   CCadDrawing drawing_;
   display::qt::QtTextMeasurer measurer_;
-  display::TextMeasurer* previous_ = nullptr;
+  const display::Services previous_ = display::CurrentServices();
 };
 
 // The title block's date is drawn at the ATTRIB's place, inside the frame

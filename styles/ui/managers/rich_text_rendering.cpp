@@ -55,9 +55,9 @@ void QtRichTextRenderer::Play(const CRichTextRendering& rendering, display::Pain
   p.restore();
 }
 
-void InstallRichTextRenderer() {
+display::RichTextRenderer* QtRichText() {
   static QtRichTextRenderer renderer;
-  display::SetRichTextRenderer(&renderer);
+  return &renderer;
 }
 
 }  // namespace styles::ui

@@ -16,7 +16,7 @@ class QtRichTextRenderer : public display::RichTextRenderer {
             int bottom) override;
 };
 
-// Installs the renderer for the whole program (once).
-void InstallRichTextRenderer();
+// The renderer, for the display services (start-up and tests).
+display::RichTextRenderer* QtRichText();
 
 }  // namespace styles::ui

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/testing/standard_buttons.h"
+#include "display/display_services.h"
 #include "display/qt/qt_painter.h"
 #include "controls/testing/clipped_texts.h"
 #include "display/qt/qt_text.h"
@@ -24,8 +25,10 @@ using styles::ui::LinetypeSettingDialog;
 
 
 const bool kBackendInstalled = [] {
-  display::qt::InstallBitmapFactory();
-  display::qt::InstallTextMeasurer();
+  display::Services services = display::CurrentServices();
+  services.bitmaps = display::qt::QtBitmaps();
+  services.textMeasurer = display::qt::QtTextMeasuring();
+  display::InstallServices(services);
   return true;
 }();
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/testing/standard_buttons.h"
+#include "display/display_services.h"
 #include "display/qt/qt_painter.h"
 #include "controls/testing/clipped_texts.h"
 #include "drawing/qvx_curves.h"
@@ -26,7 +27,9 @@ using styles::ui::RemoveDrawingLinetype;
 
 
 const bool kBackendInstalled = [] {
-  display::qt::InstallBitmapFactory();
+  display::Services services = display::CurrentServices();
+  services.bitmaps = display::qt::QtBitmaps();
+  display::InstallServices(services);
   return true;
 }();
 

@@ -4,8 +4,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <optional>
 #include <string>
 
+#include "display/display_services.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/qvx_curve.h"
 
@@ -47,9 +49,11 @@ int InkHeight(double textScale) {
 
 TEST(RichTextRendering, TextScaleTwoDrawsTheTextAtDoubleSize) {
   styles::ui::QtRichTextRenderer renderer;
-  display::RichTextRenderer* before = display::SetRichTextRenderer(&renderer);
+  display::Services services = display::CurrentServices();
+  services.richText = &renderer;
+  std::optional<display::ScopedServices> scoped(std::in_place, services);
   const int single = InkHeight(1.0), twice = InkHeight(2.0);
-  display::SetRichTextRenderer(before);
+  scoped.reset();
   ASSERT_GT(single, 5) << "no text was drawn";
   EXPECT_NEAR(static_cast<double>(twice) / single, 2.0, 0.25) << single << " and " << twice << " pixels";
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display/display_services.h"
 #include "display/qt/qt_painter.h"
 #include "drawing/hatch_style.h"
 #include "drawing/linetype.h"
@@ -18,7 +19,9 @@ using drawing::Linetype;
 using styles::ui::kComboValueRole;
 
 const bool kBackendInstalled = [] {
-  display::qt::InstallBitmapFactory();
+  display::Services services = display::CurrentServices();
+  services.bitmaps = display::qt::QtBitmaps();
+  display::InstallServices(services);
   return true;
 }();
 

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "controls/testing/standard_buttons.h"
+#include "display/display_services.h"
 #include "display/qt/qt_painter.h"
 #include "controls/testing/clipped_texts.h"
 #include "display/qt/qt_text.h"
@@ -27,8 +28,10 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 
 // The previews paint through the Qt backend, as the program installs it.
 const bool kBackendInstalled = [] {
-  display::qt::InstallBitmapFactory();
-  display::qt::InstallTextMeasurer();
+  display::Services services = display::CurrentServices();
+  services.bitmaps = display::qt::QtBitmaps();
+  services.textMeasurer = display::qt::QtTextMeasuring();
+  display::InstallServices(services);
   return true;
 }();
 
