@@ -36,6 +36,7 @@
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_window_install.h"
+#include "cad_window/tests/cad_program_fixture.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "controls/layer_lists.h"
 #include "drawing/cad_drawing.h"
@@ -85,26 +86,8 @@ void ClickCell(QTreeWidget& list, int row, int column) {
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
 }
 
-class DrawingWindowRoad : public ::testing::Test {
+class DrawingWindowRoad : public cad_window::testing::CadProgramTest {
  protected:
-  void SetUp() override {
-    savedIni_ = CSettingsFile::DefaultFileName();
-    app::testing::InstallIntoTestFolder(env, dir, VELKOR_INSTALL_DATA_DIR);
-    env.chooseLanguage = [] { return 1; };
-    env.runStartScreen = [] {};
-    InstallCadWindow(env);
-    app = std::make_unique<CVelkorFoamApp>(env);
-    ASSERT_TRUE(app->InitInstance({}));
-  }
-  void TearDown() override {
-    for (QMdiSubWindow* child : app->MainFrame()->MdiArea()->subWindowList()) child->close();
-    QCoreApplication::processEvents();
-    app.reset();
-    SetDocumentFactory(1, {});
-    TheCadCamSettings() = CadCamSettings();
-    CSettingsFile::SetDefaultFileName(savedIni_);
-    platform::SetProfile(nullptr);
-  }
   // A saved drawing with a line on layer "A", open and in front.
   CChildFrameCad* OpenDrawing(const std::string& name, bool inch = false) {
     CDocCad source;
@@ -124,14 +107,6 @@ class DrawingWindowRoad : public ::testing::Test {
       if (QAction* a = menu->findChild<QAction*>(QStringLiteral("id%1").arg(id))) return a;
     return nullptr;
   }
-
-  platform::testing::TempDir dir;
-  platform::testing::RecordingUserInteraction ui;
-  AppEnvironment env;
-  std::unique_ptr<CVelkorFoamApp> app;
-
- private:
-  std::string savedIni_;
 };
 
 TEST_F(DrawingWindowRoad, TheLayersManagersColourLinetypeAndLineweightCellsOpenTheirChoosers) {

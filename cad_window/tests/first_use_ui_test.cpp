@@ -33,6 +33,7 @@
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_pane.h"
 #include "cad_window/cad_window_install.h"
+#include "cad_window/tests/cad_program_fixture.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/compressed_stream.h"
@@ -64,30 +65,8 @@ using platform::testing::TempDir;
 namespace {
 
 // The program from a test installation, with one drawing open in its window.
-class FirstUse : public ::testing::Test {
+class FirstUse : public cad_window::testing::CadProgramTest {
  protected:
-  void SetUp() override {
-    savedIni_ = CSettingsFile::DefaultFileName();
-    app::testing::InstallIntoTestFolder(env, dir, VELKOR_INSTALL_DATA_DIR);
-    env.chooseLanguage = [] { return 1; };
-    env.runStartScreen = [] {};
-    InstallCadWindow(env);
-    app = std::make_unique<CVelkorFoamApp>(env);
-    ASSERT_TRUE(app->InitInstance({}));
-  }
-  void TearDown() override {
-    for (QMdiSubWindow* child : app->MainFrame()->MdiArea()->subWindowList()) child->close();
-    QCoreApplication::processEvents();
-    app.reset();
-    SetDocumentFactory(1, {});
-    CCompressedStream::SetMessagePump({});
-    TheCadCamSettings() = CadCamSettings();
-    InstallCurrentWingSettings(CWingSettings());
-    SetWorkingFolder({});
-    CSettingsFile::SetDefaultFileName(savedIni_);
-    platform::SetProfile(nullptr);
-  }
-
   // A drawing of a line from (0,0) to (50,20), a circle round (80,60) of
   // radius 10 and a picture from (20,40) to (40,60), open and shown whole.
   CChildFrameCad* OpenLineAndCircle() {
@@ -150,14 +129,6 @@ class FirstUse : public ::testing::Test {
     return at == std::string::npos ? shown : shown.substr(at + mark.size());
   }
   static std::string Shown(CChildFrameCad& frame) { return FromQ(frame.CommandLine()->toPlainText()); }
-
-  TempDir dir;
-  RecordingUserInteraction ui;
-  AppEnvironment env;
-  std::unique_ptr<CVelkorFoamApp> app;
-
- private:
-  std::string savedIni_;
 };
 
 // Every vertex of every entity, to tell whether anything moved.

@@ -24,6 +24,7 @@
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_pane.h"
 #include "cad_window/cad_window_install.h"
+#include "cad_window/tests/cad_program_fixture.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/compressed_stream.h"
@@ -50,29 +51,8 @@ using platform::testing::TempDir;
 
 namespace {
 
-class MouseGestures : public ::testing::Test {
+class MouseGestures : public cad_window::testing::CadProgramTest {
  protected:
-  void SetUp() override {
-    savedIni_ = CSettingsFile::DefaultFileName();
-    app::testing::InstallIntoTestFolder(env, dir, VELKOR_INSTALL_DATA_DIR);
-    env.chooseLanguage = [] { return 1; };
-    env.runStartScreen = [] {};
-    InstallCadWindow(env);
-    app = std::make_unique<CVelkorFoamApp>(env);
-    ASSERT_TRUE(app->InitInstance({}));
-  }
-  void TearDown() override {
-    for (QMdiSubWindow* child : app->MainFrame()->MdiArea()->subWindowList()) child->close();
-    QCoreApplication::processEvents();
-    app.reset();
-    SetDocumentFactory(1, {});
-    CCompressedStream::SetMessagePump({});
-    TheCadCamSettings() = CadCamSettings();
-    InstallCurrentWingSettings(CWingSettings());
-    SetWorkingFolder({});
-    CSettingsFile::SetDefaultFileName(savedIni_);
-    platform::SetProfile(nullptr);
-  }
   // The program's own drawing of every kind, open and shown whole.
   CChildFrameCad* OpenEveryKind() {
     const std::string path = dir.File("every_kind.kv1");
@@ -117,14 +97,6 @@ class MouseGestures : public ::testing::Test {
     }
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
   }
-
-  TempDir dir;
-  RecordingUserInteraction ui;
-  AppEnvironment env;
-  std::unique_ptr<CVelkorFoamApp> app;
-
- private:
-  std::string savedIni_;
 };
 
 // The extents and defining points of one entity, to tell whether it moved.
