@@ -64,7 +64,15 @@ using namespace drawing_window;
 
 class FrameCommandHost : public drawing_window::DrawingFrameCommandHost {
  public:
-  using DrawingFrameCommandHost::DrawingFrameCommandHost;
+  explicit FrameCommandHost(CViewCam& view) : DrawingFrameCommandHost(view), camView_(view) {}
+  // A command shows what it changed: the toolpaths are made again first.
+  void Redraw(bool now) override {
+    camView_.PrepareToolpaths();
+    DrawingFrameCommandHost::Redraw(now);
+  }
+
+ private:
+  CViewCam& camView_;
 };
 
 // The combos of toolbar 134 serve the view of the active CAM window.
@@ -258,6 +266,9 @@ void CChildFrameCam::AfterCommandLine() { RefreshTreeIfChanged(); }
 void CChildFrameCam::AfterCancel() { RefreshTreeIfChanged(); }
 
 void CChildFrameCam::RefreshTreeIfChanged() {
+  // Every command ends here: what it changed of the toolpaths is made now,
+  // before the view paints it.
+  if (view_) view_->View().PrepareToolpaths();
   if (!tree_) return;
   // What the tree shows, so that it is rebuilt only when that changed.
   std::string signature;

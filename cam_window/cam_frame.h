@@ -79,7 +79,8 @@ class CChildFrameCam : public CDrawingChildFrame {
   // "Print" and "Print Preview" through the drawing's print area (made when missing).
   int OnFilePrint();
   void OnFilePrintPreview();
-  // The tree follows the toolpath list after commands that may change it (undo, erase).
+  // After commands that may change the toolpaths (undo, erase): what the view
+  // draws of them is made again and the tree follows the toolpath list.
   void RefreshTreeIfChanged();
   // The document's question about its changes (the program's end asks it).
   bool SaveModified() override;

@@ -4,7 +4,6 @@
 
 #include "drawing_window/cad_shell.h"
 #include "cam/cam_geometry.h"
-#include "cam/paths.h"
 #include "cam/toolpath.h"
 #include "cam_window/cam_commands.h"
 #include "cam_window/cam_document.h"
@@ -54,6 +53,12 @@ void CViewCam::OnWindowTick(int timer) {
   RedrawDrawing(true);
 }
 
+void CViewCam::PrepareToolpaths() {
+  CQvxCurves* collection = camDocument_.Drawing().GetCollection();
+  if (const CToolpathList* list = GetToolpaths(camDocument_.Drawing()); list && collection)
+    shapes_.Prepare(*collection, *list);
+}
+
 CViewCamCommands* CViewCam::CamCommands() const { return dynamic_cast<CViewCamCommands*>(Commands()); }
 
 void CViewCam::DrawContent(CQvxCurves& collection, display::CDrawingContext& dc, display::Painter& painter,
@@ -69,16 +74,11 @@ void CViewCam::DrawContent(CQvxCurves& collection, display::CDrawingContext& dc,
   dc.camToolpathFields[2] = commands && commands->selectedItem ? commands->selectedItem() : -1;
   dc.camDisplayFlags[0] = shown.mainToolpath ? 1 : 0;
   dc.camDisplayFlags[1] = shown.preDrilling ? 1 : 0;
-  // Missing geometry is made before it is drawn: once after each change. A
-  // toolpath whose tools cannot cut is left to its commands to report, not
-  // to every paint.
-  if (list)
-    for (int i = 0; i < list->GetCount(); ++i)
-      if (const CToolpath& t = *list->GetAt(i); t.ValidateTools().empty()) cam::UpdateToolpathGeometry(t, collection, false);
+  // What is drawn was made by the commands that changed it (PrepareToolpaths).
   display::DrawDrawing(collection, dc);
   if (list) {
     dc.layers = collection.GetLayers();
-    cam_window::DrawToolpathList(collection, *list, dc, &markLayers_);
+    cam_window::DrawToolpathList(collection, *list, shapes_, dc, &markLayers_);
   }
   // The hint is for the screen, never for paper.
   if (dc.printModeA == 0 && collection.CountLive() < kEmptyProjectEntities) DrawEmptyProjectHint(collection, dc, painter, mapping);

@@ -25,6 +25,13 @@ class CViewCam : public CDrawingView {
   // The CAM command side, once attached.
   CViewCamCommands* CamCommands() const;
 
+  // The toolpaths' missing geometry and their rapids, made after every
+  // change of the toolpaths, their entities or the material; painting only
+  // draws what this made.
+  void PrepareToolpaths();
+  const cam_window::ToolpathShapes& Shapes() const { return shapes_; }
+  const cam_window::ToolpathMarkLayers& MarkLayers() const { return markLayers_; }
+
   void DrawContent(CQvxCurves& collection, display::CDrawingContext& dc, display::Painter& painter,
                    const CViewMapping& mapping) override;
   // The hover text: once the cursor rests a whole second with no command
@@ -40,5 +47,6 @@ class CViewCam : public CDrawingView {
 
  private:
   CDocCam& camDocument_;
+  cam_window::ToolpathShapes shapes_;
   cam_window::ToolpathMarkLayers markLayers_;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cam/cam_geometry.h"
+#include "cam/paths.h"
 #include "cam/toolpath.h"
 #include "display/collection_drawing.h"
 #include "display/drawing_context.h"
@@ -67,6 +68,69 @@ ToolpathMarkLayers::Kept& ToolpathMarkLayers::At(int index) {
   return *kept_[static_cast<size_t>(index)];
 }
 
+std::vector<std::pair<int, int>> ToolpathMarkLayers::RapidEnds(int index) const {
+  std::vector<std::pair<int, int>> ends;
+  if (index < 0 || static_cast<size_t>(index) >= kept_.size() || !kept_[static_cast<size_t>(index)]) return ends;
+  for (const ToolpathMarks::Rapids& r : kept_[static_cast<size_t>(index)]->marks.rapids)
+    for (const display::DevicePoint& p : r.ends) ends.emplace_back(p.x, p.y);
+  return ends;
+}
+
+namespace {
+
+// The fast XY moves among moves, as pairs of ends; with inner, those of one
+// item alone: its run's first move from home and its moves home left out.
+std::vector<CPoint2D> TpFastLines(const CQvxCurves& moves, const CPoint2D& home, bool inner) {
+  std::vector<CPoint2D> ends;
+  bool first = true;
+  for (int i = 0; i < moves.GetCount(); ++i) {
+    const CQvxCurve& m = *moves.GetAt(i);
+    double from = 0, to = 0;
+    bool fast = false, toHome = false;
+    if (m.GetKind() != drawing::kKindLine || !cam::GetMoveInfo(m, from, to, fast, toHome) || !fast) continue;
+    CPoint2D a, b;
+    if (!m.GetEndPoint(0, a) || !m.GetEndPoint(1, b)) continue;
+    const bool leavesHome = first && cam::Distance(a, home) < 1e-7;
+    first = false;
+    if (inner && (toHome || leavesHome)) continue;
+    ends.push_back(a);
+    ends.push_back(b);
+  }
+  return ends;
+}
+
+}  // namespace
+
+void ToolpathShapes::Prepare(CQvxCurves& collection, const CToolpathList& list) {
+  ++preparations_;
+  rapids_.clear();
+  const bool inch = collection.IsInch();
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const CToolpath& t = *list.GetAt(i);
+    if (t.ValidateTools().empty()) cam::UpdateToolpathGeometry(t, collection, false);
+    ToolpathRapids& rapids = rapids_[t.id];
+    const CPoint2D home(cam::MmToUnits(t.homeX, inch), cam::MmToUnits(t.homeY, inch));
+    for (const int pass : {0, 1}) {
+      CQvxCurves moves;
+      t.GenerateMoves(collection, moves, 0, 0, 0, pass == 0, pass == 1);
+      rapids.ends[pass] = TpFastLines(moves, home, false);
+      CToolpath alone = t;
+      for (int32_t id : t.entityIds) {
+        alone.entityIds = {id};
+        CQvxCurves own;
+        alone.GenerateMoves(collection, own, 0, 0, 0, pass == 0, pass == 1);
+        if (std::vector<CPoint2D> ends = TpFastLines(own, home, true); !ends.empty())
+          rapids.itemEnds[pass][id] = std::move(ends);
+      }
+    }
+  }
+}
+
+const ToolpathRapids* ToolpathShapes::Find(int32_t toolpathId) const {
+  const auto found = rapids_.find(toolpathId);
+  return found == rapids_.end() ? nullptr : &found->second;
+}
+
 namespace {
 
 constexpr ColorRef kTpWhite = 0xFFFFFF, kTpBlack = 0;
@@ -112,26 +176,6 @@ int TpToolPixels(const CToolpath& t, const CQvxCurves& collection, display::CDra
   const double width = tool.GetCuttingWidth(t.finalDepth, collection.IsInch());
   if (!dc.mapping || !(width > 0)) return 0;
   return static_cast<int>(std::lround(std::min<double>(dc.mapping->PixelsX(width), kTpWidestToolPen)));
-}
-
-// A link of a fast move, in device pixels, gathered so that all the links
-// of a toolpath are drawn in one call.
-void TpLink(display::CDrawingContext& dc, const CPoint2D& from, const CPoint2D& to,
-            std::vector<display::DevicePoint>& ends) {
-  ends.push_back(dc.ToDevice(from.x, from.y));
-  ends.push_back(dc.ToDevice(to.x, to.y));
-}
-
-// Links the paths from the current point on; the current point ends at the last path's end.
-void TpLinkPaths(display::CDrawingContext& dc, const std::vector<const CQvxCurve*>& paths, double tolerance,
-                 CPoint2D& current, bool& started, std::vector<display::DevicePoint>& ends) {
-  for (const CQvxCurve* p : paths) {
-    CPoint2D start, end;
-    if (!p->GetEndPoint(0, start) || !p->GetEndPoint(1, end)) continue;
-    if (started && cam::Distance(current, start) > tolerance) TpLink(dc, current, start, ends);
-    current = end;
-    started = true;
-  }
 }
 
 // The paths the tool plunges into: those it links, and the full contours
@@ -315,34 +359,23 @@ ToolpathMarks::Rapids TpRapidPen(bool selected) {
   return {selected ? s.camRapidMovesSelColour : s.camRapidMovesColour, s.camDottedRapidMoves != 0, {}};
 }
 
-void TpRecordFastMoves(const CToolpath& t, const std::vector<TpItem>& items, bool inch, display::CDrawingContext& dc,
-                       bool selected, bool preDrill, ToolpathMarks& marks) {
-  ToolpathMarks::Rapids rapids = TpRapidPen(selected);
-  const double tolerance = cam::MmToUnits(t.tolerance, inch);
-  const CPoint2D home(cam::MmToUnits(t.homeX, inch), cam::MmToUnits(t.homeY, inch));
-  CPoint2D current = home;
-  bool started = true;
-  std::vector<const CQvxCurve*> paths;
-  rapids.ends.reserve(2 * items.size() + 2);
-  for (const TpItem& item : items) {
-    paths.clear();
-    TpCollectPaths(t, *item.entity, preDrill, paths);
-    TpLinkPaths(dc, paths, tolerance, current, started, rapids.ends);
+// The rapids of the prepared pass, all of them or those of one item.
+void TpRecordRapids(const ToolpathShapes& shapes, const CToolpath& t, display::CDrawingContext& dc, bool selected,
+                    bool preDrill, int32_t itemId, ToolpathMarks& marks) {
+  const ToolpathRapids* prepared = shapes.Find(t.id);
+  if (!prepared) return;
+  const int pass = preDrill ? 0 : 1;
+  const std::vector<CPoint2D>* ends = &prepared->ends[pass];
+  if (itemId >= 0) {
+    const auto found = prepared->itemEnds[pass].find(itemId);
+    if (found == prepared->itemEnds[pass].end()) return;
+    ends = &found->second;
   }
-  if (cam::Distance(current, home) > tolerance) TpLink(dc, current, home, rapids.ends);
-  if (!rapids.ends.empty()) marks.rapids.push_back(std::move(rapids));
-}
-
-void TpRecordEntityFastMoves(const CToolpath& toolpath, const CQvxCurve& entity, display::CDrawingContext& dc,
-                             bool selected, bool preDrill, ToolpathMarks& marks) {
+  if (ends->empty()) return;
   ToolpathMarks::Rapids rapids = TpRapidPen(selected);
-  const double tolerance = cam::MmToUnits(toolpath.tolerance, entity.GetCamData()->PathsInInches(cam::kPaths));
-  std::vector<const CQvxCurve*> paths;
-  TpCollectPaths(toolpath, entity, preDrill, paths);
-  CPoint2D current;
-  bool started = false;
-  TpLinkPaths(dc, paths, tolerance, current, started, rapids.ends);
-  if (!rapids.ends.empty()) marks.rapids.push_back(std::move(rapids));
+  rapids.ends.reserve(ends->size());
+  for (const CPoint2D& p : *ends) rapids.ends.push_back(dc.ToDevice(p.x, p.y));
+  marks.rapids.push_back(std::move(rapids));
 }
 
 void TpRecordLabel(const CQvxCurve& entity, display::CDrawingContext& dc, int number, ToolpathMarks& marks) {
@@ -415,22 +448,6 @@ void TpDrawMarksThroughLayer(display::CDrawingContext& dc, ToolpathMarks&& marks
 
 }  // namespace
 
-void DrawFastMoves(const CToolpath& toolpath, const CQvxCurves& collection, display::CDrawingContext& dc,
-                   bool selected, bool preDrill) {
-  if (!dc.painter || !dc.mapping) return;
-  ToolpathMarks marks;
-  TpRecordFastMoves(toolpath, TpItems(toolpath, collection), collection.IsInch(), dc, selected, preDrill, marks);
-  TpDrawMarks(dc, marks);
-}
-
-void DrawEntityFastMoves(const CToolpath& toolpath, const CQvxCurve& entity, display::CDrawingContext& dc,
-                         bool selected, bool preDrill) {
-  if (!dc.painter || !dc.mapping || !TpIsLive(&entity)) return;
-  ToolpathMarks marks;
-  TpRecordEntityFastMoves(toolpath, entity, dc, selected, preDrill, marks);
-  TpDrawMarks(dc, marks);
-}
-
 void DrawPlunges(const CToolpath& toolpath, const CQvxCurve& entity, display::CDrawingContext& dc, bool selected,
                  int width, bool preDrill) {
   if (!dc.painter || !dc.mapping || !TpIsLive(&entity)) return;
@@ -448,8 +465,8 @@ void DrawLabel(const CQvxCurve& entity, display::CDrawingContext& dc, int number
   TpDrawMarks(dc, marks);
 }
 
-void DrawToolpath(const CToolpath& toolpath, CQvxCurves& collection, display::CDrawingContext& dc, int index,
-                  ToolpathMarkLayers* layers) {
+void DrawToolpath(const CToolpath& toolpath, CQvxCurves& collection, const ToolpathShapes& shapes,
+                  display::CDrawingContext& dc, int index, ToolpathMarkLayers* layers) {
   if (!toolpath.enabled || !dc.painter || !dc.mapping) return;
   const CadCamSettings& s = TheCadCamSettings();
   const bool selected = index == dc.camToolpathFields[0];
@@ -461,7 +478,6 @@ void DrawToolpath(const CToolpath& toolpath, CQvxCurves& collection, display::CD
   const TpItem* item = nullptr;
   for (const TpItem& i : items)
     if (itemId >= 0 && i.entity->GetId() == itemId) item = &i;
-  const bool inch = collection.IsInch();
   // Paths, then rapids and plunges, then the labels over everything.
   if (DisplayOptionApplies(s.camShowWorkingToolpath, selected)) {
     for (const TpItem& i : items) {
@@ -472,11 +488,11 @@ void DrawToolpath(const CToolpath& toolpath, CQvxCurves& collection, display::CD
   }
   ToolpathMarks marks;
   if (DisplayOptionApplies(s.camShowRapidMoves, selected)) {
-    if (preDrilling) TpRecordFastMoves(toolpath, items, inch, dc, selected, true, marks);
-    if (mainPaths) TpRecordFastMoves(toolpath, items, inch, dc, selected, false, marks);
+    if (preDrilling) TpRecordRapids(shapes, toolpath, dc, selected, true, -1, marks);
+    if (mainPaths) TpRecordRapids(shapes, toolpath, dc, selected, false, -1, marks);
   } else if (item && s.camShowRapidMoves > 0) {
-    if (preDrilling) TpRecordEntityFastMoves(toolpath, *item->entity, dc, true, true, marks);
-    if (mainPaths) TpRecordEntityFastMoves(toolpath, *item->entity, dc, true, false, marks);
+    if (preDrilling) TpRecordRapids(shapes, toolpath, dc, true, true, item->entity->GetId(), marks);
+    if (mainPaths) TpRecordRapids(shapes, toolpath, dc, true, false, item->entity->GetId(), marks);
   }
   const auto plunges = [&](const std::vector<TpItem>& of, bool asSelected) {
     std::vector<const CQvxCurve*> paths;
@@ -500,14 +516,14 @@ void DrawToolpath(const CToolpath& toolpath, CQvxCurves& collection, display::CD
   TpDrawMarksThroughLayer(dc, std::move(marks), layers, index);
 }
 
-void DrawToolpathList(CQvxCurves& collection, const CToolpathList& list, display::CDrawingContext& dc,
-                      ToolpathMarkLayers* layers) {
+void DrawToolpathList(CQvxCurves& collection, const CToolpathList& list, const ToolpathShapes& shapes,
+                      display::CDrawingContext& dc, ToolpathMarkLayers* layers) {
   const int current = dc.camToolpathFields[0];
   const int last = current >= 0 ? current : dc.camToolpathFields[2] >= 0 ? dc.camToolpathFields[1] : -1;
   if (layers) layers->Trim(list.GetCount());
   for (int i = 0; i < list.GetCount(); ++i)
-    if (i != last) DrawToolpath(*list.GetAt(i), collection, dc, i, layers);
-  if (const CToolpath* t = list.GetAt(last)) DrawToolpath(*t, collection, dc, last, layers);
+    if (i != last) DrawToolpath(*list.GetAt(i), collection, shapes, dc, i, layers);
+  if (const CToolpath* t = list.GetAt(last)) DrawToolpath(*t, collection, shapes, dc, last, layers);
 }
 
 }  // namespace cam_window

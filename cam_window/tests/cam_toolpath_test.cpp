@@ -116,8 +116,13 @@ struct CamToolpathTest : ::testing::Test {
     t.name = name;
     t.safeZ = 5, t.homeZ = 20;
     t.tool.feedRate = 20, t.tool.plungeRate = 5, t.tool.spindleSpeed = 18000;
-    return *List().GetAt(List().AddCopy(t));
+    CToolpath& added = *List().GetAt(List().AddCopy(t));
+    Changed();
+    return added;
   }
+  // What a command does after it changed the toolpaths by hand: what the view
+  // draws of them is made again.
+  void Changed() { frame->RefreshTreeIfChanged(); }
   QTreeWidgetItem* ToolpathItem(int i) { return Tree().topLevelItem(i); }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
@@ -612,7 +617,7 @@ TEST_F(CamToolpathTest, TheSelectedToolpathIsDrawnOnTop) {
   EXPECT_GT(shownFirst, 200) << "the first toolpath, selected, is hidden under the second";
   ASSERT_FALSE(cam::HasCamGeometry(*Entities().FindById(id), cam::kPaths, 99));
   EXPECT_TRUE(cam::HasCamGeometry(*Entities().FindById(id), cam::kPaths, List().GetAt(0)->id))
-      << "the paint made the missing paths";
+      << "the toolpath's missing paths were made";
   Tree().FillTree(1);
   EXPECT_NEAR(count(Paint()), shownFirst, shownFirst / 10);
 }
@@ -644,7 +649,8 @@ TwoBoxScene MakeTwoBoxes(CamToolpathTest& t) {
   for (int32_t id : {scene.left, scene.right}) t.Entities().FindById(id)->SetColor(3);
   CToolpath& path = t.AddToolpath("Display", {scene.left, scene.right});
   path.homeX = 0, path.homeY = 80;
-  t.Paint();  // fits the stock and makes the paths
+  t.Changed();
+  t.Paint();  // fits the stock
   const int32_t key = path.id;
   EXPECT_TRUE(cam::GetCamPathPoint(*t.Entities().FindById(scene.left), 0, key, scene.leftStart));
   EXPECT_TRUE(cam::GetCamPathPoint(*t.Entities().FindById(scene.left), 1, key, scene.leftEnd));
@@ -793,6 +799,7 @@ TEST_F(CamToolpathTest, KeptMarkLayersShowWhatDrawingTheMarksShowsAndFollowEvery
   }
   AddToolpath("First", first).homeY = 90;
   AddToolpath("Second", second).homeX = -140;
+  Changed();
   CadCamSettings& s = TheCadCamSettings();
   s.camShowRapidMoves = s.camShowPlunge = 2;
   s.camDottedRapidMoves = 1;
@@ -819,8 +826,8 @@ TEST_F(CamToolpathTest, KeptMarkLayersShowWhatDrawingTheMarksShowsAndFollowEvery
       {"rapid colour", [&] { s.camRapidMovesColour = 0x2080F0; }, true},
       {"solid rapids", [&] { s.camDottedRapidMoves = 0; }, true},
       {"plunge colour", [&] { s.camPlungesSelColour = 0x10C010; }, true},
-      {"home moved", [&] { List().GetAt(1)->homeX = 140; }, true},
-      {"an item dropped", [&] { List().GetAt(0)->entityIds.pop_back(); }, true},
+      {"home moved", [&] { List().GetAt(1)->homeX = 140, Changed(); }, true},
+      {"an item dropped", [&] { List().GetAt(0)->entityIds.pop_back(), Changed(); }, true},
       {"labels off", [&] { ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamShowItemNumbers)); }, true},
       {"other toolpath current", [&] { Tree().FillTree(1); }, true},
       {"zoomed in", [&] { widget.View().ZoomBy(1.25, false); }, true},
@@ -835,6 +842,60 @@ TEST_F(CamToolpathTest, KeptMarkLayersShowWhatDrawingTheMarksShowsAndFollowEvery
       EXPECT_NE(DifferingPixels(shown, before), 0) << step.what << ": nothing redrawn";
     }
     before = shown;
+  }
+}
+
+// The view paints what the commands made: a paint makes no geometry, and
+// the rapids it draws are the fast moves the G-code is written from, an
+// open path's way back to its start before each further pass among them.
+TEST_F(CamToolpathTest, APaintMakesNothingAndDrawsTheRapidsOfTheMoves) {
+  CQvxCurve& line = cam::testing::Outline(Entities(), {{-60, 0}, {60, 0}});
+  line.GetCamData(true);
+  const int32_t id = line.GetId();
+  MakeRegion(Entities(), Box(130, 80, 140, 90));  // no empty-project hint
+  CToolpath engraving = cam::testing::MakeToolpath(CToolpath::kAlongVector, 1, {id});
+  engraving.name = "Engrave";
+  engraving.safeZ = 5, engraving.homeZ = 20, engraving.homeY = 60;
+  engraving.tool.feedRate = 20, engraving.tool.plungeRate = 5, engraving.tool.spindleSpeed = 18000;
+  const int32_t key = List().GetAt(List().AddCopy(engraving))->id;
+  Changed();
+  TheCadCamSettings().camShowRapidMoves = 2;
+  Tree().FillTree(0);
+  Paint();  // fits the stock
+  ASSERT_TRUE(cam::HasCamGeometry(*Entities().FindById(id), cam::kPaths, key));
+  const CViewCam& view = frame->View()->View();
+  const uint64_t prepared = view.Shapes().Preparations();
+  cam::RemoveCamGeometry(*Entities().FindById(id), cam::kPaths, key);
+  ViewImage();
+  EXPECT_FALSE(cam::HasCamGeometry(*Entities().FindById(id), cam::kPaths, key)) << "the paint made the paths";
+  EXPECT_EQ(view.Shapes().Preparations(), prepared);
+  // A command that changes the toolpath makes them again.
+  for (int k = 0; k < 2; ++k) ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamToggleToolpath));
+  ASSERT_EQ(List().GetAt(0)->enabled, 1);
+  EXPECT_TRUE(cam::HasCamGeometry(*Entities().FindById(id), cam::kPaths, key));
+  ViewImage();
+  CQvxCurves moves;
+  List().GetAt(0)->GenerateMoves(Entities(), moves, 10, 10, 0, false, true);
+  std::vector<std::pair<int, int>> expected;
+  int returns = 0;
+  for (int i = 0; i < moves.GetCount(); ++i) {
+    const CQvxCurve& m = *moves.GetAt(i);
+    double from = 0, to = 0;
+    bool fast = false, home = false;
+    CPoint2D a, b;
+    if (m.GetKind() != drawing::kKindLine || !cam::GetMoveInfo(m, from, to, fast, home) || !fast) continue;
+    ASSERT_TRUE(m.GetEndPoint(0, a) && m.GetEndPoint(1, b));
+    returns += cam::Distance(a, {60, 0}) < 0.01 && cam::Distance(b, {-60, 0}) < 0.01;
+    // In the pixels of the view's canvas, which reaches past the window.
+    const geometry::DeviceRect& canvas = frame->View()->CanvasRect();
+    for (const CPoint2D& p : {a, b}) expected.emplace_back(Device(p).x() - canvas.left, Device(p).y() - canvas.top);
+  }
+  EXPECT_EQ(returns, 2) << "three passes along the open line";
+  const std::vector<std::pair<int, int>> drawn = view.MarkLayers().RapidEnds(0);
+  ASSERT_EQ(drawn.size(), expected.size());
+  for (size_t k = 0; k < drawn.size(); ++k) {  // a pixel for the rounding of the two mappings
+    EXPECT_NEAR(drawn[k].first, expected[k].first, 1) << k;
+    EXPECT_NEAR(drawn[k].second, expected[k].second, 1) << k;
   }
 }
 
