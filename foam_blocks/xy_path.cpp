@@ -557,6 +557,60 @@ FarMouth FindFarMouth(const CPointArray& surface, const CPointArray& kerfSurface
 // outline then meets the line this many half kerfs from the corner.
 constexpr double kSplitMouthReach = 40.0;
 
+// Where the arc of radius r about the corner c first meets the straight
+// continuation, beyond the half's end, of one of the half's kerfed edges, the
+// nearest such edge to the end (from index end, stepping dir into the half).
+// The meeting must keep half a kerf from the piece: from the outline on the
+// piece's side of the line, and from the line past the corner.
+bool MeetContinuation(const CPointArray& ext, const CPointArray& ring, const CPointArray& line, const CPoint2D& c,
+                      const CPoint2D& p, double r, double toward, int end, int dir, CPoint2D& foot, double& at) {
+  const double fx = c.x - p.x, fy = c.y - p.y;  // the piece's face runs on from the corner this way
+  const auto side = [&](const CPoint2D& q) {
+    CPoint2D near;
+    NearestPositionOnPolyline(line, q, &near);
+    return toward * (q.y - near.y);
+  };
+  const auto clear = [&](const CPoint2D& q) {
+    if ((q.x - c.x) * fx + (q.y - c.y) * fy > kMouthSameMM) return false;
+    for (int i = 0; i + 1 < ring.GetSize(); ++i) {
+      CPoint2D a = ring[i], b = ring[i + 1];
+      const double ga = side(a), gb = side(b);
+      if (ga < 0.0 && gb < 0.0) continue;
+      if (ga < 0.0 || gb < 0.0) {
+        const double f = ga / (ga - gb);
+        const CPoint2D cut(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f);
+        (ga < 0.0 ? a : b) = cut;
+      }
+      const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+      const double t = l2 > 0.0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+      if (std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy) < r - kMouthSameMM) return false;
+    }
+    return true;
+  };
+  const int m = ext.GetSize();
+  double run = 0.0;
+  for (int j = end; j + dir >= 0 && j + dir < m && run < kSplitMouthReach * r; j += dir) {
+    // The edge from ext[j + dir] to ext[j], run on beyond ext[j].
+    const CPoint2D &a = ext[j + dir], &b = ext[j];
+    const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+    run += l;
+    if (l < kMouthSameMM) continue;
+    const double ux = dx / l, uy = dy / l;
+    const double bx = b.x - c.x, by = b.y - c.y;
+    const double half = bx * ux + by * uy, rest = bx * bx + by * by - r * r;
+    const double disc = half * half - rest;
+    if (disc < 0.0) continue;
+    const double u = -half - std::sqrt(disc);  // the first meeting along the run
+    if (u < 0.0 || u > 2.0 * r) continue;
+    const CPoint2D q(b.x + u * ux, b.y + u * uy);
+    if (!clear(q)) continue;
+    foot = q;
+    at = j;
+    return true;
+  }
+  return false;
+}
+
 void RoundSplitMouths(const CBlocco& block, const CPointArray outline[2], std::vector<std::array<CPoint2D, 2>>& walk,
                       bool lowerHalf, const std::vector<CPoint2D> before[2], const std::vector<CPoint2D> after[2]) {
   if (walk.size() < 2) return;
@@ -609,6 +663,14 @@ void RoundSplitMouths(const CBlocco& block, const CPointArray outline[2], std::v
         round = std::abs(std::hypot(foot.x - c.x, foot.y - c.y) - r) < kMouthSameMM &&
                 std::hypot(c.x - p.x, c.y - p.y) < kSplitMouthReach * r &&
                 run < std::hypot(c.x - p.x, c.y - p.y) + 2.0 * r;
+        // A blunt end shorter than the kerf where the line crosses it: the
+        // kerfed outline there keeps farther than half a kerf from the corner.
+        // The arc then meets the straight continuation of the kerfed edge
+        // that arrives at the half's end.
+        if (!round && std::hypot(foot.x - c.x, foot.y - c.y) > r + kMouthSameMM &&
+            std::hypot(c.x - p.x, c.y - p.y) < kSplitMouthReach * r)
+          round = MeetContinuation(ext, ring, line, c, p, r, toward, e == 0 ? lead : lead + n - 1, e == 0 ? 1 : -1,
+                                   foot, at);
       }
       if (!round) {
         arc = {onLine};

@@ -507,6 +507,8 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
       {"with the lower surface", static_cast<int32_t>(InOutMode::WithLowerSurface)},
       {"split once along the chord", 0, CuttingMode::ChordSingleCut},
       {"split twice along the chord", 0, CuttingMode::ChordDoubleCut},
+      {"split once along the mean line", 0, CuttingMode::MeanSingleCut},
+      {"split twice along the mean line", 0, CuttingMode::MeanDoubleCut},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
@@ -529,6 +531,22 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
         ASSERT_EQ(b.SplitApplied != 0, split);
         DesignedFace face(b, s, split ? &b.SplitPoints[s] : nullptr);
         const double r = b.KerfMM[s] / 2.0;
+        // The pieces of a block split along a sloping line move apart
+        // straight up and down, so across the line they lie nearer together
+        // than the kerf is wide: near the line the kerf takes r (1 - cos a)
+        // from each face, a the line's slope there.
+        const auto slack = [&](const CPoint2D& p) {
+          if (!split) return 0.0;
+          const CPointArray& line = b.SplitPoints[s];
+          double d = 1e300, slope = 0.0;
+          for (int k = 0; k + 1 < line.GetSize(); ++k) {
+            const double e = SegmentDistance(p, line[k], line[k + 1]);
+            if (e >= d) continue;
+            d = e;
+            slope = std::atan2(line[k + 1].y - line[k].y, line[k + 1].x - line[k].x);
+          }
+          return d < 1.5 * r ? r * (1.0 - std::cos(slope)) : 0.0;
+        };
         // In the part's own frame: a cut from below lets the block down by a
         // kerf and the machine path follows it; the path before that shift is
         // the wire against the part as designed. A split block's pieces lie
@@ -587,7 +605,7 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
                    : nearest >= b.Tagli.GetSize() ? std::string("the split line")
                                                   : b.Tagli.GetAt(nearest)->GetLabel();
           };
-          if (entry > kMicron) {
+          if (entry > kMicron + slack(c)) {
             ADD_FAILURE() << "the kerf enters the part by " << entry << " mm at (" << c.x << ", " << c.y << ") near "
                           << what();
             ++failures;
@@ -606,7 +624,7 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
           // from where the line meets it to where it leaves it); it cuts nothing.
           if (d < r + 0.05 && along && !rapid[k]) {
             ++checked;
-            if (std::abs(d - r) > kMicron) {
+            if (std::abs(d - r) > kMicron + slack(c)) {
               ADD_FAILURE() << "the wire runs " << d << " mm from the outline at (" << c.x << ", " << c.y << "), not "
                             << r << ", near " << what();
               ++failures;
@@ -641,13 +659,13 @@ TEST_F(RealWing, TheWireRunsHalfTheKerfFromEveryFaceAndItsKerfNeverEntersThePart
             // stays half the kerf from the part near the corner.
             if (!(skin && spar) || way.mode != 0 || fromCorner > r + 0.1 || off >= 3) continue;
             const double d = face.DistanceWithin(samples[k], r + 0.2);
-            if (std::abs(d - r) > kMicron) {
+            if (std::abs(d - r) > kMicron + slack(samples[k])) {
               ADD_FAILURE() << "round the corner at (" << m.x << ", " << m.y << ") the wire runs " << d
                             << " mm from the part at (" << samples[k].x << ", " << samples[k].y << ")";
               ++off;
             }
           }
-          if (closest < 1e299 && std::abs(closest - r) > kMicron)
+          if (closest < 1e299 && std::abs(closest - r) > kMicron + slack(m))
             ADD_FAILURE() << "the wire passes the corner at (" << m.x << ", " << m.y << ") " << closest
                           << " mm off, not " << r;
         }
