@@ -171,10 +171,15 @@ void BM_MachinedPaint(benchmark::State& state) {
   const DisplayOptionsForBench options(mode);
   auto doc = MakeMachinedProject();
   MachinedScene scene(*doc);
+  scene.widget->View().PrepareToolpaths();
   scene.Paint(true);
   CQvxCurves& c = *doc->Drawing().GetCollection();
   for (auto _ : state) {
-    if (mode == 0) cam::RemoveToolpathPieces(c, -1);
+    if (mode == 0) {
+      // as a command that changed every toolpath ends: the paths made again, then painted
+      cam::RemoveToolpathPieces(c, -1);
+      scene.widget->View().PrepareToolpaths();
+    }
     scene.Paint(mode != 2);
   }
   static const char* const kLabels[] = {"paths made again", "paths kept", "cached picture",
@@ -183,6 +188,17 @@ void BM_MachinedPaint(benchmark::State& state) {
   state.SetLabel(kLabels[mode]);
 }
 BENCHMARK(BM_MachinedPaint)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What every command end costs when nothing changed: the toolpaths' shapes and
+// rapids looked over and made again from the machine moves.
+void BM_PrepareToolpaths(benchmark::State& state) {
+  const DisplayOptionsForBench options(4);
+  auto doc = MakeMachinedProject();
+  MachinedScene scene(*doc);
+  scene.widget->View().PrepareToolpaths();
+  for (auto _ : state) scene.widget->View().PrepareToolpaths();
+}
+BENCHMARK(BM_PrepareToolpaths)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
