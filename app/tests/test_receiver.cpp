@@ -3,6 +3,7 @@
 // writes what it found to VELKOR_RECEIVER_OUT. With "record-args <file>
 // <lock folder> ..." it plays the restarted program: it writes its arguments
 // and whether it could take the single-instance lock.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -14,11 +15,15 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() >= 2 && args[0] == "record-args") {
-    std::ofstream out(args[1]);
+    // Written aside and renamed, so a test that sees the file sees all of it.
+    const std::string part = args[1] + ".part";
+    std::ofstream out(part);
     SingleInstanceLock lock(args.size() >= 3 ? args[2] : std::string());
     out << "lock=" << (lock.Acquire() ? 1 : 0) << "\n";
     for (size_t i = 3; i < args.size(); ++i) out << args[i] << "\n";
-    return out ? 0 : 3;
+    out.close();
+    if (!out) return 3;
+    return std::rename(part.c_str(), args[1].c_str()) == 0 ? 0 : 3;
   }
   const char* block = std::getenv("VELKOR_RECEIVER_BLOCK");
   const char* outPath = std::getenv("VELKOR_RECEIVER_OUT");
