@@ -47,6 +47,7 @@
 #include "simulators/pralto/data/sim_data3.h"
 #include "cam/ui/tool_database_dialogs.h"
 #include "cam/ui/toolpath_dialogs.h"
+#include "drawing_window/tests/ezdxf_writer.h"
 #include "drawing/cad_drawing.h"
 #include "drawing_window/selection_dialogs.h"
 #include "controls/layer_lists_rules.h"
@@ -671,21 +672,13 @@ TEST_F(NewCamProjectRoad, CreateRegionTurnsImportedOutlinesIntoRegionsTheContour
   const std::string dxfPath = dir.Path() + "/outlines.dxf";
   // A closed 100 x 60 outline with a circle inside it, a circle beside it
   // and an open line, as another program writes them.
-  QProcess python;
-  python.start(QStringLiteral(VELKOR_PYTHON),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sys, ezdxf\n"
-                               "d = ezdxf.new('R2000'); m = d.modelspace()\n"
-                               "m.add_lwpolyline([(0, 0), (100, 0), (100, 60), (0, 60)], close=True)\n"
-                               "m.add_circle((30, 30), 10); m.add_circle((200, 30), 15)\n"
-                               "m.add_line((0, 100), (50, 100))\n"
-                               "d.saveas(sys.argv[1])\n"),
-                QString::fromStdString(dxfPath)});
-  if (!python.waitForStarted(10000)) GTEST_SKIP() << "python3 is not installed";
-  python.waitForFinished(30000);
-  if (python.exitCode() != 0 && python.readAllStandardError().contains("ezdxf"))
-    GTEST_SKIP() << "python3-ezdxf is not installed";
-  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  VELKOR_WRITE_WITH_EZDXF("import sys, ezdxf\n"
+                          "d = ezdxf.new('R2000'); m = d.modelspace()\n"
+                          "m.add_lwpolyline([(0, 0), (100, 0), (100, 60), (0, 60)], close=True)\n"
+                          "m.add_circle((30, 30), 10); m.add_circle((200, 30), 15)\n"
+                          "m.add_line((0, 100), (50, 100))\n"
+                          "d.saveas(sys.argv[1])\n",
+                          dxfPath);
 
   CMainFrame& main = *app->MainFrame();
   ui.openChoices.push_back({dxfPath});
@@ -806,19 +799,11 @@ TEST_F(NewCamProjectRoad, CreateRegionTurnsImportedOutlinesIntoRegionsTheContour
 TEST_F(NewCamProjectRoad, AnInchProjectInFrontGivesItsUnitToADxfFileOpenedNext) {
   drawing::ScopedCurrentUnits kept(drawing::CurrentUnits{});
   const std::string dxfPath = dir.Path() + "/unitless.dxf";
-  QProcess python;
-  python.start(QStringLiteral(VELKOR_PYTHON),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sys, ezdxf\n"
-                               "d = ezdxf.new('R12'); d.header['$INSUNITS'] = 0\n"
-                               "d.modelspace().add_line((0, 0), (4, 3))\n"
-                               "d.saveas(sys.argv[1])\n"),
-                QString::fromStdString(dxfPath)});
-  if (!python.waitForStarted(10000)) GTEST_SKIP() << "python3 is not installed";
-  python.waitForFinished(30000);
-  if (python.exitCode() != 0 && python.readAllStandardError().contains("ezdxf"))
-    GTEST_SKIP() << "python3-ezdxf is not installed";
-  ASSERT_EQ(python.exitCode(), 0);
+  VELKOR_WRITE_WITH_EZDXF("import sys, ezdxf\n"
+                          "d = ezdxf.new('R12'); d.header['$INSUNITS'] = 0\n"
+                          "d.modelspace().add_line((0, 0), (4, 3))\n"
+                          "d.saveas(sys.argv[1])\n",
+                          dxfPath);
 
   platform::testing::WhenShown<CDialNewCamProject>([](CDialNewCamProject& d) {
     auto* unit = RoadControl<QComboBox>(d, CDialNewCamProject::kUnitId);

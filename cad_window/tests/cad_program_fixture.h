@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPoint>
+#include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <memory>
@@ -14,6 +16,8 @@
 #include "app/main_frame.h"
 #include "app/tests/test_installation.h"
 #include "app/velkor_app.h"
+#include "cad_window/cad_frame.h"
+#include "cad_window/cad_pane.h"
 #include "cad_window/cad_window_install.h"
 #include "drawing/compressed_stream.h"
 #include "drawing_view/cad_cam_settings.h"
@@ -48,6 +52,27 @@ class CadProgramTest : public ::testing::Test {
     SetWorkingFolder({});
     CSettingsFile::SetDefaultFileName(savedIni_);
     platform::SetProfile(nullptr);
+  }
+
+  // A drawing file opened as File > Open does, shown whole.
+  CChildFrameCad* Open(const std::string& path) {
+    QMdiSubWindow* child = app->OpenDocumentFile(path);
+    QCoreApplication::processEvents();
+    auto* frame = child ? qobject_cast<CChildFrameCad*>(child->widget()) : nullptr;
+    if (frame) frame->View()->viewport()->repaint();
+    return frame;
+  }
+  static QPoint PixelOf(CChildFrameCad& frame, double x, double y) {
+    int px = 0, py = 0;
+    frame.View()->View().WorldToClient(x, y, px, py);
+    return {px, py};
+  }
+  // Types a line into the command line and presses Enter, as the user does.
+  static void Type(CChildFrameCad& frame, const char* text) {
+    CViewCad_EditPanel* pane = frame.CommandLine();
+    pane->setFocus();
+    QTest::keyClicks(pane, QString::fromUtf8(text));
+    QTest::keyClick(pane, Qt::Key_Return);
   }
 
   platform::testing::TempDir dir;

@@ -60,6 +60,7 @@
 #include "cad_window/tests/cad_test_support.h"
 #include "controls/buttons.h"
 #include "controls/toolbar.h"
+#include "drawing_window/tests/ezdxf_writer.h"
 #include "drawing/cad_drawing.h"
 #include "drawing/tests/drawing_test_support.h"
 #include "drawing/compressed_stream.h"
@@ -1104,19 +1105,11 @@ TEST_F(CadFileCommands, CtrlSKeepsAZippedFileZippedAndSaveAsMovesTheWindowToTheN
 TEST_F(CadFileCommands, FileOpenImportsADxfFileAndClosingOffersItAsADrawing) {
   const std::string dxfPath = dir.File("part.DXF");
   // The file comes from an outside writer.
-  QProcess python;
-  python.start(QStringLiteral(VELKOR_PYTHON),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sys, ezdxf\n"
-                               "d = ezdxf.new('R2000'); m = d.modelspace()\n"
-                               "m.add_line((0, 0), (120, 40)); m.add_circle((60, 80), 15)\n"
-                               "d.saveas(sys.argv[1])\n"),
-                platform::qt::ToQ(dxfPath)});
-  if (!python.waitForStarted(10000)) GTEST_SKIP() << "python3 is not installed";
-  python.waitForFinished(30000);
-  if (python.exitCode() != 0 && python.readAllStandardError().contains("ezdxf"))
-    GTEST_SKIP() << "python3-ezdxf is not installed";
-  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  VELKOR_WRITE_WITH_EZDXF("import sys, ezdxf\n"
+                          "d = ezdxf.new('R2000'); m = d.modelspace()\n"
+                          "m.add_line((0, 0), (120, 40)); m.add_circle((60, 80), 15)\n"
+                          "d.saveas(sys.argv[1])\n",
+                          dxfPath);
 
   app = std::make_unique<CVelkorFoamApp>(env);
   ASSERT_TRUE(app->InitInstance({}));
@@ -1156,19 +1149,11 @@ TEST_F(CadFileCommands, FileOpenImportsADxfFileAndClosingOffersItAsADrawing) {
 // or of the same DXF file (made by ezdxf), brings its window to the front.
 TEST_F(CadFileCommands, OpeningAnOpenDrawingOrDxfBringsItsWindowToTheFront) {
   const std::string dxfPath = dir.File("twice.dxf");
-  QProcess python;
-  python.start(QStringLiteral(VELKOR_PYTHON),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sys, ezdxf\n"
-                               "d = ezdxf.new('R2000'); m = d.modelspace()\n"
-                               "m.add_line((0, 0), (120, 40))\n"
-                               "d.saveas(sys.argv[1])\n"),
-                platform::qt::ToQ(dxfPath)});
-  if (!python.waitForStarted(10000)) GTEST_SKIP() << "python3 is not installed";
-  python.waitForFinished(30000);
-  if (python.exitCode() != 0 && python.readAllStandardError().contains("ezdxf"))
-    GTEST_SKIP() << "python3-ezdxf is not installed";
-  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  VELKOR_WRITE_WITH_EZDXF("import sys, ezdxf\n"
+                          "d = ezdxf.new('R2000'); m = d.modelspace()\n"
+                          "m.add_line((0, 0), (120, 40))\n"
+                          "d.saveas(sys.argv[1])\n",
+                          dxfPath);
   const std::string kv1 = Golden("every_kind.kv1");
 
   app = std::make_unique<CVelkorFoamApp>(env);

@@ -37,6 +37,7 @@
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_window_install.h"
 #include "cad_window/tests/cad_program_fixture.h"
+#include "drawing_window/tests/ezdxf_writer.h"
 #include "cad_window/tests/cad_test_support.h"
 #include "controls/layer_lists.h"
 #include "drawing/cad_drawing.h"
@@ -197,16 +198,12 @@ namespace {
 // A DXF file of one line that says nothing of its units, written by ezdxf;
 // empty when the outside writer is missing.
 std::string WriteUnitlessDxf(const std::string& path) {
-  QProcess python;
-  python.start(QStringLiteral(VELKOR_PYTHON),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sys, ezdxf\n"
-                               "d = ezdxf.new('R12'); d.header['$INSUNITS'] = 0\n"
-                               "d.modelspace().add_line((0, 0), (4, 3))\n"
-                               "d.saveas(sys.argv[1])\n"),
-                QString::fromStdString(path)});
-  if (!python.waitForStarted(10000) || !python.waitForFinished(30000) || python.exitCode() != 0) return {};
-  return path;
+  const auto run = drawing_window::testing::WriteWithEzdxf("import sys, ezdxf\n"
+                                                           "d = ezdxf.new('R12'); d.header['$INSUNITS'] = 0\n"
+                                                           "d.modelspace().add_line((0, 0), (4, 3))\n"
+                                                           "d.saveas(sys.argv[1])\n",
+                                                           path);
+  return run.result == drawing_window::testing::EzdxfResult::Written ? path : std::string();
 }
 
 TEST_F(DrawingWindowRoad, AWindowInFrontGivesItsUnitToADxfFileOpenedNext) {

@@ -98,25 +98,6 @@ class FirstUse : public cad_window::testing::CadProgramTest {
     if (!source.OnSaveDocument(path)) return nullptr;
     return Open(path);
   }
-  CChildFrameCad* Open(const std::string& path) {
-    QMdiSubWindow* child = app->OpenDocumentFile(path);
-    QCoreApplication::processEvents();
-    auto* frame = child ? qobject_cast<CChildFrameCad*>(child->widget()) : nullptr;
-    if (frame) frame->View()->viewport()->repaint();
-    return frame;
-  }
-  static QPoint PixelOf(CChildFrameCad& frame, double x, double y) {
-    int px = 0, py = 0;
-    frame.View()->View().WorldToClient(x, y, px, py);
-    return {px, py};
-  }
-  // Types a line into the command line and presses Enter, as the user does.
-  static void Type(CChildFrameCad& frame, const char* text) {
-    CViewCad_EditPanel* pane = frame.CommandLine();
-    pane->setFocus();
-    QTest::keyClicks(pane, QString::fromUtf8(text));
-    QTest::keyClick(pane, Qt::Key_Return);
-  }
   static std::string LastLine(CChildFrameCad& frame) { return frame.Commands().Pane().GetLastLine(); }
   // Types a line and gives what the command line shows after it (the
   // pane drops its oldest lines, so the end shown before marks the place).

@@ -58,22 +58,7 @@ class MouseGestures : public cad_window::testing::CadProgramTest {
     const std::string path = dir.File("every_kind.kv1");
     fs::copy_file(VELKOR_DRAWING_GOLDEN_DIR "/every_kind.kv1", path, fs::copy_options::overwrite_existing);
     ui.answers.push_back(platform::Answer::No);  // its reference's file is not here
-    QMdiSubWindow* child = app->OpenDocumentFile(path);
-    QCoreApplication::processEvents();
-    auto* frame = child ? qobject_cast<CChildFrameCad*>(child->widget()) : nullptr;
-    if (frame) frame->View()->viewport()->repaint();
-    return frame;
-  }
-  static QPoint PixelOf(CChildFrameCad& frame, double x, double y) {
-    int px = 0, py = 0;
-    frame.View()->View().WorldToClient(x, y, px, py);
-    return {px, py};
-  }
-  static void Type(CChildFrameCad& frame, const char* text) {
-    CViewCad_EditPanel* pane = frame.CommandLine();
-    pane->setFocus();
-    QTest::keyClicks(pane, QString::fromUtf8(text));
-    QTest::keyClick(pane, Qt::Key_Return);
+    return Open(path);
   }
   static std::string Shown(CChildFrameCad& frame) { return FromQ(frame.CommandLine()->toPlainText()); }
   // Types a line and gives what the command line shows after it (the pane
