@@ -1,7 +1,7 @@
 #pragma once
 // The command side of a drawing view: the interpreter of typed lines, the
-// keywords, typed points and values, and the states of the interactive
-// commands that clicks and typed words drive. Plain C++ behind a small host,
+// keywords, typed points and values, and the running command that clicks
+// and typed words drive, each command a class with its own steps. Plain C++ behind a small host,
 // so scripted sessions run without a window. A window adds its own commands
 // by registering them (Register) from its derived command side.
 
@@ -438,8 +438,8 @@ class CDrawingCommands {
   RunningNumber state{*this, false}, commandCode{*this, true};
 };
 
-// The view's own registered commands (ID, DIST, ZOOM); every command side
-// has them.
+// The view's own registered commands (ID, DIST, AREA, ZOOM, U, REDO and the
+// dialog words); every command side has them.
 void RegisterViewCommands(CDrawingCommands& commands);
 // The words that act at once or ask only a switch's ON/OFF: the selection
 // words, the snap and display switches, the selection polygons and HELP.
