@@ -81,7 +81,8 @@ OnOffCommand::OnOffCommand() : SteppedCommand(std::string(), {}, kCodeNone, kFir
 
 void OnOffCommand::Ask(CDrawingCommands& c, int32_t& flag) {
   target_ = &flag;
-  c.BeginRegisteredStep(*this, StateOf(OnOffStep::Answer), platform::FormatText(tid::kOnOffPrompt, flag ? "ON" : "OFF"));
+  c.BeginRegisteredStep(*this, StateOf(OnOffStep::Answer),
+                        platform::FormatText(tid::kOnOffPrompt, flag ? "ON" : "OFF"));
 }
 
 bool OnOffCommand::OnWord(CDrawingCommands& c, const std::string& word) {
@@ -184,7 +185,8 @@ bool DragSelectionGesture::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
   return true;
 }
 
-GripGesture::GripGesture(bool dragging) : GestureCommand(dragging ? kCodeGripDrag : kCodeGripArmed), dragging_(dragging) {}
+GripGesture::GripGesture(bool dragging)
+    : GestureCommand(dragging ? kCodeGripDrag : kCodeGripArmed), dragging_(dragging) {}
 
 bool GripGesture::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
   if (!dragging_) {

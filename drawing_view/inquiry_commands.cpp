@@ -37,7 +37,9 @@ class IdCommand : public SteppedCommand<IdStep> {
 
 DistCommand::DistCommand() : SteppedCommand("DIST", {}, kCodeDist, 319) {}
 
-void DistCommand::Start(CDrawingCommands& c) { Ask(c, DistStep::FirstPoint, platform::LoadText(tid::kFirstPointPrompt)); }
+void DistCommand::Start(CDrawingCommands& c) {
+  Ask(c, DistStep::FirstPoint, platform::LoadText(tid::kFirstPointPrompt));
+}
 
 bool DistCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
   if (CurrentStep() == DistStep::FirstPoint) {
@@ -159,7 +161,8 @@ bool AreaCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
   const double area = e->GetArea(), perimeter = e->GetLength();
   const bool circle = e->GetKind() == drawing::kKindCircle;
   all->SelectAll(false, 0);
-  c.WriteMessage(CDrawingCommands::FormatTextValues(circle ? tid::kCircleAreaReport : tid::kAreaReport, {area, perimeter}));
+  c.WriteMessage(
+      CDrawingCommands::FormatTextValues(circle ? tid::kCircleAreaReport : tid::kAreaReport, {area, perimeter}));
   if (mode_ == 0) {
     c.EndCommand(false, true, true, true);
     return true;

@@ -379,7 +379,8 @@ void CDrawingView::WindowFeedback(const std::optional<CursorLook>& look) {
   box->MakeRectangle(CPoint2D(std::min(first.x, cursorPoint.x), std::min(first.y, cursorPoint.y)),
                      std::fabs(cursorPoint.x - first.x), std::fabs(cursorPoint.y - first.y), 0, 0);
   if (dynamic_.windowRectangle->MakeRegion(*box, false, false, 0)) {
-    const WindowLook shown = WindowRectangleLook(selection.vertexSelectionMode, look->selecting, cursorPoint.x, first.x);
+    const WindowLook shown =
+        WindowRectangleLook(selection.vertexSelectionMode, look->selecting, cursorPoint.x, first.x);
     dynamic_.windowRectangle->SetRegionFillColor(static_cast<int16_t>(shown.fillColour));
     dynamic_.windowRectangle->SetColor(shown.colour);
     dynamic_.windowRectangle->SetRegionTransparency(static_cast<uint8_t>(shown.transparency));

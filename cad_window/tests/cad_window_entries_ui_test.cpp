@@ -147,8 +147,10 @@ TEST_F(CadWindowEntries, ThePointerLandsOnTheSnappedEndPoint) {
   // A click there measures from the end point itself.
   QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, Viewport()->mapFromGlobal(QCursor::pos()));
   EXPECT_EQ(frame_->Commands().RunningStepNumber(), 320);
-  EXPECT_NEAR(dynamic_cast<const drawing_view::DistCommand&>(*frame_->Commands().FindRegistered("DIST")).FirstPoint().x, 50, 1e-9);
-  EXPECT_NEAR(dynamic_cast<const drawing_view::DistCommand&>(*frame_->Commands().FindRegistered("DIST")).FirstPoint().y, 0, 1e-9);
+  const CPoint2D& first =
+      dynamic_cast<const drawing_view::DistCommand&>(*frame_->Commands().FindRegistered("DIST")).FirstPoint();
+  EXPECT_NEAR(first.x, 50, 1e-9);
+  EXPECT_NEAR(first.y, 0, 1e-9);
 }
 
 // Shift on a grip takes the end of the line into the stretch set; a click
@@ -183,8 +185,10 @@ TEST_F(CadWindowEntries, TheVertexStretchTakesABasePointAndItsCopyFollowsThePoin
   ASSERT_EQ(commands.RunningStepNumber(), drawing_view::CDrawingCommands::kStretchFinalPoint);
   const CPoint2D base = view.ClientToWorld(basePixel.x(), basePixel.y());
   const CPoint2D to = view.ClientToWorld(toPixel.x(), toPixel.y());
-  EXPECT_NEAR(dynamic_cast<const drawing_view::VertexStretchCommand&>(*commands.ActiveCommand()).Base().x, base.x, 1e-9);
-  EXPECT_NEAR(dynamic_cast<const drawing_view::VertexStretchCommand&>(*commands.ActiveCommand()).Base().y, base.y, 1e-9);
+  const CPoint2D& stretchBase =
+      dynamic_cast<const drawing_view::VertexStretchCommand&>(*commands.ActiveCommand()).Base();
+  EXPECT_NEAR(stretchBase.x, base.x, 1e-9);
+  EXPECT_NEAR(stretchBase.y, base.y, 1e-9);
 
   // Each move puts the copy's end where the stretch would take it.
   for (const QPoint& at : {PixelOf(25, 35), toPixel}) {

@@ -561,8 +561,9 @@ TEST_F(CadWindowStart, ClicksOnTheDrawingDriveTheFramesCommands) {
   QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
   EXPECT_EQ(commands.RunningStepNumber(), 320);
   const CPoint2D expected = frame->View()->View().ClientToWorld(at.x(), at.y());
-  EXPECT_NEAR(dynamic_cast<const drawing_view::DistCommand&>(*commands.FindRegistered("DIST")).FirstPoint().x, expected.x, 1e-6);
-  EXPECT_NEAR(dynamic_cast<const drawing_view::DistCommand&>(*commands.FindRegistered("DIST")).FirstPoint().y, expected.y, 1e-6);
+  const CPoint2D& first = dynamic_cast<const drawing_view::DistCommand&>(*commands.FindRegistered("DIST")).FirstPoint();
+  EXPECT_NEAR(first.x, expected.x, 1e-6);
+  EXPECT_NEAR(first.y, expected.y, 1e-6);
   child->close();
   QCoreApplication::processEvents();
 }

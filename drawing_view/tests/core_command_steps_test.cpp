@@ -321,7 +321,8 @@ TEST(CoreCommandSteps, ScriptedSessions) {
     EXPECT_EQ(commands.RunningStepNumber(), s.step) << s.name << "\n" << pane;
     EXPECT_EQ(commands.Idle(), s.code == kCodeNone && s.step == 0) << s.name;
     if (s.prompt) EXPECT_EQ(commands.currentPrompt, s.prompt) << s.name;
-    for (const char* text : s.shown) EXPECT_NE(pane.find(text), std::string::npos) << s.name << ": " << text << "\n" << pane;
+    for (const char* text : s.shown)
+      EXPECT_NE(pane.find(text), std::string::npos) << s.name << ": " << text << "\n" << pane;
     display::SmartTrackList tracking;
     const std::optional<CursorLook> look = commands.OwnStateLook(CPoint2D(10, 10), tracking);
     EXPECT_EQ(look ? look->shape : CursorLook::Shape::None, s.look) << s.name;
