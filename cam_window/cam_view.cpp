@@ -40,7 +40,7 @@ void CViewCam::OnWindowTick(int timer) {
     return;
   }
   CViewCamCommands* commands = CamCommands();
-  if (hover.shown || !commands || now - hover.since < 1.0 || commands->commandCode != 0 || commands->state != 0) return;
+  if (hover.shown || !commands || now - hover.since < 1.0 || !commands->Idle()) return;
   hover.shown = true;
   const std::string text = commands->HoverText(cursorPoint, commands->PickTolerance());
   if (text.empty()) return;

@@ -13,6 +13,7 @@
 #include "drawing/qvx_curves.h"
 #include "drawing/undo_manager.h"
 #include "drawing_view/cad_cam_settings.h"
+#include "drawing_view/core_commands.h"
 #include "drawing_view/view_shell.h"
 #include "parser/expression_parser.h"
 #include "platform/string_table.h"
@@ -52,7 +53,16 @@ CDrawingCommands::CDrawingCommands(CommandHost& host, CadCamSettings& settings)
     : host_(host),
       settings_(settings),
       parser_(std::make_unique<CVCalcParser>()),
-      movingCopies_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})) {
+      movingCopies_(std::make_unique<CQvxCurves>(CQvxCurves::ChildTag{})),
+      zoomWindow_(std::make_unique<WindowCommand>(true)),
+      selectionWindow_(std::make_unique<WindowCommand>(false)),
+      onOff_(std::make_unique<OnOffCommand>()),
+      vertexStretch_(std::make_unique<VertexStretchCommand>()),
+      pan_(std::make_unique<PanGesture>()),
+      dragSelection_(std::make_unique<DragSelectionGesture>()),
+      gripArmed_(std::make_unique<GripGesture>(false)),
+      gripDrag_(std::make_unique<GripGesture>(true)),
+      plainStep_(std::make_unique<PlainStepCommand>()) {
   RegisterViewCommands(*this);
 }
 
@@ -130,16 +140,21 @@ RegisteredCommand* CDrawingCommands::FindRegistered(const std::string& word) con
   return it == registered_.end() ? nullptr : it->second.get();
 }
 
-RegisteredCommand* CDrawingCommands::RunningCommand() const {
-  // A built-in state set over it (a zoom window of ZOOM) runs under its own code.
-  return running_ && commandCode == running_->code_ ? running_ : nullptr;
+int CDrawingCommands::RunningCode() const { return running_ ? running_->code_ : kCodeNone; }
+
+int CDrawingCommands::RunningStepNumber() const { return running_ ? running_->stepNumber_ : 0; }
+
+bool CDrawingCommands::RunningDrawsOwnFeedback() const { return running_ && running_->DrawsOwnFeedback(); }
+
+RegisteredCommand* CDrawingCommands::InterruptedCommand() const {
+  return commandStack_.empty() ? nullptr : commandStack_.back().command;
 }
 
 bool CDrawingCommands::StartRegistered(const std::string& word) {
   RegisteredCommand* command = FindRegistered(word);
   if (!command) return false;
   // A transparent command runs over a running one, which it gives back.
-  if (command->Transparent() && (commandCode != kCodeNone || state != 0)) BeginTransparentCommand();
+  if (command->Transparent() && !Idle()) BeginTransparentCommand();
   command->Start(*this);
   return true;
 }
@@ -147,8 +162,12 @@ bool CDrawingCommands::StartRegistered(const std::string& word) {
 bool CDrawingCommands::BeginRegisteredStep(RegisteredCommand& command, int newState, const std::string& prompt,
                                            bool point) {
   running_ = &command;
-  commandCode = command.code_;
   return SetCommandState(newState, prompt, !point);
+}
+
+void CDrawingCommands::EnterStep(RegisteredCommand& command, int stepNumber) {
+  running_ = &command;
+  command.stepNumber_ = stepNumber;
 }
 
 bool CDrawingCommands::ConfirmOnEnter(const std::string& word) {
@@ -159,7 +178,7 @@ bool CDrawingCommands::ConfirmOnEnter(const std::string& word) {
 
 std::optional<CDrawingCommands::StateLook> CDrawingCommands::OwnStateLook(const CPoint2D& cursor,
                                                                           display::SmartTrackList& tracking) {
-  if (RegisteredCommand* command = RunningCommand()) return command->OnCursor(*this, cursor, tracking);
+  if (running_) return running_->OnCursor(*this, cursor, tracking);
   return std::nullopt;
 }
 
@@ -181,9 +200,10 @@ int CDrawingCommands::RunCommandText(const std::string& text) {
 int CDrawingCommands::InterpretaComandoUtente(const std::string& line) {
   try {
     if (line.empty()) {
-      if (resumeState != 0 && state == 0) {
-        state = resumeState;
-        resumeState = 0;
+      // Enter after the objects were picked runs the command they were for.
+      if (selectingFor_ && Idle()) {
+        selectingFor_ = false;
+        resumeSelected_ = true;
       }
       return InterpretaSingoloComandoUtente(std::string());
     }
@@ -192,7 +212,7 @@ int CDrawingCommands::InterpretaComandoUtente(const std::string& line) {
     for (size_t i = 0; i < words.size(); ++i) {
       std::string& word = words[i];
       if (word == "ENTER") {
-        if (commandCode == kCodeNone && state == 0) break;
+        if (Idle()) break;
         word.clear();
       } else if (word == "ESC") {
         CancelCommand(true);
@@ -219,7 +239,7 @@ bool CDrawingCommands::SwitchWord(const std::string& word) {
 int CDrawingCommands::InterpretaSingoloComandoUtente(std::string word) {
   int result = 0;
   try {
-    const bool running = commandCode != kCodeNone || state != 0;
+    const bool running = !Idle() || resumeSelected_;
     if (!word.empty() && (word.size() > 2 || !running)) {
       if (aliases) {
         std::string command = aliases(word);
@@ -228,7 +248,7 @@ int CDrawingCommands::InterpretaSingoloComandoUtente(std::string word) {
       if (const auto alias = registeredAliases_.find(word); alias != registeredAliases_.end()) word = alias->second;
     }
     if (running && !transparent && !word.empty() && SwitchWord(word)) return 1;
-    if (HandleStateWord(word)) {
+    if (RunningWord(word)) {
       result = 1;
     } else {
       result = DefaultChain(word);
@@ -269,7 +289,7 @@ int CDrawingCommands::DefaultChain(const std::string& word) {
     }
     if (ParseCommand(word, 0)) return 1;
     WriteMessage(platform::FormatText(tid::kUnknownCommand, word));
-  } else if (commandCode == kCodeNone && state == 0 && !lastCommandWord.empty()) {
+  } else if (Idle() && !lastCommandWord.empty()) {
     if (ParseCommand(lastCommandWord, 1)) return 1;
   }
   FinishInput();
@@ -440,13 +460,15 @@ int CDrawingCommands::ParseCoordinate(const std::string& input, double& x, doubl
 // ---------------------------------------------------------------- command state
 
 bool CDrawingCommands::SetCommandState(int newState, const std::string& prompt, bool noPointInput) {
-  if (!host_.CheckLayerPermissions(std::string(), commandCode)) {
+  // A numbered step asked with no command running is a plain one.
+  if (!running_) running_ = plainStep_.get();
+  if (!host_.CheckLayerPermissions(std::string(), running_->code_)) {
     CancelCommand(true);
     return false;
   }
   pointPrompt = !noPointInput;
   pointStage = noPointInput ? 0 : (pointStage == 1 || pointStage == 2 ? 2 : 1);
-  state = newState;
+  running_->stepNumber_ = newState;
   if (!scriptLine) {
     pane_.WritePrompt(prompt, pointPrompt, CommandLineText::kLimit);
     Changed();
@@ -468,15 +490,33 @@ bool CDrawingCommands::BeginCommandStepChoice(int newState, int promptId, const 
 }
 
 void CDrawingCommands::AskOnOff(int32_t& flag) {
-  onOffTarget_ = &flag;
-  BeginCommandStepChoice(kOnOffState, tid::kOnOffPrompt, flag ? "ON" : "OFF");
+  // The question runs under the code of the command it is asked in (the
+  // interrupted one when asked over it), whose layer rules it keeps.
+  const RegisteredCommand* under = running_ ? running_ : transparent ? InterruptedCommand() : nullptr;
+  onOff_->code_ = under ? under->code_ : kCodeNone;
+  onOff_->Ask(*this, flag);
+}
+
+CDrawingCommands::SavedCommand CDrawingCommands::SaveRunning(bool gesture) const {
+  SavedCommand saved;
+  saved.command = running_;
+  saved.step = RunningStepNumber();
+  saved.stage = pointStage;
+  saved.pointPrompt = pointPrompt;
+  saved.pointPicked = points.pointPicked;
+  saved.picked = points.pickedPoint;
+  saved.last = points.lastPoint;
+  saved.lastClick = points.lastClickPoint;
+  saved.lastWord = lastCommandWord;
+  saved.prompt = currentPrompt;
+  saved.gesture = gesture;
+  return saved;
 }
 
 void CDrawingCommands::BeginTransparentCommand() {
   if (transparent) return;
-  if (commandCode == kCodeNone && state == 0 && lastCommandWord.empty()) return;
-  commandStack_.push_back({commandCode, state, pointStage, pointPrompt, points.pointPicked, points.pickedPoint, points.lastPoint,
-                           points.lastClickPoint, lastCommandWord, currentPrompt, running_});
+  if (Idle() && lastCommandWord.empty()) return;
+  commandStack_.push_back(SaveRunning(false));
   // The interrupting command is the registered one only when it starts as one.
   running_ = nullptr;
   transparent = true;
@@ -488,8 +528,7 @@ void CDrawingCommands::EndTransparentCommand(bool restorePoints) {
   const SavedCommand saved_ = std::move(commandStack_.back());
   commandStack_.pop_back();
   running_ = saved_.command;
-  commandCode = saved_.code;
-  state = saved_.state;
+  if (running_) running_->stepNumber_ = saved_.step;
   pointStage = saved_.stage;
   lastCommandWord = saved_.lastWord;
   currentPrompt = saved_.prompt;
@@ -517,8 +556,6 @@ void CDrawingCommands::EndCommand(bool recomputeExtents, bool redraw, bool redra
     dragTarget = 0;
     host_.ResetDynamicElements();
   }
-  commandCode = kCodeNone;
-  state = 0;
   pointStage = 0;
   pointPrompt = false;
   running_ = nullptr;
@@ -534,38 +571,34 @@ void CDrawingCommands::EndCommand(bool recomputeExtents, bool redraw, bool redra
 }
 
 void CDrawingCommands::CancelCommand(bool report) {
-  if (state == 211 || state == 212) {
-    host_.SetZoomCursor(0);
-    host_.ZoomToRect(dynamicZoomStart);
-  }
   if (transparent) {
     // Esc during a transparent command gives the interrupted one back.
-    commandCode = kCodeNone;
-    state = 0;
+    if (running_ && running_->Transparent()) running_->OnCancel(*this);
+    running_ = nullptr;
     EndTransparentCommand(true);
     host_.Redraw(true);
     return;
   }
-  if (commandCode == kCodePolyline || commandCode == kCodeDoublePolyline) {
+  if (RunningCode() == kCodePolyline || RunningCode() == kCodeDoublePolyline) {
     FinishPolyline();
     EndCommand(true, true, false, true);
     return;
   }
-  if (RegisteredCommand* command = RunningCommand()) command->OnCancel(*this);
+  if (running_) running_->OnCancel(*this);
   pendingCommandWord.clear();
-  resumeState = 0;
+  selectingFor_ = false;
   if (report) WriteMessage(tid::kActionCancelled);
   DeselectAll(false);
   EndCommand(true, true, true, true);
 }
 
 void CDrawingCommands::ConfirmCommand() {
-  if (commandCode == kCodePolyline || commandCode == kCodeDoublePolyline) {
+  if (RunningCode() == kCodePolyline || RunningCode() == kCodeDoublePolyline) {
     FinishPolyline();
     EndCommand(true, true, false, true);
     return;
   }
-  if (commandCode == kCodeLine || commandCode == 10) {
+  if (RunningCode() == kCodeLine || RunningCode() == 10) {
     EndCommand(true, true, false, true);
     return;
   }
@@ -592,8 +625,9 @@ void CDrawingCommands::FinishPolyline() {
 
 void CDrawingCommands::SelectObjectsForCommand(const std::string& word, int actionId) {
   pendingCommandWord = word;
-  commandCode = kCodeNone;
-  resumeState = kResumeSelecting;
+  // The command waits for its objects: none runs while they are picked.
+  running_ = nullptr;
+  selectingFor_ = true;
   currentPrompt = platform::FormatText(tid::kSelectObjectsFor, platform::LoadText(actionId));
   WriteMessage(currentPrompt);
 }
@@ -605,36 +639,31 @@ void CDrawingCommands::ReportException(const std::string& label, const std::exce
   EndCommand(true, true, false, true);
 }
 
+GestureCommand* CDrawingCommands::GestureOfCode(int code) const {
+  for (GestureCommand* g : {pan_.get(), dragSelection_.get(), gripArmed_.get(), gripDrag_.get()})
+    if (g->Code() == code) return g;
+  return nullptr;
+}
+
 void CDrawingCommands::BeginGesture(int code) {
-  if (!GestureRunning()) {
-    SavedCommand interrupted{commandCode,
-                             state,
-                             pointStage,
-                             pointPrompt,
-                             points.pointPicked,
-                             points.pickedPoint,
-                             points.lastPoint,
-                             points.lastClickPoint,
-                             lastCommandWord,
-                             currentPrompt,
-                             running_};
-    interrupted.gesture = true;
-    commandStack_.push_back(std::move(interrupted));
-  }
-  commandCode = code;
+  GestureCommand* gesture = GestureOfCode(code);
+  if (!gesture) return;
+  if (!GestureRunning()) commandStack_.push_back(SaveRunning(true));
+  gesture->interrupted = commandStack_.back().command;
+  running_ = gesture;
 }
 
 bool CDrawingCommands::GestureRunning() const { return !commandStack_.empty() && commandStack_.back().gesture; }
 
 void CDrawingCommands::EndGesture() {
   if (!GestureRunning()) {
-    commandCode = kCodeNone;
+    running_ = nullptr;
     return;
   }
-  // The gesture changed only the code: the interrupted command's state,
-  // prompt and points are as it left them.
-  commandCode = commandStack_.back().code;
+  // The gesture ran over the command: its step, prompt and points are as
+  // it left them.
   running_ = commandStack_.back().command;
+  if (running_) running_->stepNumber_ = commandStack_.back().step;
   commandStack_.pop_back();
 }
 
@@ -643,12 +672,12 @@ void CDrawingCommands::DropGestures() {
 }
 
 void CDrawingCommands::BeginMiddlePan() {
-  if (commandCode == kCodePan) return;
+  if (RunningCode() == kCodePan) return;
   BeginGesture(kCodePan);
 }
 
 void CDrawingCommands::EndMiddlePan(bool panned) {
-  if (commandCode != kCodePan || !GestureRunning()) return;
+  if (RunningCode() != kCodePan || !GestureRunning()) return;
   EndGesture();
   if (panned) host_.Redraw(false);
   host_.RefreshCursorFeedback();
@@ -790,11 +819,11 @@ bool CDrawingCommands::MoveSelection(double dx, double dy) {
 
 int CDrawingCommands::ParseCommand(const std::string& word, int repeated) {
   try {
-    if (repeated && commandCode == kCodeNone && word != pendingCommandWord) {
+    if (repeated && RunningCode() == kCodeNone && word != pendingCommandWord) {
       pane_.AppendText(word);
       Changed();
     }
-    if (resumeState != kResumeSelecting && state != kResumeSelecting) pendingCommandWord.clear();
+    if (!selectingFor_ && !resumeSelected_) pendingCommandWord.clear();
     RegisteredCommand* command = FindRegistered(word);
     if (!command || LacksWord(word) || LacksWord(command->Word())) return 0;
     const std::string started = command->Word();
@@ -837,338 +866,63 @@ void CDrawingCommands::ProcessPoint(double x, double y, int pixelX, int pixelY, 
   LogTrace(trace);
   clickPixelX_ = pixelX;
   clickPixelY_ = pixelY;
-  if (drag || !HandleStatePoint(points.pickedPoint)) CommandCodeStep(pixelX, pixelY);
+  if (!running_)
+    IdlePick();
+  else if (!drag || GestureRunning())
+    running_->OnPoint(*this, points.pickedPoint);
   host_.RefreshCursorFeedback();
 }
 
-void CDrawingCommands::CommandCodeStep(int pixelX, int pixelY) {
-  const auto restoreSaved = [this] { EndGesture(); };
-  switch (commandCode) {
-    case kCodeNone: {
-      if (dragTarget == 2 || state != 0) return;
-      const int answer = host_.PickSelect(points.pickedPoint, host_.ShiftDown());
-      if (answer == 0) {
-        commandCode = kCodeSelectionWindow;
-        firstCorner = points.pickedPoint;
-        firstCornerX = pixelX;
-        firstCornerY = pixelY;
-        state = 2;
-        return;
-      }
-      if (answer != 1) return;
-      host_.Redraw(false);
-      WriteMessage(FormatTextValues(tid::kSelectedCount, {static_cast<double>(CountSelected())}));
-      if (resumeState == kResumeSelecting) {
-        host_.ResetDynamicElements();
-        host_.Redraw(false);
-        WriteMessage(currentPrompt);
-      } else if (host_.VertexStretchArmed()) {
-        host_.ResetDynamicElements();
-        host_.Redraw(false);
-      } else {
-        EndCommand(false, false, false, true);
-      }
-      return;
-    }
-    case kCodeZoomWindow: {
-      if (state != 0) return;
-      CRectD area;
-      area.Set(firstCorner, secondCorner);
-      area.Inflate(area.Width() * 0.05, area.Height() * 0.05);
-      host_.ZoomToWindow(area);
-      commandCode = kCodeNone;
-      EndTransparentCommand(true);
-      return;
-    }
-    case kCodeSelectionWindow:
-      if (state != 0) return;
-      host_.WindowSelect(firstCorner, secondCorner, host_.ShiftDown());
-      WriteMessage(FormatTextValues(tid::kSelectedCount, {static_cast<double>(CountSelected())}));
-      restoreSaved();
-      EndCommand(false, true, false, true);
-      return;
-    case kCodePan:
-      host_.FinishPan(pixelX, pixelY);
-      restoreSaved();
-      host_.Redraw(false);
-      return;
-    case kCodeDragSelection: {
-      restoreSaved();
-      CQvxCurves* c = host_.Drawing().GetCollection();
-      const std::vector<int32_t> ids = SelectedIds();
-      if (c && movingCopies_->GetCount() > 0 && !ids.empty()) {
-        CPoint2D moved, from;
-        const CQvxCurve* copy = movingCopies_->GetAt(0);
-        const CQvxCurve* source = c->FindById(copy->GetId());
-        if (!source) source = c->FindById(ids.front());
-        if (source && copy->GetEndPoint(0, moved) && source->GetEndPoint(0, from))
-          MoveSelection(moved.x - from.x, moved.y - from.y);
-      }
-      ClearMovingCopies();
-      dragTarget = 0;
-      EndCommand(true, true, false, true);
-      return;
-    }
-    case kCodeGripArmed:
-      commandCode = kCodeGripDrag;
-      return;
-    case kCodeGripDrag: {
-      restoreSaved();
-      const int moved = host_.FinishGripDrag(points.pickedPoint);
-      ClearMovingCopies();
-      dragTarget = 0;
-      if (moved > 0) WriteMessage(FormatTextValues(tid::kMovedVertices, {static_cast<double>(moved)}));
-      EndCommand(true, true, false, true);
-      return;
-    }
-    default:
-      return;
+void CDrawingCommands::IdlePick() {
+  if (dragTarget == 2) return;
+  const int answer = host_.PickSelect(points.pickedPoint, host_.ShiftDown());
+  if (answer == 0) {
+    selectionWindow_->StartAt(*this, points.pickedPoint);
+    return;
   }
-}
-
-void CDrawingCommands::BeginZoomWindow() {
-  BeginTransparentCommand();
-  commandCode = kCodeZoomWindow;
-  BeginCommandStep(1, tid::kZoomWindowFirstCorner);
-}
-
-void CDrawingCommands::EndPolygon(bool select) {
-  if (select && polygonVertices.size() > 2) {
-    polygonVertices.push_back(polygonVertices.front());
-    host_.PolygonSelect(polygonVertices, !windowPolygon);
-  }
-  polygonVertices.clear();
-  host_.ResetDynamicElements();
-  EndCommand(true, true, false, true);
-}
-
-namespace {
-bool PolygonArea(const std::vector<CPoint2D>& v, double& area, double& perimeter) {
-  if (v.size() < 3) return false;
-  double twice = 0.0;
-  perimeter = 0.0;
-  for (size_t i = 0; i < v.size(); ++i) {
-    const CPoint2D& a = v[i];
-    const CPoint2D& b = v[(i + 1) % v.size()];
-    twice += a.x * b.y - b.x * a.y;
-    perimeter += Distance(a, b);
-  }
-  area = std::fabs(twice) / 2.0;
-  return area > kTiny;
-}
-}  // namespace
-
-std::string CDrawingCommands::AreaObjectsPrompt() const {
-  std::string prompt;
-  if (areaMode > 0) prompt = platform::LoadText(tid::kAreaModeAdd);
-  if (areaMode < 0) prompt = platform::LoadText(tid::kAreaModeSubtract);
-  return prompt + platform::LoadText(tid::kSelectObjectsPrompt);
-}
-
-void CDrawingCommands::EndArea() {
-  double area = 0.0, perimeter = 0.0;
-  const bool region = PolygonArea(areaVertices, area, perimeter);
-  areaVertices.clear();
-  pointStage = 0;
-  const int modePrompt = areaMode > 0 ? tid::kAreaFirstAddPrompt : tid::kAreaFirstSubtractPrompt;
-  if (region) {
-    WriteMessage(FormatTextValues(tid::kAreaReport, {area, perimeter}));
-    if (areaMode != 0) {
-      areaTotal += areaMode * area;
-      WriteMessage(FormatTextValues(tid::kAreaTotal, {areaTotal}));
-      BeginCommandStep(321, modePrompt);
-      return;
-    }
+  if (answer != 1) return;
+  host_.Redraw(false);
+  WriteMessage(FormatTextValues(tid::kSelectedCount, {static_cast<double>(CountSelected())}));
+  if (selectingFor_) {
+    host_.ResetDynamicElements();
+    host_.Redraw(false);
+    WriteMessage(currentPrompt);
+  } else if (host_.VertexStretchArmed()) {
+    host_.ResetDynamicElements();
+    host_.Redraw(false);
   } else {
-    WriteMessage(tid::kInvalidArea);
-    if (areaMode != 0) {
-      BeginCommandStep(321, modePrompt);
-      return;
-    }
-  }
-  EndCommand(false, true, true, true);
-}
-
-bool CDrawingCommands::AreaPoint(const CPoint2D& p) {
-  switch (state) {
-    case 321:
-    case 323:
-      areaVertices.push_back(p);
-      BeginCommandStep(323, tid::kAreaNextPrompt);
-      return true;
-    case 322: {
-      if (host_.PickSelect(p, false) != 1) return true;
-      CQvxCurves* c = host_.Drawing().GetCollection();
-      const std::vector<int32_t> ids = SelectedIds();
-      const CQvxCurve* e = c && !ids.empty() ? c->FindById(ids.back()) : nullptr;
-      if (!e) return true;
-      const double area = e->GetArea(), perimeter = e->GetLength();
-      const bool circle = e->GetKind() == drawing::kKindCircle;
-      c->SelectAll(false, 0);
-      WriteMessage(FormatTextValues(circle ? tid::kCircleAreaReport : tid::kAreaReport, {area, perimeter}));
-      if (areaMode == 0) {
-        EndCommand(false, true, true, true);
-        return true;
-      }
-      areaTotal += areaMode * area;
-      WriteMessage(FormatTextValues(tid::kAreaTotal, {areaTotal}));
-      SetCommandState(322, AreaObjectsPrompt(), false);
-      return true;
-    }
-    default:
-      return false;
+    EndCommand(false, false, false, true);
   }
 }
 
-bool CDrawingCommands::AreaWord(const std::string& word) {
-  switch (state) {
-    case 322:
-      areaMode = 0;
-      return BeginCommandStep(321, tid::kAreaFirstPrompt);
-    case 321:
-      if (word == "A") {
-        areaMode = 1;
-        return BeginCommandStep(321, tid::kAreaFirstAddPrompt);
-      }
-      if (word == "S") {
-        areaMode = -1;
-        return BeginCommandStep(321, tid::kAreaFirstSubtractPrompt);
-      }
-      if (word == "O") return SetCommandState(322, AreaObjectsPrompt(), false);
-      return false;
-    case 323:
-      // A typed point is the next vertex, as a click is; any other word ends.
-      if (IsTypedPoint(word)) return false;
-      EndArea();
-      return true;
-    default:
-      return ConfirmOnEnter(word);
-  }
+void CDrawingCommands::BeginZoomWindow(bool overRunning) {
+  if (overRunning) BeginTransparentCommand();
+  zoomWindow_->Start(*this);
 }
 
-bool CDrawingCommands::HandleStatePoint(const CPoint2D& p) {
-  if (RegisteredCommand* command = RunningCommand()) return command->OnPoint(*this, p);
-  switch (state) {
-    case 0:
-      if (commandCode != kCodeNone) return false;
-      firstCorner = p;
-      return false;
-    case 1:
-      firstCorner = p;
-      firstCornerX = clickPixelX_;
-      firstCornerY = clickPixelY_;
-      state = 2;
-      // A prompt, not a message: the opposite corner may be typed.
-      pane_.WritePrompt(platform::LoadText(tid::kPickOppositeCorner), true);
-      Changed();
-      return true;
-    case 2:
-      secondCorner = p;
-      state = 0;
-      pane_.WritePrompt(std::string(), false, CommandLineText::kLimit);
-      Changed();
-      host_.ResetDynamicElements();
-      return false;
-    case 194:
-      polygonVertices.push_back(p);
-      return true;
-    case 203:
-      settings_.gridOffsetX = p.x;
-      settings_.gridOffsetY = p.y;
-      EndCommand(false, true, false, true);
-      return true;
-    case kStretchFinalPoint:
-    case kStretchBasePoint:
-      return StretchStepPoint(p);
-    default:
-      return false;
-  }
+void CDrawingCommands::BeginVertexStretch(const CPoint2D& base) { vertexStretch_->Begin(*this, base); }
+
+void CDrawingCommands::BeginZoomWindowAt(const CPoint2D& first) {
+  EnterStep(*zoomWindow_, zoomWindow_->StateOf(WindowStep::FirstCorner));
+  zoomWindow_->OnPoint(*this, first);
 }
 
-bool CDrawingCommands::HandleStateWord(const std::string& word) {
-  if (RegisteredCommand* command = RunningCommand()) return command->OnWord(*this, word);
-  switch (state) {
-    case kStretchFinalPoint:
-    case kStretchBasePoint:
-      if (StretchStepWord(word)) return true;
-      break;
-    case 194:
-      if (word == "U") {
-        if (polygonVertices.size() >= 2) {
-          polygonVertices.pop_back();
-          points.pickedPoint = points.previousPoint = points.lastPoint = polygonVertices.back();
-        }
-        return BeginCommandStep(194, tid::kPolygonVerticesPrompt);
-      }
-      EndPolygon(true);
-      return true;
-    case 199:
-      if (word == "ON" || word == "OFF") {
-        const int32_t on = word == "ON";
-        const bool change = switches.gridSnapOn != on;
-        switches.gridSnapOn = on;
-        if (on) rasterSnap = switches.polarOn = switches.smartPolarOn = switches.orthoOn = 0;
-        EndCommand(false, change, false, true);
-        return true;
-      }
-      if (word == "O") return BeginCommandStepValues(203, tid::kGridBasePrompt, {settings_.gridOffsetX, settings_.gridOffsetY});
-      if (word == "A") return BeginCommandStepValues(200, tid::kSnapXPrompt, {settings_.gridSizeX});
-      if (word == "R") return BeginCommandStepValues(202, tid::kGridRotationPrompt, {settings_.gridAngle / kDegree});
-      {
-        double spacing = settings_.gridSizeX;
-        if (!ParseNumber(word, spacing) || spacing <= 0.0) spacing = settings_.gridSizeX;
-        settings_.gridSizeX = settings_.gridSizeY = spacing;
-      }
-      EndCommand(false, true, false, true);
-      return true;
-    case 200: {
-      double spacing = settings_.gridSizeX;
-      if (ParseNumber(word, spacing) && spacing > 0.0) settings_.gridSizeX = spacing;
-      return BeginCommandStepValues(201, tid::kSnapYPrompt, {settings_.gridSizeY});
-    }
-    case 201: {
-      double spacing = settings_.gridSizeY;
-      if (ParseNumber(word, spacing) && spacing > 0.0) settings_.gridSizeY = spacing;
-      EndCommand(false, true, false, true);
-      return true;
-    }
-    case 202:
-      ParseAngleValue(word, settings_.gridAngle);
-      EndCommand(false, true, false, true);
-      return true;
-    case 203:
-      EndCommand(false, false, false, true);
-      return true;
-    case kOnOffState:
-      if (onOffTarget_ && word == "ON") *onOffTarget_ = 1;
-      if (onOffTarget_ && word == "OFF") *onOffTarget_ = 0;
-      if (transparent) {
-        commandCode = kCodeNone;
-        state = 0;
-        EndTransparentCommand(true);
-      } else {
-        EndCommand(false, true, false, true);
-      }
-      host_.Redraw(false);
-      return true;
-    case kResumeSelecting:
-      if (!word.empty()) return false;
-      state = 0;
-      resumeState = 0;
-      {
-        const std::string pending = pendingCommandWord;
-        pendingCommandWord.clear();
-        return pending.empty() ? false : ParseCommand(pending, 0) != 0;
-      }
-    default:
-      break;
+bool CDrawingCommands::RunningWord(const std::string& word) {
+  if (resumeSelected_) {
+    resumeSelected_ = false;
+    const std::string pending = pendingCommandWord;
+    pendingCommandWord.clear();
+    return pending.empty() ? false : ParseCommand(pending, 0) != 0;
   }
-  if (word.empty() && state == 0 && commandCode == kCodeNone) return false;
-  if (word.empty() && (commandCode != kCodeNone || state != 0)) {
-    ConfirmCommand();
-    return true;
-  }
+  if (running_) return running_->OnWord(*this, word);
   return false;
+}
+
+bool RegisteredCommand::DrawsOwnFeedback() const {
+  // The steps of the window's commands that draw their own feedback.
+  static constexpr int kOwnFeedbackSteps[] = {167, 245, 331, 347, 354, 363, 368, 372, 376, 409, 416, 429};
+  return std::find(std::begin(kOwnFeedbackSteps), std::end(kOwnFeedbackSteps), stepNumber_) !=
+         std::end(kOwnFeedbackSteps);
 }
 
 }  // namespace drawing_view

@@ -1,7 +1,7 @@
 #pragma once
 // The command side of a drawing view: the interpreter of typed lines, the
-// keywords, typed points and values, and the states of the interactive
-// commands that clicks and typed words drive. Plain C++ behind a small host,
+// keywords, typed points and values, and the running command that clicks
+// and typed words drive, each command a class with its own steps. Plain C++ behind a small host,
 // so scripted sessions run without a window. A window adds its own commands
 // by registering them (Register) from its derived command side.
 
@@ -144,9 +144,16 @@ void StretchPreviewCopies(const CQvxCurves& drawing, const display::SelectedVert
 // differ exactly when an edit changed the entity.
 std::vector<uint8_t> StoredEntityImage(CQvxCurve& entity);
 
+class AreaCommand;
+class GestureCommand;
+class OnOffCommand;
+class PlainStepCommand;
+class VertexStretchCommand;
+class WindowCommand;
+
 class CDrawingCommands {
  public:
-  static constexpr int kResumeSelecting = 246;
+  // The numbers of the vertex stretch's steps and of the ON/OFF question.
   static constexpr int kStretchFinalPoint = 316, kStretchBasePoint = 317;
   static constexpr int kOnOffState = 204;
 
@@ -164,10 +171,30 @@ class CDrawingCommands {
   RegisteredCommand* FindRegistered(const std::string& word) const;
   // Every registered word, in order (each has its help page).
   std::vector<std::string> RegisteredWords() const;
-  // The registered command running now; null when none is.
-  RegisteredCommand* RunningCommand() const;
+  // The registered command running now; null when none is, or when one of
+  // the interpreter's own (a window, a gesture, the ON/OFF question) runs.
+  RegisteredCommand* RunningCommand() const { return running_ && !running_->word_.empty() ? running_ : nullptr; }
+  // The command whose step runs now, the interpreter's own included.
+  RegisteredCommand* ActiveCommand() const { return running_; }
+  // No command runs.
+  bool Idle() const { return running_ == nullptr; }
+  // The code of the running command; kCodeNone when idle.
+  int RunningCode() const;
+  // The number of the running command's step; 0 when idle.
+  int RunningStepNumber() const;
+  // The running command draws its feedback itself (no snap tip).
+  bool RunningDrawsOwnFeedback() const;
+  // What a transparent command or a gesture interrupted; null when none.
+  RegisteredCommand* InterruptedCommand() const;
   // A registered command begins a step: from then on it is the running one.
   bool BeginRegisteredStep(RegisteredCommand& command, int newState, const std::string& prompt, bool point = true);
+  // The command goes on in this step without a new prompt.
+  void EnterStep(RegisteredCommand& command, int stepNumber);
+  // The running command stops without ending: a transparent one gives back
+  // what it interrupted through EndTransparentCommand.
+  void StopRunning() { running_ = nullptr; }
+  // The objects of a command are being picked; Enter runs it on them.
+  bool SelectingForCommand() const { return selectingFor_; }
   // Enter inside a step confirms the command (true); any other word is left
   // to the interpreter (false).
   bool ConfirmOnEnter(const std::string& word);
@@ -197,8 +224,16 @@ class CDrawingCommands {
 
   // Points.
   void SetPickedPoint(double x, double y);
-  // The Zoom Window command: two corners, over the running command.
-  void BeginZoomWindow();
+  // The Zoom Window command: two corners, over the running command when
+  // overRunning.
+  void BeginZoomWindow(bool overRunning = true);
+  // The vertex stretch from the point pressed on a selected vertex.
+  void BeginVertexStretch(const CPoint2D& base);
+  // ZOOM's click: the first corner of a zoom window.
+  void BeginZoomWindowAt(const CPoint2D& first);
+  // The client position of the last point given (-1 when typed).
+  int ClickPixelX() const { return clickPixelX_; }
+  int ClickPixelY() const { return clickPixelY_; }
   void ProcessPoint(double x, double y, int pixelX, int pixelY, int keyFlags, bool drag);
 
   // Command state.
@@ -277,9 +312,7 @@ class CDrawingCommands {
   void WriteMessage(const std::string& text);
   void WriteMessage(int id) ;
 
-  // The running command.
-  int commandCode = kCodeNone;
-  int state = 0;
+  // The point input of the running command.
   int pointStage = 0;
   bool pointPrompt = false;
   // The points of the running command: the cursor's, the last picked and
@@ -293,17 +326,10 @@ class CDrawingCommands {
   } points;
   // What the last left press found: 0 nothing, 1 the selection, 2 grips.
   int dragTarget = 0;
-  // The window of states 1 and 2.
-  CPoint2D firstCorner, secondCorner;
-  int firstCornerX = 0, firstCornerY = 0;
-  // WPOLYGON and CPOLYGON: the vertices given, window (true) or crossing.
-  std::vector<CPoint2D> polygonVertices;
-  bool windowPolygon = true;
   // The copies the feedback moves with the cursor: copies of the selection
   // (ids of their sources) or the pasted objects.
   CQvxCurves& MovingCopies() { return *movingCopies_; }
   std::string currentPrompt, lastCommandWord, pendingCommandWord;
-  int resumeState = 0;
   static constexpr int kCodePan = 5;
   bool scriptLine = false;
   // A transparent command runs: what it interrupted is on the command stack.
@@ -325,32 +351,10 @@ class CDrawingCommands {
   bool referenceSet = false, firstReferenceSet = false;
   double scaleFactor = 1.0, referenceLength = 1.0, newLength = 1.0;
 
-  // The steps of ZOOM (zoom_command.cpp): the word or point of states 208
-  // to 212.
-  bool HandleZoomWord(const std::string& word);
-  bool HandleZoomPoint(const CPoint2D& p);
   // U and REDO: one step of the drawing's history back or forward.
   void UndoOrRedo(bool undo);
-  // The steps of AREA: a vertex or an option (321), the objects (322), the
-  // next vertex (323).
-  bool AreaPoint(const CPoint2D& p);
-  bool AreaWord(const std::string& word);
   // Starts a registered command (the interpreter's part); true when word is one.
   bool StartRegistered(const std::string& word);
-
-  // ZOOM: the centre of "Center" and the box of "Dynamic" (centre, width,
-  // height over width; the view shown when it began, for Esc).
-  CPoint2D zoomCentre, zoomBoxCentre;
-  double zoomBoxWidth = 0.0, zoomBoxAspect = 1.0;
-  CRectD dynamicZoomStart;
-  // The mouse moves the box (state 211) or sizes it about its centre (212).
-  void DynamicZoomMove(const CPoint2D& cursor);
-  CRectD DynamicZoomBox() const;
-
-  // AREA.
-  std::vector<CPoint2D> areaVertices;
-  double areaTotal = 0.0;
-  int areaMode = 0;  // 1 add, -1 subtract
 
   // The polyline being drawn by the drawing commands: the points clicked and
   // the vertices of the entity shown (one more, at the cursor, while drawing).
@@ -364,30 +368,29 @@ class CDrawingCommands {
  protected:
   // What a transparent command interrupted, given back when it ends.
   struct SavedCommand {
-    int code = 0, state = 0, stage = 0;
+    RegisteredCommand* command = nullptr;
+    int step = 0, stage = 0;
     bool pointPrompt = false, pointPicked = false;
     CPoint2D picked, last, lastClick;
     std::string lastWord, prompt;
-    RegisteredCommand* command = nullptr;
     // Pushed by a drag or pan, not by a transparent command.
     bool gesture = false;
   };
+  SavedCommand SaveRunning(bool gesture) const;
   void DropGestures();
+  GestureCommand* GestureOfCode(int code) const;
 
-  void CommandCodeStep(int pixelX, int pixelY);
-  void EndPolygon(bool select);
-  bool HandleStateWord(const std::string& word);
-  void StartDynamicZoom();
-  bool HandleStatePoint(const CPoint2D& p);
-  // The two steps of the vertex stretch.
+  // The pick of a click at idle: a selected object, or the selection window.
+  void IdlePick();
+  // A word of the running command, or of the selection made for one.
+  bool RunningWord(const std::string& word);
+  // Left for the editing steps that run the stretch by number.
   bool StretchStepPoint(const CPoint2D& p);
   bool StretchStepWord(const std::string& word);
   bool SwitchWord(const std::string& word);
   int DefaultChain(const std::string& word);
   std::vector<int32_t> SelectedIds() const;
   std::function<bool(const std::vector<int32_t>&)> EachCopy(std::function<bool(CQvxCurve&)> transform);
-  void EndArea();
-  std::string AreaObjectsPrompt() const;
   void ClearMovingCopies();
   void FinishPolyline();
   void Changed() { host_.PaneChanged(); }
@@ -403,13 +406,40 @@ class CDrawingCommands {
   std::map<std::string, std::string> registeredAliases_;
   RegisteredCommand* running_ = nullptr;
   int nextFreeCode_ = kFirstFreeCode;
-  int32_t* onOffTarget_ = nullptr;
   std::unique_ptr<CQvxCurves> movingCopies_;
+  friend class DragSelectionGesture;
+  friend class GripGesture;
+  friend class AreaCommand;
+  // The selection made for pendingCommandWord; and Enter running it now.
+  bool selectingFor_ = false, resumeSelected_ = false;
   int clickPixelX_ = -1, clickPixelY_ = -1;
+  // The commands of the interpreter itself: the windows, the ON/OFF
+  // question, the vertex stretch, the gestures and a plain numbered step.
+  std::unique_ptr<WindowCommand> zoomWindow_, selectionWindow_;
+  std::unique_ptr<OnOffCommand> onOff_;
+  std::unique_ptr<VertexStretchCommand> vertexStretch_;
+  std::unique_ptr<GestureCommand> pan_, dragSelection_, gripArmed_, gripDrag_;
+  std::unique_ptr<PlainStepCommand> plainStep_;
+
+ protected:
+  // The running command's step number and code as the editing steps not
+  // yet turned into classes read them; the interpreter keeps neither.
+  class RunningNumber {
+   public:
+    RunningNumber(const CDrawingCommands& owner, bool code) : owner_(owner), code_(code) {}
+    operator int() const { return code_ ? owner_.RunningCode() : owner_.RunningStepNumber(); }
+    // The code follows the running command; a value set is not kept.
+    RunningNumber& operator=(int) { return *this; }
+
+   private:
+    const CDrawingCommands& owner_;
+    bool code_;
+  };
+  RunningNumber state{*this, false}, commandCode{*this, true};
 };
 
-// The view's own registered commands (ID, DIST, ZOOM); every command side
-// has them.
+// The view's own registered commands (ID, DIST, AREA, ZOOM, U, REDO and the
+// dialog words); every command side has them.
 void RegisterViewCommands(CDrawingCommands& commands);
 // The words that act at once or ask only a switch's ON/OFF: the selection
 // words, the snap and display switches, the selection polygons and HELP.
@@ -418,11 +448,6 @@ void RegisterSwitchAndSelectionWords(CDrawingCommands& commands);
 template <class Step>
 bool SteppedCommand<Step>::Ask(CDrawingCommands& c, Step step, const std::string& prompt, bool point) {
   return c.BeginRegisteredStep(*this, StateOf(step), prompt, point);
-}
-
-template <class Step>
-Step SteppedCommand<Step>::CurrentStep(const CDrawingCommands& c) const {
-  return static_cast<Step>(c.state - firstState_);
 }
 
 }  // namespace drawing_view

@@ -3,6 +3,11 @@
 
 #include <cmath>
 
+#include "drawing/cad_drawing.h"
+#include "drawing/entity_payloads.h"
+#include "drawing/qvx_curve.h"
+#include "drawing/qvx_curves.h"
+#include "drawing_view/core_commands.h"
 #include "drawing_view/drawing_commands.h"
 #include "platform/string_table.h"
 
@@ -12,6 +17,7 @@ namespace tid = platform::text_id;
 namespace {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
+constexpr double kTiny = 1e-7;
 
 enum class IdStep { Point };
 
@@ -27,29 +33,38 @@ class IdCommand : public SteppedCommand<IdStep> {
   bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.ConfirmOnEnter(word); }
 };
 
-enum class DistStep { FirstPoint, SecondPoint };
+}  // namespace
 
-class DistCommand : public SteppedCommand<DistStep> {
- public:
-  DistCommand() : SteppedCommand("DIST", {}, kCodeDist, 319) {}
-  void Start(CDrawingCommands& c) override {
-    Ask(c, DistStep::FirstPoint, platform::LoadText(tid::kFirstPointPrompt));
+DistCommand::DistCommand() : SteppedCommand("DIST", {}, kCodeDist, 319) {}
+
+void DistCommand::Start(CDrawingCommands& c) {
+  Ask(c, DistStep::FirstPoint, platform::LoadText(tid::kFirstPointPrompt));
+}
+
+bool DistCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
+  if (CurrentStep() == DistStep::FirstPoint) {
+    first_ = c.points.previousPoint = p;
+    return Ask(c, DistStep::SecondPoint, platform::LoadText(tid::kSecondPointPrompt));
   }
-  bool OnPoint(CDrawingCommands& c, const CPoint2D& p) override {
-    if (CurrentStep(c) == DistStep::FirstPoint) {
-      c.firstPoint = c.points.previousPoint = p;
-      return Ask(c, DistStep::SecondPoint, platform::LoadText(tid::kSecondPointPrompt));
-    }
-    const CPoint2D& a = c.firstPoint;
-    c.secondPoint = p;
-    c.WriteMessage(CDrawingCommands::FormatTextValues(
-        tid::kDistanceReport,
-        {std::hypot(p.x - a.x, p.y - a.y), std::atan2(p.y - a.y, p.x - a.x) / kDegree, p.x - a.x, p.y - a.y}));
-    c.EndCommand(false, true, true, true);
-    return true;
-  }
-  bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.ConfirmOnEnter(word); }
-};
+  const CPoint2D& a = first_;
+  c.WriteMessage(CDrawingCommands::FormatTextValues(
+      tid::kDistanceReport,
+      {std::hypot(p.x - a.x, p.y - a.y), std::atan2(p.y - a.y, p.x - a.x) / kDegree, p.x - a.x, p.y - a.y}));
+  c.EndCommand(false, true, true, true);
+  return true;
+}
+
+bool DistCommand::OnWord(CDrawingCommands& c, const std::string& word) { return c.ConfirmOnEnter(word); }
+
+std::optional<CursorLook> DistCommand::OnCursor(CDrawingCommands& c, const CPoint2D& cursor,
+                                                display::SmartTrackList& tracking) {
+  (void)cursor, (void)tracking;
+  // The second point is asked with a rubber line from the first.
+  if (CurrentStep() != DistStep::SecondPoint) return std::nullopt;
+  return CursorLook{true, c.points.previousPoint};
+}
+
+namespace {
 
 // U and REDO end at once: they have no steps.
 class HistoryCommand : public RegisteredCommand {
@@ -63,32 +78,6 @@ class HistoryCommand : public RegisteredCommand {
   bool undo_;
 };
 
-enum class AreaStep { FirstVertex, Objects, NextVertex };
-
-// AREA: vertices clicked or typed, or objects picked, added or subtracted.
-class AreaCommand : public SteppedCommand<AreaStep> {
- public:
-  AreaCommand() : SteppedCommand("AREA", {}, kCodeArea, 321) {}
-  void Start(CDrawingCommands& c) override {
-    c.areaVertices.clear();
-    c.areaTotal = 0.0;
-    c.areaMode = 0;
-    Ask(c, AreaStep::FirstVertex, platform::LoadText(tid::kAreaFirstPrompt));
-  }
-  bool OnPoint(CDrawingCommands& c, const CPoint2D& p) override { return c.AreaPoint(p); }
-  bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.AreaWord(word); }
-};
-
-// ZOOM keeps its state numbers (208 to 212): the cursor feedback and the
-// dynamic box follow them.
-class ZoomCommand : public RegisteredCommand {
- public:
-  ZoomCommand() : RegisteredCommand("ZOOM", {}, kCodeZoom, true) {}
-  void Start(CDrawingCommands& c) override { c.BeginRegisteredStep(*this, 208, platform::LoadText(tid::kZoomPrompt)); }
-  bool OnPoint(CDrawingCommands& c, const CPoint2D& p) override { return c.HandleZoomPoint(p); }
-  bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.HandleZoomWord(word); }
-};
-
 // A word that opens a dialog or refreshes the window's lists: it ends at
 // once, or asks only on or off.
 class DialogCommand : public RegisteredCommand {
@@ -99,7 +88,130 @@ class DialogCommand : public RegisteredCommand {
   bool OnWord(CDrawingCommands&, const std::string&) override { return false; }
 };
 
+double Distance(const CPoint2D& a, const CPoint2D& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+bool PolygonArea(const std::vector<CPoint2D>& v, double& area, double& perimeter) {
+  if (v.size() < 3) return false;
+  double twice = 0.0;
+  perimeter = 0.0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const CPoint2D& a = v[i];
+    const CPoint2D& b = v[(i + 1) % v.size()];
+    twice += a.x * b.y - b.x * a.y;
+    perimeter += Distance(a, b);
+  }
+  area = std::fabs(twice) / 2.0;
+  return area > kTiny;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- AREA
+
+AreaCommand::AreaCommand() : SteppedCommand("AREA", {}, kCodeArea, kFirstState) {}
+
+void AreaCommand::Start(CDrawingCommands& c) {
+  vertices_.clear();
+  total_ = 0.0;
+  mode_ = 0;
+  Ask(c, AreaStep::FirstVertex, platform::LoadText(tid::kAreaFirstPrompt));
+}
+
+std::string AreaCommand::ObjectsPrompt() const {
+  std::string prompt;
+  if (mode_ > 0) prompt = platform::LoadText(tid::kAreaModeAdd);
+  if (mode_ < 0) prompt = platform::LoadText(tid::kAreaModeSubtract);
+  return prompt + platform::LoadText(tid::kSelectObjectsPrompt);
+}
+
+void AreaCommand::EndRegion(CDrawingCommands& c) {
+  double area = 0.0, perimeter = 0.0;
+  const bool region = PolygonArea(vertices_, area, perimeter);
+  vertices_.clear();
+  c.pointStage = 0;
+  const int modePrompt = mode_ > 0 ? tid::kAreaFirstAddPrompt : tid::kAreaFirstSubtractPrompt;
+  if (region) {
+    c.WriteMessage(CDrawingCommands::FormatTextValues(tid::kAreaReport, {area, perimeter}));
+    if (mode_ != 0) {
+      total_ += mode_ * area;
+      c.WriteMessage(CDrawingCommands::FormatTextValues(tid::kAreaTotal, {total_}));
+      Ask(c, AreaStep::FirstVertex, platform::LoadText(modePrompt));
+      return;
+    }
+  } else {
+    c.WriteMessage(tid::kInvalidArea);
+    if (mode_ != 0) {
+      Ask(c, AreaStep::FirstVertex, platform::LoadText(modePrompt));
+      return;
+    }
+  }
+  c.EndCommand(false, true, true, true);
+}
+
+bool AreaCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
+  if (CurrentStep() != AreaStep::Objects) {
+    vertices_.push_back(p);
+    return Ask(c, AreaStep::NextVertex, platform::LoadText(tid::kAreaNextPrompt));
+  }
+  if (c.Host().PickSelect(p, false) != 1) return true;
+  CQvxCurves* all = c.Host().Drawing().GetCollection();
+  const std::vector<int32_t> ids = c.SelectedIds();
+  const CQvxCurve* e = all && !ids.empty() ? all->FindById(ids.back()) : nullptr;
+  if (!e) return true;
+  const double area = e->GetArea(), perimeter = e->GetLength();
+  const bool circle = e->GetKind() == drawing::kKindCircle;
+  all->SelectAll(false, 0);
+  c.WriteMessage(
+      CDrawingCommands::FormatTextValues(circle ? tid::kCircleAreaReport : tid::kAreaReport, {area, perimeter}));
+  if (mode_ == 0) {
+    c.EndCommand(false, true, true, true);
+    return true;
+  }
+  total_ += mode_ * area;
+  c.WriteMessage(CDrawingCommands::FormatTextValues(tid::kAreaTotal, {total_}));
+  Ask(c, AreaStep::Objects, ObjectsPrompt(), true);
+  return true;
+}
+
+bool AreaCommand::OnWord(CDrawingCommands& c, const std::string& word) {
+  switch (CurrentStep()) {
+    case AreaStep::Objects:
+      mode_ = 0;
+      return Ask(c, AreaStep::FirstVertex, platform::LoadText(tid::kAreaFirstPrompt));
+    case AreaStep::FirstVertex:
+      if (word == "A") {
+        mode_ = 1;
+        return Ask(c, AreaStep::FirstVertex, platform::LoadText(tid::kAreaFirstAddPrompt));
+      }
+      if (word == "S") {
+        mode_ = -1;
+        return Ask(c, AreaStep::FirstVertex, platform::LoadText(tid::kAreaFirstSubtractPrompt));
+      }
+      if (word == "O") return Ask(c, AreaStep::Objects, ObjectsPrompt(), true);
+      return false;
+    case AreaStep::NextVertex:
+      // A typed point is the next vertex, as a click is; any other word ends.
+      if (c.IsTypedPoint(word)) return false;
+      EndRegion(c);
+      return true;
+  }
+  return c.ConfirmOnEnter(word);
+}
+
+std::optional<CursorLook> AreaCommand::OnCursor(CDrawingCommands& c, const CPoint2D& cursor,
+                                                display::SmartTrackList& tracking) {
+  (void)c, (void)cursor, (void)tracking;
+  if (CurrentStep() != AreaStep::NextVertex) return std::nullopt;
+  CursorLook look;
+  look.shape = CursorLook::Shape::Region;
+  look.vertices = vertices_;
+  look.subtracting = mode_ < 0;
+  if (!vertices_.empty()) {
+    look.rubber = true;
+    look.rubberFrom = vertices_.back();
+  }
+  return look;
+}
 
 void RegisterViewCommands(CDrawingCommands& commands) {
   commands.Register(std::make_unique<IdCommand>());

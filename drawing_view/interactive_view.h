@@ -10,6 +10,7 @@
 #include <functional>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "drawing_view/scroll_view.h"
 #include "drawing_view/mouse_feedback.h"
 #include "drawing_view/object_snap_search.h"
+#include "drawing_view/registered_command.h"
 #include "display/collection_snap.h"
 #include "display/drawing_context.h"
 #include "display/grip_picking.h"
@@ -327,6 +329,8 @@ class CDrawingView : public CDrawingScrollView, public drawing_view::DraftingMod
   bool TakesVertices(const CQvxCurves& c, const CQvxCurve& e) const;
   void DropStaleVertices();
   void StateFeedback(const CPoint2D& cursor);
+  // The window of two corners the running command shows, if it shows one.
+  void WindowFeedback(const std::optional<drawing_view::CursorLook>& look);
   void DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag, std::string& gripText);
   void RefreshBlinkCandidate(int x, int y);
   double PixelsToWorld(double pixels) const;

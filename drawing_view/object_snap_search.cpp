@@ -266,10 +266,8 @@ CursorFeedback UpdateCursorFeedback(const CursorFeedbackInput& in) {
   if (!in.feedbackOn && in.commandCode != 6) return out;
   if (in.pointStage == 0) return out;
   if ((in.commandCode == 0 || in.commandCode == 5) && !in.drawnHasGeometry && !in.windowHasGeometry) return out;
-  // States that draw their own feedback show no tip.
-  static constexpr int kOwnFeedbackStates[] = {167, 245, 331, 347, 354, 363, 368, 372, 376, 409, 416, 429};
-  for (int own : kOwnFeedbackStates)
-    if (in.state == own) return out;
+  // Steps that draw their own feedback show no tip.
+  if (in.ownFeedback) return out;
   if (in.commandCode == 10) return out;
   if (in.showTip) {
     CursorTipSpec tip;

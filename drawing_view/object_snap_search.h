@@ -88,7 +88,9 @@ void AddReferenceEntities(const ReferenceLines& lines, const CPoint2D& previous,
 // Everything the feedback after a move decides; the view supplies the facts.
 struct CursorFeedbackInput {
   bool feedbackOn = true;
-  int commandCode = 0, state = 0, pointStage = 0;
+  int commandCode = 0, pointStage = 0;
+  // The running command's step draws its own feedback: no tip.
+  bool ownFeedback = false;
   bool drawnHasGeometry = false, windowHasGeometry = false;
   bool showTip = true, showReferenceLines = true;
   SnapTipState tip;

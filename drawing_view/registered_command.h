@@ -22,10 +22,27 @@ namespace drawing_view {
 class CDrawingCommands;
 
 // What a command shows while the cursor moves, beyond what it puts in the
-// moving copies itself: a rubber line from a point.
+// moving copies itself: a rubber line from a point, and what the view
+// draws for the step from the points given.
 struct CursorLook {
   bool rubber = false;
   CPoint2D rubberFrom;
+  enum class Shape {
+    None,
+    // A window from vertices[0] to the cursor; selecting, else zooming.
+    Window,
+    // A selection polygon through the vertices and the cursor; crossing,
+    // else window.
+    Polygon,
+    // The region of the vertices; subtracting, else adding.
+    Region,
+    // The selected vertices moved by offset.
+    Stretch
+  };
+  Shape shape = Shape::None;
+  std::vector<CPoint2D> vertices;
+  bool selecting = false, crossing = false, subtracting = false;
+  CPoint2D offset;
 };
 
 class RegisteredCommand {
@@ -73,6 +90,12 @@ class RegisteredCommand {
     (void)c, (void)cursor, (void)tracking;
     return std::nullopt;
   }
+  // The step draws all of its feedback itself: the view shows no snap tip.
+  virtual bool DrawsOwnFeedback() const;
+
+  // The number of the step the command is in (the one its prompts and
+  // messages know it by); set when the interpreter begins the step.
+  int StepNumber() const { return stepNumber_; }
 
  private:
   friend class CDrawingCommands;
@@ -80,6 +103,7 @@ class RegisteredCommand {
   std::vector<std::string> aliases_;
   int code_;
   bool transparent_;
+  int stepNumber_ = 0;
 };
 
 // A command whose steps are an enum class; each step runs under a state
@@ -91,8 +115,12 @@ class SteppedCommand : public RegisteredCommand {
   SteppedCommand(std::string word, std::vector<std::string> aliases, int code, int firstState, bool transparent = false)
       : RegisteredCommand(std::move(word), std::move(aliases), code, transparent), firstState_(firstState) {}
 
-  // The step the interpreter's state is in.
-  Step CurrentStep(const CDrawingCommands& c) const;
+  // The step the command is in.
+  Step CurrentStep(const CDrawingCommands& c) const {
+    (void)c;
+    return static_cast<Step>(StepNumber() - firstState_);
+  }
+  Step CurrentStep() const { return static_cast<Step>(StepNumber() - firstState_); }
   int StateOf(Step step) const { return firstState_ + static_cast<int>(step); }
 
  protected:

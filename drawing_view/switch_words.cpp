@@ -9,6 +9,7 @@
 #include "drawing/cad_drawing.h"
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
+#include "drawing_view/core_commands.h"
 #include "drawing_view/drawing_commands.h"
 #include "drawing_view/interactive_view.h"
 #include "platform/string_table.h"
@@ -41,29 +42,6 @@ class ImmediateWordCommand : public RegisteredCommand {
  private:
   SwitchAction atIdle_, overRunning_;
   Afterwards afterwards_;
-};
-
-// WPOLYGON and CPOLYGON: the vertices are the interpreter's state 194. Over
-// another command the word is not the one Enter repeats.
-class SelectionPolygonCommand : public RegisteredCommand {
- public:
-  SelectionPolygonCommand(const char* word, bool window) : RegisteredCommand(word), window_(window) {}
-  void Start(CDrawingCommands& c) override {
-    c.BeginTransparentCommand();
-    c.windowPolygon = window_;
-    c.commandCode = kCodePolygon;
-    c.polygonVertices.clear();
-    c.Host().ResetDynamicElements();
-    c.BeginCommandStep(194, swtid::kPolygonVerticesPrompt);
-  }
-  bool OnPoint(CDrawingCommands&, const CPoint2D&) override { return false; }
-  bool OnWord(CDrawingCommands&, const std::string&) override { return false; }
-  Afterwards AfterStart(const CDrawingCommands& c) const override {
-    return c.transparent ? Afterwards::NotRepeated : Afterwards::Repeated;
-  }
-
- private:
-  bool window_;
 };
 
 void WriteSelectedCount(CDrawingCommands& c) {
@@ -136,20 +114,7 @@ void RegisterDraftingSwitches(CDrawingCommands& commands) {
     commands.Register(
         std::make_unique<ImmediateWordCommand>(word, std::move(atIdle), std::move(overRunning), afterwards));
   };
-  const auto askSnapSpacing = [](CDrawingCommands& c) {
-    c.commandCode = kCodeSnap;
-    c.BeginCommandStepValues(199, swtid::kSnapSpacingPrompt, {c.Settings().gridSizeX, c.Settings().gridSizeY});
-  };
-  add(
-      "SNAP",
-      [askSnapSpacing](CDrawingCommands& c) {
-        c.switches.polarOn = c.switches.orthoOn = 0;
-        askSnapSpacing(c);
-      },
-      [askSnapSpacing](CDrawingCommands& c) {
-        c.BeginTransparentCommand();
-        askSnapSpacing(c);
-      });
+  commands.Register(std::make_unique<GridCommand>());
   add(
       "GRID",
       [](CDrawingCommands& c) {
@@ -207,7 +172,140 @@ void RegisterDraftingSwitches(CDrawingCommands& commands) {
   add("LWEIGHT_T", weightIdle, weightOver);
 }
 
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
 }  // namespace
+
+// ---------------------------------------------------------------- selection polygons
+
+SelectionPolygonCommand::SelectionPolygonCommand(const char* word, bool window)
+    : SteppedCommand(word, {}, kCodePolygon, 194), window_(window) {}
+
+void SelectionPolygonCommand::Start(CDrawingCommands& c) {
+  c.BeginTransparentCommand();
+  vertices_.clear();
+  c.Host().ResetDynamicElements();
+  Ask(c, PolygonStep::Vertices, platform::LoadText(swtid::kPolygonVerticesPrompt));
+}
+
+bool SelectionPolygonCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
+  (void)c;
+  vertices_.push_back(p);
+  return true;
+}
+
+bool SelectionPolygonCommand::OnWord(CDrawingCommands& c, const std::string& word) {
+  // U takes the last vertex back; any other word closes the polygon.
+  if (word == "U") {
+    if (vertices_.size() >= 2) {
+      vertices_.pop_back();
+      c.points.pickedPoint = c.points.previousPoint = c.points.lastPoint = vertices_.back();
+    }
+    return Ask(c, PolygonStep::Vertices, platform::LoadText(swtid::kPolygonVerticesPrompt));
+  }
+  End(c, true);
+  return true;
+}
+
+void SelectionPolygonCommand::End(CDrawingCommands& c, bool select) {
+  if (select && vertices_.size() > 2) {
+    vertices_.push_back(vertices_.front());
+    c.Host().PolygonSelect(vertices_, !window_);
+  }
+  vertices_.clear();
+  c.Host().ResetDynamicElements();
+  c.EndCommand(true, true, false, true);
+}
+
+RegisteredCommand::Afterwards SelectionPolygonCommand::AfterStart(const CDrawingCommands& c) const {
+  // Over another command the word is not the one Enter repeats.
+  return c.transparent ? Afterwards::NotRepeated : Afterwards::Repeated;
+}
+
+std::optional<CursorLook> SelectionPolygonCommand::OnCursor(CDrawingCommands& c, const CPoint2D& cursor,
+                                                            display::SmartTrackList& tracking) {
+  (void)cursor, (void)tracking;
+  CursorLook look;
+  look.rubberFrom = c.points.previousPoint;
+  look.shape = CursorLook::Shape::Polygon;
+  look.vertices = vertices_;
+  look.crossing = !window_;
+  return look;
+}
+
+// ---------------------------------------------------------------- SNAP
+
+GridCommand::GridCommand() : SteppedCommand("SNAP", {}, kCodeSnap, 199) {}
+
+void GridCommand::AskSpacing(CDrawingCommands& c) {
+  Ask(c, GridStep::Spacing,
+      CDrawingCommands::FormatTextValues(swtid::kSnapSpacingPrompt, {c.Settings().gridSizeX, c.Settings().gridSizeY}));
+}
+
+void GridCommand::Start(CDrawingCommands& c) {
+  c.switches.polarOn = c.switches.orthoOn = 0;
+  AskSpacing(c);
+}
+
+bool GridCommand::OverRunning(CDrawingCommands& c) {
+  c.BeginTransparentCommand();
+  AskSpacing(c);
+  return true;
+}
+
+bool GridCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
+  if (CurrentStep() != GridStep::Base) return false;
+  c.Settings().gridOffsetX = p.x;
+  c.Settings().gridOffsetY = p.y;
+  c.EndCommand(false, true, false, true);
+  return true;
+}
+
+bool GridCommand::OnWord(CDrawingCommands& c, const std::string& word) {
+  CadCamSettings& settings = c.Settings();
+  const auto values = [](int id, std::initializer_list<double> v) { return CDrawingCommands::FormatTextValues(id, v); };
+  switch (CurrentStep()) {
+    case GridStep::Spacing:
+      if (word == "ON" || word == "OFF") {
+        const int32_t on = word == "ON";
+        const bool change = c.switches.gridSnapOn != on;
+        c.switches.gridSnapOn = on;
+        if (on) c.rasterSnap = c.switches.polarOn = c.switches.smartPolarOn = c.switches.orthoOn = 0;
+        c.EndCommand(false, change, false, true);
+        return true;
+      }
+      if (word == "O")
+        return Ask(c, GridStep::Base, values(swtid::kGridBasePrompt, {settings.gridOffsetX, settings.gridOffsetY}));
+      if (word == "A") return Ask(c, GridStep::SpacingX, values(swtid::kSnapXPrompt, {settings.gridSizeX}));
+      if (word == "R")
+        return Ask(c, GridStep::Rotation, values(swtid::kGridRotationPrompt, {settings.gridAngle / kDegree}));
+      {
+        double spacing = settings.gridSizeX;
+        if (!c.ParseNumber(word, spacing) || spacing <= 0.0) spacing = settings.gridSizeX;
+        settings.gridSizeX = settings.gridSizeY = spacing;
+      }
+      break;
+    case GridStep::SpacingX: {
+      double spacing = settings.gridSizeX;
+      if (c.ParseNumber(word, spacing) && spacing > 0.0) settings.gridSizeX = spacing;
+      return Ask(c, GridStep::SpacingY, values(swtid::kSnapYPrompt, {settings.gridSizeY}));
+    }
+    case GridStep::SpacingY: {
+      double spacing = settings.gridSizeY;
+      if (c.ParseNumber(word, spacing) && spacing > 0.0) settings.gridSizeY = spacing;
+      break;
+    }
+    case GridStep::Rotation:
+      c.ParseAngleValue(word, settings.gridAngle);
+      break;
+    case GridStep::Base:
+      // A word at the base point leaves the grid as it was.
+      c.EndCommand(false, false, false, true);
+      return true;
+  }
+  c.EndCommand(false, true, false, true);
+  return true;
+}
 
 void RegisterSwitchAndSelectionWords(CDrawingCommands& commands) {
   RegisterSelectionWords(commands);

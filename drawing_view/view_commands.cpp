@@ -53,7 +53,7 @@ void DirectCommand::ZoomAtCursor(double factor) { view.ZoomByFactor(factor, true
 
 void DirectCommand::Scroll(ScrollCode code) { view.OnScroll(code); }
 
-bool DirectCommand::Running() const { return commands.commandCode != kCodeNone || commands.state != 0; }
+bool DirectCommand::Running() const { return !commands.Idle(); }
 
 std::string HelpTopicForWord(const std::string& word) {
   const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
@@ -73,9 +73,7 @@ const std::vector<ViewCommand>& ViewCommands() {
         {cid::kZoomWindow, D, "", tid::kViewMenuZoomWindow,
          [](DirectCommand& d) {
            const bool wasRunning = d.Running();
-           if (wasRunning) d.commands.BeginTransparentCommand();
-           d.commands.commandCode = kCodeZoomWindow;
-           d.commands.BeginCommandStep(1, tid::kZoomWindowFirstCorner, false);
+           d.commands.BeginZoomWindow(wasRunning);
            d.view.RedrawDrawing(!wasRunning);
          }},
         {cid::kShowCadObjects, D, "", tid::kViewMenuShowCADObjects, [](DirectCommand& d) { d.Toggle(d.view.cadObjectsShown); }},
@@ -264,7 +262,7 @@ const std::vector<ViewCommand>& ViewCommands() {
          [](DirectCommand& d) {
            // Objects being selected for a command are part of that command.
            const CDrawingCommands& c = d.commands;
-           const bool selecting = c.resumeState == CDrawingCommands::kResumeSelecting && !c.pendingCommandWord.empty();
+           const bool selecting = c.SelectingForCommand() && !c.pendingCommandWord.empty();
            const std::string word = d.Running() ? c.lastCommandWord : selecting ? c.pendingCommandWord : std::string();
            if (d.hooks.help) d.hooks.help(HelpTopicForWord(word));
          }},

@@ -115,7 +115,7 @@ bool CDrawingView::ComputeCursorPoint(int x, int y, CPoint2D& point, bool update
   }
   dynamic_.tracking->RemoveAll();
   bool tracked = false;
-  const int code = commands_ ? commands_->commandCode : 0;
+  const int code = commands_ ? commands_->RunningCode() : 0;
   if ((PointExpected() || code == kCodeDragSelection) && Snap().smartPolarOn) {
     snapResult.smartPolar = SnapToTracking(tracking_, point, PixelsToWorld(s.pickBoxSizePixel), trackingLabel);
     if (snapResult.smartPolar) pointerAt = point;
@@ -267,8 +267,8 @@ void CDrawingView::UpdateCursorFeedback() {
   if (!commands_) return;
   CursorFeedbackInput in;
   in.feedbackOn = InteractiveFeedback();
-  in.commandCode = commands_->commandCode;
-  in.state = commands_->state;
+  in.commandCode = commands_->RunningCode();
+  in.ownFeedback = commands_->RunningDrawsOwnFeedback();
   in.pointStage = commands_->pointStage;
   in.drawnHasGeometry = dynamic_.rubberLine->GetCurve() != nullptr;
   in.windowHasGeometry = dynamic_.windowRectangle->GetCurve() != nullptr;
@@ -359,21 +359,6 @@ void CDrawingView::OnMouseMove(int keyFlags, int x, int y) {
     if (commands_) commands_->points.cursorPoint = cursorPoint;
     RefreshBlinkCandidate(x, y);
     dynamic_.windowRectangle->Reset(false, false);
-    if (commands_ && commands_->state == 2) {
-      const CPoint2D& first = commands_->firstCorner;
-      const auto box = CQvxCurve::ConstructTemp();
-      box->MakeRectangle(CPoint2D(std::min(first.x, cursorPoint.x), std::min(first.y, cursorPoint.y)),
-                         std::fabs(cursorPoint.x - first.x), std::fabs(cursorPoint.y - first.y), 0, 0);
-      if (dynamic_.windowRectangle->MakeRegion(*box, false, false, 0)) {
-        const WindowLook look = WindowRectangleLook(selection.vertexSelectionMode,
-                                                    commands_->commandCode == kCodeSelectionWindow, cursorPoint.x,
-                                                    first.x);
-        dynamic_.windowRectangle->SetRegionFillColor(static_cast<int16_t>(look.fillColour));
-        dynamic_.windowRectangle->SetColor(look.colour);
-        dynamic_.windowRectangle->SetRegionTransparency(static_cast<uint8_t>(look.transparency));
-        CQvxCurve::SelectEntity(*dynamic_.windowRectangle, look.selectedLook, 1);
-      }
-    }
     MouseMove(cursorPoint.x, cursorPoint.y, x, y, keyFlags, drag);
   } catch (const std::exception& e) {
     if (commands_) commands_->ReportException("CViewCad::OnMouseMove", e);
@@ -387,71 +372,82 @@ void ForEach(CQvxCurves& list, F f) {
 }
 }  // namespace
 
+void CDrawingView::WindowFeedback(const std::optional<CursorLook>& look) {
+  if (!look || look->shape != CursorLook::Shape::Window || look->vertices.empty()) return;
+  const CPoint2D& first = look->vertices.front();
+  const auto box = CQvxCurve::ConstructTemp();
+  box->MakeRectangle(CPoint2D(std::min(first.x, cursorPoint.x), std::min(first.y, cursorPoint.y)),
+                     std::fabs(cursorPoint.x - first.x), std::fabs(cursorPoint.y - first.y), 0, 0);
+  if (dynamic_.windowRectangle->MakeRegion(*box, false, false, 0)) {
+    const WindowLook shown =
+        WindowRectangleLook(selection.vertexSelectionMode, look->selecting, cursorPoint.x, first.x);
+    dynamic_.windowRectangle->SetRegionFillColor(static_cast<int16_t>(shown.fillColour));
+    dynamic_.windowRectangle->SetColor(shown.colour);
+    dynamic_.windowRectangle->SetRegionTransparency(static_cast<uint8_t>(shown.transparency));
+    CQvxCurve::SelectEntity(*dynamic_.windowRectangle, shown.selectedLook, 1);
+  }
+}
+
 void CDrawingView::StateFeedback(const CPoint2D& cursor) {
   CDrawingCommands& c = *commands_;
   bool rubber = false;
   CPoint2D rubberFrom = c.points.previousPoint;
-  // The window's own states first (the editing commands' moving copies).
-  const std::optional<CDrawingCommands::StateLook> own = c.OwnStateLook(cursor, tracking_);
-  if (own) {
-    rubber = own->rubber;
-    rubberFrom = own->rubberFrom;
+  // The running command says what its step shows.
+  const std::optional<CursorLook> look = c.OwnStateLook(cursor, tracking_);
+  if (look) {
+    rubber = look->rubber;
+    rubberFrom = look->rubberFrom;
   }
-  if (!own) switch (c.state) {
-    case 320:
-      rubber = true;
+  const CursorLook::Shape shape = look ? look->shape : CursorLook::Shape::None;
+  const std::vector<CPoint2D> none;
+  const std::vector<CPoint2D>& vertices = look ? look->vertices : none;
+  switch (shape) {
+    case CursorLook::Shape::Stretch:
+      if (const CQvxCurves* drawing = GetViewDrawing().GetCollection())
+        StretchPreviewCopies(*drawing, selection.selectedVertices, *dynamic_.vertexStretchPreview, look->offset.x,
+                             look->offset.y);
       break;
-    case CDrawingCommands::kStretchFinalPoint:
-    case CDrawingCommands::kStretchBasePoint: {
-      // The copies follow the pointer from the base; while the base is asked they rest.
-      const CQvxCurves* drawing = GetViewDrawing().GetCollection();
-      const bool following = c.state == CDrawingCommands::kStretchFinalPoint;
-      if (drawing)
-        StretchPreviewCopies(*drawing, selection.selectedVertices, *dynamic_.vertexStretchPreview,
-                             following ? cursor.x - c.basePoint.x : 0.0, following ? cursor.y - c.basePoint.y : 0.0);
-      rubber = following;
-      rubberFrom = c.basePoint;
-      break;
-    }
-    case 194: {
+    case CursorLook::Shape::Polygon: {
       dynamic_.polygonOutline->Reset(false, false);
       dynamic_.polygonFill->Reset(false, false);
-      if (c.polygonVertices.empty()) break;
-      dynamic_.polygonOutline->StartPolyline(c.polygonVertices.front());
-      for (size_t i = 1; i < c.polygonVertices.size(); ++i) dynamic_.polygonOutline->AddVertex(c.polygonVertices[i]);
+      if (vertices.empty()) break;
+      dynamic_.polygonOutline->StartPolyline(vertices.front());
+      for (size_t i = 1; i < vertices.size(); ++i) dynamic_.polygonOutline->AddVertex(vertices[i]);
       const auto closed = CQvxCurve::ConstructTemp();
       closed->CopyFrom(*dynamic_.polygonOutline);
       closed->AddVertex(cursor);
-      closed->AddVertex(c.polygonVertices.front());
+      closed->AddVertex(vertices.front());
       if (dynamic_.polygonFill->MakeRegion(*closed, false, false, 0)) {
-        const WindowLook look = PolygonFillLook(selection.vertexSelectionMode, c.windowPolygon);
-        dynamic_.polygonFill->SetRegionFillColor(static_cast<int16_t>(look.fillColour));
-        dynamic_.polygonFill->SetRegionTransparency(static_cast<uint8_t>(look.transparency));
-        dynamic_.polygonFill->SetColor(look.colour);
-        CQvxCurve::SelectEntity(*dynamic_.polygonFill, look.selectedLook, 1);
+        const WindowLook fill = PolygonFillLook(selection.vertexSelectionMode, !look->crossing);
+        dynamic_.polygonFill->SetRegionFillColor(static_cast<int16_t>(fill.fillColour));
+        dynamic_.polygonFill->SetRegionTransparency(static_cast<uint8_t>(fill.transparency));
+        dynamic_.polygonFill->SetColor(fill.colour);
+        CQvxCurve::SelectEntity(*dynamic_.polygonFill, fill.selectedLook, 1);
       }
       break;
     }
-    case 323: {
+    case CursorLook::Shape::Region: {
       dynamic_.areaPreview->RemoveAll();
-      if (c.areaVertices.empty()) break;
+      if (vertices.empty()) break;
       const auto outline = CQvxCurve::ConstructTemp();
-      outline->StartPolyline(c.areaVertices.front());
-      for (size_t i = 1; i < c.areaVertices.size(); ++i) outline->AddVertex(c.areaVertices[i]);
-      outline->AddVertex(c.areaVertices.front());
+      outline->StartPolyline(vertices.front());
+      for (size_t i = 1; i < vertices.size(); ++i) outline->AddVertex(vertices[i]);
+      outline->AddVertex(vertices.front());
       CQvxCurve& shown = *dynamic_.areaPreview->GetAt(dynamic_.areaPreview->AddNew());
       if (shown.MakeRegion(*outline, false, false, 0)) {
-        shown.SetRegionFillColor(c.areaMode < 0 ? 1 : 4);
+        shown.SetRegionFillColor(look->subtracting ? 1 : 4);
         shown.SetRegionTransparency(70);
         shown.SetColor(5);
       } else {
         shown.CopyFrom(*outline);
       }
-      rubber = true;
-      rubberFrom = c.areaVertices.back();
       break;
     }
-    default:
+    case CursorLook::Shape::Window:
+      dynamic_.windowRectangle->Reset(false, false);
+      WindowFeedback(look);
+      break;
+    case CursorLook::Shape::None:
       break;
   }
   dynamic_.rubberLine->Reset(false, false);
@@ -465,7 +461,7 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
   const int dx = gesture.lastDragX - pixelX, dy = gesture.lastDragY - pixelY;
   if (c.dragTarget == 1) {
     if (drag && left) {
-      if (c.commandCode != kCodeDragSelection) c.BeginGesture(kCodeDragSelection);
+      if (c.RunningCode() != kCodeDragSelection) c.BeginGesture(kCodeDragSelection);
       ForEach(c.MovingCopies(), [&](CQvxCurve& e) {
         drawing::TranslateEntity(e, cursorPoint.x - gesture.lastDragPoint.x, cursorPoint.y - gesture.lastDragPoint.y);
       });
@@ -481,7 +477,7 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
   }
   if (c.dragTarget == 2 && !selection.vertexStretchArmed) {
     if (!left) return;
-    if (c.commandCode != kCodeGripDrag && c.commandCode != kCodeGripArmed) c.BeginGesture(kCodeGripArmed);
+    if (c.RunningCode() != kCodeGripDrag && c.RunningCode() != kCodeGripArmed) c.BeginGesture(kCodeGripArmed);
     CQvxCurves* drawing = GetViewDrawing().GetCollection();
     const auto reshape = [&](const display::GripHitList& list, bool characteristic) {
       for (size_t i = 0; i < list.ids.size(); ++i) {
@@ -519,7 +515,7 @@ void CDrawingView::DragsAndPans(int pixelX, int pixelY, int keyFlags, bool drag,
   in.atTop = ScrollY() == 0;
   const EdgeScroll step = in.right > in.left ? ChooseEdgeScroll(in) : EdgeScroll{};
   // Scrolled by lines or panned, the drag is a pan, which its release ends.
-  if (c.commandCode != CDrawingCommands::kCodePan) c.BeginGesture(CDrawingCommands::kCodePan);
+  if (c.RunningCode() != CDrawingCommands::kCodePan) c.BeginGesture(CDrawingCommands::kCodePan);
   if (!step.pan)
     ScrollLine(step.scrollCode, step.pixels);
   else
@@ -633,7 +629,7 @@ void CDrawingView::OnLButtonDown(int keyFlags, int x, int y) {
       OnLButtonDblClk(keyFlags, x, y);
     else
       LButtonDown(keyFlags, x, y);
-    if (commands_ && commands_->commandCode == kCodeNone && commands_->state == 0) {
+    if (commands_ && commands_->Idle()) {
       AddOrthoTracking(tracking_, cursorPoint, !commands_->transparent);
       if (Snap().smartPolar45) Add45Tracking(tracking_, cursorPoint, false);
       commands_->points.previousPoint = cursorPoint;
@@ -673,8 +669,8 @@ void CDrawingView::OnLButtonUp(int keyFlags, int x, int y) {
   try {
     if (commands_ && commands_->points.pickedOnce && gesture.hitResult != 0) {
       CPoint2D p;
-      const bool drag = ComputeCursorPoint(x, y, p, true) && commands_->commandCode >= CDrawingCommands::kCodePan &&
-                        commands_->commandCode <= kCodeGripDrag;
+      // The release of a gesture ends it where the drag left the pointer.
+      const bool drag = ComputeCursorPoint(x, y, p, true) && commands_->GestureRunning();
       cursorPoint = p;
       commands_->ProcessPoint(p.x, p.y, x, y, keyFlags, drag);
     }
@@ -689,7 +685,7 @@ void CDrawingView::OnLButtonUp(int keyFlags, int x, int y) {
 
 void CDrawingView::OnLButtonDblClk(int keyFlags, int x, int y) {
   (void)keyFlags, (void)x, (void)y;
-  if (commands_ && commands_->commandCode == kCodeNone && commands_->state == 0) commands_->RunCommandText("PROPERTY");
+  if (commands_ && commands_->Idle()) commands_->RunCommandText("PROPERTY");
 }
 
 void CDrawingView::OnMButtonDown(int keyFlags, int x, int y) {
@@ -704,7 +700,7 @@ void CDrawingView::OnMButtonDown(int keyFlags, int x, int y) {
 
 void CDrawingView::OnMButtonUp(int keyFlags, int x, int y) {
   (void)keyFlags;
-  const bool panned = gesture.lastDragX != x || gesture.lastDragY != y || (commands_ && commands_->commandCode == CDrawingCommands::kCodePan &&
+  const bool panned = gesture.lastDragX != x || gesture.lastDragY != y || (commands_ && commands_->RunningCode() == CDrawingCommands::kCodePan &&
                                                            panning);
   ScrollBy(gesture.lastDragX - x, gesture.lastDragY - y);
   // A middle click without a pan leaves the running command as it was.
@@ -800,7 +796,7 @@ int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
     if (!commands_) return 1;
     CDrawingCommands& c = *commands_;
     c.dragTarget = 0;
-    if (c.commandCode != kCodeNone || c.state != 0) return 1;
+    if (!c.Idle()) return 1;
     CQvxCurves* drawing = GetViewDrawing().GetCollection();
     if (!drawing) return 1;
     const CPoint2D at = ClientToWorld(x, y);
@@ -835,7 +831,6 @@ int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
       }
       if (selection.vertexStretchArmed && selection.selectedVertices.GetCount() > 0) {
         c.dragTarget = 2;
-        c.points.previousPoint = c.basePoint = cursorPoint;
         dynamic_.vertexStretchPreview->RemoveAll();
         for (int i = 0; i < selection.selectedVertices.GetCount(); ++i) {
           const int32_t id = selection.selectedVertices.GetAt(i).entityId;
@@ -846,8 +841,7 @@ int CDrawingView::TrovaCosaHoCliccato(int x, int y) {
           copy.SetId(id);
           CQvxCurve::SelectEntity(copy, false, 0);
         }
-        c.commandCode = kCodeVertexStretch;
-        c.BeginCommandStep(CDrawingCommands::kStretchFinalPoint, tid::kStretchFinalPointPrompt);
+        c.BeginVertexStretch(cursorPoint);
         return 0;
       }
       if (c.MovingCopies().GetCount() == 0) c.points.lastPoint = cursorPoint;

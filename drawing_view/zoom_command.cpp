@@ -1,9 +1,10 @@
-// The states of the ZOOM command: a window from a click, a factor, All,
-// Previous, a centre and height, and the dynamic box.
+// ZOOM: a window from a click, a factor, All, Previous, a centre and
+// height, and the dynamic box.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
+#include "drawing_view/core_commands.h"
 #include "drawing_view/drawing_commands.h"
 #include "platform/string_table.h"
 
@@ -26,72 +27,83 @@ CRectD Around(const CPoint2D& c, double width, double height) {
 }
 }  // namespace
 
-CRectD CDrawingCommands::DynamicZoomBox() const {
-  return Around(zoomBoxCentre, zoomBoxWidth, zoomBoxWidth * zoomBoxAspect);
+ZoomCommand::ZoomCommand() : SteppedCommand("ZOOM", {}, kCodeZoom, kFirstState, true) {}
+
+void ZoomCommand::Start(CDrawingCommands& c) { Ask(c, ZoomStep::Option, platform::LoadText(tid::kZoomPrompt)); }
+
+CRectD ZoomCommand::DynamicZoomBox() const { return Around(boxCentre_, boxWidth_, boxWidth_ * boxAspect_); }
+
+void ZoomCommand::DynamicZoomMove(const CDrawingCommands& c, const CPoint2D& cursor) {
+  if (CurrentStep() == ZoomStep::MoveBox) boxCentre_ = cursor;
+  if (CurrentStep() == ZoomStep::SizeBox) boxWidth_ = std::max(2.0 * (cursor.x - boxCentre_.x), c.drawingTolerance);
 }
 
-void CDrawingCommands::DynamicZoomMove(const CPoint2D& cursor) {
-  if (state == 211) zoomBoxCentre = cursor;
-  if (state == 212) zoomBoxWidth = std::max(2.0 * (cursor.x - zoomBoxCentre.x), drawingTolerance);
-}
-
-void CDrawingCommands::StartDynamicZoom() {
-  host_.SetZoomCursor(kCursorSizeBox);
-  dynamicZoomStart = host_.VisibleRect();
-  CRectD box = dynamicZoomStart;
-  zoomBoxAspect = box.Width() > 0.0 ? box.Height() / box.Width() : 1.0;
-  host_.ZoomExtents();
-  const CRectD all = host_.VisibleRect();
+void ZoomCommand::StartDynamicZoom(CDrawingCommands& c) {
+  CommandHost& host = c.Host();
+  host.SetZoomCursor(kCursorSizeBox);
+  dynamicStart_ = host.VisibleRect();
+  CRectD box = dynamicStart_;
+  boxAspect_ = box.Width() > 0.0 ? box.Height() / box.Width() : 1.0;
+  host.ZoomExtents();
+  const CRectD all = host.VisibleRect();
   for (int i = 0; i < kMostBoxShrinks && (box.Width() > all.Width() || box.Height() > all.Height()); ++i)
     box.Inflate(-box.Width() * kBoxShrink, -box.Height() * kBoxShrink);
-  zoomBoxCentre = box.Center();
-  zoomBoxWidth = box.Width();
-  BeginCommandStep(211, tid::kDynamicZoomPrompt);
-  host_.MovePointerTo(zoomBoxCentre);
+  boxCentre_ = box.Center();
+  boxWidth_ = box.Width();
+  Ask(c, ZoomStep::MoveBox, platform::LoadText(tid::kDynamicZoomPrompt));
+  host.MovePointerTo(boxCentre_);
 }
 
-bool CDrawingCommands::HandleZoomPoint(const CPoint2D& p) {
-  switch (state) {
-    case 208:
+void ZoomCommand::OnCancel(CDrawingCommands& c) {
+  if (CurrentStep() != ZoomStep::MoveBox && CurrentStep() != ZoomStep::SizeBox) return;
+  c.Host().SetZoomCursor(0);
+  c.Host().ZoomToRect(dynamicStart_);
+}
+
+bool ZoomCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
+  CommandHost& host = c.Host();
+  switch (CurrentStep()) {
+    case ZoomStep::Option:
       // The click is the first corner of a zoom window, as in Zoom Window.
-      commandCode = kCodeZoomWindow;
-      state = 1;
-      return HandleStatePoint(p);
-    case 209:
-      zoomCentre = p;
-      BeginCommandStepValues(210, tid::kZoomHeightPrompt, {host_.VisibleRect().Height()});
+      c.BeginZoomWindowAt(p);
       return true;
-    case 211:
-      host_.SetZoomCursor(kCursorMoveBox);
-      BeginCommandStep(212, tid::kDynamicZoomPrompt);
-      host_.MovePointerTo(CPoint2D(zoomBoxCentre.x + zoomBoxWidth / 2, zoomBoxCentre.y));
+    case ZoomStep::Centre:
+      centre_ = p;
+      return Ask(c, ZoomStep::Height,
+                 CDrawingCommands::FormatTextValues(tid::kZoomHeightPrompt, {host.VisibleRect().Height()}));
+    case ZoomStep::MoveBox:
+      host.SetZoomCursor(kCursorMoveBox);
+      Ask(c, ZoomStep::SizeBox, platform::LoadText(tid::kDynamicZoomPrompt));
+      host.MovePointerTo(CPoint2D(boxCentre_.x + boxWidth_ / 2, boxCentre_.y));
       return true;
-    case 212:
-      host_.SetZoomCursor(kCursorSizeBox);
-      BeginCommandStep(211, tid::kDynamicZoomPrompt);
-      host_.MovePointerTo(zoomBoxCentre);
+    case ZoomStep::SizeBox:
+      host.SetZoomCursor(kCursorSizeBox);
+      Ask(c, ZoomStep::MoveBox, platform::LoadText(tid::kDynamicZoomPrompt));
+      host.MovePointerTo(boxCentre_);
       return true;
-    default:
-      return false;
+    case ZoomStep::Height:
+      break;
   }
+  return false;
 }
 
-bool CDrawingCommands::HandleZoomWord(const std::string& word) {
-  switch (state) {
-    case 208: {
+bool ZoomCommand::OnWord(CDrawingCommands& c, const std::string& word) {
+  CommandHost& host = c.Host();
+  switch (CurrentStep()) {
+    case ZoomStep::Option: {
       if (word == "A" || word == "P") {
         if (word == "A")
-          host_.ZoomExtents();
+          host.ZoomExtents();
         else
-          host_.ZoomPrevious();
-        EndCommand(false, false, false, true);
+          host.ZoomPrevious();
+        c.EndCommand(false, false, false, true);
         return true;
       }
-      if (word == "C") return BeginCommandStep(209, tid::kZoomCentrePrompt);
+      if (word == "C") return Ask(c, ZoomStep::Centre, platform::LoadText(tid::kZoomCentrePrompt));
       // A typed point is a window corner, as a click is.
-      if (IsTypedPoint(word)) return false;
+      if (c.IsTypedPoint(word)) return false;
       if (word == "D") {
-        StartDynamicZoom();
+        StartDynamicZoom(c);
         return true;
       }
       double factor = 1.0;
@@ -99,35 +111,36 @@ bool CDrawingCommands::HandleZoomWord(const std::string& word) {
       // 2.718) and a number that is not finite are told, and asked again.
       const bool constant = word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0]));
       // A factor of 0 would show nothing at all.
-      if (!word.empty() && (constant || !ParseNumber(word, factor) || factor == 0.0)) {
-        WriteMessage(platform::FormatText(tid::kZoomFactorRefused, word));
-        FinishInput();
+      if (!word.empty() && (constant || !c.ParseNumber(word, factor) || factor == 0.0)) {
+        c.WriteMessage(platform::FormatText(tid::kZoomFactorRefused, word));
+        c.FinishInput();
         return true;
       }
-      host_.ZoomByFactor(std::max(std::fabs(factor), kLeastTypedZoom));
-      EndCommand(false, false, false, true);
+      host.ZoomByFactor(std::max(std::fabs(factor), kLeastTypedZoom));
+      c.EndCommand(false, false, false, true);
       return true;
     }
-    case 210: {
-      const CRectD visible = host_.VisibleRect();
+    case ZoomStep::Height: {
+      const CRectD visible = host.VisibleRect();
       double height = visible.Height();
       // A height that is no number, or none above zero, keeps the one shown.
-      if (!ParseNumber(word, height) || !std::isfinite(height) || height <= 0.0) height = visible.Height();
+      if (!c.ParseNumber(word, height) || !std::isfinite(height) || height <= 0.0) height = visible.Height();
       const double ratio = visible.Height() > 0.0 ? height / visible.Height() : 1.0;
-      if (ratio > 1.0) host_.ZoomByFactor(1.0 / ratio);
-      host_.ZoomToRect(Around(zoomCentre, visible.Width() * ratio, height));
-      EndCommand(false, false, false, true);
+      if (ratio > 1.0) host.ZoomByFactor(1.0 / ratio);
+      host.ZoomToRect(Around(centre_, visible.Width() * ratio, height));
+      c.EndCommand(false, false, false, true);
       return true;
     }
-    case 211:
-    case 212:
-      host_.SetZoomCursor(0);
-      host_.ZoomToRect(DynamicZoomBox());
-      EndCommand(false, true, true, true);
+    case ZoomStep::MoveBox:
+    case ZoomStep::SizeBox:
+      host.SetZoomCursor(0);
+      host.ZoomToRect(DynamicZoomBox());
+      c.EndCommand(false, true, true, true);
       return true;
-    default:
-      return false;
+    case ZoomStep::Centre:
+      break;
   }
+  return false;
 }
 
 }  // namespace drawing_view

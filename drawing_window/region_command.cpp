@@ -19,7 +19,7 @@ class CreateRegionCommand : public drawing_view::RegisteredCommand {
  public:
   CreateRegionCommand() : RegisteredCommand("REGION") {}
   void Start(CDrawingCommands& c) override {
-    if (c.commandCode != drawing_view::kCodeNone || c.state != 0) c.EndCommand(false, true, true, false);
+    if (!c.Idle()) c.EndCommand(false, true, true, false);
     if (c.CountSelected() == 0) {
       c.SelectObjectsForCommand(Word(), tid::kActionCreateRegion);
       return;

@@ -33,7 +33,7 @@ TEST_F(CommandSession, MoveByTypedDisplacementAndEnterRepeats) {
   Type({"MOVE", "D", "25,0"});
   EXPECT_NEAR(Vertices(id)[0].x, 25, 1e-9);
   EXPECT_NEAR(Vertices(id)[1].x, 35, 1e-9);
-  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.RunningCode(), kCodeNone);
   EXPECT_TRUE(PaneHas("Moved 1 objects"));
 
   // Enter at idle starts MOVE again and echoes the word; D, Enter reuses 25,0.
@@ -96,14 +96,14 @@ TEST_F(CommandSession, CopyOnceAndMultiple) {
   EXPECT_NEAR(Vertices(c.GetAt(1)->GetId())[0].y, 5, 1e-9);
   EXPECT_NEAR(Vertices(id)[0].x, 0, 1e-9);
   EXPECT_TRUE(PaneHas("Copied 1 objects"));
-  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.RunningCode(), kCodeNone);
 
   // Multiple: every point adds a copy until Esc.
   Type({"COPY", "M", "0,0", "0,3", "0,6"});
   EXPECT_EQ(c.CountLive(), 4);
-  EXPECT_EQ(view_.state, 164);
+  EXPECT_EQ(view_.RunningStepNumber(), 164);
   Type({"ESC"});
-  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.RunningCode(), kCodeNone);
   ASSERT_TRUE(host_.drawing.Undo());
   EXPECT_EQ(c.CountLive(), 3);
 }
@@ -112,10 +112,10 @@ TEST_F(CommandSession, RefusedValuesKeepTheDrawingAndSettings) {
   const int32_t id = SelectedLine(2, 0, 4, 0);
   // A typed factor at or below 1e-6 is refused; the command keeps asking.
   Type({"SCALE", "0,0", "0.0000001"});
-  EXPECT_EQ(view_.state, 256);
+  EXPECT_EQ(view_.RunningStepNumber(), 256);
   EXPECT_NEAR(Vertices(id)[0].x, 2, 1e-12);
   Type({"ESC"});
-  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.RunningCode(), kCodeNone);
   EXPECT_TRUE(PaneHas("Action cancelled"));
 
   // Grid spacing of 0 or less keeps the previous value.
@@ -138,42 +138,42 @@ TEST_F(CommandSession, InterpreterWordsAndTheCommandLine) {
   // Undo with an empty history.
   Type({"U"});
   EXPECT_TRUE(PaneHas("Impossible to apply the command"));
-  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.RunningCode(), kCodeNone);
 
   // A selection is asked first; Enter after selecting re-runs the word.
   Type({"MOVE"});
   EXPECT_TRUE(PaneHas("Select objects for moving"));
   SelectedLine(0, 0, 1, 0);
   Type({""});
-  EXPECT_EQ(view_.state, 247);
+  EXPECT_EQ(view_.RunningStepNumber(), 247);
 
   // Switch words leave the command's state alone.
   Type({"ENDP"});
-  EXPECT_EQ(view_.state, 247);
+  EXPECT_EQ(view_.RunningStepNumber(), 247);
   EXPECT_EQ(view_.switches.objectSnapModes, 1);
   // ZOOM inside MOVE, then A: the zoom ends and MOVE asks again.
   Type({"ZOOM", "A"});
-  EXPECT_EQ(view_.state, 247) << view_.Pane().GetText();
-  EXPECT_EQ(view_.commandCode, kCodeMove);
+  EXPECT_EQ(view_.RunningStepNumber(), 247) << view_.Pane().GetText();
+  EXPECT_EQ(view_.RunningCode(), kCodeMove);
   Type({"ESC D"});
-  EXPECT_EQ(view_.commandCode, kCodeNone);
-  EXPECT_EQ(view_.state, 0);
+  EXPECT_EQ(view_.RunningCode(), kCodeNone);
+  EXPECT_EQ(view_.RunningStepNumber(), 0);
 
   // One line with two blanks: ZOOM, Enter (factor 1), then A at idle is unknown.
   view_.InterpretaComandoUtente("ZOOM  A");
   EXPECT_EQ(host_.zooms, std::vector<double>{1.0});
-  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.RunningCode(), kCodeNone);
 
   // ENTER in a line at idle stops it.
   view_.InterpretaComandoUtente("ENTER ID");
-  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.RunningCode(), kCodeNone);
 
   // One- and two-letter words inside a command are never translated.
   view_.aliases = [](const std::string& w) { return w == "M" || w == "MOVEIT" ? std::string("DIST") : std::string(); };
   Type({"ID", "M"});
-  EXPECT_EQ(view_.commandCode, kCodeId);
+  EXPECT_EQ(view_.RunningCode(), kCodeId);
   Type({"ESC", "MOVEIT"});
-  EXPECT_EQ(view_.commandCode, kCodeDist);
+  EXPECT_EQ(view_.RunningCode(), kCodeDist);
 }
 
 TEST_F(CommandSession, MiddleClickKeepsTheRunningCommand) {
@@ -181,14 +181,14 @@ TEST_F(CommandSession, MiddleClickKeepsTheRunningCommand) {
   Type({"ROTATE"});
   for (bool panned : {false, true}) {
     view_.BeginMiddlePan();
-    EXPECT_EQ(view_.commandCode, CViewCadCommands::kCodePan);
+    EXPECT_EQ(view_.RunningCode(), CViewCadCommands::kCodePan);
     view_.EndMiddlePan(panned);
-    EXPECT_EQ(view_.commandCode, kCodeRotate) << panned;
-    EXPECT_EQ(view_.state, 250) << panned;
+    EXPECT_EQ(view_.RunningCode(), kCodeRotate) << panned;
+    EXPECT_EQ(view_.RunningStepNumber(), 250) << panned;
   }
   // A release without a press changes nothing.
   view_.EndMiddlePan(false);
-  EXPECT_EQ(view_.commandCode, kCodeRotate);
+  EXPECT_EQ(view_.RunningCode(), kCodeRotate);
 }
 
 TEST(CommandLinePane, ShowsTheTextWithTheCaretAfterThePrompt) {
@@ -208,7 +208,7 @@ TEST(CommandLinePane, EnterInTheWindowRunsTheTypedLine) {
   CViewCad_EditPanel& pane = *frame.CommandLine();
   QTest::keyClicks(&pane, "dist");
   QTest::keyClick(&pane, Qt::Key_Return);
-  EXPECT_EQ(frame.Commands().commandCode, kCodeDist);
+  EXPECT_EQ(frame.Commands().RunningCode(), kCodeDist);
   EXPECT_EQ(pane.GetCurrentText(), "Specify first point: ");
   QTest::keyClicks(&pane, "0,0");
   // Backspace never reaches into the prompt; with the caret elsewhere it only returns it.
@@ -227,7 +227,7 @@ TEST(CommandLinePane, EnterInTheWindowRunsTheTypedLine) {
   QTest::keyClicks(&pane, "id");
   QTest::keyClick(&pane, Qt::Key_Return);
   QTest::keyClick(&pane, Qt::Key_Escape);
-  EXPECT_EQ(frame.Commands().commandCode, kCodeNone);
+  EXPECT_EQ(frame.Commands().RunningCode(), kCodeNone);
   EXPECT_EQ(pane.GetCurrentText(), "Command: ");
 }
 

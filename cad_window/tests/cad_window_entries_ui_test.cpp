@@ -27,6 +27,7 @@
 #include "app/app_startup.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_document.h"
+#include "drawing_view/core_commands.h"
 #include "cad_window/cad_edit_commands.h"
 #include "platform/command_ids.h"
 #include "cad_window/cad_frame.h"
@@ -130,7 +131,7 @@ TEST_F(CadWindowEntries, ThePointerLandsOnTheSnappedEndPoint) {
   view.Snap().objectSnapModes = 1;
   view.Snap().gridSnapOn = view.Snap().orthoOn = view.Snap().polarOn = view.Snap().smartPolarOn = 0;
   Type("DIST");
-  ASSERT_EQ(frame_->Commands().state, 319);
+  ASSERT_EQ(frame_->Commands().RunningStepNumber(), 319);
   // The first tick of the view's timer fits the drawing to the window.
   QTest::qWait(300);
   const QPoint end = PixelOf(50, 0);
@@ -145,9 +146,11 @@ TEST_F(CadWindowEntries, ThePointerLandsOnTheSnappedEndPoint) {
       << Viewport()->mapFromGlobal(QCursor::pos()).y() << ", end point at " << end.x() << "," << end.y();
   // A click there measures from the end point itself.
   QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, Viewport()->mapFromGlobal(QCursor::pos()));
-  EXPECT_EQ(frame_->Commands().state, 320);
-  EXPECT_NEAR(frame_->Commands().firstPoint.x, 50, 1e-9);
-  EXPECT_NEAR(frame_->Commands().firstPoint.y, 0, 1e-9);
+  EXPECT_EQ(frame_->Commands().RunningStepNumber(), 320);
+  const CPoint2D& first =
+      dynamic_cast<const drawing_view::DistCommand&>(*frame_->Commands().FindRegistered("DIST")).FirstPoint();
+  EXPECT_NEAR(first.x, 50, 1e-9);
+  EXPECT_NEAR(first.y, 0, 1e-9);
 }
 
 // Shift on a grip takes the end of the line into the stretch set; a click
@@ -172,18 +175,20 @@ TEST_F(CadWindowEntries, TheVertexStretchTakesABasePointAndItsCopyFollowsThePoin
   ASSERT_EQ(view.selection.selectedVertices.GetCount(), 1);
   clickAt(PixelOf(50, 0));
   cad_window::CViewCadCommands& commands = frame_->Commands();
-  ASSERT_EQ(commands.state, drawing_view::CDrawingCommands::kStretchFinalPoint);
+  ASSERT_EQ(commands.RunningStepNumber(), drawing_view::CDrawingCommands::kStretchFinalPoint);
 
   Type("B");
-  EXPECT_EQ(commands.state, drawing_view::CDrawingCommands::kStretchBasePoint);
+  EXPECT_EQ(commands.RunningStepNumber(), drawing_view::CDrawingCommands::kStretchBasePoint);
   EXPECT_NE(commands.Pane().GetText().rfind("Specify base point: "), std::string::npos);
   const QPoint basePixel = PixelOf(20, 30), toPixel = PixelOf(30, 45);
   clickAt(basePixel);
-  ASSERT_EQ(commands.state, drawing_view::CDrawingCommands::kStretchFinalPoint);
+  ASSERT_EQ(commands.RunningStepNumber(), drawing_view::CDrawingCommands::kStretchFinalPoint);
   const CPoint2D base = view.ClientToWorld(basePixel.x(), basePixel.y());
   const CPoint2D to = view.ClientToWorld(toPixel.x(), toPixel.y());
-  EXPECT_NEAR(commands.basePoint.x, base.x, 1e-9);
-  EXPECT_NEAR(commands.basePoint.y, base.y, 1e-9);
+  const CPoint2D& stretchBase =
+      dynamic_cast<const drawing_view::VertexStretchCommand&>(*commands.ActiveCommand()).Base();
+  EXPECT_NEAR(stretchBase.x, base.x, 1e-9);
+  EXPECT_NEAR(stretchBase.y, base.y, 1e-9);
 
   // Each move puts the copy's end where the stretch would take it.
   for (const QPoint& at : {PixelOf(25, 35), toPixel}) {
@@ -203,7 +208,7 @@ TEST_F(CadWindowEntries, TheVertexStretchTakesABasePointAndItsCopyFollowsThePoin
   ASSERT_TRUE(line.GetEndPoint(1, end));
   EXPECT_EQ(end.x, 50);
   clickAt(toPixel);
-  EXPECT_EQ(commands.commandCode, drawing_view::kCodeNone);
+  EXPECT_EQ(commands.RunningCode(), drawing_view::kCodeNone);
   ASSERT_TRUE(line.GetEndPoint(1, end));
   EXPECT_NEAR(end.x, 50 + to.x - base.x, 1e-9);
   EXPECT_NEAR(end.y, to.y - base.y, 1e-9);
@@ -211,11 +216,11 @@ TEST_F(CadWindowEntries, TheVertexStretchTakesABasePointAndItsCopyFollowsThePoin
 
   // Esc in a stretch leaves no copy behind.
   clickAt(PixelOf(end.x, end.y));
-  ASSERT_EQ(commands.state, drawing_view::CDrawingCommands::kStretchFinalPoint);
+  ASSERT_EQ(commands.RunningStepNumber(), drawing_view::CDrawingCommands::kStretchFinalPoint);
   QTest::mouseMove(Viewport(), PixelOf(40, 40));
   ASSERT_EQ(view.VertexStretchPreview().GetCount(), 1);
   QTest::keyClick(frame_->CommandLine(), Qt::Key_Escape);
-  EXPECT_EQ(commands.commandCode, drawing_view::kCodeNone);
+  EXPECT_EQ(commands.RunningCode(), drawing_view::kCodeNone);
   EXPECT_EQ(view.VertexStretchPreview().GetCount(), 0);
 }
 
@@ -363,7 +368,7 @@ TEST_F(CadWindowEntries, TheToolsMenuOpensTheLineweightManagerWhoseNewAsksForThe
   Type("LWEIGHT");
   EXPECT_EQ(manager, "id329");
   EXPECT_GE(drawing.lineweights.FindValue(33), 0);
-  EXPECT_EQ(frame_->Commands().commandCode, drawing_view::kCodeNone);
+  EXPECT_EQ(frame_->Commands().RunningCode(), drawing_view::kCodeNone);
 }
 
 }  // namespace

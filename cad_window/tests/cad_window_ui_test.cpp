@@ -50,6 +50,7 @@
 #include "platform/string_table.h"
 #include "app/velkor_app.h"
 #include "cad_window/cad_document.h"
+#include "drawing_view/core_commands.h"
 #include "cad_window/cad_edit_commands.h"
 #include "cad_window/cad_frame.h"
 #include "cad_window/cad_pane.h"
@@ -553,15 +554,16 @@ TEST_F(CadWindowStart, ClicksOnTheDrawingDriveTheFramesCommands) {
   QCoreApplication::processEvents();
   cad_window::CViewCadCommands& commands = frame->Commands();
   commands.RunCommandText("DIST");
-  ASSERT_EQ(commands.state, 319);
+  ASSERT_EQ(commands.RunningStepNumber(), 319);
   QWidget* viewport = frame->View()->viewport();
   const QPoint at(viewport->width() / 3, viewport->height() / 3);
   QTest::mouseMove(viewport, at);
   QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
-  EXPECT_EQ(commands.state, 320);
+  EXPECT_EQ(commands.RunningStepNumber(), 320);
   const CPoint2D expected = frame->View()->View().ClientToWorld(at.x(), at.y());
-  EXPECT_NEAR(commands.firstPoint.x, expected.x, 1e-6);
-  EXPECT_NEAR(commands.firstPoint.y, expected.y, 1e-6);
+  const CPoint2D& first = dynamic_cast<const drawing_view::DistCommand&>(*commands.FindRegistered("DIST")).FirstPoint();
+  EXPECT_NEAR(first.x, expected.x, 1e-6);
+  EXPECT_NEAR(first.y, expected.y, 1e-6);
   child->close();
   QCoreApplication::processEvents();
 }
@@ -689,7 +691,7 @@ TEST_F(CadFrameHooks, TheHelpWordOpensTheHelpAndF1TheRunningCommandsPage) {
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].find("::/"), std::string::npos) << "the main help, no page: " << opened[0];
   EXPECT_NE(frame->Commands().Pane().GetText().find("Unknown command: HELP"), std::string::npos);
-  EXPECT_EQ(frame->Commands().commandCode, drawing_view::kCodeNone);
+  EXPECT_EQ(frame->Commands().RunningCode(), drawing_view::kCodeNone);
 
   QTest::keyClicks(&pane, "dist");
   QTest::keyClick(&pane, Qt::Key_Return);
@@ -713,7 +715,7 @@ TEST_F(CadFrameHooks, F1DuringMoveShowsItsPageAndHelpTheContents) {
   CViewCad_EditPanel& pane = *frame->CommandLine();
   QTest::keyClicks(&pane, "move");
   QTest::keyClick(&pane, Qt::Key_Return);
-  ASSERT_NE(frame->Commands().commandCode, drawing_view::kCodeNone) << frame->Commands().Pane().GetText();
+  ASSERT_NE(frame->Commands().RunningCode(), drawing_view::kCodeNone) << frame->Commands().Pane().GetText();
   QTest::keyClick(frame->View(), Qt::Key_F1);
   controls::help::HelpViewer* viewer = controls::help::CurrentHelpViewer();
   ASSERT_NE(viewer, nullptr);

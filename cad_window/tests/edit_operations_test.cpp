@@ -116,7 +116,7 @@ TEST_F(EditOperations, TransformsWriteTheirTextsAndUndoInOneStep) {
     const std::vector<int32_t> ids = w.SelectedLines(3, 5, 0);
     const int steps = w.host.drawing.GetUndo().GetUndoCount();
     for (const char* word : c.words) w.Type({word});
-    EXPECT_EQ(w.view.commandCode, kCodeNone);
+    EXPECT_EQ(w.view.RunningCode(), kCodeNone);
     EXPECT_TRUE(w.PaneHas(c.done)) << w.view.Pane().GetText();
     EXPECT_EQ(w.host.drawing.GetUndo().GetUndoText(), c.history);
     EXPECT_EQ(w.host.drawing.GetUndo().GetUndoCount(), steps + 1);
@@ -143,15 +143,15 @@ TEST_F(EditOperations, MirrorAsksAgainForACoincidentSecondPoint) {
   w.SelectedLines(1);
   w.view.copyFlag = true;
   w.Type({"MIRROR", "1,1"});
-  ASSERT_EQ(w.view.state, 166);
+  ASSERT_EQ(w.view.RunningStepNumber(), 166);
   w.Type({"1,1"});
-  EXPECT_EQ(w.view.state, 166);
+  EXPECT_EQ(w.view.RunningStepNumber(), 166);
   w.Type({"1,5"});
-  EXPECT_EQ(w.view.state, 167);
+  EXPECT_EQ(w.view.RunningStepNumber(), 167);
   EXPECT_EQ(w.view.currentPrompt, "Copy to new objects? [Yes/No] <Y>: ");
   // An unknown letter is no answer: it goes on as an unknown word.
   w.Type({"Q"});
-  EXPECT_EQ(w.view.state, 167);
+  EXPECT_EQ(w.view.RunningStepNumber(), 167);
   w.Type({""});
   EXPECT_EQ(w.C().CountLive(), 2);
   EXPECT_EQ(w.view.MovingCopies().GetCount(), 0);
@@ -274,10 +274,10 @@ TEST_F(EditOperations, PasteFollowsTheBasePointAndCutKeepsItsUndo) {
   const std::vector<int32_t> ids = source.SelectedLines(2, 1, 1);
   // The base point one inch right of the lower-left corner.
   source.Type({"COPYBASE", "2,1"});
-  EXPECT_EQ(source.view.commandCode, kCodeNone);
+  EXPECT_EQ(source.view.RunningCode(), kCodeNone);
   target.view.points.cursorPoint = CPoint2D(500, 500);
   target.Type({"PASTECLIP"});
-  ASSERT_EQ(target.view.state, 161);
+  ASSERT_EQ(target.view.RunningStepNumber(), 161);
   ASSERT_GT(target.view.MovingCopies().GetCount(), 0);
   // The copies follow the cursor: the base point lies under it, in millimetres.
   target.view.PlaceMovingCopiesAt(CPoint2D(100, 100));

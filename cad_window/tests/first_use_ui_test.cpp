@@ -150,7 +150,7 @@ TEST_F(FirstUse, AClickOnAnEntityOutlineSelectsIt) {
     EXPECT_TRUE(c.GetAt(k.index)->IsSelected());
     EXPECT_EQ(CountSelected(c), 1);
     EXPECT_NE(Shown(*frame).find("Selected 1 objects"), std::string::npos) << Shown(*frame);
-    EXPECT_EQ(frame->Commands().commandCode, 0);
+    EXPECT_EQ(frame->Commands().RunningCode(), 0);
   }
 }
 
@@ -178,7 +178,7 @@ TEST_F(FirstUse, TypedValuesThatAreNoFiniteNumberOrChangeNothingAreRefusedAndThe
     Type(*frame, k.command);
     Type(*frame, k.base);
     const std::string after = TypeAndRead(*frame, k.value);
-    EXPECT_EQ(frame->Commands().state, k.state) << after;
+    EXPECT_EQ(frame->Commands().RunningStepNumber(), k.state) << after;
     EXPECT_NE(LastLine(*frame).find(k.prompt), std::string::npos) << LastLine(*frame);
     EXPECT_EQ(after.find("objects"), std::string::npos) << after;
     EXPECT_TRUE(after.find("Impossible to apply the command") != std::string::npos ||
@@ -205,15 +205,15 @@ TEST_F(FirstUse, AnUnknownWordIsToldAndRunsNothing) {
   Type(*frame, "ROTATE");
   Type(*frame, "0,0");
   Type(*frame, "90");
-  ASSERT_EQ(frame->Commands().state, 0) << Shown(*frame);
+  ASSERT_EQ(frame->Commands().RunningStepNumber(), 0) << Shown(*frame);
   const std::vector<double> before = Geometry(c);
   for (const char* word : {"FROBNICATE", "XQ"}) {
     SCOPED_TRACE(word);
     const std::string after = TypeAndRead(*frame, word);
     EXPECT_NE(after.find("Unknown command"), std::string::npos) << after;
     EXPECT_EQ(after.find("rotation"), std::string::npos) << after;
-    EXPECT_EQ(frame->Commands().state, 0);
-    EXPECT_EQ(frame->Commands().commandCode, 0);
+    EXPECT_EQ(frame->Commands().RunningStepNumber(), 0);
+    EXPECT_EQ(frame->Commands().RunningCode(), 0);
     EXPECT_EQ(Geometry(c), before);
   }
 }
@@ -229,7 +229,7 @@ TEST_F(FirstUse, ZoomRefusesWhatIsNoFactorAndKeepsTheView) {
     Type(*frame, "ZOOM");
     const std::string after = TypeAndRead(*frame, value);
     EXPECT_NE(after.find("zoom factor"), std::string::npos) << after;
-    EXPECT_EQ(frame->Commands().state, 208);
+    EXPECT_EQ(frame->Commands().RunningStepNumber(), 208);
     const CRectD now = view.GetCurrentViewRect();
     EXPECT_DOUBLE_EQ(now.left, shown.left);
     EXPECT_DOUBLE_EQ(now.Width(), shown.Width());
@@ -245,7 +245,7 @@ TEST_F(FirstUse, ZoomRefusesWhatIsNoFactorAndKeepsTheView) {
     const CRectD shown = view.GetCurrentViewRect();
     Type(*frame, "ZOOM");
     Type(*frame, k.value);
-    EXPECT_EQ(frame->Commands().state, 0);
+    EXPECT_EQ(frame->Commands().RunningStepNumber(), 0);
     const CRectD now = view.GetCurrentViewRect();
     EXPECT_NEAR(now.Width(), shown.Width() / k.factor, shown.Width() * 0.02);
     EXPECT_NEAR(now.Center().x, shown.Center().x, shown.Width() * 0.02);

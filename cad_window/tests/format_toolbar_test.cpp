@@ -247,8 +247,8 @@ TEST_F(FormatFixture, LayerPermissionsRefuseWhatTheLayersForbid) {
 TEST_F(FormatFixture, AMoveOfObjectsOnALockedLayerIsCancelledWithTheMessage) {
   Line(lockedLayer_, 1);
   commands_.RunCommandText("MOVE");
-  EXPECT_EQ(commands_.commandCode, kCodeNone);
-  EXPECT_EQ(commands_.state, 0);
+  EXPECT_EQ(commands_.RunningCode(), kCodeNone);
+  EXPECT_EQ(commands_.RunningStepNumber(), 0);
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text, platform::LoadText(tid::kLayerLockRefused));
   EXPECT_TRUE(PaneHas(platform::LoadText(tid::kActionCancelled)));

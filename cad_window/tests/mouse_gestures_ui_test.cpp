@@ -129,7 +129,7 @@ TEST_F(MouseGestures, ScaleRotateAndZoomRefuseWhatChangesNothingAndTellHowManyCh
   Type(*frame, "ROTATE");
   Type(*frame, "0,0");
   Type(*frame, "30");
-  ASSERT_EQ(frame->Commands().state, 0) << Shown(*frame);
+  ASSERT_EQ(frame->Commands().RunningStepNumber(), 0) << Shown(*frame);
   const auto before = Geometry(c);
   const int steps = drawing.GetUndo().GetUndoCount();
   struct Case {
@@ -153,7 +153,7 @@ TEST_F(MouseGestures, ScaleRotateAndZoomRefuseWhatChangesNothingAndTellHowManyCh
     const std::string after = TypeAndRead(*frame, k.value);
     EXPECT_NE(after.find(k.told), std::string::npos) << after;
     EXPECT_EQ(after.find("objects"), std::string::npos) << after;
-    EXPECT_EQ(frame->Commands().state, k.state);
+    EXPECT_EQ(frame->Commands().RunningStepNumber(), k.state);
     EXPECT_EQ(Geometry(c), before);
     EXPECT_EQ(drawing.GetUndo().GetUndoCount(), steps);
     QTest::keyClick(frame->CommandLine(), Qt::Key_Escape);
@@ -163,7 +163,7 @@ TEST_F(MouseGestures, ScaleRotateAndZoomRefuseWhatChangesNothingAndTellHowManyCh
   const CRectD shown = view.GetCurrentViewRect();
   Type(*frame, "ZOOM");
   EXPECT_NE(TypeAndRead(*frame, "0").find("Not a zoom factor: 0"), std::string::npos) << Shown(*frame);
-  EXPECT_EQ(frame->Commands().state, 208);
+  EXPECT_EQ(frame->Commands().RunningStepNumber(), 208);
   EXPECT_DOUBLE_EQ(view.GetCurrentViewRect().Width(), shown.Width());
   QTest::keyClick(frame->CommandLine(), Qt::Key_Escape);
 
@@ -192,7 +192,7 @@ TEST_F(MouseGestures, AClickAtTheScaleFactorPromptScalesByTheFactorShown) {
   CQvxCurve::SelectEntity(region, true, 0);
   Type(*frame, "SCALE");
   Type(*frame, "0,0");
-  ASSERT_EQ(frame->Commands().state, 256) << Shown(*frame);
+  ASSERT_EQ(frame->Commands().RunningStepNumber(), 256) << Shown(*frame);
   // Half the width plus height away from the base: the copy shows factor 2.
   const double reach = (box.Width() + box.Height()) / 2;
   QWidget* viewport = frame->View()->viewport();
@@ -217,11 +217,11 @@ TEST_F(MouseGestures, TheGuidesThroughTheRotationCentreGoWhenRotateEnds) {
   const QPoint centre = PixelOf(*frame, 70, 60), to = PixelOf(*frame, 90, 80);
   QTest::mouseMove(viewport, centre);
   QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, centre);
-  ASSERT_EQ(frame->Commands().state, 251) << Shown(*frame);
+  ASSERT_EQ(frame->Commands().RunningStepNumber(), 251) << Shown(*frame);
   EXPECT_GT(view.Tracking().GetCount(), 0) << "the guides through the centre while the angle is asked";
   QTest::mouseMove(viewport, to);
   QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, to);
-  ASSERT_EQ(frame->Commands().state, 0) << Shown(*frame);
+  ASSERT_EQ(frame->Commands().RunningStepNumber(), 0) << Shown(*frame);
   EXPECT_NE(Shown(*frame).find("Rotated"), std::string::npos) << Shown(*frame);
   EXPECT_EQ(view.Tracking().GetCount(), 0);
   for (const char* word : {"REGEN", "U"}) {
@@ -297,7 +297,7 @@ TEST_F(MouseGestures, AClickOnAConstructionLinePicksItAlongItsWholeLength) {
   QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, behind);
   EXPECT_TRUE(line.IsSelected()) << Shown(*frame);
   EXPECT_EQ(CountSelected(c), 1);
-  EXPECT_EQ(frame->Commands().state, 0) << "no window was started";
+  EXPECT_EQ(frame->Commands().RunningStepNumber(), 0) << "no window was started";
   // Far along both: the two are offered to choose from.
   Type(*frame, "AI_SELNONE");
   DialogCloser closer;
@@ -306,7 +306,7 @@ TEST_F(MouseGestures, AClickOnAConstructionLinePicksItAlongItsWholeLength) {
   QTest::mouseMove(viewport, far);
   QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, far);
   EXPECT_EQ(closer.seen, std::vector<std::string>{"id319"}) << Shown(*frame);
-  EXPECT_EQ(frame->Commands().state, 0);
+  EXPECT_EQ(frame->Commands().RunningStepNumber(), 0);
 }
 
 TEST_F(MouseGestures, IdleDragsPanMoveTheSelectionAndTakeAGripWithGuidesFromTheFirstDrag) {
@@ -322,8 +322,8 @@ TEST_F(MouseGestures, IdleDragsPanMoveTheSelectionAndTakeAGripWithGuidesFromTheF
   // On empty space, with nothing clicked before: the drawing follows the pointer.
   const CRectD shown = view.GetCurrentViewRect();
   Drag(viewport, PixelOf(*frame, 70, 60), PixelOf(*frame, 70, 60) + QPoint(150, 100));
-  EXPECT_EQ(frame->Commands().commandCode, 0) << Shown(*frame);
-  EXPECT_EQ(frame->Commands().state, 0) << "no window was started";
+  EXPECT_EQ(frame->Commands().RunningCode(), 0) << Shown(*frame);
+  EXPECT_EQ(frame->Commands().RunningStepNumber(), 0) << "no window was started";
   const CRectD panned = view.GetCurrentViewRect();
   EXPECT_NEAR(panned.left, shown.left - 150 * pixel, 20 * pixel);
   EXPECT_EQ(CountSelected(c), 0);
@@ -346,7 +346,7 @@ TEST_F(MouseGestures, IdleDragsPanMoveTheSelectionAndTakeAGripWithGuidesFromTheF
   const CRectD moved = c.GetAt(11)->GetExtents();
   EXPECT_NEAR(moved.left - box.left, 60 * pixel, 2 * pixel);
   EXPECT_NEAR(moved.top - box.top, 40 * pixel, 2 * pixel);
-  EXPECT_EQ(frame->Commands().commandCode, 0);
+  EXPECT_EQ(frame->Commands().RunningCode(), 0);
 
   // On a grip: its guides are offered while it is dragged, and the click
   // after the release puts the corner there.
@@ -363,7 +363,7 @@ TEST_F(MouseGestures, IdleDragsPanMoveTheSelectionAndTakeAGripWithGuidesFromTheF
   }
   EXPECT_GT(view.Tracking().GetCount(), 0);
   QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, target);
-  EXPECT_EQ(frame->Commands().commandCode, drawing_view::kCodeGripDrag) << Shown(*frame);
+  EXPECT_EQ(frame->Commands().RunningCode(), drawing_view::kCodeGripDrag) << Shown(*frame);
   QTest::qWait(doubleClick + 50);
   QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, target);
   EXPECT_NE(Shown(*frame).find("Moved 1 vertices"), std::string::npos) << Shown(*frame);

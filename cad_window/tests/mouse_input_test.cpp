@@ -13,6 +13,7 @@
 
 #include "cad_window/cad_edit_commands.h"
 #include "drawing_view/ui/context_menu.h"
+#include "drawing_view/core_commands.h"
 #include "cad_window/cad_document.h"
 #include "cad_window/cad_pane.h"
 #include "drawing_view/mouse_feedback.h"
@@ -186,7 +187,7 @@ TEST_F(MouseSession, EndpointMarkersAndTheIntersectionTipFollowAScriptedCursorPa
   // The first point, then a guide through another acquired point: near
   // their crossing the cursor snaps onto it and the tip says so.
   ClickAt(0, 0);
-  EXPECT_EQ(commands->state, 320);
+  EXPECT_EQ(commands->RunningStepNumber(), 320);
   AddOrthoTracking(view->Tracking(), CPoint2D(30, 20), false);
   view->SnapMarkers().DeleteAll();
   MoveTo(30.3, 0.2);
@@ -217,16 +218,16 @@ TEST_F(MouseSession, AClickOnEmptySpaceStartsAWindowAndTheNextClickSelects) {
   AddLine(*c, 15, 15, 40, 15);
   Paint();
   ClickAt(5, 30);
-  EXPECT_EQ(commands->commandCode, kCodeSelectionWindow);
-  EXPECT_EQ(commands->state, 2);
+  EXPECT_EQ(commands->RunningCode(), kCodeSelectionWindow);
+  EXPECT_EQ(commands->RunningStepNumber(), 2);
   // Dragged to the right: a plain region in fill colour 5.
   MoveTo(30, 5);
   ASSERT_TRUE(view->WindowRectangle().GetCurve() != nullptr);
   EXPECT_EQ(view->WindowRectangle().GetRegionFillColor(), 5);
   ClickAt(30, 5);
   EXPECT_EQ(CountSelected(*c), 1);
-  EXPECT_EQ(commands->commandCode, kCodeNone);
-  EXPECT_EQ(commands->state, 0);
+  EXPECT_EQ(commands->RunningCode(), kCodeNone);
+  EXPECT_EQ(commands->RunningStepNumber(), 0);
   EXPECT_NE(commands->Pane().GetText().find("Selected 1 objects"), std::string::npos);
   // Right to left: crossing, drawn in the selected look.
   c->SelectAll(false, 0);
@@ -255,11 +256,11 @@ TEST_F(MouseSession, PolygonSelectionsByClicksAndEnter) {
   AddLine(*c, 5, 1, 5, 20);
   Paint();
   Type("WPOLYGON");
-  EXPECT_EQ(commands->state, 194);
+  EXPECT_EQ(commands->RunningStepNumber(), 194);
   ClickAt(0, 0);
   // "U" at the first vertex keeps it.
   Type("U");
-  EXPECT_EQ(commands->polygonVertices.size(), 1u);
+  EXPECT_EQ(dynamic_cast<SelectionPolygonCommand&>(*commands->FindRegistered("WPOLYGON")).Vertices().size(), 1u);
   ClickAt(10, 0);
   ClickAt(5, 8);
   MoveTo(2, 6);
@@ -267,7 +268,7 @@ TEST_F(MouseSession, PolygonSelectionsByClicksAndEnter) {
   EXPECT_EQ(view->PolygonFill().GetRegionFillColor(), 5);
   Type("");
   EXPECT_EQ(CountSelected(*c), 1);
-  EXPECT_EQ(commands->state, 0);
+  EXPECT_EQ(commands->RunningStepNumber(), 0);
   c->SelectAll(false, 0);
   Type("CPOLYGON");
   ClickAt(0, 0);
@@ -282,7 +283,7 @@ TEST_F(MouseSession, PolygonSelectionsByClicksAndEnter) {
   ClickAt(10, 0);
   Type("");
   EXPECT_EQ(CountSelected(*c), 0);
-  EXPECT_EQ(commands->state, 0);
+  EXPECT_EQ(commands->RunningStepNumber(), 0);
 }
 
 TEST_F(MouseSession, AreaOfAnObjectSubtractsItFromTheTotal) {
@@ -292,14 +293,14 @@ TEST_F(MouseSession, AreaOfAnObjectSubtractsItFromTheTotal) {
   Type("AREA");
   Type("S");
   Type("O");
-  EXPECT_EQ(commands->state, 322);
+  EXPECT_EQ(commands->RunningStepNumber(), 322);
   ClickAt(60, 50);
-  EXPECT_NEAR(commands->areaTotal, -314.159, 1e-3);
-  EXPECT_EQ(commands->state, 322);
+  EXPECT_NEAR(dynamic_cast<AreaCommand&>(*commands->FindRegistered("AREA")).Total(), -314.159, 1e-3);
+  EXPECT_EQ(commands->RunningStepNumber(), 322);
   EXPECT_EQ(CountSelected(*c), 0);
   Type("");
-  EXPECT_EQ(commands->state, 321);
-  EXPECT_EQ(commands->areaMode, 0);
+  EXPECT_EQ(commands->RunningStepNumber(), 321);
+  EXPECT_EQ(dynamic_cast<AreaCommand&>(*commands->FindRegistered("AREA")).Mode(), 0);
 }
 
 TEST_F(MouseSession, TypedSwitchesAndTheDraftingBarShareOneSetting) {
@@ -375,13 +376,13 @@ TEST_F(MouseSession, AStretchTakesATypedBasePointAndATypedFinalPoint) {
   ClickAt(50, 30);
   host.shift = false;
   ClickAt(50, 30);
-  ASSERT_EQ(commands->state, CViewCadCommands::kStretchFinalPoint);
+  ASSERT_EQ(commands->RunningStepNumber(), CViewCadCommands::kStretchFinalPoint);
   Type("B");
-  ASSERT_EQ(commands->state, CViewCadCommands::kStretchBasePoint);
+  ASSERT_EQ(commands->RunningStepNumber(), CViewCadCommands::kStretchBasePoint);
   Type("0,0");
-  EXPECT_EQ(commands->state, CViewCadCommands::kStretchFinalPoint);
+  EXPECT_EQ(commands->RunningStepNumber(), CViewCadCommands::kStretchFinalPoint);
   Type("5,-4");
-  EXPECT_EQ(commands->commandCode, kCodeNone);
+  EXPECT_EQ(commands->RunningCode(), kCodeNone);
   CPoint2D end;
   ASSERT_TRUE(c->FindById(id)->GetEndPoint(1, end));
   EXPECT_NEAR(end.x, 55, 1e-9);
@@ -412,10 +413,10 @@ TEST_F(MouseSession, ALeftDragOnEmptySpacePansAndTheReleaseGivesTheCommandBack) 
   const int before = view->ScrollX();
   view->OnMouse(MouseEvent::Move(kKeyLeftButton, px - 40, py));
   view->OnMouse(MouseEvent::Move(kKeyLeftButton, px - 80, py));
-  EXPECT_EQ(commands->commandCode, CViewCadCommands::kCodePan);
+  EXPECT_EQ(commands->RunningCode(), CViewCadCommands::kCodePan);
   EXPECT_GT(view->ScrollX(), before);
   view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, px - 80, py));
-  EXPECT_EQ(commands->commandCode, kCodeNone);
+  EXPECT_EQ(commands->RunningCode(), kCodeNone);
 }
 
 TEST_F(MouseSession, VertexSelectionTakesTheGripsInsideAWindowAndAPolygon) {
@@ -448,15 +449,15 @@ TEST_F(MouseSession, ADraggedEndGripMovesThatEndAndOneUndoPutsItBack) {
   view->OnMouse(MouseEvent::Move(0, px, py));
   host.now += 1.0;
   view->OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, px, py));
-  EXPECT_EQ(commands->commandCode, kCodeGripArmed);
+  EXPECT_EQ(commands->RunningCode(), kCodeGripArmed);
   view->OnMouse(MouseEvent::Move(kKeyLeftButton, (px + qx) / 2, (py + qy) / 2));
   view->OnMouse(MouseEvent::Move(kKeyLeftButton, qx, qy));
   view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, qx, qy));
-  EXPECT_EQ(commands->commandCode, kCodeGripDrag);
+  EXPECT_EQ(commands->RunningCode(), kCodeGripDrag);
   host.now += 1.0;
   view->OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, qx, qy));
   view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, qx, qy));
-  EXPECT_EQ(commands->commandCode, kCodeNone);
+  EXPECT_EQ(commands->RunningCode(), kCodeNone);
 
   const CQvxCurve* e = c->FindById(id);
   ASSERT_NE(e, nullptr);
@@ -500,7 +501,7 @@ TEST_F(MouseSession, ADraggedSmartShapeCornerMovesOnlyThatCorner) {
     host.now += 1.0;
     view->OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, at[0], at[1]));
     if (step == 0) {
-      ASSERT_EQ(commands->commandCode, kCodeGripArmed);
+      ASSERT_EQ(commands->RunningCode(), kCodeGripArmed);
       view->OnMouse(MouseEvent::Move(kKeyLeftButton, to[0], to[1]));
     }
     view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, to[0], to[1]));
@@ -532,11 +533,11 @@ TEST_F(MouseSession, AVertexStretchMovesTheChosenEndByTheOffsetAsOneUndoStep) {
   host.now += 1.0;
   view->OnMouse(MouseEvent::Press(MouseButton::Left, kKeyLeftButton, px, py));
   view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, px, py));
-  EXPECT_EQ(commands->commandCode, kCodeVertexStretch);
-  EXPECT_EQ(commands->state, CViewCadCommands::kStretchFinalPoint);
+  EXPECT_EQ(commands->RunningCode(), kCodeVertexStretch);
+  EXPECT_EQ(commands->RunningStepNumber(), CViewCadCommands::kStretchFinalPoint);
   EXPECT_NE(commands->Pane().GetText().find("Specify final point or [Base point]: "), std::string::npos);
   ClickAt(63, 47);
-  EXPECT_EQ(commands->commandCode, kCodeNone);
+  EXPECT_EQ(commands->RunningCode(), kCodeNone);
 
   CPoint2D start, end;
   ASSERT_TRUE(c->FindById(id)->GetEndPoint(0, start) && c->FindById(id)->GetEndPoint(1, end));
@@ -559,7 +560,7 @@ TEST_F(MouseSession, ScaleAndRotateShowTheirCopiesAtTheCursor) {
   Paint();
   Type("SCALE");
   ClickAt(0, 0);
-  ASSERT_EQ(commands->state, 256);
+  ASSERT_EQ(commands->RunningStepNumber(), 256);
   view->MouseMove(5, 0, -1, -1, 0, false);
   ASSERT_EQ(commands->MovingCopies().GetCount(), 1);
   CRectD box = commands->MovingCopies().GetAt(0)->GetExtents();
@@ -571,7 +572,7 @@ TEST_F(MouseSession, ScaleAndRotateShowTheirCopiesAtTheCursor) {
   CQvxCurve::SelectEntity(square, true, 0);
   Type("ROTATE");
   ClickAt(0, 0);
-  ASSERT_EQ(commands->state, 251);
+  ASSERT_EQ(commands->RunningStepNumber(), 251);
   view->MouseMove(0, 0, -1, -1, 0, false);
   for (int i = 0; i < commands->MovingCopies().GetCount(); ++i) {
     box = commands->MovingCopies().GetAt(i)->GetExtents();
@@ -635,7 +636,7 @@ TEST_F(MouseSession, TheMenuAtTheSnapPromptListsItsOptionsAndTypesTheChosenOne) 
     EXPECT_EQ(host.items[i].command, kFirstOptionCommand + i);
   }
   EXPECT_EQ(host.items[5].text, "Enter");
-  EXPECT_EQ(commands->state, 202);
+  EXPECT_EQ(commands->RunningStepNumber(), 202);
   EXPECT_NE(commands->Pane().GetLastLine().find("grid rotation"), std::string::npos);
   // The Qt menu: options first, Properties greyed without a selection.
   std::unique_ptr<QMenu> menu(BuildContextMenu(host.items, nullptr));
@@ -758,7 +759,7 @@ TEST_F(MouseSession, ADeferredTangentOrPerpendicularStartFollowsTheCursor) {
   InteractiveFeedback() = true;  // program-wide; an earlier drag may have left it off
   Type("DIST");
   ClickAt(50, 60);
-  ASSERT_EQ(commands->state, 320);
+  ASSERT_EQ(commands->RunningStepNumber(), 320);
   // As left by a first pick on a deferred marker at the top of the circle.
   view->deferredSnap.deferredTangent = true;
   view->deferredSnap.deferredObjectId = circle.GetId();

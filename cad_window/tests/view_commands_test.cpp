@@ -138,7 +138,7 @@ TEST_F(ViewCommandsFixture, TypedAndWordHandOversRunTheCommands) {
   EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCommandImpossible)));
   commands_->CancelCommand(false);
   runner_->Run(cid::kMove);  // Move with nothing selected asks for objects
-  EXPECT_EQ(commands_->resumeState, CViewCadCommands::kResumeSelecting);
+  EXPECT_TRUE(commands_->SelectingForCommand());
   commands_->CancelCommand(false);
   AddLine(*doc_.Drawing().GetCollection(), 0, 0, 5, 5);
   runner_->Run(cid::kSelectAll);  // Select all
@@ -246,12 +246,12 @@ TEST_F(ViewCommandsFixture, DisplaySwitchesWindowsHelpAndToolbars) {
   commands_->Pane().SetText("Command: MOVE");
   host_.buttonDown = true;
   runner_->Run(cid::kEnterKey);
-  EXPECT_EQ(commands_->commandCode, kCodeNone);
+  EXPECT_EQ(commands_->RunningCode(), kCodeNone);
   host_.buttonDown = false;
 
   runner_->Run(cid::kZoomWindow);  // Zoom Window
-  EXPECT_EQ(commands_->commandCode, kCodeZoomWindow);
-  EXPECT_EQ(commands_->state, 1);
+  EXPECT_EQ(commands_->RunningCode(), kCodeZoomWindow);
+  EXPECT_EQ(commands_->RunningStepNumber(), 1);
   EXPECT_TRUE(PaneHas(platform::LoadText(tid::kZoomWindowFirstCorner)));
 
   std::vector<std::pair<int, bool>> bars;
@@ -273,7 +273,7 @@ TEST_F(ViewCommandsFixture, DialogKeywordsReachTheirHooks) {
   EXPECT_EQ(host_.calls.back(), "properties");
 
   commands_->RunCommandText("FULL_UNDO_SCRIPT");
-  EXPECT_EQ(commands_->state, CViewCadCommands::kOnOffState);
+  EXPECT_EQ(commands_->RunningStepNumber(), CViewCadCommands::kOnOffState);
   commands_->RunCommandText("ON");
   EXPECT_EQ(FullUndoScriptSwitch(), 1);
   FullUndoScriptSwitch() = 0;
@@ -326,7 +326,7 @@ TEST_F(FrameFixture, MenusKeysAndAliasesRunThroughTheWindow) {
   // A typed alias runs its command.
   TheCommandAliases().Maps().aliasToCommand["MVX"] = "MOVE";
   frame_->Commands().RunCommandText("MVX");
-  EXPECT_EQ(frame_->Commands().resumeState, CViewCadCommands::kResumeSelecting) << PaneText();
+  EXPECT_TRUE(frame_->Commands().SelectingForCommand()) << PaneText();
 }
 
 // A context-menu item runs as the same id from the menu bar: Grid Snap ends

@@ -136,7 +136,7 @@ TEST_F(CamStepSession, TheStartPointMovesWhereTypedExactlyAsWhereClicked) {
   CQvxCurve& square = drawing::testing::AddPolyline(Entities(), {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}});
   const int32_t id = square.GetId();
   Type({"MOVE_START_POINT"});
-  EXPECT_EQ(commands->state, 429);
+  EXPECT_EQ(commands->RunningStepNumber(), 429);
   EXPECT_TRUE(commands->display.startPoints);
   EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamStartPointPrompt))) << Pane();
 
@@ -152,7 +152,7 @@ TEST_F(CamStepSession, TheStartPointMovesWhereTypedExactlyAsWhereClicked) {
   EXPECT_NEAR(clicked.y, 20, 1.0);
   EXPECT_EQ(Drawing().GetUndo().GetUndoText(), platform::LoadText(tid::kCamMovingStartPoint));
   EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamStartPointMoved))) << Pane();
-  EXPECT_EQ(commands->state, 429) << "the step runs on";
+  EXPECT_EQ(commands->RunningStepNumber(), 429) << "the step runs on";
   EXPECT_FALSE(Entities().FindById(id)->IsSelected());
 
   // The same point typed: the same start point.
@@ -166,9 +166,9 @@ TEST_F(CamStepSession, TheStartPointMovesWhereTypedExactlyAsWhereClicked) {
   const CPoint2D typedStart = Start(*Entities().FindById(id));
   EXPECT_NEAR(typedStart.x, clicked.x, 1e-6);
   EXPECT_NEAR(typedStart.y, clicked.y, 1e-6);
-  EXPECT_EQ(commands->state, 429);
+  EXPECT_EQ(commands->RunningStepNumber(), 429);
   Type({""});
-  EXPECT_EQ(commands->commandCode, 0) << "Enter ends the step";
+  EXPECT_EQ(commands->RunningCode(), 0) << "Enter ends the step";
 }
 
 TEST_F(CamStepSession, AClickOnNothingOrACurveThatCannotChangeFailsWithoutAnUndoStep) {
@@ -183,7 +183,7 @@ TEST_F(CamStepSession, AClickOnNothingOrACurveThatCannotChangeFailsWithoutAnUndo
     Click(CPoint2D(60, 60));
     EXPECT_EQ(UndoSteps(), before) << k.word;
     EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCommandImpossible))) << k.word;
-    EXPECT_EQ(commands->state, k.state) << k.word;
+    EXPECT_EQ(commands->RunningStepNumber(), k.state) << k.word;
     Type({""});
   }
 }
@@ -193,7 +193,7 @@ TEST_F(CamStepSession, InvertRotationReversesTheCurveClickedAsOneUndoStep) {
   const int32_t id = curve.GetId();
   cam::AddGenerated(curve, cam::kPaths, 5)->AddVertex(CPoint2D(0, 0));
   Type({"INVERT_ROT"});
-  EXPECT_EQ(commands->state, 430);
+  EXPECT_EQ(commands->RunningStepNumber(), 430);
   Click(CPoint2D(20, 0));
   EXPECT_FALSE(cam::HasCamGeometry(*Entities().FindById(id), cam::kPaths, -1))
       << "the paths of the curve as it was stay until they are made again";
@@ -213,7 +213,7 @@ TEST_F(CamStepSession, AddBridgeTakesTheHandSizesAndTypedOnesAndDropsStaleGeomet
   const CQvxCurve& curve = drawing::testing::AddPolyline(Entities(), {{-100, -50}, {-60, -50}});
 
   Type({"ADD_BRIDGE"});
-  EXPECT_EQ(commands->state, 431);
+  EXPECT_EQ(commands->RunningStepNumber(), 431);
   EXPECT_TRUE(commands->display.bridges);
   EXPECT_TRUE(PaneHas("[Len<5.0>/Height<2.0>]")) << Pane();
   Click(CPoint2D(100, 30));
@@ -229,12 +229,12 @@ TEST_F(CamStepSession, AddBridgeTakesTheHandSizesAndTypedOnesAndDropsStaleGeomet
 
   // While a length is awaited a click adds nothing; a length below the minimum is raised to it.
   Type({"L"});
-  EXPECT_EQ(commands->state, 432);
+  EXPECT_EQ(commands->RunningStepNumber(), 432);
   EXPECT_TRUE(PaneHas("Insert bridge length <5.0>: ")) << Pane();
   Click(CPoint2D(50, 0));
   EXPECT_EQ(BridgesOf(id).GetCount(), 1);
   Type({"0.1"});
-  EXPECT_EQ(commands->state, 431);
+  EXPECT_EQ(commands->RunningStepNumber(), 431);
   EXPECT_DOUBLE_EQ(commands->handBridge.length, 0.5);
   Type({"H", "3"});
   EXPECT_TRUE(PaneHas("[Len<0.5>/Height<3.0>]")) << Pane();
@@ -275,21 +275,21 @@ TEST_F(CamStepSession, MoveBridgeStaysOnTheRegionOfTheBridgeChosen) {
   b.GetCamData(true)->bridges.AddBridge(CPoint2D(-20, -50), 5, 2, -1);
 
   Type({"MOVE_BRIDGE"});
-  EXPECT_EQ(commands->state, 434);
+  EXPECT_EQ(commands->RunningStepNumber(), 434);
   Click(CPoint2D(50, 0));
   EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamNoBridgeSelected)));
-  EXPECT_EQ(commands->state, 434);
+  EXPECT_EQ(commands->RunningStepNumber(), 434);
 
   Click(CPoint2D(100, 30));
-  EXPECT_EQ(commands->state, 435);
+  EXPECT_EQ(commands->RunningStepNumber(), 435);
   const int before = UndoSteps();
   Click(CPoint2D(-70, -20));
   EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamBridgeOtherRegion))) << Pane();
-  EXPECT_EQ(commands->state, 435);
+  EXPECT_EQ(commands->RunningStepNumber(), 435);
   EXPECT_EQ(UndoSteps(), before);
 
   Click(CPoint2D(50, 60));
-  EXPECT_EQ(commands->state, 434);
+  EXPECT_EQ(commands->RunningStepNumber(), 434);
   EXPECT_NEAR(BridgesOf(ida).items[0].position.y, 60, 1e-6);
   EXPECT_NEAR(BridgesOf(ida).items[0].position.x, 50, 1.0);
   EXPECT_EQ(Drawing().GetUndo().GetUndoText(), platform::LoadText(tid::kCamMovingBridge));
@@ -302,7 +302,7 @@ TEST_F(CamStepSession, DeleteBridgeRemovesTheBridgeClickedAndUndoBringsItBack) {
   a.GetCamData(true)->bridges.AddBridge(CPoint2D(100, 30), 5, 2, -1);
   a.GetCamData(true)->bridges.AddBridge(CPoint2D(50, 0), 5, 2, -1);
   Type({"DEL_BRIDGE"});
-  EXPECT_EQ(commands->state, 436);
+  EXPECT_EQ(commands->RunningStepNumber(), 436);
   Click(CPoint2D(0, 30));
   EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamNoBridgeSelected)));
   EXPECT_EQ(BridgesOf(id).GetCount(), 2);
@@ -310,7 +310,7 @@ TEST_F(CamStepSession, DeleteBridgeRemovesTheBridgeClickedAndUndoBringsItBack) {
   ASSERT_EQ(BridgesOf(id).GetCount(), 1);
   EXPECT_NEAR(BridgesOf(id).items[0].position.x, 50, 1e-9);
   EXPECT_EQ(Drawing().GetUndo().GetUndoText(), platform::LoadText(tid::kCamDeletingBridge));
-  EXPECT_EQ(commands->state, 436);
+  EXPECT_EQ(commands->RunningStepNumber(), 436);
   EXPECT_FALSE(Entities().FindById(id)->IsSelected());
   Type({"", "U"});
   EXPECT_EQ(BridgesOf(id).GetCount(), 2);
@@ -326,13 +326,13 @@ TEST_F(CamStepSession, BridgeParametersSelectByClickRectangleAllAndNoneThenApply
   const auto selected = [](const char* n) { return std::string(n) + " bridges selected"; };
 
   Type({"BRIDGES_PAR"});
-  EXPECT_EQ(commands->state, 437);
+  EXPECT_EQ(commands->RunningStepNumber(), 437);
   Click(CPoint2D(100, 30));
   EXPECT_TRUE(PaneHas(selected("1"))) << Pane();
-  EXPECT_EQ(commands->state, 437);
+  EXPECT_EQ(commands->RunningStepNumber(), 437);
   // A click on empty space starts a rectangle; the count is over every region.
   Click(CPoint2D(-40, -70));
-  EXPECT_EQ(commands->state, 438);
+  EXPECT_EQ(commands->RunningStepNumber(), 438);
   EXPECT_TRUE(BridgesOf(ida).items[0].selected) << "the rectangle's first click clears nothing";
   int mx = 0, my = 0;
   Pixel(CPoint2D(-10, -40), mx, my);
@@ -340,7 +340,7 @@ TEST_F(CamStepSession, BridgeParametersSelectByClickRectangleAllAndNoneThenApply
   EXPECT_NE(view->WindowRectangle().GetCurve(), nullptr) << "the rectangle follows the cursor";
   Click(CPoint2D(0, -30));
   EXPECT_EQ(view->WindowRectangle().GetCurve(), nullptr) << "the second corner closes the rectangle";
-  EXPECT_EQ(commands->state, 437);
+  EXPECT_EQ(commands->RunningStepNumber(), 437);
   EXPECT_TRUE(PaneHas(selected("2"))) << Pane();
   EXPECT_TRUE(BridgesOf(idb).items[0].selected);
   // With Shift a click takes a selected bridge out again.
@@ -354,7 +354,7 @@ TEST_F(CamStepSession, BridgeParametersSelectByClickRectangleAllAndNoneThenApply
   EXPECT_TRUE(PaneHas(selected("0")));
   Type({""});
   EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamNoBridgesSelected)));
-  EXPECT_EQ(commands->commandCode, 0);
+  EXPECT_EQ(commands->RunningCode(), 0);
 
   // All, then Enter: the dialog shows the last region's first selected bridge.
   cam::BridgeParameterValues shown;
@@ -389,10 +389,10 @@ TEST_F(CamStepSession, MoveUcsOriginMovesEverythingByTheTypedPoint) {
   named.Set(0, 0, 20, 20);
   Drawing().namedViews["Corner"] = named;
   Type({"MOVE_UCS_ORIGIN"});
-  EXPECT_EQ(commands->state, 351);
+  EXPECT_EQ(commands->RunningStepNumber(), 351);
   EXPECT_TRUE(PaneHas(platform::LoadText(tid::kCamNewOriginPrompt)));
   Type({"10,5"});
-  EXPECT_EQ(commands->commandCode, 0);
+  EXPECT_EQ(commands->RunningCode(), 0);
   EXPECT_NEAR(Start(*Entities().FindById(id)).x, 0, 1e-9);
   EXPECT_NEAR(Start(*Entities().FindById(id)).y, 0, 1e-9);
   EXPECT_EQ(Drawing().GetUndo().GetUndoText(), platform::LoadText(tid::kCamNewOriginPoint));
@@ -462,7 +462,7 @@ TEST_F(CamStepSession, TheRightButtonConfirmsAShortPressAndOpensTheMenuOtherwise
   view->onMenuCommand = [&](int id) { return id == platform::command_id::kEnterKey && ++enters > 0; };
   for (const Case& k : cases) {
     Type({"ZOOM"});
-    ASSERT_EQ(commands->state, 208);
+    ASSERT_EQ(commands->RunningStepNumber(), 208);
     const size_t menus = host.menus.size();
     const int entersBefore = enters;
     const int keys = k.shift ? drawing_view::kKeyShift : 0;
@@ -505,7 +505,7 @@ TEST_F(CamStepSession, TheContextMenuOffersThePromptsKeywordsAtMostTen) {
   rightClick();
   EXPECT_EQ(optionItems(), (std::vector<std::string>{"All", "Center", "Dynamic", "Previous"}));
   EXPECT_EQ(view->optionLetters, (std::vector<std::string>{"A", "C", "D", "P"}));
-  EXPECT_EQ(commands->state, 209) << "Center asks for the centre of the zoom";
+  EXPECT_EQ(commands->RunningStepNumber(), 209) << "Center asks for the centre of the zoom";
   commands->CancelCommand(false);
 
   host.answer = 0;
@@ -519,7 +519,7 @@ TEST_F(CamStepSession, TheContextMenuOffersThePromptsKeywordsAtMostTen) {
 
 TEST_F(CamStepSession, TwoPressesTwentyPixelsApartAreTwoClicks) {
   Type({"DIST"});
-  ASSERT_EQ(commands->state, 319);
+  ASSERT_EQ(commands->RunningStepNumber(), 319);
   const auto press = [&](int x) {
     host.now += 0.05;
     view->OnMouse(MouseEvent::Move(0, x, 200));
@@ -527,9 +527,9 @@ TEST_F(CamStepSession, TwoPressesTwentyPixelsApartAreTwoClicks) {
     view->OnMouse(MouseEvent::Release(MouseButton::Left, 0, x, 200));
   };
   press(200);
-  EXPECT_EQ(commands->state, 320);
+  EXPECT_EQ(commands->RunningStepNumber(), 320);
   press(220);
-  EXPECT_EQ(commands->state, 0) << "the second press is the second point, no double click";
+  EXPECT_EQ(commands->RunningStepNumber(), 0) << "the second press is the second point, no double click";
   EXPECT_TRUE(PaneHas("Distance = ")) << Pane();
 }
 
@@ -538,10 +538,10 @@ TEST_F(CamStepSession, AMiddleButtonPanGivesTheRunningStepBack) {
   view->OnMouse(MouseEvent::Move(0, 100, 100));
   view->OnMouse(MouseEvent::Press(MouseButton::Middle, drawing_view::kKeyMiddleButton, 100, 100));
   view->OnMouse(MouseEvent::Move(drawing_view::kKeyMiddleButton, 150, 120));
-  EXPECT_EQ(commands->commandCode, drawing_view::CDrawingCommands::kCodePan) << "the drag pans";
+  EXPECT_EQ(commands->RunningCode(), drawing_view::CDrawingCommands::kCodePan) << "the drag pans";
   view->OnMouse(MouseEvent::Release(MouseButton::Middle, 0, 150, 120));
-  EXPECT_EQ(commands->commandCode, CViewCamCommands::kCodeMoveStartPoint);
-  EXPECT_EQ(commands->state, 429);
+  EXPECT_EQ(commands->RunningCode(), CViewCamCommands::kCodeMoveStartPoint);
+  EXPECT_EQ(commands->RunningStepNumber(), 429);
   // The step still takes a click.
   const int32_t id = drawing::testing::AddPolyline(Entities(), {{0, 0}, {40, 0}, {40, 30}}).GetId();
   Click(CPoint2D(20, 0));
@@ -558,10 +558,10 @@ TEST_F(CamStepSession, TheDistanceTipShowsInPointStepsButNotWhileTheStartPointMo
     return false;
   };
   Type({"DIST", "0,0"});
-  ASSERT_EQ(commands->state, 320);
+  ASSERT_EQ(commands->RunningStepNumber(), 320);
   EXPECT_TRUE(tipAfterMove());
   Type({"10,0", "MOVE_START_POINT"});
-  ASSERT_EQ(commands->state, 429);
+  ASSERT_EQ(commands->RunningStepNumber(), 429);
   EXPECT_FALSE(tipAfterMove()) << "the start-point step draws its own feedback";
 }
 

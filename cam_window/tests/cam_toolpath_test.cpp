@@ -1389,12 +1389,12 @@ TEST_F(CamToolpathTest, TheCamStepMenuRowsStartTheirSteps) {
     QAction* row = CamMenuAction(*frame, k.id);
     ASSERT_NE(row, nullptr) << k.id;
     row->trigger();
-    EXPECT_EQ(Commands().state, k.state) << k.id;
+    EXPECT_EQ(Commands().RunningStepNumber(), k.state) << k.id;
     if (k.prompt) {
       EXPECT_EQ(Commands().currentPrompt, platform::LoadText(k.prompt)) << k.id;
     }
     Type("");
-    EXPECT_EQ(Commands().commandCode, 0) << "Enter ends the step of " << k.id;
+    EXPECT_EQ(Commands().RunningCode(), 0) << "Enter ends the step of " << k.id;
   }
 }
 

@@ -159,7 +159,7 @@ TEST_F(CamSession, MoveWithAnEntityOnALockedLayerIsRefused) {
   part.SetLayer(static_cast<int16_t>(layer));
   CQvxCurve::SelectEntity(part, true, 0);
   commands->RunCommandText("MOVE");
-  EXPECT_EQ(commands->commandCode, 0);
+  EXPECT_EQ(commands->RunningCode(), 0);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, platform::LoadText(platform::text_id::kLayerLockRefused));
 }
@@ -248,7 +248,7 @@ TEST_F(CamSession, ScriptedEditSession) {
   for (const char* factor : {"0.0000001", "0", "1e999", "-1e999"}) {
     CQvxCurve::SelectEntity(*Entities().FindById(id), true, 0);
     Type({"SCALE", "0,0", factor});
-    EXPECT_EQ(commands->state, 256) << factor;
+    EXPECT_EQ(commands->RunningStepNumber(), 256) << factor;
     EXPECT_NEAR(at().x, -126, 1e-9) << factor;
     Type({"ESC"});
   }
@@ -260,10 +260,10 @@ TEST_F(CamSession, ScriptedEditSession) {
   const bool lineweights = commands->switches.applyLineweights;
   Type({"REGEN", "LWEIGHT_T"});
   EXPECT_EQ(commands->switches.applyLineweights, lineweights);
-  EXPECT_EQ(commands->commandCode, 0);
+  EXPECT_EQ(commands->RunningCode(), 0);
 
   Type({"ZOOM", "D"});
-  EXPECT_NE(commands->commandCode, 0);
+  EXPECT_NE(commands->RunningCode(), 0);
   Type({"ESC"});
 
   double length = 0;

@@ -12,6 +12,7 @@
 #include "drawing/qvx_curve.h"
 #include "drawing/qvx_curves.h"
 #include "drawing/undo_manager.h"
+#include "drawing_view/core_commands.h"
 #include "drawing_view/cad_cam_settings.h"
 #include "drawing_view/command_text.h"
 #include "drawing_view/cursor_snap.h"
@@ -127,7 +128,7 @@ TEST_F(CommandSession, AReportedExceptionDiscardsTheOpenUndoStep) {
   view_.Register(std::make_unique<FailingEditCommand>(host_.drawing));
   Type({"FAILEDIT", "3,3"});
   ASSERT_EQ(host_.reports.size(), 1u);
-  EXPECT_EQ(view_.commandCode, kCodeNone) << "the command ended";
+  EXPECT_EQ(view_.RunningCode(), kCodeNone) << "the command ended";
   const CUndoStep& open = *host_.drawing.GetCurrentStep();
   EXPECT_EQ(open.kind, CUndoStep::kGeneric);
   EXPECT_TRUE(open.ids.empty());
@@ -150,14 +151,14 @@ TEST_F(CommandSession, InquiriesWriteTheirResults) {
   EXPECT_TRUE(PaneHas("X = 3.000    Y = 4.000"));
 
   Type({"AREA", "A"});
-  EXPECT_EQ(view_.areaMode, 1);
+  EXPECT_EQ(dynamic_cast<AreaCommand&>(*view_.FindRegistered("AREA")).Mode(), 1);
   Click(0, 0);
   Click(10, 0);
   Click(10, 10);
   Type({""});
   EXPECT_TRUE(PaneHas("Area = 50.000    Perimeter = 34.142"));
   EXPECT_TRUE(PaneHas("Total Area = 50.000"));
-  EXPECT_EQ(view_.state, 321);
+  EXPECT_EQ(view_.RunningStepNumber(), 321);
   EXPECT_EQ(view_.currentPrompt, "Specify first vertex or [Object/Subtract]: ");
   Type({"S"});
   Click(0, 0);
@@ -170,13 +171,13 @@ TEST_F(CommandSession, InquiriesWriteTheirResults) {
   Type({""});
   EXPECT_TRUE(PaneHas("Invalid area"));
   Type({"ESC"});
-  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.RunningCode(), kCodeNone);
 }
 
 TEST_F(CommandSession, AreaTakesTypedVerticesAsItTakesClicks) {
   // A quadrilateral with one slanted side: 4 typed points, then the same clicked.
   Type({"AREA", "0,0", "20,0", "20,10", "5,10"});
-  ASSERT_EQ(view_.state, 323) << view_.Pane().GetText();
+  ASSERT_EQ(view_.RunningStepNumber(), 323) << view_.Pane().GetText();
   Type({""});
   EXPECT_FALSE(PaneHas("Invalid area"));
   const std::string typed = view_.Pane().GetText();
@@ -191,18 +192,18 @@ TEST_F(CommandSession, AreaTakesTypedVerticesAsItTakesClicks) {
   EXPECT_NE(all.find("Area = 175.000", all.find("Area = 175.000") + 1), std::string::npos) << all;
   // A word that is no point still ends the vertices.
   Type({"AREA", "0,0", "10,0", "10,10", "X"});
-  EXPECT_NE(view_.state, 323);
+  EXPECT_NE(view_.RunningStepNumber(), 323);
 }
 
 TEST_F(CommandSession, OnOffQuestionsAndTransparentSwitches) {
   // GRID inside DIST asks ON/OFF and gives DIST back.
   Type({"DIST", "0,0", "GRID"});
-  EXPECT_EQ(view_.state, CDrawingCommands::kOnOffState);
+  EXPECT_EQ(view_.RunningStepNumber(), CDrawingCommands::kOnOffState);
   EXPECT_EQ(view_.currentPrompt, "Specify on/off grid mode [ON/OFF] <OFF>: ");
   Type({"ON"});
   EXPECT_EQ(view_.switches.gridShown, 1);
-  EXPECT_EQ(view_.commandCode, kCodeDist);
-  EXPECT_EQ(view_.state, 320);
+  EXPECT_EQ(view_.RunningCode(), kCodeDist);
+  EXPECT_EQ(view_.RunningStepNumber(), 320);
   Type({"3,4"});
   EXPECT_TRUE(PaneHas("Distance = 5.000"));
 
@@ -226,14 +227,14 @@ TEST_F(CommandSession, HelpCountsAsUnknownAndSmartPolarLeavesEnterToTheCommandBe
   EXPECT_EQ(host_.helpOpened, 1);
   EXPECT_TRUE(PaneHas("Unknown command: HELP")) << view_.Pane().GetText();
   EXPECT_EQ(view_.lastCommandWord, "ORTHO");
-  EXPECT_EQ(view_.commandCode, kCodeNone);
-  EXPECT_EQ(view_.state, 0);
+  EXPECT_EQ(view_.RunningCode(), kCodeNone);
+  EXPECT_EQ(view_.RunningStepNumber(), 0);
 
   Type({"SMART_POLAR", "ON"});
   EXPECT_EQ(view_.switches.smartPolarOn, 1);
   EXPECT_EQ(view_.switches.orthoOn, 0);
   Type({""});  // Enter asks ORTHO again
-  EXPECT_EQ(view_.state, CDrawingCommands::kOnOffState);
+  EXPECT_EQ(view_.RunningStepNumber(), CDrawingCommands::kOnOffState);
   Type({"ON"});
   EXPECT_EQ(view_.switches.orthoOn, 1);
   EXPECT_EQ(view_.switches.smartPolarOn, 1) << "the ON/OFF answer went to ORTHO";
@@ -276,22 +277,22 @@ TEST_F(StockKeepingSession, SelectionInvertsAndTakesTheLastModifiedButNeverTheKe
   EXPECT_TRUE(selected(a));
   EXPECT_FALSE(selected(b));
   EXPECT_FALSE(selected(stock));
-  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.RunningCode(), kCodeNone);
   EXPECT_EQ(view_.lastCommandWord, "AI_SELLAST");
 }
 
 TEST_F(CommandSession, DragsAndPansWaitOnTheCommandStackOverTheRunningCommand) {
   Type({"DIST", "0,0"});
-  ASSERT_EQ(view_.state, 320);
+  ASSERT_EQ(view_.RunningStepNumber(), 320);
   RegisteredCommand* dist = view_.RunningCommand();
   ASSERT_NE(dist, nullptr);
   view_.BeginMiddlePan();
-  EXPECT_EQ(view_.commandCode, CDrawingCommands::kCodePan);
+  EXPECT_EQ(view_.RunningCode(), CDrawingCommands::kCodePan);
   EXPECT_EQ(view_.RunningCommand(), nullptr);
   EXPECT_FALSE(view_.transparent) << "a pan is no transparent command";
   view_.EndMiddlePan(false);
-  EXPECT_EQ(view_.commandCode, kCodeDist);
-  EXPECT_EQ(view_.state, 320);
+  EXPECT_EQ(view_.RunningCode(), kCodeDist);
+  EXPECT_EQ(view_.RunningStepNumber(), 320);
   EXPECT_EQ(view_.RunningCommand(), dist);
   Type({"3,4"});
   EXPECT_TRUE(PaneHas("Distance = 5.000"));
@@ -300,7 +301,7 @@ TEST_F(CommandSession, DragsAndPansWaitOnTheCommandStackOverTheRunningCommand) {
   view_.BeginGesture(kCodeGripArmed);
   view_.BeginGesture(kCodeGripDrag);
   view_.EndGesture();
-  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.RunningCode(), kCodeNone);
   EXPECT_FALSE(view_.GestureRunning());
 
   // A command that ends under a gesture takes the gesture with it.
@@ -309,7 +310,7 @@ TEST_F(CommandSession, DragsAndPansWaitOnTheCommandStackOverTheRunningCommand) {
   view_.EndCommand(false, false, false, true);
   EXPECT_FALSE(view_.GestureRunning());
   view_.EndGesture();
-  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.RunningCode(), kCodeNone);
 
   // A transparent ZOOM over a held gesture ends back in the gesture, which gives DIST back.
   Type({"DIST", "0,0"});
@@ -318,33 +319,41 @@ TEST_F(CommandSession, DragsAndPansWaitOnTheCommandStackOverTheRunningCommand) {
   EXPECT_TRUE(view_.transparent);
   Type({"2"});
   EXPECT_FALSE(view_.transparent);
-  EXPECT_EQ(view_.commandCode, kCodeGripArmed);
+  EXPECT_EQ(view_.RunningCode(), kCodeGripArmed);
   view_.EndGesture();
-  EXPECT_EQ(view_.commandCode, kCodeDist);
-  EXPECT_EQ(view_.state, 320);
+  EXPECT_EQ(view_.RunningCode(), kCodeDist);
+  EXPECT_EQ(view_.RunningStepNumber(), 320);
 }
 
+// A polyline being drawn, as the window's drawing command runs it.
+class PolylineStep : public RegisteredCommand {
+ public:
+  PolylineStep() : RegisteredCommand("POLYLINE_STEP", {}, kCodePolyline) {}
+  void Start(CDrawingCommands&) override {}
+  bool OnPoint(CDrawingCommands&, const CPoint2D&) override { return false; }
+  bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.ConfirmOnEnter(word); }
+};
+
 TEST_F(CommandSession, PolylineEnterAndEsc) {
+  PolylineStep polyline;
   // Three points clicked (and the vertex at the cursor): Enter keeps two segments.
-  view_.commandCode = kCodePolyline;
-  view_.state = 100;
+  view_.EnterStep(polyline, 100);
   view_.polylinePicked = {{0, 0}, {10, 0}, {10, 10}};
   view_.polylineDrawn = {{0, 0}, {10, 0}, {10, 10}, {3, 3}};
   Type({""});
   ASSERT_EQ(host_.drawing.GetCollection()->CountLive(), 1);
   EXPECT_EQ(host_.drawing.GetCollection()->GetAt(0)->GetSegmentCount(), 2);
   EXPECT_TRUE(PaneHas("New polyline inserted"));
-  EXPECT_EQ(view_.commandCode, kCodeNone);
+  EXPECT_EQ(view_.RunningCode(), kCodeNone);
 
   // One point clicked: nothing is inserted and the command ends, on Esc as on Enter.
   for (const char* key : {"", "ESC"}) {
-    view_.commandCode = kCodePolyline;
-    view_.state = 100;
+    view_.EnterStep(polyline, 100);
     view_.polylinePicked = {{0, 0}};
     view_.polylineDrawn = {{0, 0}, {3, 3}};
     Type({key});
     EXPECT_EQ(host_.drawing.GetCollection()->CountLive(), 1) << key;
-    EXPECT_EQ(view_.commandCode, kCodeNone) << key;
+    EXPECT_EQ(view_.RunningCode(), kCodeNone) << key;
   }
 }
 

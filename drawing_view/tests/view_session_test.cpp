@@ -184,31 +184,31 @@ TEST(ViewCore, ARegisteredCommandRunsThroughTheInterpreter) {
 
   // By an alias; a word at the first step; two typed points.
   s.Type({"PR"});
-  EXPECT_EQ(s.commands.commandCode, pair.Code());
-  EXPECT_EQ(s.commands.state, PairCommand::kFirstState);
+  EXPECT_EQ(s.commands.RunningCode(), pair.Code());
+  EXPECT_EQ(s.commands.RunningStepNumber(), PairCommand::kFirstState);
   EXPECT_TRUE(s.commands.pointPrompt);
   s.Type({"M", "1,2", "3,4"});
-  EXPECT_EQ(s.commands.commandCode, kCodeNone);
+  EXPECT_EQ(s.commands.RunningCode(), kCodeNone);
   EXPECT_EQ(log, (std::vector<std::string>{"start", "mark", "pair 1,2 3,4"}));
 
   // Enter repeats it; a click is a point as a typed one is.
   log.clear();
   s.Type({""});
-  EXPECT_EQ(s.commands.state, PairCommand::kFirstState);
+  EXPECT_EQ(s.commands.RunningStepNumber(), PairCommand::kFirstState);
   s.ClickAt(10, 20);
-  EXPECT_EQ(s.commands.state, PairCommand::kFirstState + 1);
+  EXPECT_EQ(s.commands.RunningStepNumber(), PairCommand::kFirstState + 1);
 
   // A transparent ZOOM inside it gives the second step back with its prompt.
   const CRectD before = s.view.GetCurrentViewRect();
   s.Type({"ZOOM"});
-  EXPECT_EQ(s.commands.commandCode, kCodeZoom);
+  EXPECT_EQ(s.commands.RunningCode(), kCodeZoom);
   EXPECT_TRUE(s.commands.transparent);
   s.ClickAt(0, 0);
   s.ClickAt(50, 50);
   EXPECT_LT(s.view.GetCurrentViewRect().Width(), before.Width());
   EXPECT_FALSE(s.commands.transparent);
-  EXPECT_EQ(s.commands.commandCode, pair.Code());
-  EXPECT_EQ(s.commands.state, PairCommand::kFirstState + 1);
+  EXPECT_EQ(s.commands.RunningCode(), pair.Code());
+  EXPECT_EQ(s.commands.RunningStepNumber(), PairCommand::kFirstState + 1);
   EXPECT_EQ(s.commands.currentPrompt, "Second of the pair: ");
   s.Type({"30,40"});
   EXPECT_EQ(log, (std::vector<std::string>{"start", "pair 10,20 30,40"}));
@@ -217,9 +217,9 @@ TEST(ViewCore, ARegisteredCommandRunsThroughTheInterpreter) {
   log.clear();
   s.Type({"PAIR", "ESC"});
   EXPECT_EQ(log, (std::vector<std::string>{"start", "cancel"}));
-  EXPECT_EQ(s.commands.commandCode, kCodeNone);
+  EXPECT_EQ(s.commands.RunningCode(), kCodeNone);
   s.Type({"PAIR", "DIST"});
-  EXPECT_EQ(s.commands.commandCode, kCodeDist);
+  EXPECT_EQ(s.commands.RunningCode(), kCodeDist);
   EXPECT_EQ(s.commands.RunningCommand(), s.commands.FindRegistered("DIST"));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing_view/cad_cam_settings.h"
+#include "drawing_view/core_commands.h"
 #include "drawing_view/drawing_commands.h"
 #include "drawing_view/scroll_view.h"
 #include "drawing_view/tests/view_test_support.h"
@@ -53,6 +54,8 @@ struct ZoomSession : ::testing::Test {
     view.SetScrollSizesFromFrame(400, 200, 800, 600);
     host.ZoomExtents();
   }
+  const WindowCommand& RunningWindow() const { return dynamic_cast<const WindowCommand&>(*commands.ActiveCommand()); }
+  ZoomCommand& Zoom() { return dynamic_cast<ZoomCommand&>(*commands.FindRegistered("ZOOM")); }
   void Click(double x, double y) {
     commands.points.clickArmed = true;
     commands.ProcessPoint(x, y, -1, -1, 0, false);
@@ -62,11 +65,11 @@ struct ZoomSession : ::testing::Test {
 
 TEST_F(ZoomSession, AClickOpensAZoomWindowAndAFactorZooms) {
   commands.RunCommandText("ZOOM");
-  ASSERT_EQ(commands.state, 208);
+  ASSERT_EQ(commands.RunningStepNumber(), 208);
   Click(10, 20);
-  EXPECT_EQ(commands.commandCode, kCodeZoomWindow);
-  EXPECT_EQ(commands.state, 2);
-  EXPECT_DOUBLE_EQ(commands.firstCorner.x, 10.0);
+  EXPECT_EQ(commands.RunningCode(), kCodeZoomWindow);
+  EXPECT_EQ(commands.RunningStepNumber(), 2);
+  EXPECT_DOUBLE_EQ(RunningWindow().FirstCorner().x, 10.0);
   EXPECT_NE(commands.Pane().GetText().find("Pick the opposite corner"), std::string::npos);
 
   commands.CancelCommand(false);
@@ -74,7 +77,7 @@ TEST_F(ZoomSession, AClickOpensAZoomWindowAndAFactorZooms) {
   commands.RunCommandText("ZOOM");
   commands.RunCommandText("-2");  // the size of the factor counts
   EXPECT_NEAR(view.GetCurrentViewRect().Width(), width / 2, width * 0.03);  // the scroll area doubles, margin and all
-  EXPECT_EQ(commands.state, 0);
+  EXPECT_EQ(commands.RunningStepNumber(), 0);
 }
 
 TEST_F(ZoomSession, TypedCornersAreTheZoomWindowThatClicksGive) {
@@ -82,16 +85,16 @@ TEST_F(ZoomSession, TypedCornersAreTheZoomWindowThatClicksGive) {
   Click(-20, -8);
   Click(20, 12);
   ASSERT_EQ(host.windows.size(), 1u);
-  const int clickedState = commands.state;
+  const int clickedState = commands.RunningStepNumber();
   commands.CancelCommand(false);
   commands.RunCommandText("ZOOM");
   commands.RunCommandText("-20,-8");
-  ASSERT_EQ(commands.commandCode, kCodeZoomWindow) << commands.Pane().GetText();
-  EXPECT_DOUBLE_EQ(commands.firstCorner.x, -20.0);
-  EXPECT_DOUBLE_EQ(commands.firstCorner.y, -8.0);
+  ASSERT_EQ(commands.RunningCode(), kCodeZoomWindow) << commands.Pane().GetText();
+  EXPECT_DOUBLE_EQ(RunningWindow().FirstCorner().x, -20.0);
+  EXPECT_DOUBLE_EQ(RunningWindow().FirstCorner().y, -8.0);
   commands.RunCommandText("20,12");
   ASSERT_EQ(host.windows.size(), 2u) << commands.Pane().GetText();
-  EXPECT_EQ(commands.state, clickedState);
+  EXPECT_EQ(commands.RunningStepNumber(), clickedState);
   const CRectD& clicked = host.windows[0];
   const CRectD& typed = host.windows[1];
   for (const auto& [a, b] : {std::pair{clicked.left, typed.left}, {clicked.right, typed.right},
@@ -104,9 +107,9 @@ TEST_F(ZoomSession, TypedCornersAreTheZoomWindowThatClicksGive) {
 TEST_F(ZoomSession, CenterAndHeightShowTheWindowAboutThePoint) {
   commands.RunCommandText("ZOOM");
   commands.RunCommandText("C");
-  ASSERT_EQ(commands.state, 209);
+  ASSERT_EQ(commands.RunningStepNumber(), 209);
   commands.RunCommandText("30,40");  // a typed point is the click
-  ASSERT_EQ(commands.state, 210);
+  ASSERT_EQ(commands.RunningStepNumber(), 210);
   EXPECT_NE(commands.Pane().GetText().find("Specify window height <"), std::string::npos);
   commands.RunCommandText("20");
   const CRectD v = view.GetCurrentViewRect();
@@ -127,20 +130,20 @@ TEST_F(ZoomSession, TheDynamicBoxMovesSizesAndEscGivesTheViewBack) {
   const CRectD before = view.GetCurrentViewRect();
   commands.RunCommandText("ZOOM");
   commands.RunCommandText("D");
-  ASSERT_EQ(commands.state, 211);
+  ASSERT_EQ(commands.RunningStepNumber(), 211);
   EXPECT_EQ(host.cursors.back(), 351);
-  EXPECT_NEAR(commands.DynamicZoomBox().Width(), before.Width(), 1e-9) << "the box starts as the view";
+  EXPECT_NEAR(Zoom().DynamicZoomBox().Width(), before.Width(), 1e-9) << "the box starts as the view";
   EXPECT_NEAR(host.pointer.x, before.Center().x, 1e-9);
-  commands.DynamicZoomMove(CPoint2D(20, 30));
+  Zoom().DynamicZoomMove(commands, CPoint2D(20, 30));
   Click(20, 30);
-  EXPECT_EQ(commands.state, 212);
+  EXPECT_EQ(commands.RunningStepNumber(), 212);
   EXPECT_EQ(host.cursors.back(), 350);
-  commands.DynamicZoomMove(CPoint2D(25, 30));  // half width 5
-  EXPECT_NEAR(commands.DynamicZoomBox().Width(), 10.0, 1e-9);
+  Zoom().DynamicZoomMove(commands, CPoint2D(25, 30));  // half width 5
+  EXPECT_NEAR(Zoom().DynamicZoomBox().Width(), 10.0, 1e-9);
   commands.RunCommandText("");
   EXPECT_NEAR(view.GetCurrentViewRect().Center().x, 20.0, 0.5);
   EXPECT_NEAR(view.GetCurrentViewRect().Width(), 10.0, 0.5);
-  EXPECT_EQ(commands.state, 0);
+  EXPECT_EQ(commands.RunningStepNumber(), 0);
 
   view.ZoomToRect(Rect(40, 40, 60, 50), true);
   const CRectD again = view.GetCurrentViewRect();
