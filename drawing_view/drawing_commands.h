@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing_view/cad_cam_settings.h"
@@ -240,19 +241,20 @@ class CDrawingCommands {
   void DeselectAll(bool report);
   // Visible, selectable objects of the drawing's current layer only.
   void SelectAllOfCurrentLayer();
-  // Objects a window never lets the user select (the CAM stock); every way
-  // of selecting asks this.
-  virtual bool NeverSelected(const CQvxCurve& entity) const {
-    (void)entity;
-    return false;
+  // What a window keeps from its user: objects never selected (the CAM
+  // stock), which every way of selecting asks, and words of the core it
+  // does without, which the dispatch does not know. Unset keeps nothing.
+  struct WindowRules {
+    std::function<bool(const CQvxCurve& entity)> neverSelected;
+    std::function<bool(const std::string& word)> lacksWord;
+  };
+  void SetWindowRules(WindowRules rules) { windowRules_ = std::move(rules); }
+  bool NeverSelected(const CQvxCurve& entity) const {
+    return windowRules_.neverSelected && windowRules_.neverSelected(entity);
   }
   // Deselects what NeverSelected keeps out, after a selection of many.
   void DropNeverSelected();
-  // Words of the core a window does without: the dispatch does not know them.
-  virtual bool LacksWord(const std::string& word) const {
-    (void)word;
-    return false;
-  }
+  bool LacksWord(const std::string& word) const { return windowRules_.lacksWord && windowRules_.lacksWord(word); }
 
   // Closes the drawing's open undo step as one edit named historyText; with
   // show, commandText goes to the command line.
@@ -302,6 +304,14 @@ class CDrawingCommands {
   // The copies the feedback moves with the cursor: copies of the selection
   // (ids of their sources) or the pasted objects.
   CQvxCurves& MovingCopies() { return *movingCopies_; }
+  // Pasted objects become the moving copies; Clear leaves none.
+  void TakeMovingCopies(std::unique_ptr<CQvxCurves> copies);
+  void ClearMovingCopies();
+  // An edit of each selected object's copy, for RunSelectionEdit.
+  std::function<bool(const std::vector<int32_t>& ids)> EachCopy(std::function<bool(CQvxCurve&)> transform);
+  // Whether any command or step runs, and the code of the one running.
+  bool CommandRunning() const { return commandCode != kCodeNone || state != 0; }
+  int RunningCode() const { return commandCode; }
   std::string currentPrompt, lastCommandWord, pendingCommandWord;
   int resumeState = 0;
   static constexpr int kCodePan = 5;
@@ -317,13 +327,8 @@ class CDrawingCommands {
   ViewSnapSettings switches;
   int32_t rasterSnap = 0;
 
-  // The editing commands.
-  CPoint2D basePoint, firstPoint, secondPoint, centre;
-  double displacementX = 0.0, displacementY = 0.0;
-  bool copyFlag = false, multipleCopy = false;
-  double rotationAngle = 0.0, referenceAngle = 0.0;
-  bool referenceSet = false, firstReferenceSet = false;
-  double scaleFactor = 1.0, referenceLength = 1.0, newLength = 1.0;
+  // The points of DIST and of the vertex stretch.
+  CPoint2D basePoint, firstPoint, secondPoint;
 
   // The steps of ZOOM (zoom_command.cpp): the word or point of states 208
   // to 212.
@@ -385,10 +390,8 @@ class CDrawingCommands {
   bool SwitchWord(const std::string& word);
   int DefaultChain(const std::string& word);
   std::vector<int32_t> SelectedIds() const;
-  std::function<bool(const std::vector<int32_t>&)> EachCopy(std::function<bool(CQvxCurve&)> transform);
   void EndArea();
   std::string AreaObjectsPrompt() const;
-  void ClearMovingCopies();
   void FinishPolyline();
   void Changed() { host_.PaneChanged(); }
 
@@ -405,6 +408,7 @@ class CDrawingCommands {
   int nextFreeCode_ = kFirstFreeCode;
   int32_t* onOffTarget_ = nullptr;
   std::unique_ptr<CQvxCurves> movingCopies_;
+  WindowRules windowRules_;
   int clickPixelX_ = -1, clickPixelY_ = -1;
 };
 

@@ -37,6 +37,10 @@ std::vector<uint8_t> StoredEntityImage(CQvxCurve& e) {
   return out.TakeBuffer();
 }
 
+void CDrawingCommands::TakeMovingCopies(std::unique_ptr<CQvxCurves> copies) {
+  if (copies) movingCopies_ = std::move(copies);
+}
+
 void CDrawingCommands::CloseEdit(const std::string& commandText, const std::string& historyText, bool show) {
   CCadDrawing& drawing = host_.Drawing();
   drawing.CommitEdit();

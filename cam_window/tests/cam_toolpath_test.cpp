@@ -925,11 +925,11 @@ TEST_F(CamToolpathTest, PastedCadCopiesAreMadeMachinableAndInchesScaleBy25_4) {
     (void)line;
     const std::string scratch = dir.File(std::string("scratch_") + c.what);
     ASSERT_TRUE(drawing_view::WriteScratchFile(scratch, cad, CPoint2D(2, 3), false));
-    Commands().scratchFilePath = scratch;
+    Commands().Edits().scratchFilePath = scratch;
     const int before = Entities().GetCount();
-    ASSERT_TRUE(Commands().ClipboardMapFileToCurveDin()) << c.what;
+    ASSERT_TRUE(Commands().Edits().ClipboardMapFileToCurveDin()) << c.what;
     EXPECT_NEAR(drawing_view::CopyBasePoint().x, c.inch ? 2 * 25.4 : 2, 1e-9) << c.what;
-    ASSERT_TRUE(Commands().InsertPastedCurves()) << c.what;
+    ASSERT_TRUE(Commands().Edits().InsertPastedCurves()) << c.what;
     int texts = 0, pieces = 0;
     double width = 0;
     for (int i = before; i < Entities().GetCount(); ++i) {
