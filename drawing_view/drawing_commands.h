@@ -167,6 +167,10 @@ class CDrawingCommands {
   std::vector<std::string> RegisteredWords() const;
   // The registered command running now; null when none is.
   RegisteredCommand* RunningCommand() const;
+  // No command runs.
+  bool Idle() const { return commandCode == kCodeNone && state == 0; }
+  // The code of the running command; kCodeNone when idle.
+  int RunningCode() const { return commandCode; }
   // A registered command begins a step: from then on it is the running one.
   bool BeginRegisteredStep(RegisteredCommand& command, int newState, const std::string& prompt, bool point = true);
   // Enter inside a step confirms the command (true); any other word is left
@@ -309,9 +313,6 @@ class CDrawingCommands {
   void ClearMovingCopies();
   // An edit of each selected object's copy, for RunSelectionEdit.
   std::function<bool(const std::vector<int32_t>& ids)> EachCopy(std::function<bool(CQvxCurve&)> transform);
-  // Whether any command or step runs, and the code of the one running.
-  bool CommandRunning() const { return commandCode != kCodeNone || state != 0; }
-  int RunningCode() const { return commandCode; }
   std::string currentPrompt, lastCommandWord, pendingCommandWord;
   int resumeState = 0;
   static constexpr int kCodePan = 5;
@@ -398,6 +399,7 @@ class CDrawingCommands {
   CommandHost& host_;
   CadCamSettings& settings_;
   std::unique_ptr<CVCalcParser> parser_;
+  WindowRules windowRules_;
   bool readNotFinite_ = false;
   CommandLineText pane_;
   std::vector<SavedCommand> commandStack_;
@@ -408,7 +410,6 @@ class CDrawingCommands {
   int nextFreeCode_ = kFirstFreeCode;
   int32_t* onOffTarget_ = nullptr;
   std::unique_ptr<CQvxCurves> movingCopies_;
-  WindowRules windowRules_;
   int clickPixelX_ = -1, clickPixelY_ = -1;
 };
 

@@ -84,7 +84,7 @@ CursorLook TranslatedSelectionLook(CDrawingCommands& c, const CPoint2D& base, co
 }  // namespace
 
 bool BeginOnSelection(CDrawingCommands& c, const std::string& word, int actionId) {
-  if (c.CommandRunning()) c.EndCommand(false, true, true, false);
+  if (!c.Idle()) c.EndCommand(false, true, true, false);
   if (c.CountSelected() == 0) {
     c.SelectObjectsForCommand(word, actionId);
     return false;
@@ -494,7 +494,7 @@ void MirrorCommand::Start(CDrawingCommands& c) {
   CQvxCurves* all = c.Host().Drawing().GetCollection();
   if (!all) return;
   const int selected = CountEditableSelected(*all);
-  if (c.CommandRunning()) c.EndCommand(false, true, true, false);
+  if (!c.Idle()) c.EndCommand(false, true, true, false);
   all->SetChangedAll(false);
   if (selected == 0) {
     c.SelectObjectsForCommand(Word(), tid::kActionMirror);
