@@ -54,8 +54,6 @@ class EditOperations {
   // Empty: the program's shared scratch file.
   std::string scratchFilePath;
 
-  CDrawingCommands& Commands() { return c_; }
-
  private:
   bool CommitMovingCopies(int doneId, int undoId);
   std::string ScratchPath() const;
