@@ -28,7 +28,8 @@ class CadDialogWord : public RegisteredCommand {
 
 }  // namespace
 
-CViewCadCommands::CViewCadCommands(CommandHost& host, CadCamSettings& settings) : CEditCommands(host, settings) {
+CViewCadCommands::CViewCadCommands(CommandHost& host, CadCamSettings& settings)
+    : CDrawingCommands(host, settings), edits_(drawing_view::RegisterEditCommands(*this)) {
   InstallCadShell();
   Register(std::make_unique<CadDialogWord>("LWEIGHT", openLineweightManager));
 }

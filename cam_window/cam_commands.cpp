@@ -38,8 +38,7 @@ constexpr double kEps = 1e-7;
 
 std::string Format(int id, const std::string& name) { return platform::FormatText(id, name); }
 
-// A CAM word whose whole work is one call (a dialog that may send the user
-// to pick objects and come back through the word again).
+// A CAM word whose whole work is one call (a display switch).
 class CamWord : public drawing_view::RegisteredCommand {
  public:
   CamWord(std::string word, int code, std::function<void()> run)
@@ -56,33 +55,50 @@ class CamWord : public drawing_view::RegisteredCommand {
 
 using namespace cam_window;
 
+CamDialogCommand::CamDialogCommand(std::string word, int code, std::function<bool(bool back)> run)
+    : RegisteredCommand(std::move(word), {}, code), run_(std::move(run)) {}
+
+void CamDialogCommand::Start(drawing_view::CDrawingCommands&) {
+  const bool back = step_ == Step::BackFromSelecting;
+  step_ = Step::Dialog;
+  if (run_(back)) step_ = Step::BackFromSelecting;
+}
+
 CViewCamCommands::CViewCamCommands(drawing_view::CommandHost& host, CadCamSettings& settings)
-    : CEditCommands(host, settings) {
+    : CDrawingCommands(host, settings),
+      edits_(drawing_view::RegisterEditCommands(
+          *this, {.offersDefinitiveErase = false,
+                  .writesCamCopies = true,
+                  .convertPasted = [this](CQvxCurves& pasted, bool fromCam) { ConvertPasted(pasted, fromCam); }})) {
+  // The stock is never selected; SELMODE0, SELMODE1, REGEN and LWEIGHT_T are CAD words only.
+  SetWindowRules({.neverSelected = [](const CQvxCurve& entity) { return entity.GetId() == kStockId; },
+                  .lacksWord =
+                      [](const std::string& word) {
+                        static constexpr std::array<std::string_view, 4> kCadOnly{"SELMODE0", "SELMODE1", "REGEN",
+                                                                                  "LWEIGHT_T"};
+                        for (std::string_view w : kCadOnly)
+                          if (word == w) return true;
+                        return false;
+                      }});
   drawing_window::InstallCadShell();
   RegisterCamWords();
   RegisterCamSteps();
   SetHandBridgeUnit(CamDrawing().IsInch());
 }
 
-bool CViewCamCommands::LacksWord(const std::string& word) const {
-  static constexpr std::array<std::string_view, 4> kCadOnly{"SELMODE0", "SELMODE1", "REGEN", "LWEIGHT_T"};
-  for (std::string_view w : kCadOnly)
-    if (word == w) return true;
-  return false;
-}
-
-bool CViewCamCommands::NeverSelected(const CQvxCurve& entity) const { return entity.GetId() == kStockId; }
-
 CCamDrawing& CViewCamCommands::CamDrawing() { return dynamic_cast<CCamDrawing&>(host_.Drawing()); }
 
 CToolpathList* CViewCamCommands::Toolpaths() { return ToolpathsOf(CamDrawing()); }
 
 void CViewCamCommands::RegisterCamWords() {
-  Register(std::make_unique<CamWord>("ADD_BRIDGES", kCodeAddBridges, [this] { AddBridgesToRegions(); }));
-  Register(std::make_unique<CamWord>("ADD_AMPERLANG_TP", 0, [this] { CreateToolpath(CToolpath::kProfile); }));
-  Register(std::make_unique<CamWord>("ADD_MACHINE_ALONG_VECTOR_TP", 0,
-                                     [this] { CreateToolpath(CToolpath::kAlongVector); }));
-  Register(std::make_unique<CamWord>("MOD_TP", kCodeModifyToolpath, [this] { ModifyToolpath(); }));
+  Register(std::make_unique<CamDialogCommand>("ADD_BRIDGES", kCodeAddBridges,
+                                              [this](bool back) { return AddBridgesToRegions(back); }));
+  Register(std::make_unique<CamDialogCommand>(
+      "ADD_AMPERLANG_TP", 0, [this](bool back) { return CreateToolpath(CToolpath::kProfile, back); }));
+  Register(std::make_unique<CamDialogCommand>(
+      "ADD_MACHINE_ALONG_VECTOR_TP", 0, [this](bool back) { return CreateToolpath(CToolpath::kAlongVector, back); }));
+  Register(std::make_unique<CamDialogCommand>("MOD_TP", kCodeModifyToolpath,
+                                              [this](bool back) { return ModifyToolpath(back); }));
   const auto toggle = [this](bool CamDisplaySwitches::*flag) {
     return [this, flag] {
       display.*flag = !(display.*flag);
@@ -204,13 +220,11 @@ bool CViewCamCommands::MaterialSetup() {
 
 // ---------------------------------------------------------------- bridges and toolpaths
 
-void CViewCamCommands::AddBridgesToRegions() {
+bool CViewCamCommands::AddBridgesToRegions(bool returning) {
   const CamDialogs& dialogs = TheCamDialogs();
-  const bool returning = returningCode == kCodeAddBridges;
-  returningCode = 0;
   EndCommand(false, false, false, false);
   CQvxCurves* c = CamDrawing().GetCollection();
-  if (!dialogs.bridges || !c) return;
+  if (!dialogs.bridges || !c) return false;
   // Only regions can be picked while the command runs.
   if (!returning) savedKindFilter_ = c->kindFilter;
   c->kindFilter = static_cast<int32_t>(kRegionsMask);
@@ -220,38 +234,35 @@ void CViewCamCommands::AddBridgesToRegions() {
   values.selectedRegions = KeepOnlyRegionsSelected(*c);
   const DialogAnswer answer = dialogs.bridges(values);
   if (answer == DialogAnswer::Select) {
-    returningCode = kCodeAddBridges;
     SelectObjectsForCommand("ADD_BRIDGES", tid::kCamAddingBridgesAction);
-    return;
+    return true;
   }
   c->kindFilter = savedKindFilter_;
-  if (answer == DialogAnswer::Cancel) return;
+  if (answer == DialogAnswer::Cancel) return false;
   std::string shown;
   if (cam_window::AddBridgesToRegions(CamDrawing(), values, shown) > 0) WriteMessage(shown);
   display.bridges = true;
   EndCommand(false, true, false, true);
+  return false;
 }
 
-void CViewCamCommands::CreateToolpath(int kind) {
+bool CViewCamCommands::CreateToolpath(int kind, bool returning) {
   const CamDialogs& dialogs = TheCamDialogs();
   CToolpath& p = newToolpaths_[kind == CToolpath::kProfile ? 0 : 1];
-  const bool returning = returningCode == kCodeCreateToolpath;
-  returningCode = 0;
   EndCommand(false, false, false, false);
   CToolpathList* list = Toolpaths();
   CQvxCurves* c = CamDrawing().GetCollection();
-  if (!dialogs.toolpath || !list || !c) return;
+  if (!dialogs.toolpath || !list || !c) return false;
   p.kind = kind;
   c->kindFilter = static_cast<int32_t>(kind == CToolpath::kProfile ? kRegionsMask : kAlongVectorMask);
   const DialogAnswer answer = dialogs.toolpath(CamDrawing(), p, !returning);
   if (answer == DialogAnswer::Select) {
-    returningCode = kCodeCreateToolpath;
     SelectObjectsForCommand(kind == CToolpath::kProfile ? "ADD_AMPERLANG_TP" : "ADD_MACHINE_ALONG_VECTOR_TP",
                             tid::kCamRegions);
-    return;
+    return true;
   }
   c->kindFilter = kAllKinds;
-  if (answer == DialogAnswer::Cancel) return;
+  if (answer == DialogAnswer::Cancel) return false;
   CCamDrawing& drawing = CamDrawing();
   CamEditStep step(drawing, CUndoStep::kToolpaths);
   int index = -1;
@@ -265,19 +276,21 @@ void CViewCamCommands::CreateToolpath(int kind) {
   WriteMessage(Format(tid::kCamCreatedToolpath, made.name));
   FillTree(index);
   EndCommand(true, true, false, true);
+  return false;
 }
 
-void CViewCamCommands::ModifyToolpath() {
+bool CViewCamCommands::ModifyToolpath(bool returning) {
   const CamDialogs& dialogs = TheCamDialogs();
   CToolpathList* list = Toolpaths();
-  const bool returning = returningCode == kCodeModifyToolpath;
-  returningCode = 0;
-  if (!list) return;
+  if (!list) return false;
   CCamDrawing& drawing = CamDrawing();
   CQvxCurves& c = *drawing.GetCollection();
   if (!returning) {
     const CToolpath* t = list->GetAt(SelectedToolpath(false));
-    if (!t) return EndCommand(false, false, false, true);
+    if (!t) {
+      EndCommand(false, false, false, true);
+      return false;
+    }
     modifiedToolpathId = t->id;
     c.SelectAll(false, 0);
     for (int32_t id : t->entityIds)
@@ -285,19 +298,18 @@ void CViewCamCommands::ModifyToolpath() {
   }
   EndCommand(false, false, false, false);
   CToolpath* t = list->FindById(modifiedToolpathId);
-  if (!t || !dialogs.toolpath || (t->kind != CToolpath::kProfile && t->kind != CToolpath::kAlongVector)) return;
+  if (!t || !dialogs.toolpath || (t->kind != CToolpath::kProfile && t->kind != CToolpath::kAlongVector)) return false;
   c.kindFilter = static_cast<int32_t>(t->kind == CToolpath::kProfile ? kRegionsMask : kAlongVectorMask);
   // Back from selecting, the dialog goes on with the values it read.
   if (!returning) modifiedToolpath_ = *t;
   CToolpath& edited = modifiedToolpath_;
   const DialogAnswer answer = dialogs.toolpath(drawing, edited, false);
   if (answer == DialogAnswer::Select) {
-    returningCode = kCodeModifyToolpath;
     SelectObjectsForCommand("MOD_TP", tid::kCamRegions);
-    return;
+    return true;
   }
   c.kindFilter = kAllKinds;
-  if (answer == DialogAnswer::Cancel) return;
+  if (answer == DialogAnswer::Cancel) return false;
   CamEditStep step(drawing, CUndoStep::kToolpaths);
   drawing.GetCurrentStep()->toolpathId = t->id;
   {
@@ -311,6 +323,7 @@ void CViewCamCommands::ModifyToolpath() {
   WriteMessage(Format(tid::kCamModifiedToolpath, t->name));
   FillTree(-1);
   EndCommand(true, true, false, true);
+  return false;
 }
 
 // ---------------------------------------------------------------- paste

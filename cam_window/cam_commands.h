@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "cam/simulation_packet.h"
@@ -25,12 +26,31 @@ struct CamDisplaySwitches {
   bool mainToolpath = true, preDrilling = true;
 };
 
-class CViewCamCommands : public drawing_view::CEditCommands {
+// A CAM command run through its dialog, which may send the user to pick
+// objects: the word run again brings the user back to the dialog, which goes
+// on with the values it had.
+class CamDialogCommand : public drawing_view::RegisteredCommand {
+ public:
+  enum class Step { Dialog, BackFromSelecting };
+  // run does the dialog's work, told whether the user comes back from
+  // picking; true when it sent the user to pick.
+  CamDialogCommand(std::string word, int code, std::function<bool(bool back)> run);
+  void Start(drawing_view::CDrawingCommands& c) override;
+  bool OnPoint(drawing_view::CDrawingCommands&, const CPoint2D&) override { return false; }
+  bool OnWord(drawing_view::CDrawingCommands&, const std::string&) override { return false; }
+  Step CurrentStep() const { return step_; }
+
+ private:
+  std::function<bool(bool back)> run_;
+  Step step_ = Step::Dialog;
+};
+
+class CViewCamCommands : public drawing_view::CDrawingCommands {
  public:
   // The stock region is always the drawing's first entity.
   static constexpr int32_t kStockId = 1;
   // The codes a command that sent the user to pick objects runs again under.
-  static constexpr int kCodeAddBridges = 119, kCodeModifyToolpath = 124, kCodeCreateToolpath = 125;
+  static constexpr int kCodeAddBridges = 119, kCodeModifyToolpath = 124;
   // The clicked CAM steps: their codes and first states.
   static constexpr int kCodeMoveOrigin = 93, kCodeMoveStartPoint = 117, kCodeInvertRotation = 118,
                        kCodeAddBridge = 120, kCodeMoveBridge = 121, kCodeDeleteBridge = 122,
@@ -43,9 +63,10 @@ class CViewCamCommands : public drawing_view::CEditCommands {
 
   CViewCamCommands(drawing_view::CommandHost& host, CadCamSettings& settings);
 
-  bool NeverSelected(const CQvxCurve& entity) const override;
-  // SELMODE0, SELMODE1, REGEN and LWEIGHT_T are CAD words only.
-  bool LacksWord(const std::string& word) const override;
+  // The edits and the scratch file of the shared edit commands: erasing
+  // asks nothing (the objects stay for undo), the copies are marked as CAM
+  // copies, and pasted objects are prepared for machining.
+  drawing_view::EditOperations& Edits() { return *edits_; }
 
   CCamDrawing& CamDrawing();
   drawing_view::CommandHost& Host() { return host_; }
@@ -80,17 +101,13 @@ class CViewCamCommands : public drawing_view::CEditCommands {
   // The stock as the outputs see it (rectangle, thickness, Z origin).
   cam::StockBlock Stock();
 
-  // The registered CAM words.
-  void AddBridgesToRegions();
-  void CreateToolpath(int kind);
-  void ModifyToolpath();
-  int returningCode = 0;
+  // The registered CAM words run through their dialogs; back tells that the
+  // user comes back from picking objects. True when the dialog sent the user
+  // to pick.
+  bool AddBridgesToRegions(bool back);
+  bool CreateToolpath(int kind, bool back);
+  bool ModifyToolpath(bool back);
   int32_t modifiedToolpathId = -1;
-  // The program-wide file of the scratch copies comes from a CAM window.
-  bool WritesCamCopies() const override { return true; }
-  // Erasing asks nothing: the objects stay for undo.
-  bool OffersDefinitiveErase() const override { return false; }
-  void ConvertPasted(CQvxCurves& pasted, bool fromCam) override;
 
   // The bridge a user adds by hand, its lower bounds and the decimals it
   // is shown with, all in drawing units (set for the drawing's unit).
@@ -126,6 +143,8 @@ class CViewCamCommands : public drawing_view::CEditCommands {
   CPoint2D firstStepPoint, secondStepPoint;
 
  private:
+  void ConvertPasted(CQvxCurves& pasted, bool fromCam);
+  std::shared_ptr<drawing_view::EditOperations> edits_;
   void RegisterCamWords();
   void RegisterCamSteps();
   int32_t savedKindFilter_ = kAllKinds;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing_view/cad_cam_settings.h"
@@ -275,19 +276,20 @@ class CDrawingCommands {
   void DeselectAll(bool report);
   // Visible, selectable objects of the drawing's current layer only.
   void SelectAllOfCurrentLayer();
-  // Objects a window never lets the user select (the CAM stock); every way
-  // of selecting asks this.
-  virtual bool NeverSelected(const CQvxCurve& entity) const {
-    (void)entity;
-    return false;
+  // What a window keeps from its user: objects never selected (the CAM
+  // stock), which every way of selecting asks, and words of the core it
+  // does without, which the dispatch does not know. Unset keeps nothing.
+  struct WindowRules {
+    std::function<bool(const CQvxCurve& entity)> neverSelected;
+    std::function<bool(const std::string& word)> lacksWord;
+  };
+  void SetWindowRules(WindowRules rules) { windowRules_ = std::move(rules); }
+  bool NeverSelected(const CQvxCurve& entity) const {
+    return windowRules_.neverSelected && windowRules_.neverSelected(entity);
   }
   // Deselects what NeverSelected keeps out, after a selection of many.
   void DropNeverSelected();
-  // Words of the core a window does without: the dispatch does not know them.
-  virtual bool LacksWord(const std::string& word) const {
-    (void)word;
-    return false;
-  }
+  bool LacksWord(const std::string& word) const { return windowRules_.lacksWord && windowRules_.lacksWord(word); }
 
   // Closes the drawing's open undo step as one edit named historyText; with
   // show, commandText goes to the command line.
@@ -329,6 +331,11 @@ class CDrawingCommands {
   // The copies the feedback moves with the cursor: copies of the selection
   // (ids of their sources) or the pasted objects.
   CQvxCurves& MovingCopies() { return *movingCopies_; }
+  // Pasted objects become the moving copies; Clear leaves none.
+  void TakeMovingCopies(std::unique_ptr<CQvxCurves> copies);
+  void ClearMovingCopies();
+  // An edit of each selected object's copy, for RunSelectionEdit.
+  std::function<bool(const std::vector<int32_t>& ids)> EachCopy(std::function<bool(CQvxCurve&)> transform);
   std::string currentPrompt, lastCommandWord, pendingCommandWord;
   static constexpr int kCodePan = 5;
   bool scriptLine = false;
@@ -342,14 +349,6 @@ class CDrawingCommands {
   // the view attached to these commands reads and toggles this same record.
   ViewSnapSettings switches;
   int32_t rasterSnap = 0;
-
-  // The editing commands.
-  CPoint2D basePoint, firstPoint, secondPoint, centre;
-  double displacementX = 0.0, displacementY = 0.0;
-  bool copyFlag = false, multipleCopy = false;
-  double rotationAngle = 0.0, referenceAngle = 0.0;
-  bool referenceSet = false, firstReferenceSet = false;
-  double scaleFactor = 1.0, referenceLength = 1.0, newLength = 1.0;
 
   // U and REDO: one step of the drawing's history back or forward.
   void UndoOrRedo(bool undo);
@@ -384,20 +383,16 @@ class CDrawingCommands {
   void IdlePick();
   // A word of the running command, or of the selection made for one.
   bool RunningWord(const std::string& word);
-  // Left for the editing steps that run the stretch by number.
-  bool StretchStepPoint(const CPoint2D& p);
-  bool StretchStepWord(const std::string& word);
   bool SwitchWord(const std::string& word);
   int DefaultChain(const std::string& word);
   std::vector<int32_t> SelectedIds() const;
-  std::function<bool(const std::vector<int32_t>&)> EachCopy(std::function<bool(CQvxCurve&)> transform);
-  void ClearMovingCopies();
   void FinishPolyline();
   void Changed() { host_.PaneChanged(); }
 
   CommandHost& host_;
   CadCamSettings& settings_;
   std::unique_ptr<CVCalcParser> parser_;
+  WindowRules windowRules_;
   bool readNotFinite_ = false;
   CommandLineText pane_;
   std::vector<SavedCommand> commandStack_;
@@ -421,21 +416,6 @@ class CDrawingCommands {
   std::unique_ptr<GestureCommand> pan_, dragSelection_, gripArmed_, gripDrag_;
   std::unique_ptr<PlainStepCommand> plainStep_;
 
- protected:
-  // The running command's step number and code as the editing steps not
-  // yet turned into classes read them; the interpreter keeps neither.
-  class RunningNumber {
-   public:
-    RunningNumber(const CDrawingCommands& owner, bool code) : owner_(owner), code_(code) {}
-    operator int() const { return code_ ? owner_.RunningCode() : owner_.RunningStepNumber(); }
-    // The code follows the running command; a value set is not kept.
-    RunningNumber& operator=(int) { return *this; }
-
-   private:
-    const CDrawingCommands& owner_;
-    bool code_;
-  };
-  RunningNumber state{*this, false}, commandCode{*this, true};
 };
 
 // The view's own registered commands (ID, DIST, AREA, ZOOM, U, REDO and the

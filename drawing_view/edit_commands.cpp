@@ -1,6 +1,5 @@
-// The shared transforms of the selection: MOVE, COPY, ROTATE and
-// SCALE, their words, the states that take their points and values, and
-// what the editing commands show at the cursor.
+// The shared transforms of the selection: MOVE, COPY, ROTATE, SCALE and
+// MIRROR, their steps, and what they show at the cursor.
 
 #include <numbers>
 #include <cmath>
@@ -56,503 +55,532 @@ void ForEach(CQvxCurves& list, F f) {
   for (int i = 0; i < list.GetCount(); ++i) f(*list.GetAt(i));
 }
 
-// A shared edit command: its start and steps run on the edit command
-// side, under the state numbers of its prompts.
-class EditCommand : public RegisteredCommand {
- public:
-  using Handlers = CEditCommands::CommandHandlers;
-  EditCommand(CEditCommands& edit, const char* word, int code, Handlers handlers)
-      : RegisteredCommand(word, {}, code), edit_(edit), handlers_(handlers) {}
-  void Start(CDrawingCommands&) override { (edit_.*handlers_.start)(*this); }
-  bool OnPoint(CDrawingCommands&, const CPoint2D& p) override {
-    return handlers_.point && (edit_.*handlers_.point)(p);
-  }
-  bool OnWord(CDrawingCommands&, const std::string& word) override {
-    return handlers_.word ? (edit_.*handlers_.word)(word) : edit_.ConfirmOnEnter(word);
-  }
-  std::optional<CursorLook> OnCursor(CDrawingCommands&, const CPoint2D& cursor,
-                                     display::SmartTrackList& tracking) override {
-    if (!handlers_.look) return std::nullopt;
-    return (edit_.*handlers_.look)(cursor, tracking);
-  }
+// The state numbers the steps run under.
+constexpr int kMoveFirstState = 247, kCopyFirstState = 163, kRotateFirstState = 250, kScaleFirstState = 255,
+              kMirrorFirstState = 165;
 
- private:
-  CEditCommands& edit_;
-  Handlers handlers_;
-};
-
-// The transforms' steps, numbered as the prompts' states.
-enum class MoveStep { BasePoint = 247, Displacement = 248, SecondPoint = 249 };
-enum class CopyStep { BasePoint = 163, SecondPoint = 164 };
-enum class RotateStep { Centre = 250, Angle = 251, ReferenceAngle = 252, FirstPoint = 253, SecondPoint = 254 };
-enum class ScaleStep {
-  BasePoint = 255, Factor = 256, ReferenceLength = 257, ReferenceSecondPoint = 258, NewLength = 259,
-  NewFirstPoint = 260, NewSecondPoint = 261
-};
-
-}  // namespace
-
-void CEditCommands::RegisterOwnCommands() {
-  using C = CEditCommands;
-  const auto add = [this](const char* word, int code, CommandHandlers handlers) {
-    Register(std::make_unique<EditCommand>(*this, word, code, handlers));
-  };
-  add("MOVE", kCodeMove, {&C::StartMove, &C::MovePoint, &C::MoveWord, &C::MoveLook});
-  add("COPY", kCodeCopy, {&C::StartCopy, &C::CopyPoint, &C::CopyWord, &C::CopyLook});
-  add("ROTATE", kCodeRotate, {&C::StartRotate, &C::RotatePoint, &C::RotateWord, &C::RotateLook});
-  add("SCALE", kCodeScale, {&C::StartScale, &C::ScalePoint, &C::ScaleWord, &C::ScaleLook});
-  add("MIRROR", kCodeMirror, {&C::StartMirror, &C::MirrorPoint, &C::MirrorWord, &C::MirrorLook});
-  add("ERASE", 0, {&C::StartErase, nullptr, nullptr, nullptr});
-  add("COPYCLIP", 0, {&C::StartClipboardCopy, nullptr, nullptr, nullptr});
-  add("CUTCLIP", 0, {&C::StartClipboardCopy, nullptr, nullptr, nullptr});
-  add("COPYBASE", kCodeCopyBase, {&C::StartCopyBase, &C::CopyBaseStep, nullptr, nullptr});
-  add("PASTECLIP", kCodePaste, {&C::StartPaste, &C::PasteStep, nullptr, &C::PasteLook});
-  add("PASTEORIG", kCodePaste, {&C::StartPaste, &C::PasteStep, nullptr, &C::PasteLook});
-}
-
-void CEditCommands::StartMove(RegisteredCommand& command) {
-  StartSelectionCommand(command, static_cast<int>(MoveStep::BasePoint), tid::kMoveBasePrompt, tid::kActionMoving);
-}
-
-void CEditCommands::StartCopy(RegisteredCommand& command) {
-  multipleCopy = false;
-  StartSelectionCommand(command, static_cast<int>(CopyStep::BasePoint), tid::kCopyBasePrompt, tid::kActionCopy);
-}
-
-void CEditCommands::StartRotate(RegisteredCommand& command) {
-  referenceSet = firstReferenceSet = false;
-  copyFlag = false;
-  StartSelectionCommand(command, static_cast<int>(RotateStep::Centre), tid::kRotateCentrePrompt,
-                        tid::kActionRotating);
-}
-
-void CEditCommands::StartScale(RegisteredCommand& command) {
-  copyFlag = false;
-  StartSelectionCommand(command, static_cast<int>(ScaleStep::BasePoint), tid::kScaleBasePrompt, tid::kActionScaling);
-}
-
-std::optional<CursorLook> CEditCommands::MirrorLook(const CPoint2D& cursor, display::SmartTrackList&) {
-  if (state != 166) return std::nullopt;
-  CQvxCurves& copies = MovingCopies();
-  LoadCopiesOfSelection(copies, host_.Drawing().GetCollection());
-  if (Distance(firstPoint, cursor) > drawingTolerance)
-    ForEach(copies, [&](CQvxCurve& e) { drawing::MirrorEntity(e, firstPoint, cursor); });
-  return CursorLook{true, firstPoint};
-}
-
-bool CEditCommands::MovePoint(const CPoint2D& p) {
-  switch (state) {
-    case 247:
-      basePoint = points.previousPoint = p;
-      BeginCommandStep(249, tid::kMoveSecondPrompt);
-      return true;
-    case 248:
-      displacementX = p.x;
-      displacementY = p.y;
-      MoveOrAskAgain(displacementX, displacementY);
-      return true;
-    case 249:
-      secondPoint = p;
-      MoveOrAskAgain(p.x - basePoint.x, p.y - basePoint.y);
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool CEditCommands::MoveWord(const std::string& word) {
-  switch (state) {
-    case 247:
-      if (word == "D" || word.empty()) {
-        points.previousPoint = CPoint2D(0, 0);
-        return BeginCommandStepValues(248, tid::kMoveDisplacementPrompt, {displacementX, displacementY});
-      }
-      return false;
-    case 248: {
-      if (!word.empty()) {
-        double x = 0.0, y = 0.0;
-        const CPoint2D keptLast = points.lastPoint;
-        points.lastPoint = CPoint2D(0, 0);
-        ClearNotFinite();
-        const int isPoint = ParseCoordinate(word, x, y);
-        points.lastPoint = keptLast;
-        if (isPoint && (ReadNotFinite() || !std::isfinite(x) || !std::isfinite(y))) {
-          RefuseNotFinite(word);
-          return true;
-        }
-        if (!isPoint) {
-          EndCommand(false, true, false, true);
-          return false;
-        }
-        displacementX = x;
-        displacementY = y;
-      }
-      MoveOrAskAgain(displacementX, displacementY);
-      return true;
-    }
-    case 249:
-      if (!word.empty()) return false;
-      MoveOrAskAgain(basePoint.x, basePoint.y);
-      return true;
-    default:
-      return ConfirmOnEnter(word);
-  }
-}
-
-void CEditCommands::MoveOrAskAgain(double dx, double dy) {
-  // A refused move (nothing changed) was told; the same point is asked again.
-  if (!MoveSelection(dx, dy)) {
-    FinishInput();
+// A typed value the step cannot take: told, and the same value asked again.
+void RefuseValue(CDrawingCommands& c, const std::string& word, int refusedId) {
+  // What was typed as a number is told as one; a word as no value of the step.
+  const unsigned char first = word.empty() ? 0 : static_cast<unsigned char>(word[0]);
+  if (c.ReadNotFinite() || std::isdigit(first) || first == '.' || first == '+') {
+    c.RefuseNotFinite(word);
     return;
   }
-  EndCommand(true, true, false, true);
+  c.WriteMessage(platform::FormatText(refusedId, word));
+  c.FinishInput();
 }
 
 // MOVE and COPY show the selection following the cursor from the base point
 // at the step that asks for the second point.
-std::optional<CursorLook> CEditCommands::TranslatedSelectionLook(int followingState, const CPoint2D& cursor) {
-  if (state != followingState) return std::nullopt;
-  CQvxCurves& copies = MovingCopies();
+CursorLook TranslatedSelectionLook(CDrawingCommands& c, const CPoint2D& base, const CPoint2D& cursor) {
+  CQvxCurves& copies = c.MovingCopies();
   // Made again from the selection each move, so no error builds up.
-  LoadCopiesOfSelection(copies, host_.Drawing().GetCollection());
-  ForEach(copies, [&](CQvxCurve& e) { drawing::TranslateEntity(e, cursor.x - basePoint.x, cursor.y - basePoint.y); });
-  StateLook look{false, points.previousPoint};
-  look.rubber = true;
-  return look;
+  LoadCopiesOfSelection(copies, c.Host().Drawing().GetCollection());
+  ForEach(copies, [&](CQvxCurve& e) { drawing::TranslateEntity(e, cursor.x - base.x, cursor.y - base.y); });
+  return CursorLook{true, c.points.previousPoint};
 }
 
-std::optional<CursorLook> CEditCommands::MoveLook(const CPoint2D& cursor, display::SmartTrackList&) {
-  return TranslatedSelectionLook(249, cursor);
+}  // namespace
+
+bool BeginOnSelection(CDrawingCommands& c, const std::string& word, int actionId) {
+  if (!c.Idle()) c.EndCommand(false, true, true, false);
+  if (c.CountSelected() == 0) {
+    c.SelectObjectsForCommand(word, actionId);
+    return false;
+  }
+  c.pointStage = 3;
+  c.Host().Redraw(false);
+  return true;
 }
 
-bool CEditCommands::CopyPoint(const CPoint2D& p) {
-  switch (state) {
-    case 163:
-      basePoint = points.previousPoint = p;
-      BeginCommandStep(164, tid::kCopySecondPrompt);
+// ---------------------------------------------------------------- MOVE
+
+MoveCommand::MoveCommand(std::shared_ptr<EditOperations> edits)
+    : EditCommand("MOVE", kCodeMove, kMoveFirstState, std::move(edits)) {}
+
+void MoveCommand::Start(CDrawingCommands& c) {
+  StartOnSelection(c, MoveStep::BasePoint, tid::kMoveBasePrompt, tid::kActionMoving);
+}
+
+bool MoveCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
+  switch (CurrentStep(c)) {
+    case MoveStep::BasePoint:
+      base_ = c.points.previousPoint = p;
+      Ask(c, MoveStep::SecondPoint, platform::LoadText(tid::kMoveSecondPrompt));
       return true;
-    case 164:
-      CopyBy(p.x - basePoint.x, p.y - basePoint.y);
+    case MoveStep::Displacement:
+      dx_ = p.x;
+      dy_ = p.y;
+      MoveOrAskAgain(c, dx_, dy_);
       return true;
-    default:
+    case MoveStep::SecondPoint:
+      MoveOrAskAgain(c, p.x - base_.x, p.y - base_.y);
+      return true;
+  }
+  return false;
+}
+
+bool MoveCommand::OnWord(CDrawingCommands& c, const std::string& word) {
+  switch (CurrentStep(c)) {
+    case MoveStep::BasePoint:
+      if (word == "D" || word.empty()) {
+        c.points.previousPoint = CPoint2D(0, 0);
+        return Ask(c, MoveStep::Displacement, CDrawingCommands::FormatTextValues(tid::kMoveDisplacementPrompt, {dx_, dy_}));
+      }
       return false;
+    case MoveStep::Displacement: {
+      if (!word.empty()) {
+        double x = 0.0, y = 0.0;
+        const CPoint2D keptLast = c.points.lastPoint;
+        c.points.lastPoint = CPoint2D(0, 0);
+        c.ClearNotFinite();
+        const int isPoint = c.ParseCoordinate(word, x, y);
+        c.points.lastPoint = keptLast;
+        if (isPoint && (c.ReadNotFinite() || !std::isfinite(x) || !std::isfinite(y))) {
+          c.RefuseNotFinite(word);
+          return true;
+        }
+        if (!isPoint) {
+          c.EndCommand(false, true, false, true);
+          return false;
+        }
+        dx_ = x;
+        dy_ = y;
+      }
+      MoveOrAskAgain(c, dx_, dy_);
+      return true;
+    }
+    case MoveStep::SecondPoint:
+      if (!word.empty()) return false;
+      // Enter: the base point read as the displacement.
+      MoveOrAskAgain(c, base_.x, base_.y);
+      return true;
   }
+  return c.ConfirmOnEnter(word);
 }
 
-bool CEditCommands::CopyWord(const std::string& word) {
-  switch (state) {
-    case 163:
+void MoveCommand::MoveOrAskAgain(CDrawingCommands& c, double dx, double dy) {
+  // A refused move (nothing changed) was told; the same point is asked again.
+  if (!c.MoveSelection(dx, dy)) {
+    c.FinishInput();
+    return;
+  }
+  c.EndCommand(true, true, false, true);
+}
+
+std::optional<CursorLook> MoveCommand::OnCursor(CDrawingCommands& c, const CPoint2D& cursor, display::SmartTrackList&) {
+  if (CurrentStep(c) != MoveStep::SecondPoint) return std::nullopt;
+  return TranslatedSelectionLook(c, base_, cursor);
+}
+
+// ---------------------------------------------------------------- COPY
+
+CopyCommand::CopyCommand(std::shared_ptr<EditOperations> edits)
+    : EditCommand("COPY", kCodeCopy, kCopyFirstState, std::move(edits)) {}
+
+void CopyCommand::Start(CDrawingCommands& c) {
+  multiple_ = false;
+  StartOnSelection(c, CopyStep::BasePoint, tid::kCopyBasePrompt, tid::kActionCopy);
+}
+
+bool CopyCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
+  switch (CurrentStep(c)) {
+    case CopyStep::BasePoint:
+      base_ = c.points.previousPoint = p;
+      Ask(c, CopyStep::SecondPoint, platform::LoadText(tid::kCopySecondPrompt));
+      return true;
+    case CopyStep::SecondPoint:
+      CopyBy(c, p.x - base_.x, p.y - base_.y);
+      return true;
+  }
+  return false;
+}
+
+bool CopyCommand::OnWord(CDrawingCommands& c, const std::string& word) {
+  switch (CurrentStep(c)) {
+    case CopyStep::BasePoint:
       if (word != "M") return false;
-      multipleCopy = true;
-      return BeginCommandStep(163, tid::kCopyBaseOnlyPrompt);
-    case 164:
+      multiple_ = true;
+      return Ask(c, CopyStep::BasePoint, platform::LoadText(tid::kCopyBaseOnlyPrompt));
+    case CopyStep::SecondPoint:
       if (!word.empty() && word != "E") return false;
-      CopyBy(basePoint.x, basePoint.y);
+      CopyBy(c, base_.x, base_.y);
       return true;
-    default:
-      return ConfirmOnEnter(word);
   }
+  return c.ConfirmOnEnter(word);
 }
 
-std::optional<CursorLook> CEditCommands::CopyLook(const CPoint2D& cursor, display::SmartTrackList&) {
-  return TranslatedSelectionLook(164, cursor);
+std::optional<CursorLook> CopyCommand::OnCursor(CDrawingCommands& c, const CPoint2D& cursor, display::SmartTrackList&) {
+  if (CurrentStep(c) != CopyStep::SecondPoint) return std::nullopt;
+  return TranslatedSelectionLook(c, base_, cursor);
 }
 
-bool CEditCommands::RotatePoint(const CPoint2D& p) {
-  switch (state) {
-    case 250:
-      centre = points.previousPoint = p;
-      BeginCommandStepValues(251, tid::kRotateAnglePrompt, {rotationAngle / kDegree});
+void CopyCommand::CopyBy(CDrawingCommands& c, double dx, double dy) {
+  c.RunSelectionEdit(c.EachCopy([&](CQvxCurve& e) { return drawing::TranslateEntity(e, dx, dy); }), true,
+                     tid::kCopiedObjects, tid::kCopyingObjects);
+  if (multiple_) {
+    Ask(c, CopyStep::SecondPoint, platform::LoadText(tid::kCopySecondPrompt));
+    return;
+  }
+  c.EndCommand(true, true, false, true);
+}
+
+// ---------------------------------------------------------------- ROTATE
+
+RotateCommand::RotateCommand(std::shared_ptr<EditOperations> edits)
+    : EditCommand("ROTATE", kCodeRotate, kRotateFirstState, std::move(edits)) {}
+
+void RotateCommand::Start(CDrawingCommands& c) {
+  referenceSet_ = firstReferenceSet_ = false;
+  copy_ = false;
+  StartOnSelection(c, RotateStep::Centre, tid::kRotateCentrePrompt, tid::kActionRotating);
+}
+
+bool RotateCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
+  switch (CurrentStep(c)) {
+    case RotateStep::Centre:
+      centre_ = c.points.previousPoint = p;
+      Ask(c, RotateStep::Angle, CDrawingCommands::FormatTextValues(tid::kRotateAnglePrompt, {angle_ / kDegree}));
       return true;
-    case 251:
-      if (Distance(centre, p) <= kTiny) return true;
-      rotationAngle = Direction(centre, p);
-      RotateBy(referenceSet ? rotationAngle - referenceAngle : rotationAngle);
+    case RotateStep::Angle:
+      if (Distance(centre_, p) <= kTiny) return true;
+      angle_ = Direction(centre_, p);
+      RotateBy(c, referenceSet_ ? angle_ - referenceAngle_ : angle_);
       return true;
-    case 252:
-      if (!firstReferenceSet) {
-        firstPoint = points.previousPoint = p;
-        firstReferenceSet = true;
-        BeginCommandStep(252, tid::kSecondPointPrompt);
-      } else if (Distance(firstPoint, p) > drawingTolerance) {
-        referenceAngle = Direction(firstPoint, p);
-        referenceSet = true;
-        points.previousPoint = points.lastPoint = centre;
-        BeginCommandStep(251, tid::kNewAnglePrompt);
+    case RotateStep::ReferenceAngle:
+      if (!firstReferenceSet_) {
+        first_ = c.points.previousPoint = p;
+        firstReferenceSet_ = true;
+        Ask(c, RotateStep::ReferenceAngle, platform::LoadText(tid::kSecondPointPrompt));
+      } else if (Distance(first_, p) > c.drawingTolerance) {
+        referenceAngle_ = Direction(first_, p);
+        referenceSet_ = true;
+        c.points.previousPoint = c.points.lastPoint = centre_;
+        Ask(c, RotateStep::Angle, platform::LoadText(tid::kNewAnglePrompt));
       }
       return true;
-    case 253:
-      firstPoint = points.previousPoint = p;
-      BeginCommandStep(state + 1, tid::kSecondPointPrompt);
+    case RotateStep::FirstPoint:
+      first_ = c.points.previousPoint = p;
+      Ask(c, RotateStep::SecondPoint, platform::LoadText(tid::kSecondPointPrompt));
       return true;
-    case 254:
-      if (Distance(firstPoint, p) <= kTiny) return true;
-      RotateBy(Direction(firstPoint, p) + (referenceSet ? referenceAngle : 0.0));
+    case RotateStep::SecondPoint:
+      if (Distance(first_, p) <= kTiny) return true;
+      RotateBy(c, Direction(first_, p) + (referenceSet_ ? referenceAngle_ : 0.0));
       return true;
-    default:
-      return false;
   }
+  return false;
 }
 
-bool CEditCommands::RotateWord(const std::string& word) {
-  switch (state) {
-    case 251: {
+bool RotateCommand::OnWord(CDrawingCommands& c, const std::string& word) {
+  switch (CurrentStep(c)) {
+    case RotateStep::Angle: {
       if (word == "C") {
-        copyFlag = true;
-        WriteMessage(tid::kRotateCopyNote);
-        return BeginCommandStepValues(251, tid::kRotateCopyAnglePrompt, {rotationAngle / kDegree});
+        copy_ = true;
+        c.WriteMessage(tid::kRotateCopyNote);
+        return Ask(c, RotateStep::Angle, CDrawingCommands::FormatTextValues(tid::kRotateCopyAnglePrompt, {angle_ / kDegree}));
       }
       if (word == "R") {
-        firstReferenceSet = false;
-        return BeginCommandStepValues(252, tid::kReferenceAnglePrompt, {referenceAngle / kDegree});
+        firstReferenceSet_ = false;
+        return Ask(c, RotateStep::ReferenceAngle,
+                   CDrawingCommands::FormatTextValues(tid::kReferenceAnglePrompt, {referenceAngle_ / kDegree}));
       }
-      if (word == "P") return BeginCommandStep(253, tid::kFirstPointPrompt);
-      ClearNotFinite();
-      double angle = rotationAngle;
+      if (word == "P") return Ask(c, RotateStep::FirstPoint, platform::LoadText(tid::kFirstPointPrompt));
+      c.ClearNotFinite();
+      double angle = angle_;
       // Enter takes the kept angle; a text that reads as no finite angle
       // (1E999 among them) is refused rather than taken for the kept one.
-      if (!word.empty() && !ParseAngleValue(word, angle)) {
-        RefuseValue(word, tid::kRotateAngleRefused);
+      if (!word.empty() && !c.ParseAngleValue(word, angle)) {
+        RefuseValue(c, word, tid::kRotateAngleRefused);
         return true;
       }
-      rotationAngle = angle;
-      RotateBy(referenceSet ? rotationAngle - referenceAngle : rotationAngle);
+      angle_ = angle;
+      RotateBy(c, referenceSet_ ? angle_ - referenceAngle_ : angle_);
       return true;
     }
-    case 252: {
-      double angle = referenceAngle;
-      if (!ParseAngleValue(word, angle)) return false;
-      referenceAngle = angle;
-      referenceSet = true;
-      return BeginCommandStep(251, tid::kNewAnglePrompt);
+    case RotateStep::ReferenceAngle: {
+      double angle = referenceAngle_;
+      if (!c.ParseAngleValue(word, angle)) return false;
+      referenceAngle_ = angle;
+      referenceSet_ = true;
+      return Ask(c, RotateStep::Angle, platform::LoadText(tid::kNewAnglePrompt));
     }
     default:
-      return ConfirmOnEnter(word);
+      return c.ConfirmOnEnter(word);
   }
 }
 
-std::optional<CursorLook> CEditCommands::RotateLook(const CPoint2D& cursor, display::SmartTrackList& tracking) {
-  (void)tracking;
-  CQvxCurves& copies = MovingCopies();
-  CQvxCurves* drawing = host_.Drawing().GetCollection();
-  StateLook look{false, points.previousPoint};
-  switch (state) {
-    case 251:
-    case 254: {
-      const CPoint2D& from = state == 251 ? centre : firstPoint;
+std::optional<CursorLook> RotateCommand::OnCursor(CDrawingCommands& c, const CPoint2D& cursor,
+                                                  display::SmartTrackList&) {
+  CursorLook look{false, c.points.previousPoint};
+  const RotateStep step = CurrentStep(c);
+  switch (step) {
+    case RotateStep::Angle:
+    case RotateStep::SecondPoint: {
+      const bool byAngle = step == RotateStep::Angle;
+      const CPoint2D& from = byAngle ? centre_ : first_;
       if (Distance(from, cursor) > kTiny) {
         double angle = std::atan2(cursor.y - from.y, cursor.x - from.x);
-        if (referenceSet) angle += state == 251 ? -referenceAngle : referenceAngle;
-        LoadCopiesOfSelection(copies, drawing);
-        ForEach(copies, [&](CQvxCurve& e) { drawing::RotateEntity(e, centre, angle); });
+        if (referenceSet_) angle += byAngle ? -referenceAngle_ : referenceAngle_;
+        CQvxCurves& copies = c.MovingCopies();
+        LoadCopiesOfSelection(copies, c.Host().Drawing().GetCollection());
+        ForEach(copies, [&](CQvxCurve& e) { drawing::RotateEntity(e, centre_, angle); });
       }
       look.rubber = true;
       return look;
     }
-    case 252:
-      look.rubber = firstReferenceSet;
+    case RotateStep::ReferenceAngle:
+      look.rubber = firstReferenceSet_;
       return look;
     default:
       return std::nullopt;
   }
 }
 
-bool CEditCommands::ScalePoint(const CPoint2D& p) {
-  switch (state) {
-    case 257:
-    case 260:
-      firstPoint = points.previousPoint = p;
-      BeginCommandStep(state + 1, tid::kSecondPointPrompt);
-      return true;
-    case 255:
-      centre = points.previousPoint = p;
-      BeginCommandStepValues(256, tid::kScaleFactorPrompt, {scaleFactor});
-      return true;
-    case 256: {
-      // The factor the feedback shows at this point, so the click gives what was seen.
-      const double shown = ShownScaleFactor(p);
-      if (shown > kSmallestScale) ScaleBy(shown);
-      return true;
-    }
-    case 258:
-      if (Distance(firstPoint, p) <= kTiny) return true;
-      referenceLength = Distance(firstPoint, p);
-      BeginCommandStepValues(259, tid::kNewLengthPrompt, {newLength});
-      return true;
-    case 259:
-      return true;
-    case 261:
-      if (Distance(firstPoint, p) <= kTiny) return true;
-      newLength = Distance(firstPoint, p);
-      ScaleBy(newLength / referenceLength);
-      return true;
-    default:
-      return false;
+void RotateCommand::RotateBy(CDrawingCommands& c, double angle) {
+  // Refused (an angle that turns nothing): told, and the angle asked again.
+  if (!Edits().RotateSelection(centre_, angle, copy_)) {
+    c.FinishInput();
+    return;
   }
+  c.EndCommand(true, true, false, true);
 }
 
-bool CEditCommands::ScaleWord(const std::string& word) {
-  switch (state) {
-    case 256: {
+// ---------------------------------------------------------------- SCALE
+
+ScaleCommand::ScaleCommand(std::shared_ptr<EditOperations> edits)
+    : EditCommand("SCALE", kCodeScale, kScaleFirstState, std::move(edits)) {}
+
+void ScaleCommand::Start(CDrawingCommands& c) {
+  copy_ = false;
+  StartOnSelection(c, ScaleStep::BasePoint, tid::kScaleBasePrompt, tid::kActionScaling);
+}
+
+bool ScaleCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
+  switch (CurrentStep(c)) {
+    case ScaleStep::ReferenceLength:
+      first_ = c.points.previousPoint = p;
+      Ask(c, ScaleStep::ReferenceSecondPoint, platform::LoadText(tid::kSecondPointPrompt));
+      return true;
+    case ScaleStep::NewFirstPoint:
+      first_ = c.points.previousPoint = p;
+      Ask(c, ScaleStep::NewSecondPoint, platform::LoadText(tid::kSecondPointPrompt));
+      return true;
+    case ScaleStep::BasePoint:
+      centre_ = c.points.previousPoint = p;
+      Ask(c, ScaleStep::Factor, CDrawingCommands::FormatTextValues(tid::kScaleFactorPrompt, {factor_}));
+      return true;
+    case ScaleStep::Factor: {
+      // The factor the feedback shows at this point, so the click gives what was seen.
+      const double shown = ShownFactor(c, p);
+      if (shown > kSmallestScale) ScaleBy(c, shown);
+      return true;
+    }
+    case ScaleStep::ReferenceSecondPoint:
+      if (Distance(first_, p) <= kTiny) return true;
+      referenceLength_ = Distance(first_, p);
+      Ask(c, ScaleStep::NewLength, CDrawingCommands::FormatTextValues(tid::kNewLengthPrompt, {newLength_}));
+      return true;
+    case ScaleStep::NewLength:
+      return true;
+    case ScaleStep::NewSecondPoint:
+      if (Distance(first_, p) <= kTiny) return true;
+      newLength_ = Distance(first_, p);
+      ScaleBy(c, newLength_ / referenceLength_);
+      return true;
+  }
+  return false;
+}
+
+bool ScaleCommand::OnWord(CDrawingCommands& c, const std::string& word) {
+  switch (CurrentStep(c)) {
+    case ScaleStep::Factor: {
       if (word == "C") {
-        copyFlag = true;
-        WriteMessage(tid::kScaleCopyNote);
-        return BeginCommandStepValues(256, tid::kScaleCopyFactorPrompt, {scaleFactor});
+        copy_ = true;
+        c.WriteMessage(tid::kScaleCopyNote);
+        return Ask(c, ScaleStep::Factor, CDrawingCommands::FormatTextValues(tid::kScaleCopyFactorPrompt, {factor_}));
       }
-      if (word == "R") return BeginCommandStepValues(257, tid::kReferenceLengthPrompt, {referenceLength});
-      double factor = scaleFactor;
-      ClearNotFinite();
+      if (word == "R")
+        return Ask(c, ScaleStep::ReferenceLength,
+                   CDrawingCommands::FormatTextValues(tid::kReferenceLengthPrompt, {referenceLength_}));
+      double factor = factor_;
+      c.ClearNotFinite();
       // Enter takes the shown factor; a text that reads as no finite number is refused.
-      if (!word.empty() && !ParseNumber(word, factor)) {
-        RefuseValue(word, tid::kScaleFactorRefused);
+      if (!word.empty() && !c.ParseNumber(word, factor)) {
+        RefuseValue(c, word, tid::kScaleFactorRefused);
         return true;
       }
       // A factor of -1 would be a mirror, not a scale: only factors above 0 are taken.
       if (!(factor > kSmallestScale)) {
-        WriteMessage(platform::FormatText(tid::kScaleFactorRefused, word));
-        FinishInput();
+        c.WriteMessage(platform::FormatText(tid::kScaleFactorRefused, word));
+        c.FinishInput();
         return true;
       }
-      ScaleBy(factor);
+      ScaleBy(c, factor);
       return true;
     }
-    case 257: {
-      ParseNumber(word, referenceLength);
-      referenceLength = std::fabs(referenceLength);
-      if (referenceLength > kTiny) return BeginCommandStepValues(259, tid::kNewLengthPrompt, {newLength});
-      referenceLength = 1.0;
+    case ScaleStep::ReferenceLength: {
+      c.ParseNumber(word, referenceLength_);
+      referenceLength_ = std::fabs(referenceLength_);
+      if (referenceLength_ > kTiny)
+        return Ask(c, ScaleStep::NewLength, CDrawingCommands::FormatTextValues(tid::kNewLengthPrompt, {newLength_}));
+      referenceLength_ = 1.0;
       return false;
     }
-    case 259: {
-      if (word == "P") return BeginCommandStep(260, tid::kFirstPointPrompt);
-      ParseNumber(word, newLength);
-      newLength = std::fabs(newLength);
-      if (newLength > kTiny) {
-        ScaleBy(newLength / referenceLength);
+    case ScaleStep::NewLength: {
+      if (word == "P") return Ask(c, ScaleStep::NewFirstPoint, platform::LoadText(tid::kFirstPointPrompt));
+      c.ParseNumber(word, newLength_);
+      newLength_ = std::fabs(newLength_);
+      if (newLength_ > kTiny) {
+        ScaleBy(c, newLength_ / referenceLength_);
         return true;
       }
-      newLength = 1.0;
+      newLength_ = 1.0;
       return false;
     }
     default:
-      return ConfirmOnEnter(word);
+      return c.ConfirmOnEnter(word);
   }
 }
 
-std::optional<CursorLook> CEditCommands::ScaleLook(const CPoint2D& cursor, display::SmartTrackList& tracking) {
-  (void)tracking;
-  CQvxCurves& copies = MovingCopies();
-  CQvxCurves* drawing = host_.Drawing().GetCollection();
-  StateLook look{false, points.previousPoint};
-  switch (state) {
-    case 256:
-    case 261: {
-      tracking.RemoveAll();
-      const CPoint2D& from = state == 256 ? centre : firstPoint;
-      const double d = Distance(from, cursor);
-      if (d > drawingTolerance) {
-        const double f = state == 256 ? ShownScaleFactor(cursor) : d / referenceLength;
-        LoadCopiesOfSelection(copies, drawing);
-        ForEach(copies, [&](CQvxCurve& e) { drawing::ScaleEntity(e, centre, f); });
-      }
-      look.rubber = true;
-      return look;
-    }
-    default:
-      return std::nullopt;
+std::optional<CursorLook> ScaleCommand::OnCursor(CDrawingCommands& c, const CPoint2D& cursor,
+                                                 display::SmartTrackList& tracking) {
+  const ScaleStep step = CurrentStep(c);
+  if (step != ScaleStep::Factor && step != ScaleStep::NewSecondPoint) return std::nullopt;
+  tracking.RemoveAll();
+  const bool byFactor = step == ScaleStep::Factor;
+  const CPoint2D& from = byFactor ? centre_ : first_;
+  const double d = Distance(from, cursor);
+  if (d > c.drawingTolerance) {
+    const double f = byFactor ? ShownFactor(c, cursor) : d / referenceLength_;
+    CQvxCurves& copies = c.MovingCopies();
+    LoadCopiesOfSelection(copies, c.Host().Drawing().GetCollection());
+    ForEach(copies, [&](CQvxCurve& e) { drawing::ScaleEntity(e, centre_, f); });
   }
+  return CursorLook{true, c.points.previousPoint};
 }
 
-double CEditCommands::ShownScaleFactor(const CPoint2D& cursor) {
+double ScaleCommand::ShownFactor(CDrawingCommands& c, const CPoint2D& cursor) {
   // Four times the distance from the base over the width plus height of the selection.
-  CQvxCurves& copies = MovingCopies();
-  LoadCopiesOfSelection(copies, host_.Drawing().GetCollection());
+  CQvxCurves& copies = c.MovingCopies();
+  LoadCopiesOfSelection(copies, c.Host().Drawing().GetCollection());
   const CRectD box = ExtentsOf(copies);
   const double size = std::fabs(box.Width()) + std::fabs(box.Height());
-  return size > 0 ? 4 * Distance(centre, cursor) / size : 1.0;
+  return size > 0 ? 4 * Distance(centre_, cursor) / size : 1.0;
 }
 
-bool CEditCommands::RotateSelection(const CPoint2D& about, double angle, bool copy) {
-  // No angle turns anything unless it is finite; 0 turns nothing.
-  if (!std::isfinite(angle) || angle == 0.0) {
-    WriteMessage(tid::kCommandImpossible);
-    return false;
-  }
-  const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::RotateEntity(e, about, angle); })
-                         : [&](const std::vector<int32_t>& ids) { return host_.Drawing().RotateEntities(ids, about, angle); };
-  return RunSelectionEdit(edit, copy,
-      copy ? tid::kCopiedRotatedObjects : tid::kRotatedObjects,
-      copy ? tid::kCopyingRotatingObjects : tid::kRotatingObjects);
-}
-
-bool CEditCommands::ScaleSelection(const CPoint2D& base, double factor, bool copy) {
-  // A factor of 1 changes nothing, whatever the objects store afterwards.
-  if (!std::isfinite(factor) || factor <= kSmallestScale || factor == 1.0) {
-    WriteMessage(tid::kCommandImpossible);
-    return false;
-  }
-  const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::ScaleEntity(e, base, factor); })
-                         : [&](const std::vector<int32_t>& ids) { return host_.Drawing().ScaleEntities(ids, base, factor); };
-  return RunSelectionEdit(edit, copy,
-      copy ? tid::kCopiedScaledObjects : tid::kScaledObjects,
-      copy ? tid::kCopyingScalingObjects : tid::kScalingObjects);
-}
-
-void CEditCommands::RefuseValue(const std::string& word, int refusedId) {
-  // What was typed as a number is told as one; a word as no value of the step.
-  const unsigned char first = word.empty() ? 0 : static_cast<unsigned char>(word[0]);
-  if (ReadNotFinite() || std::isdigit(first) || first == '.' || first == '+') {
-    RefuseNotFinite(word);
-    return;
-  }
-  WriteMessage(platform::FormatText(refusedId, word));
-  FinishInput();
-}
-
-void CEditCommands::StartSelectionCommand(RegisteredCommand& command, int firstState, int promptId, int actionId) {
-  if (commandCode != kCodeNone || state != 0) EndCommand(false, true, true, false);
-  if (CountSelected() == 0) {
-    SelectObjectsForCommand(command.Word(), actionId);
-    return;
-  }
-  pointStage = 3;
-  host_.Redraw(false);
-  BeginRegisteredStep(command, firstState, platform::LoadText(promptId));
-}
-
-void CEditCommands::CopyBy(double dx, double dy) {
-  RunSelectionEdit(EachCopy([&](CQvxCurve& e) { return drawing::TranslateEntity(e, dx, dy); }), true,
-                   tid::kCopiedObjects, tid::kCopyingObjects);
-  if (multipleCopy) {
-    BeginCommandStep(164, tid::kCopySecondPrompt);
-    return;
-  }
-  EndCommand(true, true, false, true);
-}
-
-void CEditCommands::RotateBy(double angle) {
-  // Refused (an angle that turns nothing): told, and the angle asked again.
-  if (!RotateSelection(centre, angle, copyFlag)) {
-    FinishInput();
-    return;
-  }
-  EndCommand(true, true, false, true);
-}
-
-void CEditCommands::ScaleBy(double factor) {
+void ScaleCommand::ScaleBy(CDrawingCommands& c, double factor) {
   // Factors this small would collapse the objects, and none below 0 scales.
   if (!std::isfinite(factor) || factor <= kSmallestScale) {
-    WriteMessage(tid::kCommandImpossible);
-    pane_.WritePrompt(currentPrompt, true);
-    Changed();
+    c.WriteMessage(tid::kCommandImpossible);
+    c.Pane().WritePrompt(c.currentPrompt, true);
+    c.Host().PaneChanged();
     return;
   }
-  scaleFactor = factor;
-  if (!ScaleSelection(centre, factor, copyFlag)) {
-    FinishInput();
+  factor_ = factor;
+  if (!Edits().ScaleSelection(centre_, factor, copy_)) {
+    c.FinishInput();
     return;
   }
-  EndCommand(true, true, false, true);
+  c.EndCommand(true, true, false, true);
+}
+
+// ---------------------------------------------------------------- MIRROR
+
+MirrorCommand::MirrorCommand(std::shared_ptr<EditOperations> edits)
+    : EditCommand("MIRROR", kCodeMirror, kMirrorFirstState, std::move(edits)) {}
+
+void MirrorCommand::Start(CDrawingCommands& c) {
+  CQvxCurves* all = c.Host().Drawing().GetCollection();
+  if (!all) return;
+  const int selected = CountEditableSelected(*all);
+  if (!c.Idle()) c.EndCommand(false, true, true, false);
+  all->SetChangedAll(false);
+  if (selected == 0) {
+    c.SelectObjectsForCommand(Word(), tid::kActionMirror);
+    return;
+  }
+  all->LimitGrips(0);
+  c.Host().Redraw(false);
+  Ask(c, MirrorStep::FirstPoint, platform::LoadText(tid::kMirrorFirstPrompt));
+}
+
+bool MirrorCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
+  switch (CurrentStep(c)) {
+    case MirrorStep::FirstPoint:
+      first_ = p;
+      Ask(c, MirrorStep::SecondPoint, platform::LoadText(tid::kMirrorSecondPrompt));
+      return true;
+    case MirrorStep::SecondPoint:
+      if (std::hypot(p.x - first_.x, p.y - first_.y) <= c.drawingTolerance) {
+        Ask(c, MirrorStep::SecondPoint, platform::LoadText(tid::kMirrorSecondPrompt));
+        return true;
+      }
+      second_ = p;
+      Ask(c, MirrorStep::KeepObjects, platform::FormatText(tid::kMirrorCopyPrompt, copy_ ? "Y" : "N"));
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool MirrorCommand::OnWord(CDrawingCommands& c, const std::string& word) {
+  int choice = copy_ ? 1 : 0;
+  if (CurrentStep(c) != MirrorStep::KeepObjects || !CDrawingCommands::ParseChoice(word, "NY", choice))
+    return c.ConfirmOnEnter(word);
+  copy_ = choice == 1;
+  Edits().MirrorSelection(first_, second_, copy_);
+  c.EndCommand(true, true, false, true);
+  return true;
+}
+
+std::optional<CursorLook> MirrorCommand::OnCursor(CDrawingCommands& c, const CPoint2D& cursor,
+                                                  display::SmartTrackList&) {
+  if (CurrentStep(c) != MirrorStep::SecondPoint) return std::nullopt;
+  CQvxCurves& copies = c.MovingCopies();
+  LoadCopiesOfSelection(copies, c.Host().Drawing().GetCollection());
+  if (std::hypot(cursor.x - first_.x, cursor.y - first_.y) > c.drawingTolerance)
+    ForEach(copies, [&](CQvxCurve& e) { drawing::MirrorEntity(e, first_, cursor); });
+  return CursorLook{true, first_};
+}
+
+// ---------------------------------------------------------------- edits of the selection
+
+bool EditOperations::MirrorSelection(const CPoint2D& first, const CPoint2D& second, bool copy) {
+  if (!std::isfinite(first.x) || !std::isfinite(first.y) || !std::isfinite(second.x) || !std::isfinite(second.y))
+    return false;
+  const auto edit = copy ? c_.EachCopy([&](CQvxCurve& e) { return drawing::MirrorEntity(e, first, second); })
+                         : [&](const std::vector<int32_t>& ids) {
+                             return c_.Host().Drawing().MirrorEntities(ids, first, second);
+                           };
+  return c_.RunSelectionEdit(edit, copy, tid::kMirroredObjects, tid::kMirroringObjects);
+}
+
+
+bool EditOperations::RotateSelection(const CPoint2D& about, double angle, bool copy) {
+  // No angle turns anything unless it is finite; 0 turns nothing.
+  if (!std::isfinite(angle) || angle == 0.0) {
+    c_.WriteMessage(tid::kCommandImpossible);
+    return false;
+  }
+  CCadDrawing& drawing = c_.Host().Drawing();
+  const auto edit = copy ? c_.EachCopy([&](CQvxCurve& e) { return drawing::RotateEntity(e, about, angle); })
+                         : [&](const std::vector<int32_t>& ids) { return drawing.RotateEntities(ids, about, angle); };
+  return c_.RunSelectionEdit(edit, copy, copy ? tid::kCopiedRotatedObjects : tid::kRotatedObjects,
+                             copy ? tid::kCopyingRotatingObjects : tid::kRotatingObjects);
+}
+
+bool EditOperations::ScaleSelection(const CPoint2D& base, double factor, bool copy) {
+  // A factor of 1 changes nothing, whatever the objects store afterwards.
+  if (!std::isfinite(factor) || factor <= kSmallestScale || factor == 1.0) {
+    c_.WriteMessage(tid::kCommandImpossible);
+    return false;
+  }
+  CCadDrawing& drawing = c_.Host().Drawing();
+  const auto edit = copy ? c_.EachCopy([&](CQvxCurve& e) { return drawing::ScaleEntity(e, base, factor); })
+                         : [&](const std::vector<int32_t>& ids) { return drawing.ScaleEntities(ids, base, factor); };
+  return c_.RunSelectionEdit(edit, copy, copy ? tid::kCopiedScaledObjects : tid::kScaledObjects,
+                             copy ? tid::kCopyingScalingObjects : tid::kScalingObjects);
 }
 
 }  // namespace drawing_view

@@ -1,6 +1,6 @@
-// The edit operations of the drawing views that the commands call once they have
-// their input: mirror, erase, and copy and paste
-// through the scratch file with the words and states that drive them.
+// The edit operations of the drawing views that the commands call once they
+// have their input: erase, and copy and paste through the scratch file, with
+// the commands that drive them.
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +36,47 @@ constexpr double kSameUnits = 1e-7;
 
 double Count(int n) { return static_cast<double>(n); }
 
-int CountErasable(const CQvxCurves& c) {
+CPoint2D LowerLeft(const CRectD& r) { return CPoint2D(std::min(r.left, r.right), std::min(r.top, r.bottom)); }
+
+// The state numbers the steps run under.
+constexpr int kPasteFirstState = 161, kCopyBaseFirstState = 162;
+
+// ERASE, COPYCLIP and CUTCLIP act at once on the selection.
+class EraseCommand : public RegisteredCommand {
+ public:
+  explicit EraseCommand(std::shared_ptr<EditOperations> edits) : RegisteredCommand("ERASE"), edits_(std::move(edits)) {}
+  void Start(CDrawingCommands& c) override {
+    CQvxCurves* all = c.Host().Drawing().GetCollection();
+    if (!all) return;
+    if (!c.Host().CheckLayerPermissions(Word(), c.RunningCode())) return;
+    if (CountEditableSelected(*all) == 0) {
+      c.SelectObjectsForCommand(Word(), tid::kActionRemove);
+      return;
+    }
+    edits_->EraseSelection();
+  }
+  bool OnPoint(CDrawingCommands&, const CPoint2D&) override { return false; }
+  bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.ConfirmOnEnter(word); }
+
+ private:
+  std::shared_ptr<EditOperations> edits_;
+};
+
+class ClipboardCopyCommand : public RegisteredCommand {
+ public:
+  ClipboardCopyCommand(const char* word, std::shared_ptr<EditOperations> edits)
+      : RegisteredCommand(word), edits_(std::move(edits)) {}
+  void Start(CDrawingCommands& c) override;
+  bool OnPoint(CDrawingCommands&, const CPoint2D&) override { return false; }
+  bool OnWord(CDrawingCommands& c, const std::string& word) override { return c.ConfirmOnEnter(word); }
+
+ private:
+  std::shared_ptr<EditOperations> edits_;
+};
+
+}  // namespace
+
+int CountEditableSelected(const CQvxCurves& c) {
   int n = 0;
   for (int i = 0; i < c.GetCount(); ++i) {
     const CQvxCurve* e = c.GetAt(i);
@@ -45,33 +85,38 @@ int CountErasable(const CQvxCurves& c) {
   return n;
 }
 
-CPoint2D LowerLeft(const CRectD& r) { return CPoint2D(std::min(r.left, r.right), std::min(r.top, r.bottom)); }
-
-}  // namespace
-
-CEditCommands::CEditCommands(CommandHost& host, CadCamSettings& settings) : CDrawingCommands(host, settings) {
-  RegisterOwnCommands();
+std::shared_ptr<EditOperations> RegisterEditCommands(CDrawingCommands& commands, EditPolicy policy) {
+  auto edits = std::make_shared<EditOperations>(commands, std::move(policy));
+  commands.Register(std::make_unique<MoveCommand>(edits));
+  commands.Register(std::make_unique<CopyCommand>(edits));
+  commands.Register(std::make_unique<RotateCommand>(edits));
+  commands.Register(std::make_unique<ScaleCommand>(edits));
+  commands.Register(std::make_unique<MirrorCommand>(edits));
+  commands.Register(std::make_unique<EraseCommand>(edits));
+  commands.Register(std::make_unique<ClipboardCopyCommand>("COPYCLIP", edits));
+  commands.Register(std::make_unique<ClipboardCopyCommand>("CUTCLIP", edits));
+  commands.Register(std::make_unique<CopyBaseCommand>(edits));
+  commands.Register(std::make_unique<PasteCommand>("PASTECLIP", edits));
+  commands.Register(std::make_unique<PasteCommand>("PASTEORIG", edits));
+  return edits;
 }
 
-bool CEditCommands::MirrorSelection(const CPoint2D& first, const CPoint2D& second, bool copy) {
-  if (!std::isfinite(first.x) || !std::isfinite(first.y) || !std::isfinite(second.x) || !std::isfinite(second.y))
-    return false;
-  const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::MirrorEntity(e, first, second); })
-                         : [&](const std::vector<int32_t>& ids) {
-                             return host_.Drawing().MirrorEntities(ids, first, second);
-                           };
-  return RunSelectionEdit(edit, copy, tid::kMirroredObjects, tid::kMirroringObjects);
+EditOperations::EditOperations(CDrawingCommands& commands, EditPolicy policy)
+    : c_(commands), policy_(std::move(policy)) {}
+
+std::string EditOperations::ScratchPath() const {
+  return scratchFilePath.empty() ? Shell().ScratchFilePath() : scratchFilePath;
 }
 
-int CEditCommands::EraseSelection() {
-  CCadDrawing& drawing = host_.Drawing();
+int EditOperations::EraseSelection() {
+  CCadDrawing& drawing = c_.Host().Drawing();
   CQvxCurves* c = drawing.GetCollection();
-  const int n = c ? CountErasable(*c) : 0;
+  const int n = c ? CountEditableSelected(*c) : 0;
   if (n == 0) return 0;
   bool definitive = false;
-  if (n >= kEraseQuestionCount && OffersDefinitiveErase()) {
+  if (n >= kEraseQuestionCount && policy_.offersDefinitiveErase) {
     // No is the default: it keeps the objects for undo.
-    definitive = platform::Ask(FormatTextValues(tid::kEraseDefinitelyQuestion, {Count(n)}), platform::Buttons::YesNo,
+    definitive = platform::Ask(CDrawingCommands::FormatTextValues(tid::kEraseDefinitelyQuestion, {Count(n)}), platform::Buttons::YesNo,
                                platform::Answer::No) == platform::Answer::Yes;
   }
   if (definitive) {
@@ -82,40 +127,40 @@ int CEditCommands::EraseSelection() {
     drawing.MarkModified();
   } else {
     drawing.EraseSelected(false);
-    CloseEdit(FormatTextValues(tid::kDeletedObjects, {Count(n)}), FormatTextValues(tid::kRestoredObjects, {Count(n)}),
-              true);
+    c_.CloseEdit(CDrawingCommands::FormatTextValues(tid::kDeletedObjects, {Count(n)}),
+                 CDrawingCommands::FormatTextValues(tid::kRestoredObjects, {Count(n)}), true);
   }
-  EndCommand(true, true, true, true);
+  c_.EndCommand(true, true, true, true);
   return n;
 }
 
 // ---------------------------------------------------------------- scratch file
 
-bool CEditCommands::CopyCurvesMapFile() {
+bool EditOperations::CopyCurvesMapFile() {
   try {
     const platform::WaitCursor wait;
-    CQvxCurves* c = host_.Drawing().GetCollection();
+    CQvxCurves* c = c_.Host().Drawing().GetCollection();
     if (!c) return false;
     std::string error;
-    if (!WriteScratchFile(scratchFilePath.empty() ? Shell().ScratchFilePath() : scratchFilePath, *c, CopyBasePoint(), WritesCamCopies(),
+    if (!WriteScratchFile(ScratchPath(), *c, CopyBasePoint(), policy_.writesCamCopies,
                           &error)) {
       platform::ShowError(error);
       return false;
     }
     return true;
   } catch (const std::exception& e) {
-    host_.ReportException("CViewCad::CopyCurvesMapFile", e);
+    c_.Host().ReportException("CViewCad::CopyCurvesMapFile", e);
     return false;
   }
 }
 
-bool CEditCommands::ClipboardMapFileToCurveDin() {
+bool EditOperations::ClipboardMapFileToCurveDin() {
   try {
     const platform::WaitCursor wait;
     std::string error;
     std::optional<ScratchContent> content =
-        ReadScratchFile(scratchFilePath.empty() ? Shell().ScratchFilePath() : scratchFilePath, &error);
-    const CQvxCurves* target = host_.Drawing().GetCollection();
+        ReadScratchFile(ScratchPath(), &error);
+    const CQvxCurves* target = c_.Host().Drawing().GetCollection();
     double factor = 1.0;
     if (content && target && !PasteUnitFactor(content->entities->unitFactor, target->unitFactor, factor)) {
       error = platform::LoadText(tid::kPasteUnitsInvalid);
@@ -123,8 +168,8 @@ bool CEditCommands::ClipboardMapFileToCurveDin() {
     }
     if (!content || !target) {
       // A missing file is no fault of anyone's; anything else is told.
-      if (!error.empty() && platform::paths::FileExists(scratchFilePath.empty() ? Shell().ScratchFilePath() : scratchFilePath))
-        WriteMessage(error);
+      if (!error.empty() && platform::paths::FileExists(ScratchPath()))
+        c_.WriteMessage(error);
       return false;
     }
     CPoint2D base = content->base;
@@ -133,207 +178,160 @@ bool CEditCommands::ClipboardMapFileToCurveDin() {
       // The base point is an offset from the objects: it is a length too.
       base = CPoint2D(base.x * factor, base.y * factor);
     }
-    ConvertPasted(*content->entities, content->stripCam);
+    if (policy_.convertPasted)
+      policy_.convertPasted(*content->entities, content->stripCam);
+    else if (content->stripCam)
+      for (int i = 0; i < content->entities->GetCount(); ++i) content->entities->GetAt(i)->DeleteCamData();
     content->entities->RecomputeExtents(false);
     CopyBasePoint() = base;
-    if (content->entities) movingCopies_ = std::move(content->entities);
+    if (content->entities) c_.TakeMovingCopies(std::move(content->entities));
     return true;
   } catch (const std::exception& e) {
-    host_.ReportException("CViewCad::ClipboardMapFileToCurveDin", e);
+    c_.Host().ReportException("CViewCad::ClipboardMapFileToCurveDin", e);
     return false;
   }
 }
 
-void CEditCommands::ConvertPasted(CQvxCurves& pasted, bool fromCam) {
-  if (!fromCam) return;
-  for (int i = 0; i < pasted.GetCount(); ++i) pasted.GetAt(i)->DeleteCamData();
-}
-
-void CEditCommands::PlaceMovingCopiesAt(const CPoint2D& point) {
-  if (movingCopies_->GetCount() == 0) return;
-  movingCopies_->RecomputeExtents(false);
-  const CRectD box = movingCopies_->GetCachedExtents();
+void EditOperations::PlaceMovingCopiesAt(const CPoint2D& point) {
+  CQvxCurves& copies = c_.MovingCopies();
+  if (copies.GetCount() == 0) return;
+  copies.RecomputeExtents(false);
+  const CRectD box = copies.GetCachedExtents();
   if (box.IsNull()) return;
   const CPoint2D corner = LowerLeft(box);
   const CPoint2D& offset = CopyBasePoint();
   const double dx = point.x - (corner.x + offset.x), dy = point.y - (corner.y + offset.y);
   if (!std::isfinite(dx) || !std::isfinite(dy)) return;
-  movingCopies_->MoveAll(dx, dy);
-  movingCopies_->RecomputeExtents(false);
+  copies.MoveAll(dx, dy);
+  copies.RecomputeExtents(false);
 }
 
-bool CEditCommands::CommitMovingCopies(int doneId, int undoId) {
-  const int n = movingCopies_->CountLive();
+bool EditOperations::CommitMovingCopies(int doneId, int undoId) {
+  CQvxCurves& copies = c_.MovingCopies();
+  const int n = copies.CountLive();
   if (n == 0) {
-    WriteMessage(tid::kActionNotCompleted);
+    c_.WriteMessage(tid::kActionNotCompleted);
     return false;
   }
-  CCadDrawing& drawing = host_.Drawing();
+  CCadDrawing& drawing = c_.Host().Drawing();
   CQvxCurves* c = drawing.GetCollection();
   if (!c) return false;
   // "Select last modified objects" finds exactly the added ones afterwards.
   c->SetChangedAll(false);
-  movingCopies_->SelectAll(false, 0);
+  copies.SelectAll(false, 0);
   drawing.BeginUndoStep(CUndoStep::kGeneric);
   {
     const CCadDrawing::EditLock lock(drawing);
     const int32_t mark = c->GetIdCounter();
     // Layers, linetypes and hatch styles are mapped by name; the objects
     // then go to the current layer.
-    c->Merge(*movingCopies_, false, nullptr, false);
+    c->Merge(copies, false, nullptr, false);
     const int16_t current = c->GetLayers() ? static_cast<int16_t>(c->GetLayers()->GetCurrentIndex()) : 0;
     for (int i = c->GetCount() - 1; i >= 0 && c->GetAt(i)->GetId() > mark; --i) {
       c->GetAt(i)->SetLayer(current);
       c->GetAt(i)->SetChanged(true);
     }
   }
-  CloseEdit(FormatTextValues(doneId, {Count(n)}), FormatTextValues(undoId, {Count(n)}), true);
-  ClearMovingCopies();
-  host_.LayersChanged();
-  host_.Redraw(false);
+  c_.CloseEdit(CDrawingCommands::FormatTextValues(doneId, {Count(n)}),
+               CDrawingCommands::FormatTextValues(undoId, {Count(n)}), true);
+  c_.ClearMovingCopies();
+  c_.Host().LayersChanged();
+  c_.Host().Redraw(false);
   return true;
 }
 
-bool CEditCommands::InsertPastedCurves() { return CommitMovingCopies(tid::kPastedObjects, tid::kPastingObjects); }
+bool EditOperations::InsertPastedCurves() { return CommitMovingCopies(tid::kPastedObjects, tid::kPastingObjects); }
 
-bool CEditCommands::MergeGeneratedEntities(int doneId, int undoId) { return CommitMovingCopies(doneId, undoId); }
+bool EditOperations::MergeGeneratedEntities(int doneId, int undoId) { return CommitMovingCopies(doneId, undoId); }
 
-// ---------------------------------------------------------------- words and states
+// ---------------------------------------------------------------- the commands
 
-void CEditCommands::StartClipboardCopy(RegisteredCommand& command) {
-  CCadDrawing& drawing = host_.Drawing();
-  CQvxCurves* c = drawing.GetCollection();
-  if (!c) return;
-  const int selected = CountErasable(*c);
-  const bool cut = command.Word() == "CUTCLIP";
-  if (cut && !host_.CheckLayerPermissions(command.Word(), commandCode)) return;
+void ClipboardCopyCommand::Start(CDrawingCommands& c) {
+  CCadDrawing& drawing = c.Host().Drawing();
+  CQvxCurves* all = drawing.GetCollection();
+  if (!all) return;
+  const int selected = CountEditableSelected(*all);
+  const bool cut = Word() == "CUTCLIP";
+  if (cut && !c.Host().CheckLayerPermissions(Word(), c.RunningCode())) return;
   CopyBasePoint() = CPoint2D(0, 0);
   // A cut whose copy was not written keeps the objects.
-  if (!CopyCurvesMapFile()) {
-    WriteMessage(tid::kActionNotCompleted);
+  if (!edits_->CopyCurvesMapFile()) {
+    c.WriteMessage(tid::kActionNotCompleted);
   } else if (!cut) {
-    WriteMessage(FormatTextValues(tid::kCopiedObjects, {Count(selected)}));
+    c.WriteMessage(CDrawingCommands::FormatTextValues(tid::kCopiedObjects, {Count(selected)}));
   } else if (selected > 0) {
     drawing.EraseSelected(false);
-    CloseEdit(FormatTextValues(tid::kCutObjects, {Count(selected)}),
-              FormatTextValues(tid::kCuttingObjects, {Count(selected)}), true);
+    c.CloseEdit(CDrawingCommands::FormatTextValues(tid::kCutObjects, {Count(selected)}),
+                CDrawingCommands::FormatTextValues(tid::kCuttingObjects, {Count(selected)}), true);
   }
-  EndCommand(cut, cut, false, true);
+  c.EndCommand(cut, cut, false, true);
 }
 
-void CEditCommands::StartCopyBase(RegisteredCommand& command) {
-  CQvxCurves* c = host_.Drawing().GetCollection();
-  if (!c) return;
-  WriteMessage(FormatTextValues(tid::kCopiedObjects, {Count(CountErasable(*c))}));
-  EndCommand(false, false, false, true);
-  BeginRegisteredStep(command, 162, platform::LoadText(tid::kInsertionPointPrompt));
+CopyBaseCommand::CopyBaseCommand(std::shared_ptr<EditOperations> edits)
+    : EditCommand("COPYBASE", kCodeCopyBase, kCopyBaseFirstState, std::move(edits)) {}
+
+void CopyBaseCommand::Start(CDrawingCommands& c) {
+  CQvxCurves* all = c.Host().Drawing().GetCollection();
+  if (!all) return;
+  c.WriteMessage(CDrawingCommands::FormatTextValues(tid::kCopiedObjects, {Count(CountEditableSelected(*all))}));
+  c.EndCommand(false, false, false, true);
+  Ask(c, CopyBaseStep::BasePoint, platform::LoadText(tid::kInsertionPointPrompt));
 }
 
-bool CEditCommands::CopyBaseStep(const CPoint2D& p) {
-  if (state != 162) return false;
-  CQvxCurves* c = host_.Drawing().GetCollection();
-  if (!c) return true;
-  c->RecomputeExtents(true);
-  const CRectD box = c->GetCachedExtents();
+bool CopyBaseCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
+  if (CurrentStep(c) != CopyBaseStep::BasePoint) return false;
+  CQvxCurves* all = c.Host().Drawing().GetCollection();
+  if (!all) return true;
+  all->RecomputeExtents(true);
+  const CRectD box = all->GetCachedExtents();
   const CPoint2D corner = box.IsNull() ? CPoint2D(0, 0) : LowerLeft(box);
   CopyBasePoint() = CPoint2D(p.x - corner.x, p.y - corner.y);
-  if (!CopyCurvesMapFile()) WriteMessage(tid::kActionNotCompleted);
-  c->RecomputeExtents(false);
-  EndCommand(true, true, false, true);
+  if (!Edits().CopyCurvesMapFile()) c.WriteMessage(tid::kActionNotCompleted);
+  all->RecomputeExtents(false);
+  c.EndCommand(true, true, false, true);
   return true;
 }
 
-void CEditCommands::StartPaste(RegisteredCommand& command) {
-  CQvxCurves* c = host_.Drawing().GetCollection();
-  if (!c) return;
-  const bool original = command.Word() == "PASTEORIG";
-  if (original && !host_.CheckLayerPermissions(command.Word(), commandCode)) return;
-  c->SelectAll(false, 0);
-  c->SetChangedAll(false);
-  EndCommand(false, true, true, false);
-  commandCode = kCodePaste;
-  if (!ClipboardMapFileToCurveDin()) {
-    WriteMessage(tid::kActionNotCompleted);
-    EndCommand(false, false, false, true);
+PasteCommand::PasteCommand(const char* word, std::shared_ptr<EditOperations> edits)
+    : EditCommand(word, kCodePaste, kPasteFirstState, std::move(edits)) {}
+
+void PasteCommand::Start(CDrawingCommands& c) {
+  CQvxCurves* all = c.Host().Drawing().GetCollection();
+  if (!all) return;
+  const bool original = Word() == "PASTEORIG";
+  if (original && !c.Host().CheckLayerPermissions(Word(), c.RunningCode())) return;
+  all->SelectAll(false, 0);
+  all->SetChangedAll(false);
+  c.EndCommand(false, true, true, false);
+  if (!Edits().ClipboardMapFileToCurveDin()) {
+    c.WriteMessage(tid::kActionNotCompleted);
+    c.EndCommand(false, false, false, true);
     return;
   }
   if (original) {
-    InsertPastedCurves();
-    EndCommand(true, true, false, true);
+    Edits().InsertPastedCurves();
+    c.EndCommand(true, true, false, true);
     return;
   }
-  movingCopies_->SelectAll(true, 0);
-  PlaceMovingCopiesAt(points.cursorPoint);
-  pointStage = 1;
-  BeginRegisteredStep(command, 161, platform::LoadText(tid::kInsertionPointPrompt));
+  c.MovingCopies().SelectAll(true, 0);
+  Edits().PlaceMovingCopiesAt(c.points.cursorPoint);
+  c.pointStage = 1;
+  Ask(c, PasteStep::InsertionPoint, platform::LoadText(tid::kInsertionPointPrompt));
 }
 
-bool CEditCommands::PasteStep(const CPoint2D& p) {
-  if (state != 161) return false;
-  PlaceMovingCopiesAt(p);
-  InsertPastedCurves();
-  EndCommand(true, true, false, true);
+bool PasteCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
+  if (CurrentStep(c) != PasteStep::InsertionPoint) return false;
+  Edits().PlaceMovingCopiesAt(p);
+  Edits().InsertPastedCurves();
+  c.EndCommand(true, true, false, true);
   return true;
 }
 
-std::optional<CursorLook> CEditCommands::PasteLook(const CPoint2D& cursor, display::SmartTrackList&) {
-  if (state != 161) return std::nullopt;
-  PlaceMovingCopiesAt(cursor);
-  return CursorLook{false, points.previousPoint};
-}
-
-void CEditCommands::StartErase(RegisteredCommand& command) {
-  CQvxCurves* c = host_.Drawing().GetCollection();
-  if (!c) return;
-  if (!host_.CheckLayerPermissions(command.Word(), commandCode)) return;
-  if (CountErasable(*c) == 0) {
-    SelectObjectsForCommand(command.Word(), tid::kActionRemove);
-    return;
-  }
-  EraseSelection();
-}
-
-void CEditCommands::StartMirror(RegisteredCommand& command) {
-  CQvxCurves* c = host_.Drawing().GetCollection();
-  if (!c) return;
-  const int selected = CountErasable(*c);
-  if (commandCode != kCodeNone || state != 0) EndCommand(false, true, true, false);
-  c->SetChangedAll(false);
-  if (selected == 0) {
-    SelectObjectsForCommand(command.Word(), tid::kActionMirror);
-    return;
-  }
-  c->LimitGrips(0);
-  host_.Redraw(false);
-  BeginRegisteredStep(command, 165, platform::LoadText(tid::kMirrorFirstPrompt));
-}
-
-bool CEditCommands::MirrorPoint(const CPoint2D& p) {
-  switch (state) {
-    case 165:
-      firstPoint = p;
-      BeginCommandStep(166, tid::kMirrorSecondPrompt);
-      return true;
-    case 166:
-      if (std::hypot(p.x - firstPoint.x, p.y - firstPoint.y) <= drawingTolerance) {
-        BeginCommandStep(166, tid::kMirrorSecondPrompt);
-        return true;
-      }
-      secondPoint = p;
-      BeginCommandStepChoice(167, tid::kMirrorCopyPrompt, copyFlag ? "Y" : "N");
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool CEditCommands::MirrorWord(const std::string& word) {
-  int choice = copyFlag ? 1 : 0;
-  if (state != 167 || !ParseChoice(word, "NY", choice)) return ConfirmOnEnter(word);
-  copyFlag = choice == 1;
-  MirrorSelection(firstPoint, secondPoint, copyFlag);
-  EndCommand(true, true, false, true);
-  return true;
+std::optional<CursorLook> PasteCommand::OnCursor(CDrawingCommands& c, const CPoint2D& cursor,
+                                                 display::SmartTrackList&) {
+  if (CurrentStep(c) != PasteStep::InsertionPoint) return std::nullopt;
+  Edits().PlaceMovingCopiesAt(cursor);
+  return CursorLook{false, c.points.previousPoint};
 }
 
 }  // namespace drawing_view

@@ -37,6 +37,10 @@ std::vector<uint8_t> StoredEntityImage(CQvxCurve& e) {
   return out.TakeBuffer();
 }
 
+void CDrawingCommands::TakeMovingCopies(std::unique_ptr<CQvxCurves> copies) {
+  if (copies) movingCopies_ = std::move(copies);
+}
+
 void CDrawingCommands::CloseEdit(const std::string& commandText, const std::string& historyText, bool show) {
   CCadDrawing& drawing = host_.Drawing();
   drawing.CommitEdit();
@@ -174,26 +178,6 @@ void StretchPreviewCopies(const CQvxCurves& drawing, const display::SelectedVert
     CQvxCurve::SelectEntity(copy, selected, 0);
     display::StretchVertices(copy, dx, dy, indices);
   }
-}
-
-bool CDrawingCommands::StretchStepPoint(const CPoint2D& p) {
-  if (state == kStretchBasePoint) {
-    // The offset of the stretch is now measured from this point.
-    basePoint = points.previousPoint = p;
-    return BeginCommandStep(kStretchFinalPoint, tid::kStretchFinalPointPrompt);
-  }
-  // The press that began the stretch left its point as the base, unless
-  // one was given since.
-  const int moved = host_.StretchSelectedVertices(p.x - basePoint.x, p.y - basePoint.y);
-  if (moved > 0) WriteMessage(FormatTextValues(tid::kMovedVertices, {Count(moved)}));
-  EndCommand(true, true, false, true);
-  return true;
-}
-
-bool CDrawingCommands::StretchStepWord(const std::string& word) {
-  if (state == kStretchFinalPoint && word == "B")
-    return BeginCommandStep(kStretchBasePoint, tid::kStretchBasePointPrompt);
-  return false;
 }
 
 bool CDrawingCommands::EditSelectionProperties(const std::function<bool()>& dialog) {

@@ -73,7 +73,7 @@ TEST_F(CommandSession, RotateAndScaleByReference) {
   Type({"SCALE", "0,0", "R", "10", "25"});
   EXPECT_NEAR(Vertices(other)[0].x, 5, 1e-9);
   EXPECT_NEAR(Vertices(other)[1].x, 10, 1e-9);
-  EXPECT_NEAR(view_.scaleFactor, 2.5, 1e-12);
+  EXPECT_NEAR(drawing_view::FindCommand<drawing_view::ScaleCommand>(view_, "SCALE")->Factor(), 2.5, 1e-12);
 
   // Points mode of ROTATE: two points along 45 degrees.
   Type({"ROTATE", "0,0", "P", "0,0", "1,1"});

@@ -738,7 +738,7 @@ TEST_F(CadFrameHooks, APasteThatBringsLayersRefillsTheLayerCombo) {
   // The merge of the pasted objects adds the layers they came with.
   frame->Document().Drawing().GetCollection()->GetLayers()->Add(Layer("PASTED"));
   AddLine(frame->Commands().MovingCopies(), 0, 0, 5, 5);
-  ASSERT_TRUE(frame->Commands().InsertPastedCurves());
+  ASSERT_TRUE(frame->Commands().Edits().InsertPastedCurves());
   EXPECT_EQ(layers->count(), shown + 1);
 }
 

@@ -47,7 +47,7 @@ class EditHost : public CommandHost {
 // One CAD window: its drawing and its command side, sharing the scratch file
 // with every other window of the test.
 struct Window {
-  explicit Window(const std::string& scratch) : view(host, settings) { view.scratchFilePath = scratch; }
+  explicit Window(const std::string& scratch) : view(host, settings) { view.Edits().scratchFilePath = scratch; }
   CQvxCurves& C() { return *host.drawing.GetCollection(); }
   void Type(std::initializer_list<const char*> lines) {
     for (const char* line : lines) view.RunCommandText(line);
@@ -141,7 +141,7 @@ TEST_F(EditOperations, TransformsWriteTheirTextsAndUndoInOneStep) {
 TEST_F(EditOperations, MirrorAsksAgainForACoincidentSecondPoint) {
   Window w(Scratch());
   w.SelectedLines(1);
-  w.view.copyFlag = true;
+  drawing_view::FindCommand<drawing_view::MirrorCommand>(w.view, "MIRROR")->SetCopy(true);
   w.Type({"MIRROR", "1,1"});
   ASSERT_EQ(w.view.RunningStepNumber(), 166);
   w.Type({"1,1"});
@@ -280,7 +280,7 @@ TEST_F(EditOperations, PasteFollowsTheBasePointAndCutKeepsItsUndo) {
   ASSERT_EQ(target.view.RunningStepNumber(), 161);
   ASSERT_GT(target.view.MovingCopies().GetCount(), 0);
   // The copies follow the cursor: the base point lies under it, in millimetres.
-  target.view.PlaceMovingCopiesAt(CPoint2D(100, 100));
+  target.view.Edits().PlaceMovingCopiesAt(CPoint2D(100, 100));
   const CRectD box = target.view.MovingCopies().GetCachedExtents();
   EXPECT_NEAR(std::min(box.left, box.right), 100 - 25.4, 1e-9);
   target.Click(200, 100);
@@ -425,7 +425,7 @@ TEST_F(EditOperations, ScratchFileIsCheckedBeforeItIsUsed) {
   }
   // Pasted with the CAM flag the CAM data is gone.
   Window target(Scratch());
-  ASSERT_TRUE(target.view.ClipboardMapFileToCurveDin());
+  ASSERT_TRUE(target.view.Edits().ClipboardMapFileToCurveDin());
   EXPECT_EQ(target.view.MovingCopies().GetAt(0)->GetCamData(), nullptr);
   EXPECT_NEAR(CopyBasePoint().x, 25.4, 1e-12);
 
@@ -470,13 +470,13 @@ TEST_F(EditOperations, ScratchFileIsCheckedBeforeItIsUsed) {
     std::string error;
     EXPECT_FALSE(ReadScratchFile(Scratch(), &error));
     EXPECT_NE(error.find(Scratch()), std::string::npos) << error;
-    EXPECT_FALSE(target.view.ClipboardMapFileToCurveDin());
+    EXPECT_FALSE(target.view.Edits().ClipboardMapFileToCurveDin());
   }
 
   // A drawing whose own unit factor is 0 takes no paste (nothing divides by it).
   ASSERT_TRUE(platform::WriteFileAtomically(Scratch(), good));
   target.C().unitFactor = 0.0;
-  EXPECT_FALSE(target.view.ClipboardMapFileToCurveDin());
+  EXPECT_FALSE(target.view.Edits().ClipboardMapFileToCurveDin());
   target.view.EndCommand(false, false, false, true);
   target.Type({"PASTEORIG"});
   EXPECT_EQ(target.C().CountLive(), 0);
@@ -487,7 +487,7 @@ TEST_F(EditOperations, ScratchFileIsCheckedBeforeItIsUsed) {
   EXPECT_FALSE(WriteScratchFile(dir_.File("missing/CKVV3"), source.C(), CPoint2D(), false, &error));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
   Window none(dir_.File("nothing/CKVV3"));
-  EXPECT_FALSE(none.view.ClipboardMapFileToCurveDin());
+  EXPECT_FALSE(none.view.Edits().ClipboardMapFileToCurveDin());
   EXPECT_TRUE(target.host.reports.empty());
 }
 

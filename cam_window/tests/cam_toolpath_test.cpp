@@ -542,6 +542,8 @@ TEST_F(CamToolpathTest, SelectingRegionsFromTheContourDialogComesBackToIt) {
   ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamNewContourToolpath));
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(List().GetCount(), 0);
+  auto& contour = *drawing_view::FindCommand<CamDialogCommand>(Commands(), "ADD_AMPERLANG_TP");
+  EXPECT_EQ(contour.CurrentStep(), CamDialogCommand::Step::BackFromSelecting);
   std::string nameShown;
   inDialog([&nameShown](QWidget& dialog) {
     nameShown = dialog.findChild<QLineEdit*>(QStringLiteral("id1106"))->text().toStdString();
@@ -556,6 +558,7 @@ TEST_F(CamToolpathTest, SelectingRegionsFromTheContourDialogComesBackToIt) {
   ASSERT_EQ(List().GetCount(), 1);
   EXPECT_EQ(List().GetAt(0)->name, "Picked later");
   EXPECT_EQ(List().GetAt(0)->entityIds, (std::vector<int32_t>{region}));
+  EXPECT_EQ(contour.CurrentStep(), CamDialogCommand::Step::Dialog) << "a new run starts with the dialog";
 
   // Modifying goes the same way: the name typed before selecting stays.
   Tree().FillTree(0);
@@ -925,11 +928,11 @@ TEST_F(CamToolpathTest, PastedCadCopiesAreMadeMachinableAndInchesScaleBy25_4) {
     (void)line;
     const std::string scratch = dir.File(std::string("scratch_") + c.what);
     ASSERT_TRUE(drawing_view::WriteScratchFile(scratch, cad, CPoint2D(2, 3), false));
-    Commands().scratchFilePath = scratch;
+    Commands().Edits().scratchFilePath = scratch;
     const int before = Entities().GetCount();
-    ASSERT_TRUE(Commands().ClipboardMapFileToCurveDin()) << c.what;
+    ASSERT_TRUE(Commands().Edits().ClipboardMapFileToCurveDin()) << c.what;
     EXPECT_NEAR(drawing_view::CopyBasePoint().x, c.inch ? 2 * 25.4 : 2, 1e-9) << c.what;
-    ASSERT_TRUE(Commands().InsertPastedCurves()) << c.what;
+    ASSERT_TRUE(Commands().Edits().InsertPastedCurves()) << c.what;
     int texts = 0, pieces = 0;
     double width = 0;
     for (int i = before; i < Entities().GetCount(); ++i) {

@@ -241,7 +241,7 @@ TEST_F(CamSession, ScriptedEditSession) {
   EXPECT_EQ(TheCadCamSettings().gridSizeY, 10);
 
   Type({"COPY", "M"});
-  EXPECT_EQ(commands->multipleCopy, true);
+  EXPECT_EQ(drawing_view::FindCommand<drawing_view::CopyCommand>(*commands, "COPY")->Multiple(), true);
   Type({"ESC"});
 
   // Factors at or below 1e-7 and non-finite ones are refused; the prompt stays.
@@ -279,11 +279,11 @@ TEST_F(CamSession, ScriptedEditSession) {
 TEST_F(CamSession, ACutKeepsTheObjectsWhenTheScratchFileCannotBeWritten) {
   const int32_t id = PartOnTheStockEdge().GetId();
   CQvxCurve::SelectEntity(*Entities().FindById(id), true, 0);
-  commands->scratchFilePath = dir.Path() + "/missing/folder/scratch";
+  commands->Edits().scratchFilePath = dir.Path() + "/missing/folder/scratch";
   Type({"CUTCLIP"});
   ASSERT_NE(Entities().FindById(id), nullptr);
   EXPECT_FALSE(Entities().FindById(id)->IsErased());
-  commands->scratchFilePath = dir.Path() + "/scratch";
+  commands->Edits().scratchFilePath = dir.Path() + "/scratch";
   Entities().SelectAll(false, 0);
   CQvxCurve::SelectEntity(*Entities().FindById(id), true, 0);
   Type({"CUTCLIP"});

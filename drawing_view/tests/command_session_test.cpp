@@ -243,8 +243,9 @@ TEST_F(CommandSession, HelpCountsAsUnknownAndSmartPolarLeavesEnterToTheCommandBe
 // A window whose first object may never be selected, as the CAM stock.
 class StockKeepingCommands : public CDrawingCommands {
  public:
-  using CDrawingCommands::CDrawingCommands;
-  bool NeverSelected(const CQvxCurve& e) const override { return e.GetId() == kept; }
+  StockKeepingCommands(CommandHost& host, CadCamSettings& settings) : CDrawingCommands(host, settings) {
+    SetWindowRules({.neverSelected = [this](const CQvxCurve& e) { return e.GetId() == kept; }, .lacksWord = {}});
+  }
   int32_t kept = -1;
 };
 using StockKeepingSession = testing::CommandSessionFixture<StockKeepingCommands>;
