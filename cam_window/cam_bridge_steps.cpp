@@ -118,6 +118,8 @@ class CurveEditStep : public drawing_view::SteppedCommand<CurveStep> {
     return AfterClick(c);
   }
   bool OnWord(drawing_view::CDrawingCommands& c, const std::string& word) override { return EndOnEnter(c, word); }
+  // The start point shown under the cursor is the feedback: no snap tip over it.
+  bool DrawsOwnFeedback() const override { return startPoint_; }
 
  private:
   int prompt_, done_, undoLabel_;

@@ -918,11 +918,4 @@ bool CDrawingCommands::RunningWord(const std::string& word) {
   return false;
 }
 
-bool RegisteredCommand::DrawsOwnFeedback() const {
-  // The steps of the window's commands that draw their own feedback.
-  static constexpr int kOwnFeedbackSteps[] = {167, 245, 331, 347, 354, 363, 368, 372, 376, 409, 416, 429};
-  return std::find(std::begin(kOwnFeedbackSteps), std::end(kOwnFeedbackSteps), stepNumber_) !=
-         std::end(kOwnFeedbackSteps);
-}
-
 }  // namespace drawing_view

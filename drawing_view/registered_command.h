@@ -91,7 +91,7 @@ class RegisteredCommand {
     return std::nullopt;
   }
   // The step draws all of its feedback itself: the view shows no snap tip.
-  virtual bool DrawsOwnFeedback() const;
+  virtual bool DrawsOwnFeedback() const { return false; }
 
   // The number of the step the command is in (the one its prompts and
   // messages know it by); set when the interpreter begins the step.
