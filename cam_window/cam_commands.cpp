@@ -73,7 +73,7 @@ bool CViewCamCommands::LacksWord(const std::string& word) const {
 
 bool CViewCamCommands::NeverSelected(const CQvxCurve& entity) const { return entity.GetId() == kStockId; }
 
-CCamDrawing& CViewCamCommands::CamDrawing() { return dynamic_cast<CCamDrawing&>(host_.Drawing()); }
+CCamDrawing& CViewCamCommands::CamDrawing() { return dynamic_cast<CCamDrawing&>(Document().Drawing()); }
 
 CToolpathList* CViewCamCommands::Toolpaths() { return ToolpathsOf(CamDrawing()); }
 
@@ -196,7 +196,7 @@ bool CViewCamCommands::MaterialSetup() {
   MaterialValues values = ReadMaterial(drawing);
   if (!dialogs.material(values)) return false;
   bool zWarning = false;
-  if (ApplyMaterial(drawing, values, zWarning)) host_.ZoomExtents();
+  if (ApplyMaterial(drawing, values, zWarning)) Zooming().ZoomExtents();
   if (zWarning) platform::ShowWarning(platform::LoadText(tid::kCamZSettingsChanged));
   EndCommand(true, true, false, true);
   return true;

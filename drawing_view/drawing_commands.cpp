@@ -37,17 +37,6 @@ std::string TrimmedLeft(const std::string& s) { return std::string(platform::tex
 
 }  // namespace
 
-void CommandHost::ReportException(const std::string& label, const std::exception& e) {
-  Shell().ReportException(label, e);
-}
-
-bool CommandHost::CheckLayerPermissions(const std::string& word, int command) {
-  const int refusal = Shell().CheckLayerPermissions(Drawing(), word, command);
-  if (refusal == 0) return true;
-  platform::ShowInfo(platform::LoadText(refusal));
-  return false;
-}
-
 CDrawingCommands::CDrawingCommands(CommandHost& host, CadCamSettings& settings)
     : host_(host),
       settings_(settings),
@@ -166,7 +155,7 @@ std::optional<CDrawingCommands::StateLook> CDrawingCommands::OwnStateLook(const 
 // ---------------------------------------------------------------- interpreter
 
 int CDrawingCommands::ExecuteCommandLine() {
-  if (host_.LeftOrMiddleDown()) return 0;
+  if (Gestures().LeftOrMiddleDown()) return 0;
   pane_.NewLine();
   const std::string typed = pane_.GetTypedText();
   Changed();
@@ -233,7 +222,7 @@ int CDrawingCommands::InterpretaSingoloComandoUtente(std::string word) {
     } else {
       result = DefaultChain(word);
     }
-    host_.RefreshCursorFeedback();
+    Document().RefreshCursorFeedback();
   } catch (const std::exception& e) {
     ReportException("CViewCad::InterpretaSingoloComandoUtente", e);
     result = 1;
@@ -258,7 +247,7 @@ int CDrawingCommands::DefaultChain(const std::string& word) {
     }
     if (isPoint) {
       SetPickedPoint(x, y);
-      host_.RefreshCursorFeedback();
+      Document().RefreshCursorFeedback();
       const bool armed = points.clickArmed;
       points.clickArmed = true;
       ProcessPoint(x, y, -1, -1, 0, false);
@@ -277,7 +266,7 @@ int CDrawingCommands::DefaultChain(const std::string& word) {
 }
 
 void CDrawingCommands::UndoOrRedo(bool undo) {
-  CCadDrawing& drawing = host_.Drawing();
+  CCadDrawing& drawing = Document().Drawing();
   CUndoManager& history = drawing.GetUndo();
   const std::string text = undo ? history.GetUndoText() : history.GetRedoText();
   if (undo ? history.CanUndo() && drawing.Undo() : history.CanRedo() && drawing.Redo()) {
@@ -326,7 +315,7 @@ bool CDrawingCommands::ParseChoice(const std::string& text, const std::string& l
 }
 
 int CDrawingCommands::ParseLength(const std::string& text, double& value) {
-  const CQvxCurves* collection = host_.Drawing().GetCollection();
+  const CQvxCurves* collection = Document().Drawing().GetCollection();
   const double unit = collection && collection->unitFactor > 0 ? collection->unitFactor : 1.0;
   const size_t foot = text.find('\'');
   if (foot != std::string::npos) {
@@ -440,7 +429,7 @@ int CDrawingCommands::ParseCoordinate(const std::string& input, double& x, doubl
 // ---------------------------------------------------------------- command state
 
 bool CDrawingCommands::SetCommandState(int newState, const std::string& prompt, bool noPointInput) {
-  if (!host_.CheckLayerPermissions(std::string(), commandCode)) {
+  if (!Dialogs().CheckLayerPermissions(std::string(), commandCode)) {
     CancelCommand(true);
     return false;
   }
@@ -515,7 +504,7 @@ void CDrawingCommands::EndCommand(bool recomputeExtents, bool redraw, bool redra
     polylineDrawn.clear();
     ClearMovingCopies();
     dragTarget = 0;
-    host_.ResetDynamicElements();
+    Tracking().ResetDynamicElements();
   }
   commandCode = kCodeNone;
   state = 0;
@@ -529,21 +518,21 @@ void CDrawingCommands::EndCommand(bool recomputeExtents, bool redraw, bool redra
     Changed();
   }
   EndTransparentCommand(true);
-  if (recomputeExtents) host_.Drawing().GetExtents();
-  if (redraw) host_.Redraw(redrawNow);
+  if (recomputeExtents) Document().Drawing().GetExtents();
+  if (redraw) Document().Redraw(redrawNow);
 }
 
 void CDrawingCommands::CancelCommand(bool report) {
   if (state == 211 || state == 212) {
-    host_.SetZoomCursor(0);
-    host_.ZoomToRect(dynamicZoomStart);
+    Zooming().SetZoomCursor(0);
+    Zooming().ZoomToRect(dynamicZoomStart);
   }
   if (transparent) {
     // Esc during a transparent command gives the interrupted one back.
     commandCode = kCodeNone;
     state = 0;
     EndTransparentCommand(true);
-    host_.Redraw(true);
+    Document().Redraw(true);
     return;
   }
   if (commandCode == kCodePolyline || commandCode == kCodeDoublePolyline) {
@@ -578,7 +567,7 @@ void CDrawingCommands::FinishPolyline() {
          polylineDrawn.size() - 1 >= polylinePicked.size())
     polylineDrawn.pop_back();
   if (polylinePicked.size() <= 1 || polylineDrawn.size() < 2) return;
-  CCadDrawing& drawing = host_.Drawing();
+  CCadDrawing& drawing = Document().Drawing();
   CQvxCurves* collection = drawing.GetCollection();
   if (!collection) return;
   CQvxCurve& e = *collection->GetAt(collection->AddNew());
@@ -599,9 +588,9 @@ void CDrawingCommands::SelectObjectsForCommand(const std::string& word, int acti
 }
 
 void CDrawingCommands::ReportException(const std::string& label, const std::exception& e) {
-  host_.ReportException(label, e);
+  Dialogs().ReportException(label, e);
   // What the failed operation recorded must not become the next edit's step.
-  host_.Drawing().ResetUndo();
+  Document().Drawing().ResetUndo();
   EndCommand(true, true, false, true);
 }
 
@@ -650,15 +639,15 @@ void CDrawingCommands::BeginMiddlePan() {
 void CDrawingCommands::EndMiddlePan(bool panned) {
   if (commandCode != kCodePan || !GestureRunning()) return;
   EndGesture();
-  if (panned) host_.Redraw(false);
-  host_.RefreshCursorFeedback();
+  if (panned) Document().Redraw(false);
+  Document().RefreshCursorFeedback();
 }
 
 // ---------------------------------------------------------------- selection edits
 
 std::vector<int32_t> CDrawingCommands::SelectedIds() const {
   std::vector<int32_t> ids;
-  const CQvxCurves* c = host_.Drawing().GetCollection();
+  const CQvxCurves* c = Document().Drawing().GetCollection();
   if (!c) return ids;
   for (int i = 0; i < c->GetCount(); ++i)
     if (c->GetAt(i)->IsSelected()) ids.push_back(c->GetAt(i)->GetId());
@@ -668,14 +657,14 @@ std::vector<int32_t> CDrawingCommands::SelectedIds() const {
 int CDrawingCommands::CountSelected() const { return static_cast<int>(SelectedIds().size()); }
 
 void CDrawingCommands::DeselectAll(bool report) {
-  CQvxCurves* c = host_.Drawing().GetCollection();
+  CQvxCurves* c = Document().Drawing().GetCollection();
   if (!c) return;
   if (report) WriteMessage(FormatTextValues(tid::kUnselectedCount, {static_cast<double>(CountSelected())}));
   c->SelectAll(false, 0);
 }
 
 void CDrawingCommands::SelectAllOfCurrentLayer() {
-  CQvxCurves* c = host_.Drawing().GetCollection();
+  CQvxCurves* c = Document().Drawing().GetCollection();
   if (!c || !c->GetLayers()) return;
   const int current = c->GetLayers()->GetCurrentIndex();
   for (int i = 0; i < c->GetCount(); ++i) {
@@ -685,7 +674,7 @@ void CDrawingCommands::SelectAllOfCurrentLayer() {
 }
 
 void CDrawingCommands::DropNeverSelected() {
-  CQvxCurves* c = host_.Drawing().GetCollection();
+  CQvxCurves* c = Document().Drawing().GetCollection();
   if (!c) return;
   for (int i = 0; i < c->GetCount(); ++i)
     if (CQvxCurve& e = *c->GetAt(i); e.IsSelected() && NeverSelected(e)) CQvxCurve::SelectEntity(e, false, 0);
@@ -693,7 +682,7 @@ void CDrawingCommands::DropNeverSelected() {
 
 bool CDrawingCommands::RunSelectionEdit(const std::function<bool(const std::vector<int32_t>& ids)>& edit,
                                         bool copy, int doneId, int undoId) {
-  CCadDrawing& drawing = host_.Drawing();
+  CCadDrawing& drawing = Document().Drawing();
   CQvxCurves* c = drawing.GetCollection();
   std::vector<int32_t> ids = SelectedIds();
   if (!c || ids.empty()) return false;
@@ -772,7 +761,7 @@ std::function<bool(const std::vector<int32_t>&)> CDrawingCommands::EachCopy(
   return [this, transform = std::move(transform)](const std::vector<int32_t>& ids) {
     bool any = false;
     for (int32_t id : ids)
-      if (CQvxCurve* e = host_.Drawing().GetCollection()->FindById(id)) any = transform(*e) || any;
+      if (CQvxCurve* e = Document().Drawing().GetCollection()->FindById(id)) any = transform(*e) || any;
     return any;
   };
 }
@@ -782,7 +771,7 @@ bool CDrawingCommands::MoveSelection(double dx, double dy) {
     WriteMessage(tid::kCommandImpossible);
     return false;
   }
-  return RunSelectionEdit([&](const std::vector<int32_t>& ids) { return host_.Drawing().MoveEntities(ids, dx, dy); },
+  return RunSelectionEdit([&](const std::vector<int32_t>& ids) { return Document().Drawing().MoveEntities(ids, dx, dy); },
                           false, tid::kMovedObjects, tid::kMovingObjects);
 }
 
@@ -829,7 +818,7 @@ void CDrawingCommands::ProcessPoint(double x, double y, int pixelX, int pixelY, 
   points.pickedPoint = p;
   if (!drag) {
     if (!transparent) points.previousPoint = points.pickedPoint;
-    host_.RenewTracking(points.pickedPoint, pointStage, points.lastSegmentAngle, !transparent);
+    Tracking().RenewTracking(points.pickedPoint, pointStage, points.lastSegmentAngle, !transparent);
   }
   if (!points.keepLastPoint && !drag) points.lastPoint = points.pickedPoint;
   char trace[96];
@@ -838,7 +827,7 @@ void CDrawingCommands::ProcessPoint(double x, double y, int pixelX, int pixelY, 
   clickPixelX_ = pixelX;
   clickPixelY_ = pixelY;
   if (drag || !HandleStatePoint(points.pickedPoint)) CommandCodeStep(pixelX, pixelY);
-  host_.RefreshCursorFeedback();
+  Document().RefreshCursorFeedback();
 }
 
 void CDrawingCommands::CommandCodeStep(int pixelX, int pixelY) {
@@ -846,7 +835,7 @@ void CDrawingCommands::CommandCodeStep(int pixelX, int pixelY) {
   switch (commandCode) {
     case kCodeNone: {
       if (dragTarget == 2 || state != 0) return;
-      const int answer = host_.PickSelect(points.pickedPoint, host_.ShiftDown());
+      const int answer = Picking().PickSelect(points.pickedPoint, Picking().ShiftDown());
       if (answer == 0) {
         commandCode = kCodeSelectionWindow;
         firstCorner = points.pickedPoint;
@@ -856,15 +845,15 @@ void CDrawingCommands::CommandCodeStep(int pixelX, int pixelY) {
         return;
       }
       if (answer != 1) return;
-      host_.Redraw(false);
+      Document().Redraw(false);
       WriteMessage(FormatTextValues(tid::kSelectedCount, {static_cast<double>(CountSelected())}));
       if (resumeState == kResumeSelecting) {
-        host_.ResetDynamicElements();
-        host_.Redraw(false);
+        Tracking().ResetDynamicElements();
+        Document().Redraw(false);
         WriteMessage(currentPrompt);
-      } else if (host_.VertexStretchArmed()) {
-        host_.ResetDynamicElements();
-        host_.Redraw(false);
+      } else if (Gestures().VertexStretchArmed()) {
+        Tracking().ResetDynamicElements();
+        Document().Redraw(false);
       } else {
         EndCommand(false, false, false, true);
       }
@@ -875,26 +864,26 @@ void CDrawingCommands::CommandCodeStep(int pixelX, int pixelY) {
       CRectD area;
       area.Set(firstCorner, secondCorner);
       area.Inflate(area.Width() * 0.05, area.Height() * 0.05);
-      host_.ZoomToWindow(area);
+      Zooming().ZoomToWindow(area);
       commandCode = kCodeNone;
       EndTransparentCommand(true);
       return;
     }
     case kCodeSelectionWindow:
       if (state != 0) return;
-      host_.WindowSelect(firstCorner, secondCorner, host_.ShiftDown());
+      Picking().WindowSelect(firstCorner, secondCorner, Picking().ShiftDown());
       WriteMessage(FormatTextValues(tid::kSelectedCount, {static_cast<double>(CountSelected())}));
       restoreSaved();
       EndCommand(false, true, false, true);
       return;
     case kCodePan:
-      host_.FinishPan(pixelX, pixelY);
+      Gestures().FinishPan(pixelX, pixelY);
       restoreSaved();
-      host_.Redraw(false);
+      Document().Redraw(false);
       return;
     case kCodeDragSelection: {
       restoreSaved();
-      CQvxCurves* c = host_.Drawing().GetCollection();
+      CQvxCurves* c = Document().Drawing().GetCollection();
       const std::vector<int32_t> ids = SelectedIds();
       if (c && movingCopies_->GetCount() > 0 && !ids.empty()) {
         CPoint2D moved, from;
@@ -914,7 +903,7 @@ void CDrawingCommands::CommandCodeStep(int pixelX, int pixelY) {
       return;
     case kCodeGripDrag: {
       restoreSaved();
-      const int moved = host_.FinishGripDrag(points.pickedPoint);
+      const int moved = Gestures().FinishGripDrag(points.pickedPoint);
       ClearMovingCopies();
       dragTarget = 0;
       if (moved > 0) WriteMessage(FormatTextValues(tid::kMovedVertices, {static_cast<double>(moved)}));
@@ -935,10 +924,10 @@ void CDrawingCommands::BeginZoomWindow() {
 void CDrawingCommands::EndPolygon(bool select) {
   if (select && polygonVertices.size() > 2) {
     polygonVertices.push_back(polygonVertices.front());
-    host_.PolygonSelect(polygonVertices, !windowPolygon);
+    Picking().PolygonSelect(polygonVertices, !windowPolygon);
   }
   polygonVertices.clear();
-  host_.ResetDynamicElements();
+  Tracking().ResetDynamicElements();
   EndCommand(true, true, false, true);
 }
 
@@ -997,8 +986,8 @@ bool CDrawingCommands::AreaPoint(const CPoint2D& p) {
       BeginCommandStep(323, tid::kAreaNextPrompt);
       return true;
     case 322: {
-      if (host_.PickSelect(p, false) != 1) return true;
-      CQvxCurves* c = host_.Drawing().GetCollection();
+      if (Picking().PickSelect(p, false) != 1) return true;
+      CQvxCurves* c = Document().Drawing().GetCollection();
       const std::vector<int32_t> ids = SelectedIds();
       const CQvxCurve* e = c && !ids.empty() ? c->FindById(ids.back()) : nullptr;
       if (!e) return true;
@@ -1067,7 +1056,7 @@ bool CDrawingCommands::HandleStatePoint(const CPoint2D& p) {
       state = 0;
       pane_.WritePrompt(std::string(), false, CommandLineText::kLimit);
       Changed();
-      host_.ResetDynamicElements();
+      Tracking().ResetDynamicElements();
       return false;
     case 194:
       polygonVertices.push_back(p);
@@ -1149,7 +1138,7 @@ bool CDrawingCommands::HandleStateWord(const std::string& word) {
       } else {
         EndCommand(false, true, false, true);
       }
-      host_.Redraw(false);
+      Document().Redraw(false);
       return true;
     case kResumeSelecting:
       if (!word.empty()) return false;

@@ -134,7 +134,7 @@ void CEditCommands::StartScale(RegisteredCommand& command) {
 std::optional<CursorLook> CEditCommands::MirrorLook(const CPoint2D& cursor, display::SmartTrackList&) {
   if (state != 166) return std::nullopt;
   CQvxCurves& copies = MovingCopies();
-  LoadCopiesOfSelection(copies, host_.Drawing().GetCollection());
+  LoadCopiesOfSelection(copies, Document().Drawing().GetCollection());
   if (Distance(firstPoint, cursor) > drawingTolerance)
     ForEach(copies, [&](CQvxCurve& e) { drawing::MirrorEntity(e, firstPoint, cursor); });
   return CursorLook{true, firstPoint};
@@ -214,7 +214,7 @@ std::optional<CursorLook> CEditCommands::TranslatedSelectionLook(int followingSt
   if (state != followingState) return std::nullopt;
   CQvxCurves& copies = MovingCopies();
   // Made again from the selection each move, so no error builds up.
-  LoadCopiesOfSelection(copies, host_.Drawing().GetCollection());
+  LoadCopiesOfSelection(copies, Document().Drawing().GetCollection());
   ForEach(copies, [&](CQvxCurve& e) { drawing::TranslateEntity(e, cursor.x - basePoint.x, cursor.y - basePoint.y); });
   StateLook look{false, points.previousPoint};
   look.rubber = true;
@@ -334,7 +334,7 @@ bool CEditCommands::RotateWord(const std::string& word) {
 std::optional<CursorLook> CEditCommands::RotateLook(const CPoint2D& cursor, display::SmartTrackList& tracking) {
   (void)tracking;
   CQvxCurves& copies = MovingCopies();
-  CQvxCurves* drawing = host_.Drawing().GetCollection();
+  CQvxCurves* drawing = Document().Drawing().GetCollection();
   StateLook look{false, points.previousPoint};
   switch (state) {
     case 251:
@@ -442,7 +442,7 @@ bool CEditCommands::ScaleWord(const std::string& word) {
 std::optional<CursorLook> CEditCommands::ScaleLook(const CPoint2D& cursor, display::SmartTrackList& tracking) {
   (void)tracking;
   CQvxCurves& copies = MovingCopies();
-  CQvxCurves* drawing = host_.Drawing().GetCollection();
+  CQvxCurves* drawing = Document().Drawing().GetCollection();
   StateLook look{false, points.previousPoint};
   switch (state) {
     case 256:
@@ -466,7 +466,7 @@ std::optional<CursorLook> CEditCommands::ScaleLook(const CPoint2D& cursor, displ
 double CEditCommands::ShownScaleFactor(const CPoint2D& cursor) {
   // Four times the distance from the base over the width plus height of the selection.
   CQvxCurves& copies = MovingCopies();
-  LoadCopiesOfSelection(copies, host_.Drawing().GetCollection());
+  LoadCopiesOfSelection(copies, Document().Drawing().GetCollection());
   const CRectD box = ExtentsOf(copies);
   const double size = std::fabs(box.Width()) + std::fabs(box.Height());
   return size > 0 ? 4 * Distance(centre, cursor) / size : 1.0;
@@ -479,7 +479,7 @@ bool CEditCommands::RotateSelection(const CPoint2D& about, double angle, bool co
     return false;
   }
   const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::RotateEntity(e, about, angle); })
-                         : [&](const std::vector<int32_t>& ids) { return host_.Drawing().RotateEntities(ids, about, angle); };
+                         : [&](const std::vector<int32_t>& ids) { return Document().Drawing().RotateEntities(ids, about, angle); };
   return RunSelectionEdit(edit, copy,
       copy ? tid::kCopiedRotatedObjects : tid::kRotatedObjects,
       copy ? tid::kCopyingRotatingObjects : tid::kRotatingObjects);
@@ -492,7 +492,7 @@ bool CEditCommands::ScaleSelection(const CPoint2D& base, double factor, bool cop
     return false;
   }
   const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::ScaleEntity(e, base, factor); })
-                         : [&](const std::vector<int32_t>& ids) { return host_.Drawing().ScaleEntities(ids, base, factor); };
+                         : [&](const std::vector<int32_t>& ids) { return Document().Drawing().ScaleEntities(ids, base, factor); };
   return RunSelectionEdit(edit, copy,
       copy ? tid::kCopiedScaledObjects : tid::kScaledObjects,
       copy ? tid::kCopyingScalingObjects : tid::kScalingObjects);
@@ -516,7 +516,7 @@ void CEditCommands::StartSelectionCommand(RegisteredCommand& command, int firstS
     return;
   }
   pointStage = 3;
-  host_.Redraw(false);
+  Document().Redraw(false);
   BeginRegisteredStep(command, firstState, platform::LoadText(promptId));
 }
 

@@ -58,13 +58,13 @@ bool CEditCommands::MirrorSelection(const CPoint2D& first, const CPoint2D& secon
     return false;
   const auto edit = copy ? EachCopy([&](CQvxCurve& e) { return drawing::MirrorEntity(e, first, second); })
                          : [&](const std::vector<int32_t>& ids) {
-                             return host_.Drawing().MirrorEntities(ids, first, second);
+                             return Document().Drawing().MirrorEntities(ids, first, second);
                            };
   return RunSelectionEdit(edit, copy, tid::kMirroredObjects, tid::kMirroringObjects);
 }
 
 int CEditCommands::EraseSelection() {
-  CCadDrawing& drawing = host_.Drawing();
+  CCadDrawing& drawing = Document().Drawing();
   CQvxCurves* c = drawing.GetCollection();
   const int n = c ? CountErasable(*c) : 0;
   if (n == 0) return 0;
@@ -94,7 +94,7 @@ int CEditCommands::EraseSelection() {
 bool CEditCommands::CopyCurvesMapFile() {
   try {
     const platform::WaitCursor wait;
-    CQvxCurves* c = host_.Drawing().GetCollection();
+    CQvxCurves* c = Document().Drawing().GetCollection();
     if (!c) return false;
     std::string error;
     if (!WriteScratchFile(scratchFilePath.empty() ? Shell().ScratchFilePath() : scratchFilePath, *c, CopyBasePoint(), WritesCamCopies(),
@@ -104,7 +104,7 @@ bool CEditCommands::CopyCurvesMapFile() {
     }
     return true;
   } catch (const std::exception& e) {
-    host_.ReportException("CViewCad::CopyCurvesMapFile", e);
+    Dialogs().ReportException("CViewCad::CopyCurvesMapFile", e);
     return false;
   }
 }
@@ -115,7 +115,7 @@ bool CEditCommands::ClipboardMapFileToCurveDin() {
     std::string error;
     std::optional<ScratchContent> content =
         ReadScratchFile(scratchFilePath.empty() ? Shell().ScratchFilePath() : scratchFilePath, &error);
-    const CQvxCurves* target = host_.Drawing().GetCollection();
+    const CQvxCurves* target = Document().Drawing().GetCollection();
     double factor = 1.0;
     if (content && target && !PasteUnitFactor(content->entities->unitFactor, target->unitFactor, factor)) {
       error = platform::LoadText(tid::kPasteUnitsInvalid);
@@ -139,7 +139,7 @@ bool CEditCommands::ClipboardMapFileToCurveDin() {
     if (content->entities) movingCopies_ = std::move(content->entities);
     return true;
   } catch (const std::exception& e) {
-    host_.ReportException("CViewCad::ClipboardMapFileToCurveDin", e);
+    Dialogs().ReportException("CViewCad::ClipboardMapFileToCurveDin", e);
     return false;
   }
 }
@@ -168,7 +168,7 @@ bool CEditCommands::CommitMovingCopies(int doneId, int undoId) {
     WriteMessage(tid::kActionNotCompleted);
     return false;
   }
-  CCadDrawing& drawing = host_.Drawing();
+  CCadDrawing& drawing = Document().Drawing();
   CQvxCurves* c = drawing.GetCollection();
   if (!c) return false;
   // "Select last modified objects" finds exactly the added ones afterwards.
@@ -189,8 +189,8 @@ bool CEditCommands::CommitMovingCopies(int doneId, int undoId) {
   }
   CloseEdit(FormatTextValues(doneId, {Count(n)}), FormatTextValues(undoId, {Count(n)}), true);
   ClearMovingCopies();
-  host_.LayersChanged();
-  host_.Redraw(false);
+  Dialogs().LayersChanged();
+  Document().Redraw(false);
   return true;
 }
 
@@ -201,12 +201,12 @@ bool CEditCommands::MergeGeneratedEntities(int doneId, int undoId) { return Comm
 // ---------------------------------------------------------------- words and states
 
 void CEditCommands::StartClipboardCopy(RegisteredCommand& command) {
-  CCadDrawing& drawing = host_.Drawing();
+  CCadDrawing& drawing = Document().Drawing();
   CQvxCurves* c = drawing.GetCollection();
   if (!c) return;
   const int selected = CountErasable(*c);
   const bool cut = command.Word() == "CUTCLIP";
-  if (cut && !host_.CheckLayerPermissions(command.Word(), commandCode)) return;
+  if (cut && !Dialogs().CheckLayerPermissions(command.Word(), commandCode)) return;
   CopyBasePoint() = CPoint2D(0, 0);
   // A cut whose copy was not written keeps the objects.
   if (!CopyCurvesMapFile()) {
@@ -222,7 +222,7 @@ void CEditCommands::StartClipboardCopy(RegisteredCommand& command) {
 }
 
 void CEditCommands::StartCopyBase(RegisteredCommand& command) {
-  CQvxCurves* c = host_.Drawing().GetCollection();
+  CQvxCurves* c = Document().Drawing().GetCollection();
   if (!c) return;
   WriteMessage(FormatTextValues(tid::kCopiedObjects, {Count(CountErasable(*c))}));
   EndCommand(false, false, false, true);
@@ -231,7 +231,7 @@ void CEditCommands::StartCopyBase(RegisteredCommand& command) {
 
 bool CEditCommands::CopyBaseStep(const CPoint2D& p) {
   if (state != 162) return false;
-  CQvxCurves* c = host_.Drawing().GetCollection();
+  CQvxCurves* c = Document().Drawing().GetCollection();
   if (!c) return true;
   c->RecomputeExtents(true);
   const CRectD box = c->GetCachedExtents();
@@ -244,10 +244,10 @@ bool CEditCommands::CopyBaseStep(const CPoint2D& p) {
 }
 
 void CEditCommands::StartPaste(RegisteredCommand& command) {
-  CQvxCurves* c = host_.Drawing().GetCollection();
+  CQvxCurves* c = Document().Drawing().GetCollection();
   if (!c) return;
   const bool original = command.Word() == "PASTEORIG";
-  if (original && !host_.CheckLayerPermissions(command.Word(), commandCode)) return;
+  if (original && !Dialogs().CheckLayerPermissions(command.Word(), commandCode)) return;
   c->SelectAll(false, 0);
   c->SetChangedAll(false);
   EndCommand(false, true, true, false);
@@ -283,9 +283,9 @@ std::optional<CursorLook> CEditCommands::PasteLook(const CPoint2D& cursor, displ
 }
 
 void CEditCommands::StartErase(RegisteredCommand& command) {
-  CQvxCurves* c = host_.Drawing().GetCollection();
+  CQvxCurves* c = Document().Drawing().GetCollection();
   if (!c) return;
-  if (!host_.CheckLayerPermissions(command.Word(), commandCode)) return;
+  if (!Dialogs().CheckLayerPermissions(command.Word(), commandCode)) return;
   if (CountErasable(*c) == 0) {
     SelectObjectsForCommand(command.Word(), tid::kActionRemove);
     return;
@@ -294,7 +294,7 @@ void CEditCommands::StartErase(RegisteredCommand& command) {
 }
 
 void CEditCommands::StartMirror(RegisteredCommand& command) {
-  CQvxCurves* c = host_.Drawing().GetCollection();
+  CQvxCurves* c = Document().Drawing().GetCollection();
   if (!c) return;
   const int selected = CountErasable(*c);
   if (commandCode != kCodeNone || state != 0) EndCommand(false, true, true, false);
@@ -304,7 +304,7 @@ void CEditCommands::StartMirror(RegisteredCommand& command) {
     return;
   }
   c->LimitGrips(0);
-  host_.Redraw(false);
+  Document().Redraw(false);
   BeginRegisteredStep(command, 165, platform::LoadText(tid::kMirrorFirstPrompt));
 }
 

@@ -38,7 +38,7 @@ std::vector<uint8_t> StoredEntityImage(CQvxCurve& e) {
 }
 
 void CDrawingCommands::CloseEdit(const std::string& commandText, const std::string& historyText, bool show) {
-  CCadDrawing& drawing = host_.Drawing();
+  CCadDrawing& drawing = Document().Drawing();
   drawing.CommitEdit();
   drawing.GetUndo().SetLastDescription(historyText);
   if (show) WriteMessage(commandText);
@@ -184,7 +184,7 @@ bool CDrawingCommands::StretchStepPoint(const CPoint2D& p) {
   }
   // The press that began the stretch left its point as the base, unless
   // one was given since.
-  const int moved = host_.StretchSelectedVertices(p.x - basePoint.x, p.y - basePoint.y);
+  const int moved = Gestures().StretchSelectedVertices(p.x - basePoint.x, p.y - basePoint.y);
   if (moved > 0) WriteMessage(FormatTextValues(tid::kMovedVertices, {Count(moved)}));
   EndCommand(true, true, false, true);
   return true;
@@ -197,7 +197,7 @@ bool CDrawingCommands::StretchStepWord(const std::string& word) {
 }
 
 bool CDrawingCommands::EditSelectionProperties(const std::function<bool()>& dialog) {
-  const int n = drawing_view::EditSelectionProperties(host_.Drawing(), dialog);
+  const int n = drawing_view::EditSelectionProperties(Document().Drawing(), dialog);
   if (n > 0) WriteMessage(FormatTextValues(tid::kModifyingObjects, {Count(n)}));
   EndCommand(true, true, true, true);
   return n > 0;

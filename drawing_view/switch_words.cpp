@@ -53,7 +53,7 @@ class SelectionPolygonCommand : public RegisteredCommand {
     c.windowPolygon = window_;
     c.commandCode = kCodePolygon;
     c.polygonVertices.clear();
-    c.Host().ResetDynamicElements();
+    c.Tracking().ResetDynamicElements();
     c.BeginCommandStep(194, swtid::kPolygonVerticesPrompt);
   }
   bool OnPoint(CDrawingCommands&, const CPoint2D&) override { return false; }
@@ -72,7 +72,7 @@ void WriteSelectedCount(CDrawingCommands& c) {
 
 // Every selectable object the last edit changed joins the selection.
 void SelectLastModified(CDrawingCommands& c) {
-  CQvxCurves* all = c.Host().Drawing().GetCollection();
+  CQvxCurves* all = c.Document().Drawing().GetCollection();
   if (!all) return;
   for (int i = 0; i < all->GetCount(); ++i) {
     CQvxCurve& e = *all->GetAt(i);
@@ -87,30 +87,30 @@ void RegisterSelectionWords(CDrawingCommands& commands) {
   };
   add("AI_SELNONE", [](CDrawingCommands& c) {
     c.DeselectAll(true);
-    c.Host().Redraw(false);
+    c.Document().Redraw(false);
     c.EndCommand(false, false, false, true);
   });
   const auto selectAll = [](bool currentLayer) {
     return [currentLayer](CDrawingCommands& c) {
       if (currentLayer)
         c.SelectAllOfCurrentLayer();
-      else if (CQvxCurves* all = c.Host().Drawing().GetCollection())
+      else if (CQvxCurves* all = c.Document().Drawing().GetCollection())
         all->SelectAll(true, 0);
       c.DropNeverSelected();
       WriteSelectedCount(c);
       c.EndCommand(false, false, false, true);
-      c.Host().Redraw(false);
+      c.Document().Redraw(false);
     };
   };
   add("AI_SELALL", selectAll(false));
   // Over a running command it runs as at idle.
   add("AI_SELALL_AL", selectAll(true), [](CDrawingCommands& c) { c.ParseCommand("AI_SELALL_AL", 0); });
   add("AI_SELINV", [](CDrawingCommands& c) {
-    if (CQvxCurves* all = c.Host().Drawing().GetCollection()) all->ToggleSelection();
+    if (CQvxCurves* all = c.Document().Drawing().GetCollection()) all->ToggleSelection();
     c.DropNeverSelected();
     WriteSelectedCount(c);
     c.EndCommand(false, false, false, true);
-    c.Host().Redraw(false);
+    c.Document().Redraw(false);
   });
   add("AI_SELLAST", [](CDrawingCommands& c) {
     SelectLastModified(c);
@@ -119,7 +119,7 @@ void RegisterSelectionWords(CDrawingCommands& commands) {
   for (const char* word : {"SELMODE0", "SELMODE1"}) {
     const int mode = word[7] == '1' ? 1 : 0;
     add(word, [mode](CDrawingCommands& c) {
-      if (CQvxCurves* all = c.Host().Drawing().GetCollection())
+      if (CQvxCurves* all = c.Document().Drawing().GetCollection())
         for (int i = 0; i < all->GetCount(); ++i)
           if (CQvxCurve* e = all->GetAt(i); e->IsSelected()) CQvxCurve::SelectEntity(*e, true, mode);
       c.EndCommand(false, true, false, true);
@@ -189,7 +189,7 @@ void RegisterDraftingSwitches(CDrawingCommands& commands) {
                                                  [change, redraw](CDrawingCommands& c) {
                                                    change(c.switches);
                                                    c.FinishInput();
-                                                   if (redraw) c.Host().Redraw(false);
+                                                   if (redraw) c.Document().Redraw(false);
                                                  }};
   };
   const struct {
@@ -214,7 +214,7 @@ void RegisterSwitchAndSelectionWords(CDrawingCommands& commands) {
   RegisterDraftingSwitches(commands);
   // The program's help; then the word counts as unknown and the prompt comes back.
   commands.Register(std::make_unique<ImmediateWordCommand>(
-      "HELP", [](CDrawingCommands& c) { c.Host().OpenHelp(); }, SwitchAction{},
+      "HELP", [](CDrawingCommands& c) { c.Dialogs().OpenHelp(); }, SwitchAction{},
       RegisteredCommand::Afterwards::Unknown));
 }
 

@@ -36,18 +36,18 @@ void CDrawingCommands::DynamicZoomMove(const CPoint2D& cursor) {
 }
 
 void CDrawingCommands::StartDynamicZoom() {
-  host_.SetZoomCursor(kCursorSizeBox);
-  dynamicZoomStart = host_.VisibleRect();
+  Zooming().SetZoomCursor(kCursorSizeBox);
+  dynamicZoomStart = Zooming().VisibleRect();
   CRectD box = dynamicZoomStart;
   zoomBoxAspect = box.Width() > 0.0 ? box.Height() / box.Width() : 1.0;
-  host_.ZoomExtents();
-  const CRectD all = host_.VisibleRect();
+  Zooming().ZoomExtents();
+  const CRectD all = Zooming().VisibleRect();
   for (int i = 0; i < kMostBoxShrinks && (box.Width() > all.Width() || box.Height() > all.Height()); ++i)
     box.Inflate(-box.Width() * kBoxShrink, -box.Height() * kBoxShrink);
   zoomBoxCentre = box.Center();
   zoomBoxWidth = box.Width();
   BeginCommandStep(211, tid::kDynamicZoomPrompt);
-  host_.MovePointerTo(zoomBoxCentre);
+  Zooming().MovePointerTo(zoomBoxCentre);
 }
 
 bool CDrawingCommands::HandleZoomPoint(const CPoint2D& p) {
@@ -59,17 +59,17 @@ bool CDrawingCommands::HandleZoomPoint(const CPoint2D& p) {
       return HandleStatePoint(p);
     case 209:
       zoomCentre = p;
-      BeginCommandStepValues(210, tid::kZoomHeightPrompt, {host_.VisibleRect().Height()});
+      BeginCommandStepValues(210, tid::kZoomHeightPrompt, {Zooming().VisibleRect().Height()});
       return true;
     case 211:
-      host_.SetZoomCursor(kCursorMoveBox);
+      Zooming().SetZoomCursor(kCursorMoveBox);
       BeginCommandStep(212, tid::kDynamicZoomPrompt);
-      host_.MovePointerTo(CPoint2D(zoomBoxCentre.x + zoomBoxWidth / 2, zoomBoxCentre.y));
+      Zooming().MovePointerTo(CPoint2D(zoomBoxCentre.x + zoomBoxWidth / 2, zoomBoxCentre.y));
       return true;
     case 212:
-      host_.SetZoomCursor(kCursorSizeBox);
+      Zooming().SetZoomCursor(kCursorSizeBox);
       BeginCommandStep(211, tid::kDynamicZoomPrompt);
-      host_.MovePointerTo(zoomBoxCentre);
+      Zooming().MovePointerTo(zoomBoxCentre);
       return true;
     default:
       return false;
@@ -81,9 +81,9 @@ bool CDrawingCommands::HandleZoomWord(const std::string& word) {
     case 208: {
       if (word == "A" || word == "P") {
         if (word == "A")
-          host_.ZoomExtents();
+          Zooming().ZoomExtents();
         else
-          host_.ZoomPrevious();
+          Zooming().ZoomPrevious();
         EndCommand(false, false, false, true);
         return true;
       }
@@ -104,25 +104,25 @@ bool CDrawingCommands::HandleZoomWord(const std::string& word) {
         FinishInput();
         return true;
       }
-      host_.ZoomByFactor(std::max(std::fabs(factor), kLeastTypedZoom));
+      Zooming().ZoomByFactor(std::max(std::fabs(factor), kLeastTypedZoom));
       EndCommand(false, false, false, true);
       return true;
     }
     case 210: {
-      const CRectD visible = host_.VisibleRect();
+      const CRectD visible = Zooming().VisibleRect();
       double height = visible.Height();
       // A height that is no number, or none above zero, keeps the one shown.
       if (!ParseNumber(word, height) || !std::isfinite(height) || height <= 0.0) height = visible.Height();
       const double ratio = visible.Height() > 0.0 ? height / visible.Height() : 1.0;
-      if (ratio > 1.0) host_.ZoomByFactor(1.0 / ratio);
-      host_.ZoomToRect(Around(zoomCentre, visible.Width() * ratio, height));
+      if (ratio > 1.0) Zooming().ZoomByFactor(1.0 / ratio);
+      Zooming().ZoomToRect(Around(zoomCentre, visible.Width() * ratio, height));
       EndCommand(false, false, false, true);
       return true;
     }
     case 211:
     case 212:
-      host_.SetZoomCursor(0);
-      host_.ZoomToRect(DynamicZoomBox());
+      Zooming().SetZoomCursor(0);
+      Zooming().ZoomToRect(DynamicZoomBox());
       EndCommand(false, true, true, true);
       return true;
     default:
