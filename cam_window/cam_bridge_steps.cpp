@@ -60,7 +60,7 @@ bool EditRegionBridges(CCamDrawing& drawing, CQvxCurve& region, int undoLabel, c
 bool AfterClick(drawing_view::CDrawingCommands& c) {
   c.pointStage = 0;
   if (auto* host = dynamic_cast<drawing_view::ViewCommandHost*>(&CamOf(c).Host())) host->View().Tracking().RemoveAll();
-  CamOf(c).Host().Redraw(false);
+  CamOf(c).Document().Redraw(false);
   return true;
 }
 
@@ -84,7 +84,7 @@ class CurveEditStep : public drawing_view::SteppedCommand<CurveStep> {
     cam.DeselectAll(false);
     if (!cam.display.startPoints) {
       cam.display.startPoints = true;
-      cam.Host().Redraw(false);
+      cam.Document().Redraw(false);
     }
     Ask(c, CurveStep::Pick, platform::LoadText(prompt_), startPoint_);
   }
@@ -156,7 +156,7 @@ class AddBridgeCommand : public drawing_view::SteppedCommand<AddBridgeStep> {
       }
     }
     cam.WriteMessage(done ? stid::kCamBridgeAdded : stid::kCommandImpossible);
-    cam.Host().Redraw(false);
+    cam.Document().Redraw(false);
     AskPick(c);
     return AfterClick(c);
   }
@@ -324,7 +324,7 @@ class BridgeParametersCommand : public drawing_view::SteppedCommand<BridgeSelect
         if (CQvxCurveCamData* data = entities.GetAt(i)->GetCamData(false)) data->bridges.SelectInRect(rect);
       ShowCount(cam);
       AskPick(c);
-      cam.Host().ResetDynamicElements();
+      cam.Tracking().ResetDynamicElements();
       return AfterClick(c);
     }
     cam.firstStepPoint = p;
@@ -352,7 +352,7 @@ class BridgeParametersCommand : public drawing_view::SteppedCommand<BridgeSelect
       for (int i = 1; i < entities.GetCount(); ++i)
         if (CQvxCurveCamData* data = entities.GetAt(i)->GetCamData(false)) data->bridges.SelectAll(word == "A");
       ShowCount(cam);
-      cam.Host().Redraw(false);
+      cam.Document().Redraw(false);
       AskPick(c);
       return true;
     }
@@ -456,7 +456,7 @@ double CViewCamCommands::PickTolerance() const {
 
 int CViewCamCommands::BridgeUnder(CQvxCurve& region, const CPoint2D& point) {
   if (!IsBridgeRegion(&region)) return -1;
-  return cam::PickBridge(region, point, PickTolerance(), true, host_.ShiftDown());
+  return cam::PickBridge(region, point, PickTolerance(), true, Picking().ShiftDown());
 }
 
 bool CViewCamCommands::MoveOrigin(const CPoint2D& point) {

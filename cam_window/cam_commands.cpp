@@ -86,7 +86,7 @@ CViewCamCommands::CViewCamCommands(drawing_view::CommandHost& host, CadCamSettin
   SetHandBridgeUnit(CamDrawing().IsInch());
 }
 
-CCamDrawing& CViewCamCommands::CamDrawing() { return dynamic_cast<CCamDrawing&>(host_.Drawing()); }
+CCamDrawing& CViewCamCommands::CamDrawing() { return dynamic_cast<CCamDrawing&>(Document().Drawing()); }
 
 CToolpathList* CViewCamCommands::Toolpaths() { return ToolpathsOf(CamDrawing()); }
 
@@ -212,7 +212,7 @@ bool CViewCamCommands::MaterialSetup() {
   MaterialValues values = ReadMaterial(drawing);
   if (!dialogs.material(values)) return false;
   bool zWarning = false;
-  if (ApplyMaterial(drawing, values, zWarning)) host_.ZoomExtents();
+  if (ApplyMaterial(drawing, values, zWarning)) Zooming().ZoomExtents();
   if (zWarning) platform::ShowWarning(platform::LoadText(tid::kCamZSettingsChanged));
   EndCommand(true, true, false, true);
   return true;

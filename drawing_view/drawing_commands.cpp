@@ -38,17 +38,6 @@ std::string TrimmedLeft(const std::string& s) { return std::string(platform::tex
 
 }  // namespace
 
-void CommandHost::ReportException(const std::string& label, const std::exception& e) {
-  Shell().ReportException(label, e);
-}
-
-bool CommandHost::CheckLayerPermissions(const std::string& word, int command) {
-  const int refusal = Shell().CheckLayerPermissions(Drawing(), word, command);
-  if (refusal == 0) return true;
-  platform::ShowInfo(platform::LoadText(refusal));
-  return false;
-}
-
 CDrawingCommands::CDrawingCommands(CommandHost& host, CadCamSettings& settings)
     : host_(host),
       settings_(settings),
@@ -185,7 +174,7 @@ std::optional<CDrawingCommands::StateLook> CDrawingCommands::OwnStateLook(const 
 // ---------------------------------------------------------------- interpreter
 
 int CDrawingCommands::ExecuteCommandLine() {
-  if (host_.LeftOrMiddleDown()) return 0;
+  if (Gestures().LeftOrMiddleDown()) return 0;
   pane_.NewLine();
   const std::string typed = pane_.GetTypedText();
   Changed();
@@ -253,7 +242,7 @@ int CDrawingCommands::InterpretaSingoloComandoUtente(std::string word) {
     } else {
       result = DefaultChain(word);
     }
-    host_.RefreshCursorFeedback();
+    Document().RefreshCursorFeedback();
   } catch (const std::exception& e) {
     ReportException("CViewCad::InterpretaSingoloComandoUtente", e);
     result = 1;
@@ -278,7 +267,7 @@ int CDrawingCommands::DefaultChain(const std::string& word) {
     }
     if (isPoint) {
       SetPickedPoint(x, y);
-      host_.RefreshCursorFeedback();
+      Document().RefreshCursorFeedback();
       const bool armed = points.clickArmed;
       points.clickArmed = true;
       ProcessPoint(x, y, -1, -1, 0, false);
@@ -297,7 +286,7 @@ int CDrawingCommands::DefaultChain(const std::string& word) {
 }
 
 void CDrawingCommands::UndoOrRedo(bool undo) {
-  CCadDrawing& drawing = host_.Drawing();
+  CCadDrawing& drawing = Document().Drawing();
   CUndoManager& history = drawing.GetUndo();
   const std::string text = undo ? history.GetUndoText() : history.GetRedoText();
   if (undo ? history.CanUndo() && drawing.Undo() : history.CanRedo() && drawing.Redo()) {
@@ -346,7 +335,7 @@ bool CDrawingCommands::ParseChoice(const std::string& text, const std::string& l
 }
 
 int CDrawingCommands::ParseLength(const std::string& text, double& value) {
-  const CQvxCurves* collection = host_.Drawing().GetCollection();
+  const CQvxCurves* collection = Document().Drawing().GetCollection();
   const double unit = collection && collection->unitFactor > 0 ? collection->unitFactor : 1.0;
   const size_t foot = text.find('\'');
   if (foot != std::string::npos) {
@@ -462,7 +451,7 @@ int CDrawingCommands::ParseCoordinate(const std::string& input, double& x, doubl
 bool CDrawingCommands::SetCommandState(int newState, const std::string& prompt, bool noPointInput) {
   // A numbered step asked with no command running is a plain one.
   if (!running_) running_ = plainStep_.get();
-  if (!host_.CheckLayerPermissions(std::string(), running_->code_)) {
+  if (!Dialogs().CheckLayerPermissions(std::string(), running_->code_)) {
     CancelCommand(true);
     return false;
   }
@@ -554,7 +543,7 @@ void CDrawingCommands::EndCommand(bool recomputeExtents, bool redraw, bool redra
     polylineDrawn.clear();
     ClearMovingCopies();
     dragTarget = 0;
-    host_.ResetDynamicElements();
+    Tracking().ResetDynamicElements();
   }
   pointStage = 0;
   pointPrompt = false;
@@ -566,8 +555,8 @@ void CDrawingCommands::EndCommand(bool recomputeExtents, bool redraw, bool redra
     Changed();
   }
   EndTransparentCommand(true);
-  if (recomputeExtents) host_.Drawing().GetExtents();
-  if (redraw) host_.Redraw(redrawNow);
+  if (recomputeExtents) Document().Drawing().GetExtents();
+  if (redraw) Document().Redraw(redrawNow);
 }
 
 void CDrawingCommands::CancelCommand(bool report) {
@@ -576,7 +565,7 @@ void CDrawingCommands::CancelCommand(bool report) {
     if (running_ && running_->Transparent()) running_->OnCancel(*this);
     running_ = nullptr;
     EndTransparentCommand(true);
-    host_.Redraw(true);
+    Document().Redraw(true);
     return;
   }
   if (RunningCode() == kCodePolyline || RunningCode() == kCodeDoublePolyline) {
@@ -611,7 +600,7 @@ void CDrawingCommands::FinishPolyline() {
          polylineDrawn.size() - 1 >= polylinePicked.size())
     polylineDrawn.pop_back();
   if (polylinePicked.size() <= 1 || polylineDrawn.size() < 2) return;
-  CCadDrawing& drawing = host_.Drawing();
+  CCadDrawing& drawing = Document().Drawing();
   CQvxCurves* collection = drawing.GetCollection();
   if (!collection) return;
   CQvxCurve& e = *collection->GetAt(collection->AddNew());
@@ -633,9 +622,9 @@ void CDrawingCommands::SelectObjectsForCommand(const std::string& word, int acti
 }
 
 void CDrawingCommands::ReportException(const std::string& label, const std::exception& e) {
-  host_.ReportException(label, e);
+  Dialogs().ReportException(label, e);
   // What the failed operation recorded must not become the next edit's step.
-  host_.Drawing().ResetUndo();
+  Document().Drawing().ResetUndo();
   EndCommand(true, true, false, true);
 }
 
@@ -679,15 +668,15 @@ void CDrawingCommands::BeginMiddlePan() {
 void CDrawingCommands::EndMiddlePan(bool panned) {
   if (RunningCode() != kCodePan || !GestureRunning()) return;
   EndGesture();
-  if (panned) host_.Redraw(false);
-  host_.RefreshCursorFeedback();
+  if (panned) Document().Redraw(false);
+  Document().RefreshCursorFeedback();
 }
 
 // ---------------------------------------------------------------- selection edits
 
 std::vector<int32_t> CDrawingCommands::SelectedIds() const {
   std::vector<int32_t> ids;
-  const CQvxCurves* c = host_.Drawing().GetCollection();
+  const CQvxCurves* c = Document().Drawing().GetCollection();
   if (!c) return ids;
   for (int i = 0; i < c->GetCount(); ++i)
     if (c->GetAt(i)->IsSelected()) ids.push_back(c->GetAt(i)->GetId());
@@ -697,14 +686,14 @@ std::vector<int32_t> CDrawingCommands::SelectedIds() const {
 int CDrawingCommands::CountSelected() const { return static_cast<int>(SelectedIds().size()); }
 
 void CDrawingCommands::DeselectAll(bool report) {
-  CQvxCurves* c = host_.Drawing().GetCollection();
+  CQvxCurves* c = Document().Drawing().GetCollection();
   if (!c) return;
   if (report) WriteMessage(FormatTextValues(tid::kUnselectedCount, {static_cast<double>(CountSelected())}));
   c->SelectAll(false, 0);
 }
 
 void CDrawingCommands::SelectAllOfCurrentLayer() {
-  CQvxCurves* c = host_.Drawing().GetCollection();
+  CQvxCurves* c = Document().Drawing().GetCollection();
   if (!c || !c->GetLayers()) return;
   const int current = c->GetLayers()->GetCurrentIndex();
   for (int i = 0; i < c->GetCount(); ++i) {
@@ -714,7 +703,7 @@ void CDrawingCommands::SelectAllOfCurrentLayer() {
 }
 
 void CDrawingCommands::DropNeverSelected() {
-  CQvxCurves* c = host_.Drawing().GetCollection();
+  CQvxCurves* c = Document().Drawing().GetCollection();
   if (!c) return;
   for (int i = 0; i < c->GetCount(); ++i)
     if (CQvxCurve& e = *c->GetAt(i); e.IsSelected() && NeverSelected(e)) CQvxCurve::SelectEntity(e, false, 0);
@@ -722,7 +711,7 @@ void CDrawingCommands::DropNeverSelected() {
 
 bool CDrawingCommands::RunSelectionEdit(const std::function<bool(const std::vector<int32_t>& ids)>& edit,
                                         bool copy, int doneId, int undoId) {
-  CCadDrawing& drawing = host_.Drawing();
+  CCadDrawing& drawing = Document().Drawing();
   CQvxCurves* c = drawing.GetCollection();
   std::vector<int32_t> ids = SelectedIds();
   if (!c || ids.empty()) return false;
@@ -801,7 +790,7 @@ std::function<bool(const std::vector<int32_t>&)> CDrawingCommands::EachCopy(
   return [this, transform = std::move(transform)](const std::vector<int32_t>& ids) {
     bool any = false;
     for (int32_t id : ids)
-      if (CQvxCurve* e = host_.Drawing().GetCollection()->FindById(id)) any = transform(*e) || any;
+      if (CQvxCurve* e = Document().Drawing().GetCollection()->FindById(id)) any = transform(*e) || any;
     return any;
   };
 }
@@ -811,7 +800,7 @@ bool CDrawingCommands::MoveSelection(double dx, double dy) {
     WriteMessage(tid::kCommandImpossible);
     return false;
   }
-  return RunSelectionEdit([&](const std::vector<int32_t>& ids) { return host_.Drawing().MoveEntities(ids, dx, dy); },
+  return RunSelectionEdit([&](const std::vector<int32_t>& ids) { return Document().Drawing().MoveEntities(ids, dx, dy); },
                           false, tid::kMovedObjects, tid::kMovingObjects);
 }
 
@@ -858,7 +847,7 @@ void CDrawingCommands::ProcessPoint(double x, double y, int pixelX, int pixelY, 
   points.pickedPoint = p;
   if (!drag) {
     if (!transparent) points.previousPoint = points.pickedPoint;
-    host_.RenewTracking(points.pickedPoint, pointStage, points.lastSegmentAngle, !transparent);
+    Tracking().RenewTracking(points.pickedPoint, pointStage, points.lastSegmentAngle, !transparent);
   }
   if (!points.keepLastPoint && !drag) points.lastPoint = points.pickedPoint;
   char trace[96];
@@ -870,26 +859,26 @@ void CDrawingCommands::ProcessPoint(double x, double y, int pixelX, int pixelY, 
     IdlePick();
   else if (!drag || GestureRunning())
     running_->OnPoint(*this, points.pickedPoint);
-  host_.RefreshCursorFeedback();
+  Document().RefreshCursorFeedback();
 }
 
 void CDrawingCommands::IdlePick() {
   if (dragTarget == 2) return;
-  const int answer = host_.PickSelect(points.pickedPoint, host_.ShiftDown());
+  const int answer = Picking().PickSelect(points.pickedPoint, Picking().ShiftDown());
   if (answer == 0) {
     selectionWindow_->StartAt(*this, points.pickedPoint);
     return;
   }
   if (answer != 1) return;
-  host_.Redraw(false);
+  Document().Redraw(false);
   WriteMessage(FormatTextValues(tid::kSelectedCount, {static_cast<double>(CountSelected())}));
   if (selectingFor_) {
-    host_.ResetDynamicElements();
-    host_.Redraw(false);
+    Tracking().ResetDynamicElements();
+    Document().Redraw(false);
     WriteMessage(currentPrompt);
-  } else if (host_.VertexStretchArmed()) {
-    host_.ResetDynamicElements();
-    host_.Redraw(false);
+  } else if (Gestures().VertexStretchArmed()) {
+    Tracking().ResetDynamicElements();
+    Document().Redraw(false);
   } else {
     EndCommand(false, false, false, true);
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "drawing_view/cad_cam_settings.h"
+#include "drawing_view/command_host.h"
 #include "drawing_view/command_text.h"
 #include "drawing_view/registered_command.h"
 #include "geometry/point2d.h"
@@ -33,82 +34,6 @@ class SelectedVertexArray;
 }
 
 namespace drawing_view {
-
-// What the commands ask of the view they run in.
-class CommandHost {
- public:
-  virtual ~CommandHost() = default;
-  virtual CCadDrawing& Drawing() = 0;
-  virtual void Redraw(bool now) { (void)now; }
-  // The command line's text changed.
-  virtual void PaneChanged() {}
-  // Replays a mouse move at the pointer so the feedback shows the new state.
-  virtual void RefreshCursorFeedback() {}
-  virtual bool LeftOrMiddleDown() const { return false; }
-  virtual void ZoomByFactor(double factor) { (void)factor; }
-  virtual void ZoomExtents() {}
-  virtual void ZoomPrevious() {}
-  // The client area in drawing units, and showing a rectangle of the drawing.
-  virtual CRectD VisibleRect() { return {}; }
-  virtual void ZoomToRect(const CRectD& rect) { (void)rect; }
-  // The pointer's shape while a zoom box is moved (350) or sized (351); 0
-  // gives the drawing its own cursor back.
-  virtual void SetZoomCursor(int shape) { (void)shape; }
-  virtual void MovePointerTo(const CPoint2D& world) { (void)world; }
-  virtual void OpenHelp() {}
-  // Layer permissions of the word (the running command is given too); false
-  // after the host told the user why (a message box by default).
-  virtual bool CheckLayerPermissions(const std::string& word, int command);
-  // The dialogs and lists the keywords open or refresh, where the window
-  // has them: the format toolbar's combos, the colour chooser for the
-  // current colour, the layers manager, the printing layout sheet, the CAD
-  // options sheet and the properties dialog of the selection.
-  virtual void RefreshFormatCombos() {}
-  virtual void ChooseCurrentColor() {}
-  virtual void OpenLayersManager() {}
-  virtual void OpenPrintLayout() {}
-  virtual void OpenOptions() {}
-  virtual void ShowProperties() {}
-  virtual void ReportException(const std::string& label, const std::exception& e);
-
-  // What the clicks of the command states ask of the view they came from.
-  virtual bool ShiftDown() const { return false; }
-  // The pick of the idle state: 1 the selection changed, 0 nothing under
-  // the point, -1 the user cancelled the choice.
-  virtual int PickSelect(const CPoint2D& point, bool toggle) {
-    (void)point, (void)toggle;
-    return 0;
-  }
-  virtual void WindowSelect(const CPoint2D& first, const CPoint2D& second, bool toggle) {
-    (void)first, (void)second, (void)toggle;
-  }
-  // The polygon closed by its first point repeated.
-  virtual void PolygonSelect(const std::vector<CPoint2D>& polygon, bool crossing) { (void)polygon, (void)crossing; }
-  virtual void ZoomToWindow(const CRectD& area) { (void)area; }
-  // The release that ends a pan by dragging, at this client position.
-  virtual void FinishPan(int pixelX, int pixelY) { (void)pixelX, (void)pixelY; }
-  // The release that ends a grip drag: the held grips go to the point; the
-  // number of vertices moved.
-  virtual int FinishGripDrag(const CPoint2D& point) {
-    (void)point;
-    return 0;
-  }
-  virtual bool VertexStretchArmed() const { return false; }
-  // The final point of a vertex stretch: the selected vertices move by
-  // (dx, dy); the number moved.
-  virtual int StretchSelectedVertices(double dx, double dy) {
-    (void)dx, (void)dy;
-    return 0;
-  }
-  // The tracking guides through a picked point, renewed by every click.
-  virtual void RenewTracking(const CPoint2D& picked, int stage, double lastSegmentAngle, bool clear) {
-    (void)picked, (void)stage, (void)lastSegmentAngle, (void)clear;
-  }
-  // The rubber line, windows, polygon and previews are emptied.
-  virtual void ResetDynamicElements() {}
-  // A merge may have added layers: the layer and colour lists show them.
-  virtual void LayersChanged() {}
-};
 
 // Command codes and states the commands use by name.
 enum CommandCode : int {
@@ -308,8 +233,14 @@ class CDrawingCommands {
 
   CommandLineText& Pane() { return pane_; }
   const CommandLineText& Pane() const { return pane_; }
-  // The view the commands work in and the settings they read.
-  CommandHost& Host() { return host_; }
+  // The view the commands work in, each part by what a command needs of
+  // it, and the settings they read.
+  DrawingHost& Document() const { return host_; }
+  ZoomHost& Zooming() const { return host_; }
+  PickHost& Picking() const { return host_; }
+  GestureHost& Gestures() const { return host_; }
+  WindowDialogHost& Dialogs() const { return host_; }
+  TrackingHost& Tracking() const { return host_; }
   CadCamSettings& Settings() { return settings_; }
   void WriteMessage(const std::string& text);
   void WriteMessage(int id) ;

@@ -76,7 +76,7 @@ void RefuseValue(CDrawingCommands& c, const std::string& word, int refusedId) {
 CursorLook TranslatedSelectionLook(CDrawingCommands& c, const CPoint2D& base, const CPoint2D& cursor) {
   CQvxCurves& copies = c.MovingCopies();
   // Made again from the selection each move, so no error builds up.
-  LoadCopiesOfSelection(copies, c.Host().Drawing().GetCollection());
+  LoadCopiesOfSelection(copies, c.Document().Drawing().GetCollection());
   ForEach(copies, [&](CQvxCurve& e) { drawing::TranslateEntity(e, cursor.x - base.x, cursor.y - base.y); });
   return CursorLook{true, c.points.previousPoint};
 }
@@ -90,7 +90,7 @@ bool BeginOnSelection(CDrawingCommands& c, const std::string& word, int actionId
     return false;
   }
   c.pointStage = 3;
-  c.Host().Redraw(false);
+  c.Document().Redraw(false);
   return true;
 }
 
@@ -323,7 +323,7 @@ std::optional<CursorLook> RotateCommand::OnCursor(CDrawingCommands& c, const CPo
         double angle = std::atan2(cursor.y - from.y, cursor.x - from.x);
         if (referenceSet_) angle += byAngle ? -referenceAngle_ : referenceAngle_;
         CQvxCurves& copies = c.MovingCopies();
-        LoadCopiesOfSelection(copies, c.Host().Drawing().GetCollection());
+        LoadCopiesOfSelection(copies, c.Document().Drawing().GetCollection());
         ForEach(copies, [&](CQvxCurve& e) { drawing::RotateEntity(e, centre_, angle); });
       }
       look.rubber = true;
@@ -454,7 +454,7 @@ std::optional<CursorLook> ScaleCommand::OnCursor(CDrawingCommands& c, const CPoi
   if (d > c.drawingTolerance) {
     const double f = byFactor ? ShownFactor(c, cursor) : d / referenceLength_;
     CQvxCurves& copies = c.MovingCopies();
-    LoadCopiesOfSelection(copies, c.Host().Drawing().GetCollection());
+    LoadCopiesOfSelection(copies, c.Document().Drawing().GetCollection());
     ForEach(copies, [&](CQvxCurve& e) { drawing::ScaleEntity(e, centre_, f); });
   }
   return CursorLook{true, c.points.previousPoint};
@@ -463,7 +463,7 @@ std::optional<CursorLook> ScaleCommand::OnCursor(CDrawingCommands& c, const CPoi
 double ScaleCommand::ShownFactor(CDrawingCommands& c, const CPoint2D& cursor) {
   // Four times the distance from the base over the width plus height of the selection.
   CQvxCurves& copies = c.MovingCopies();
-  LoadCopiesOfSelection(copies, c.Host().Drawing().GetCollection());
+  LoadCopiesOfSelection(copies, c.Document().Drawing().GetCollection());
   const CRectD box = ExtentsOf(copies);
   const double size = std::fabs(box.Width()) + std::fabs(box.Height());
   return size > 0 ? 4 * Distance(centre_, cursor) / size : 1.0;
@@ -474,7 +474,7 @@ void ScaleCommand::ScaleBy(CDrawingCommands& c, double factor) {
   if (!std::isfinite(factor) || factor <= kSmallestScale) {
     c.WriteMessage(tid::kCommandImpossible);
     c.Pane().WritePrompt(c.currentPrompt, true);
-    c.Host().PaneChanged();
+    c.Document().PaneChanged();
     return;
   }
   factor_ = factor;
@@ -491,7 +491,7 @@ MirrorCommand::MirrorCommand(std::shared_ptr<EditOperations> edits)
     : EditCommand("MIRROR", kCodeMirror, kMirrorFirstState, std::move(edits)) {}
 
 void MirrorCommand::Start(CDrawingCommands& c) {
-  CQvxCurves* all = c.Host().Drawing().GetCollection();
+  CQvxCurves* all = c.Document().Drawing().GetCollection();
   if (!all) return;
   const int selected = CountEditableSelected(*all);
   if (!c.Idle()) c.EndCommand(false, true, true, false);
@@ -501,7 +501,7 @@ void MirrorCommand::Start(CDrawingCommands& c) {
     return;
   }
   all->LimitGrips(0);
-  c.Host().Redraw(false);
+  c.Document().Redraw(false);
   Ask(c, MirrorStep::FirstPoint, platform::LoadText(tid::kMirrorFirstPrompt));
 }
 
@@ -538,7 +538,7 @@ std::optional<CursorLook> MirrorCommand::OnCursor(CDrawingCommands& c, const CPo
                                                   display::SmartTrackList&) {
   if (CurrentStep(c) != MirrorStep::SecondPoint) return std::nullopt;
   CQvxCurves& copies = c.MovingCopies();
-  LoadCopiesOfSelection(copies, c.Host().Drawing().GetCollection());
+  LoadCopiesOfSelection(copies, c.Document().Drawing().GetCollection());
   if (std::hypot(cursor.x - first_.x, cursor.y - first_.y) > c.drawingTolerance)
     ForEach(copies, [&](CQvxCurve& e) { drawing::MirrorEntity(e, first_, cursor); });
   return CursorLook{true, first_};
@@ -551,7 +551,7 @@ bool EditOperations::MirrorSelection(const CPoint2D& first, const CPoint2D& seco
     return false;
   const auto edit = copy ? c_.EachCopy([&](CQvxCurve& e) { return drawing::MirrorEntity(e, first, second); })
                          : [&](const std::vector<int32_t>& ids) {
-                             return c_.Host().Drawing().MirrorEntities(ids, first, second);
+                             return c_.Document().Drawing().MirrorEntities(ids, first, second);
                            };
   return c_.RunSelectionEdit(edit, copy, tid::kMirroredObjects, tid::kMirroringObjects);
 }
@@ -563,7 +563,7 @@ bool EditOperations::RotateSelection(const CPoint2D& about, double angle, bool c
     c_.WriteMessage(tid::kCommandImpossible);
     return false;
   }
-  CCadDrawing& drawing = c_.Host().Drawing();
+  CCadDrawing& drawing = c_.Document().Drawing();
   const auto edit = copy ? c_.EachCopy([&](CQvxCurve& e) { return drawing::RotateEntity(e, about, angle); })
                          : [&](const std::vector<int32_t>& ids) { return drawing.RotateEntities(ids, about, angle); };
   return c_.RunSelectionEdit(edit, copy, copy ? tid::kCopiedRotatedObjects : tid::kRotatedObjects,
@@ -576,7 +576,7 @@ bool EditOperations::ScaleSelection(const CPoint2D& base, double factor, bool co
     c_.WriteMessage(tid::kCommandImpossible);
     return false;
   }
-  CCadDrawing& drawing = c_.Host().Drawing();
+  CCadDrawing& drawing = c_.Document().Drawing();
   const auto edit = copy ? c_.EachCopy([&](CQvxCurve& e) { return drawing::ScaleEntity(e, base, factor); })
                          : [&](const std::vector<int32_t>& ids) { return drawing.ScaleEntities(ids, base, factor); };
   return c_.RunSelectionEdit(edit, copy, copy ? tid::kCopiedScaledObjects : tid::kScaledObjects,

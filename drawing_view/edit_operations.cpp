@@ -46,9 +46,9 @@ class EraseCommand : public RegisteredCommand {
  public:
   explicit EraseCommand(std::shared_ptr<EditOperations> edits) : RegisteredCommand("ERASE"), edits_(std::move(edits)) {}
   void Start(CDrawingCommands& c) override {
-    CQvxCurves* all = c.Host().Drawing().GetCollection();
+    CQvxCurves* all = c.Document().Drawing().GetCollection();
     if (!all) return;
-    if (!c.Host().CheckLayerPermissions(Word(), c.RunningCode())) return;
+    if (!c.Dialogs().CheckLayerPermissions(Word(), c.RunningCode())) return;
     if (CountEditableSelected(*all) == 0) {
       c.SelectObjectsForCommand(Word(), tid::kActionRemove);
       return;
@@ -109,7 +109,7 @@ std::string EditOperations::ScratchPath() const {
 }
 
 int EditOperations::EraseSelection() {
-  CCadDrawing& drawing = c_.Host().Drawing();
+  CCadDrawing& drawing = c_.Document().Drawing();
   CQvxCurves* c = drawing.GetCollection();
   const int n = c ? CountEditableSelected(*c) : 0;
   if (n == 0) return 0;
@@ -139,7 +139,7 @@ int EditOperations::EraseSelection() {
 bool EditOperations::CopyCurvesMapFile() {
   try {
     const platform::WaitCursor wait;
-    CQvxCurves* c = c_.Host().Drawing().GetCollection();
+    CQvxCurves* c = c_.Document().Drawing().GetCollection();
     if (!c) return false;
     std::string error;
     if (!WriteScratchFile(ScratchPath(), *c, CopyBasePoint(), policy_.writesCamCopies,
@@ -149,7 +149,7 @@ bool EditOperations::CopyCurvesMapFile() {
     }
     return true;
   } catch (const std::exception& e) {
-    c_.Host().ReportException("CViewCad::CopyCurvesMapFile", e);
+    c_.Dialogs().ReportException("CViewCad::CopyCurvesMapFile", e);
     return false;
   }
 }
@@ -160,7 +160,7 @@ bool EditOperations::ClipboardMapFileToCurveDin() {
     std::string error;
     std::optional<ScratchContent> content =
         ReadScratchFile(ScratchPath(), &error);
-    const CQvxCurves* target = c_.Host().Drawing().GetCollection();
+    const CQvxCurves* target = c_.Document().Drawing().GetCollection();
     double factor = 1.0;
     if (content && target && !PasteUnitFactor(content->entities->unitFactor, target->unitFactor, factor)) {
       error = platform::LoadText(tid::kPasteUnitsInvalid);
@@ -187,7 +187,7 @@ bool EditOperations::ClipboardMapFileToCurveDin() {
     if (content->entities) c_.TakeMovingCopies(std::move(content->entities));
     return true;
   } catch (const std::exception& e) {
-    c_.Host().ReportException("CViewCad::ClipboardMapFileToCurveDin", e);
+    c_.Dialogs().ReportException("CViewCad::ClipboardMapFileToCurveDin", e);
     return false;
   }
 }
@@ -213,7 +213,7 @@ bool EditOperations::CommitMovingCopies(int doneId, int undoId) {
     c_.WriteMessage(tid::kActionNotCompleted);
     return false;
   }
-  CCadDrawing& drawing = c_.Host().Drawing();
+  CCadDrawing& drawing = c_.Document().Drawing();
   CQvxCurves* c = drawing.GetCollection();
   if (!c) return false;
   // "Select last modified objects" finds exactly the added ones afterwards.
@@ -235,8 +235,8 @@ bool EditOperations::CommitMovingCopies(int doneId, int undoId) {
   c_.CloseEdit(CDrawingCommands::FormatTextValues(doneId, {Count(n)}),
                CDrawingCommands::FormatTextValues(undoId, {Count(n)}), true);
   c_.ClearMovingCopies();
-  c_.Host().LayersChanged();
-  c_.Host().Redraw(false);
+  c_.Dialogs().LayersChanged();
+  c_.Document().Redraw(false);
   return true;
 }
 
@@ -247,12 +247,12 @@ bool EditOperations::MergeGeneratedEntities(int doneId, int undoId) { return Com
 // ---------------------------------------------------------------- the commands
 
 void ClipboardCopyCommand::Start(CDrawingCommands& c) {
-  CCadDrawing& drawing = c.Host().Drawing();
+  CCadDrawing& drawing = c.Document().Drawing();
   CQvxCurves* all = drawing.GetCollection();
   if (!all) return;
   const int selected = CountEditableSelected(*all);
   const bool cut = Word() == "CUTCLIP";
-  if (cut && !c.Host().CheckLayerPermissions(Word(), c.RunningCode())) return;
+  if (cut && !c.Dialogs().CheckLayerPermissions(Word(), c.RunningCode())) return;
   CopyBasePoint() = CPoint2D(0, 0);
   // A cut whose copy was not written keeps the objects.
   if (!edits_->CopyCurvesMapFile()) {
@@ -271,7 +271,7 @@ CopyBaseCommand::CopyBaseCommand(std::shared_ptr<EditOperations> edits)
     : EditCommand("COPYBASE", kCodeCopyBase, kCopyBaseFirstState, std::move(edits)) {}
 
 void CopyBaseCommand::Start(CDrawingCommands& c) {
-  CQvxCurves* all = c.Host().Drawing().GetCollection();
+  CQvxCurves* all = c.Document().Drawing().GetCollection();
   if (!all) return;
   c.WriteMessage(CDrawingCommands::FormatTextValues(tid::kCopiedObjects, {Count(CountEditableSelected(*all))}));
   c.EndCommand(false, false, false, true);
@@ -280,7 +280,7 @@ void CopyBaseCommand::Start(CDrawingCommands& c) {
 
 bool CopyBaseCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
   if (CurrentStep(c) != CopyBaseStep::BasePoint) return false;
-  CQvxCurves* all = c.Host().Drawing().GetCollection();
+  CQvxCurves* all = c.Document().Drawing().GetCollection();
   if (!all) return true;
   all->RecomputeExtents(true);
   const CRectD box = all->GetCachedExtents();
@@ -296,10 +296,10 @@ PasteCommand::PasteCommand(const char* word, std::shared_ptr<EditOperations> edi
     : EditCommand(word, kCodePaste, kPasteFirstState, std::move(edits)) {}
 
 void PasteCommand::Start(CDrawingCommands& c) {
-  CQvxCurves* all = c.Host().Drawing().GetCollection();
+  CQvxCurves* all = c.Document().Drawing().GetCollection();
   if (!all) return;
   const bool original = Word() == "PASTEORIG";
-  if (original && !c.Host().CheckLayerPermissions(Word(), c.RunningCode())) return;
+  if (original && !c.Dialogs().CheckLayerPermissions(Word(), c.RunningCode())) return;
   all->SelectAll(false, 0);
   all->SetChangedAll(false);
   c.EndCommand(false, true, true, false);

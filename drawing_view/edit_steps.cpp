@@ -42,7 +42,7 @@ void CDrawingCommands::TakeMovingCopies(std::unique_ptr<CQvxCurves> copies) {
 }
 
 void CDrawingCommands::CloseEdit(const std::string& commandText, const std::string& historyText, bool show) {
-  CCadDrawing& drawing = host_.Drawing();
+  CCadDrawing& drawing = Document().Drawing();
   drawing.CommitEdit();
   drawing.GetUndo().SetLastDescription(historyText);
   if (show) WriteMessage(commandText);
@@ -181,7 +181,7 @@ void StretchPreviewCopies(const CQvxCurves& drawing, const display::SelectedVert
 }
 
 bool CDrawingCommands::EditSelectionProperties(const std::function<bool()>& dialog) {
-  const int n = drawing_view::EditSelectionProperties(host_.Drawing(), dialog);
+  const int n = drawing_view::EditSelectionProperties(Document().Drawing(), dialog);
   if (n > 0) WriteMessage(FormatTextValues(tid::kModifyingObjects, {Count(n)}));
   EndCommand(true, true, true, true);
   return n > 0;

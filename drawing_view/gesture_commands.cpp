@@ -38,23 +38,23 @@ bool WindowCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
     c.EnterStep(*this, StateOf(WindowStep::OppositeCorner));
     // A prompt, not a message: the opposite corner may be typed.
     c.Pane().WritePrompt(platform::LoadText(tid::kPickOppositeCorner), true);
-    c.Host().PaneChanged();
+    c.Document().PaneChanged();
     return true;
   }
   second_ = p;
   c.Pane().WritePrompt(std::string(), false, CommandLineText::kLimit);
-  c.Host().PaneChanged();
-  c.Host().ResetDynamicElements();
+  c.Document().PaneChanged();
+  c.Tracking().ResetDynamicElements();
   if (zoom_) {
     CRectD area;
     area.Set(first_, second_);
     area.Inflate(area.Width() * 0.05, area.Height() * 0.05);
-    c.Host().ZoomToWindow(area);
+    c.Zooming().ZoomToWindow(area);
     c.StopRunning();
     c.EndTransparentCommand(true);
     return true;
   }
-  c.Host().WindowSelect(first_, second_, c.Host().ShiftDown());
+  c.Picking().WindowSelect(first_, second_, c.Picking().ShiftDown());
   c.WriteMessage(CountText(tid::kSelectedCount, c.CountSelected()));
   c.EndGesture();
   c.EndCommand(false, true, false, true);
@@ -94,7 +94,7 @@ bool OnOffCommand::OnWord(CDrawingCommands& c, const std::string& word) {
   } else {
     c.EndCommand(false, true, false, true);
   }
-  c.Host().Redraw(false);
+  c.Document().Redraw(false);
   return true;
 }
 
@@ -116,7 +116,7 @@ bool VertexStretchCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
   }
   // The press that began the stretch left its point as the base, unless
   // one was given since.
-  const int moved = c.Host().StretchSelectedVertices(p.x - base_.x, p.y - base_.y);
+  const int moved = c.Gestures().StretchSelectedVertices(p.x - base_.x, p.y - base_.y);
   if (moved > 0) c.WriteMessage(CountText(tid::kMovedVertices, moved));
   c.EndCommand(true, true, false, true);
   return true;
@@ -157,9 +157,9 @@ PanGesture::PanGesture() : GestureCommand(CDrawingCommands::kCodePan) {}
 
 bool PanGesture::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
   (void)p;
-  c.Host().FinishPan(c.ClickPixelX(), c.ClickPixelY());
+  c.Gestures().FinishPan(c.ClickPixelX(), c.ClickPixelY());
   c.EndGesture();
-  c.Host().Redraw(false);
+  c.Document().Redraw(false);
   return true;
 }
 
@@ -168,7 +168,7 @@ DragSelectionGesture::DragSelectionGesture() : GestureCommand(kCodeDragSelection
 bool DragSelectionGesture::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
   (void)p;
   c.EndGesture();
-  CQvxCurves* all = c.Host().Drawing().GetCollection();
+  CQvxCurves* all = c.Document().Drawing().GetCollection();
   const std::vector<int32_t> ids = c.SelectedIds();
   CQvxCurves& copies = c.MovingCopies();
   if (all && copies.GetCount() > 0 && !ids.empty()) {
@@ -194,7 +194,7 @@ bool GripGesture::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
     return true;
   }
   c.EndGesture();
-  const int moved = c.Host().FinishGripDrag(p);
+  const int moved = c.Gestures().FinishGripDrag(p);
   c.ClearMovingCopies();
   c.dragTarget = 0;
   if (moved > 0) c.WriteMessage(CountText(tid::kMovedVertices, moved));

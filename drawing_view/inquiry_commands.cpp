@@ -153,8 +153,8 @@ bool AreaCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
     vertices_.push_back(p);
     return Ask(c, AreaStep::NextVertex, platform::LoadText(tid::kAreaNextPrompt));
   }
-  if (c.Host().PickSelect(p, false) != 1) return true;
-  CQvxCurves* all = c.Host().Drawing().GetCollection();
+  if (c.Picking().PickSelect(p, false) != 1) return true;
+  CQvxCurves* all = c.Document().Drawing().GetCollection();
   const std::vector<int32_t> ids = c.SelectedIds();
   const CQvxCurve* e = all && !ids.empty() ? all->FindById(ids.back()) : nullptr;
   if (!e) return true;

@@ -50,7 +50,7 @@ void WriteSelectedCount(CDrawingCommands& c) {
 
 // Every selectable object the last edit changed joins the selection.
 void SelectLastModified(CDrawingCommands& c) {
-  CQvxCurves* all = c.Host().Drawing().GetCollection();
+  CQvxCurves* all = c.Document().Drawing().GetCollection();
   if (!all) return;
   for (int i = 0; i < all->GetCount(); ++i) {
     CQvxCurve& e = *all->GetAt(i);
@@ -65,30 +65,30 @@ void RegisterSelectionWords(CDrawingCommands& commands) {
   };
   add("AI_SELNONE", [](CDrawingCommands& c) {
     c.DeselectAll(true);
-    c.Host().Redraw(false);
+    c.Document().Redraw(false);
     c.EndCommand(false, false, false, true);
   });
   const auto selectAll = [](bool currentLayer) {
     return [currentLayer](CDrawingCommands& c) {
       if (currentLayer)
         c.SelectAllOfCurrentLayer();
-      else if (CQvxCurves* all = c.Host().Drawing().GetCollection())
+      else if (CQvxCurves* all = c.Document().Drawing().GetCollection())
         all->SelectAll(true, 0);
       c.DropNeverSelected();
       WriteSelectedCount(c);
       c.EndCommand(false, false, false, true);
-      c.Host().Redraw(false);
+      c.Document().Redraw(false);
     };
   };
   add("AI_SELALL", selectAll(false));
   // Over a running command it runs as at idle.
   add("AI_SELALL_AL", selectAll(true), [](CDrawingCommands& c) { c.ParseCommand("AI_SELALL_AL", 0); });
   add("AI_SELINV", [](CDrawingCommands& c) {
-    if (CQvxCurves* all = c.Host().Drawing().GetCollection()) all->ToggleSelection();
+    if (CQvxCurves* all = c.Document().Drawing().GetCollection()) all->ToggleSelection();
     c.DropNeverSelected();
     WriteSelectedCount(c);
     c.EndCommand(false, false, false, true);
-    c.Host().Redraw(false);
+    c.Document().Redraw(false);
   });
   add("AI_SELLAST", [](CDrawingCommands& c) {
     SelectLastModified(c);
@@ -97,7 +97,7 @@ void RegisterSelectionWords(CDrawingCommands& commands) {
   for (const char* word : {"SELMODE0", "SELMODE1"}) {
     const int mode = word[7] == '1' ? 1 : 0;
     add(word, [mode](CDrawingCommands& c) {
-      if (CQvxCurves* all = c.Host().Drawing().GetCollection())
+      if (CQvxCurves* all = c.Document().Drawing().GetCollection())
         for (int i = 0; i < all->GetCount(); ++i)
           if (CQvxCurve* e = all->GetAt(i); e->IsSelected()) CQvxCurve::SelectEntity(*e, true, mode);
       c.EndCommand(false, true, false, true);
@@ -154,7 +154,7 @@ void RegisterDraftingSwitches(CDrawingCommands& commands) {
                                                  [change, redraw](CDrawingCommands& c) {
                                                    change(c.switches);
                                                    c.FinishInput();
-                                                   if (redraw) c.Host().Redraw(false);
+                                                   if (redraw) c.Document().Redraw(false);
                                                  }};
   };
   const struct {
@@ -184,7 +184,7 @@ SelectionPolygonCommand::SelectionPolygonCommand(const char* word, bool window)
 void SelectionPolygonCommand::Start(CDrawingCommands& c) {
   c.BeginTransparentCommand();
   vertices_.clear();
-  c.Host().ResetDynamicElements();
+  c.Tracking().ResetDynamicElements();
   Ask(c, PolygonStep::Vertices, platform::LoadText(swtid::kPolygonVerticesPrompt));
 }
 
@@ -210,10 +210,10 @@ bool SelectionPolygonCommand::OnWord(CDrawingCommands& c, const std::string& wor
 void SelectionPolygonCommand::End(CDrawingCommands& c, bool select) {
   if (select && vertices_.size() > 2) {
     vertices_.push_back(vertices_.front());
-    c.Host().PolygonSelect(vertices_, !window_);
+    c.Picking().PolygonSelect(vertices_, !window_);
   }
   vertices_.clear();
-  c.Host().ResetDynamicElements();
+  c.Tracking().ResetDynamicElements();
   c.EndCommand(true, true, false, true);
 }
 
@@ -312,7 +312,7 @@ void RegisterSwitchAndSelectionWords(CDrawingCommands& commands) {
   RegisterDraftingSwitches(commands);
   // The program's help; then the word counts as unknown and the prompt comes back.
   commands.Register(std::make_unique<ImmediateWordCommand>(
-      "HELP", [](CDrawingCommands& c) { c.Host().OpenHelp(); }, SwitchAction{},
+      "HELP", [](CDrawingCommands& c) { c.Dialogs().OpenHelp(); }, SwitchAction{},
       RegisteredCommand::Afterwards::Unknown));
 }
 

@@ -355,22 +355,22 @@ void ViewCommandRunner::State(int id, int& enabled, int& checked) const {
 bool CDrawingCommands::RunDialogWord(const std::string& word) {
   const auto endWithPrompt = [&] { EndCommand(false, true, false, true); };
   if (word == "REGEN") {
-    if (CQvxCurves* c = host_.Drawing().GetCollection()) c->RegenerateAll();
-    host_.RefreshFormatCombos();
+    if (CQvxCurves* c = Document().Drawing().GetCollection()) c->RegenerateAll();
+    Dialogs().RefreshFormatCombos();
     endWithPrompt();
   } else if (word == "COLOR") {
-    host_.ChooseCurrentColor();
+    Dialogs().ChooseCurrentColor();
     endWithPrompt();
   } else if (word == "LAYER") {
-    host_.OpenLayersManager();
+    Dialogs().OpenLayersManager();
     endWithPrompt();
   } else if (word == "LAYOUT") {
-    host_.OpenPrintLayout();
+    Dialogs().OpenPrintLayout();
   } else if (word == "OPTIONS") {
-    host_.OpenOptions();
+    Dialogs().OpenOptions();
   } else if (word == "PROPERTY") {
     // The dialog's result is written; the command line then asks again.
-    if (CountSelected() > 0) host_.ShowProperties();
+    if (CountSelected() > 0) Dialogs().ShowProperties();
     endWithPrompt();
   } else if (word == "FULL_UNDO_SCRIPT") {
     AskOnOff(Shell().FullUndoScriptSwitch());

@@ -39,7 +39,7 @@ void ZoomCommand::DynamicZoomMove(const CDrawingCommands& c, const CPoint2D& cur
 }
 
 void ZoomCommand::StartDynamicZoom(CDrawingCommands& c) {
-  CommandHost& host = c.Host();
+  ZoomHost& host = c.Zooming();
   host.SetZoomCursor(kCursorSizeBox);
   dynamicStart_ = host.VisibleRect();
   CRectD box = dynamicStart_;
@@ -56,12 +56,12 @@ void ZoomCommand::StartDynamicZoom(CDrawingCommands& c) {
 
 void ZoomCommand::OnCancel(CDrawingCommands& c) {
   if (CurrentStep() != ZoomStep::MoveBox && CurrentStep() != ZoomStep::SizeBox) return;
-  c.Host().SetZoomCursor(0);
-  c.Host().ZoomToRect(dynamicStart_);
+  c.Zooming().SetZoomCursor(0);
+  c.Zooming().ZoomToRect(dynamicStart_);
 }
 
 bool ZoomCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
-  CommandHost& host = c.Host();
+  ZoomHost& host = c.Zooming();
   switch (CurrentStep()) {
     case ZoomStep::Option:
       // The click is the first corner of a zoom window, as in Zoom Window.
@@ -88,7 +88,7 @@ bool ZoomCommand::OnPoint(CDrawingCommands& c, const CPoint2D& p) {
 }
 
 bool ZoomCommand::OnWord(CDrawingCommands& c, const std::string& word) {
-  CommandHost& host = c.Host();
+  ZoomHost& host = c.Zooming();
   switch (CurrentStep()) {
     case ZoomStep::Option: {
       if (word == "A" || word == "P") {

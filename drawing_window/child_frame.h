@@ -42,14 +42,16 @@ namespace drawing_window {
 class DrawingFrameCommandHost : public drawing_view::ViewCommandHost {
  public:
   explicit DrawingFrameCommandHost(CDrawingView& view) : ViewCommandHost(view) {}
+  std::function<void()> paneChanged, refreshFormatCombos, chooseCurrentColor, showProperties, openOptions,
+      openPrintLayout, openLayersManager;
+  void PaneChanged() override { Call(paneChanged); }
+  // The view's zoom.
   void ZoomByFactor(double factor) override;
   void ZoomExtents() override;
   void ZoomPrevious() override;
   CRectD VisibleRect() override;
   void ZoomToRect(const CRectD& rect) override;
-  std::function<void()> paneChanged, refreshFormatCombos, chooseCurrentColor, showProperties, openOptions,
-      openPrintLayout, openLayersManager;
-  void PaneChanged() override { Call(paneChanged); }
+  // The window's dialogs and lists.
   void RefreshFormatCombos() override { Call(refreshFormatCombos); }
   void ChooseCurrentColor() override { Call(chooseCurrentColor); }
   void ShowProperties() override { Call(showProperties); }

@@ -40,7 +40,7 @@ std::unique_ptr<drawing_view::RegisteredCommand> MakeCreateRegionCommand() {
 }
 
 int CreateRegionsOfSelection(CDrawingCommands& commands) {
-  CCadDrawing& drawing = commands.Host().Drawing();
+  CCadDrawing& drawing = commands.Document().Drawing();
   CQvxCurves* c = drawing.GetCollection();
   if (!c) return 0;
   // The outlines go and the regions come in the same step, so one undo
@@ -73,7 +73,7 @@ int CreateRegionsOfSelection(CDrawingCommands& commands) {
   commands.CloseEdit(
       CDrawingCommands::FormatTextValues(tid::kRegionsCreated, {Count(made.made), Count(static_cast<int>(made.usedIds.size()))}),
       CDrawingCommands::FormatTextValues(tid::kCreatingRegions, {Count(made.made)}), true);
-  commands.Host().Redraw(false);
+  commands.Document().Redraw(false);
   return made.made;
 }
 
