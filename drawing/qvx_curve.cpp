@@ -286,10 +286,16 @@ void CQvxCurve::SetCurve(GeoCurvePtr curve) {
   GeometryChanged();
 }
 
+namespace {
+// Kinds drawn by a tessellation of their curve when there is one.
+inline bool TessellatedKind(int16_t kind) {
+  return kind == kKindConstructionLine || kind == kKindRay || kind == kKindSpline || kind == kKindEllipse ||
+         kind == kKindEllipticalArc;
+}
+}  // namespace
+
 const GeoCurve* CQvxCurve::GetDisplayCurve() const {
-  const bool tessellated = kind_ == kKindConstructionLine || kind_ == kKindRay || kind_ == kKindSpline ||
-                           kind_ == kKindEllipse || kind_ == kKindEllipticalArc;
-  const GeoCurve* tessellation = tessellated ? Tessellation() : nullptr;
+  const GeoCurve* tessellation = TessellatedKind(kind_) ? Tessellation() : nullptr;
   return tessellation ? tessellation : curve_.get();
 }
 
@@ -868,7 +874,8 @@ bool CQvxCurve::GetDefiningPoints(CPointArray& points) const {
 
 CRectD CQvxCurve::GetExtents() const {
   CRectD r;
-  const GeoCurve* c = GetDisplayCurve();
+  // The common kinds' own curve without the call.
+  const GeoCurve* c = TessellatedKind(kind_) ? GetDisplayCurve() : curve_.get();
   if (!c || IsInfiniteLine()) return r;
   r.left = c->bounds.xmin;
   r.right = c->bounds.xmax;
