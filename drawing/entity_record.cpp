@@ -625,6 +625,12 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
     case kKindRay: {
       double ends[4];
       if (!ReadFiniteRun(in, ends, 4)) return false;
+      if (!curve_ && !extras_ && !(flags_ & kIndexed)) {
+        // Nothing for the setter to clear or tell: the line alone, as a
+        // vertex list is taken.
+        curve_ = ::NewLine(GeoPoint{ends[0], ends[1]}, GeoPoint{ends[2], ends[3]});
+        return curve_ != nullptr;
+      }
       return SetAsLine(CPoint2D(ends[0], ends[1]), CPoint2D(ends[2], ends[3]));
     }
     case kKindArc:
