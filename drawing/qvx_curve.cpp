@@ -124,22 +124,15 @@ void CQvxCurve::operator delete(CQvxCurve* entity, std::destroying_delete_t) {
 
 namespace drawing {
 
-CQvxCurve* EntityArena::New(int32_t id, size_t expected) {
-  if (left_ == 0) {
-    // Room for the records still to come, so that a small section (the
-    // attributes of a reference) takes no more than it needs; a big drawing
-    // takes blocks of about a megabyte.
-    constexpr size_t kMost = 16384;
-    const size_t n = std::clamp<size_t>(expected, 1, kMost);
-    blocks_.emplace_back(::operator new(n * sizeof(CQvxCurve)));
-    next_ = static_cast<std::byte*>(blocks_.back().get());
-    left_ = n;
-  }
-  auto* e = ::new (next_) CQvxCurve(id);
-  e->inArena_ = true;
-  next_ += sizeof(CQvxCurve);
-  --left_;
-  return e;
+void EntityArena::NewBlock(size_t expected) {
+  // Room for the records still to come, so that a small section (the
+  // attributes of a reference) takes no more than it needs; a big drawing
+  // takes blocks of about a megabyte.
+  constexpr size_t kMost = 16384;
+  const size_t n = std::clamp<size_t>(expected, 1, kMost);
+  blocks_.emplace_back(::operator new(n * sizeof(CQvxCurve)));
+  next_ = static_cast<std::byte*>(blocks_.back().get());
+  left_ = n;
 }
 
 void EntityArena::DeleteLast(CQvxCurve* entity) {

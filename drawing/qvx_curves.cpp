@@ -802,7 +802,7 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
       continue;
     }
     highestId = std::max(highestId, e->GetId());
-    entities_.push_back(e);
+    entities_.emplace_back(e);
     ++editStamp_;
     // While the entity is still in the cache.
     if (gatherExtents) JoinEntityExtents(*e, extents_, printExtents_);
