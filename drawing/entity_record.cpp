@@ -231,7 +231,9 @@ bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
   const uint8_t* head = in.TakeIfThere(16 + 4);
   if (head && NoCarry(CopyGatheringCarries(head, start, 2))) {
     std::memcpy(&n, head + 16, 4);
-    if (n < 0 || !in.CheckCount(n, 24)) return Refuse(in);
+    // CheckCount's test without its division: a count below 2^31 times 24
+    // cannot overflow.
+    if (n < 0 || static_cast<uint64_t>(n) * 24 > in.Remaining()) return Refuse(in);
   } else {
     if (head) in.Seek(headAt);
     if (!ReadFiniteRun(in, start, 2) || !ReadCount(in, 24, n)) return false;
@@ -246,25 +248,30 @@ bool ReadVertexList(ByteReader& in, GeoCurvePtr& curve) {
     // ReadCount has checked that the vertices are there.
     static_assert(sizeof(GeoVertex) == 24 && offsetof(GeoVertex, y) == 8 && offsetof(GeoVertex, bulge) == 16);
     // Its one array holds n vertices; its end is n - 1 on the last segment.
-    double* values = reinterpret_cast<double*>(CurvePolyline(c.get())->first.verts);
+    GeoVertex* verts = CurvePolyline(c.get())->first.verts;
+    double* values = reinterpret_cast<double*>(verts);
     const size_t count = 3 * static_cast<size_t>(n);
-    // The vertices and the bounds after them checked as one run; should any
-    // be missing or not finite, the two are read again apart, which fails
-    // where reading them apart fails.
+    // The vertices and the bounds after them checked as one run, the
+    // vertices' own bounds gathered on the way when that pass can settle
+    // them; should any value be missing or not finite, the two are read
+    // again apart, which fails where reading them apart fails.
     const size_t at = in.Position();
     const uint8_t* p = in.TakeIfThere(8 * (count + 4));
-    if (!p || !NoCarry(CopyGatheringCarries(p, values, count) | CopyGatheringCarries(p + 8 * count, stored, 4))) {
+    bool gathered = false;
+    if (!p || !CopyVerticesGatheringBounds(p, verts, n, &c->bounds, &gathered) ||
+        !NoCarry(CopyGatheringCarries(p + 8 * count, stored, 4))) {
+      gathered = false;
       if (p) in.Seek(at);
       if (!ReadFiniteRun(in, values, count) || !ReadFiniteRun(in, stored, 4)) return false;
     }
     if (n == 1) c->end.span = 0;
+    // The file's bounds are never trusted: they are those of the geometry.
+    if (!gathered) {
+      c->bounds = GeoBox{stored[0], stored[3], stored[2], stored[1]};
+      ::UpdateCurveBounds(c.get());
+    }
   } else if (!ReadFiniteRun(in, stored, 4)) {
     return false;
-  }
-  const GeoBox box{stored[0], stored[3], stored[2], stored[1]};
-  if (c) {
-    c->bounds = box;
-    ::UpdateCurveBounds(c.get());
   }
   curve = std::move(c);
   return true;
@@ -618,6 +625,12 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
     case kKindRay: {
       double ends[4];
       if (!ReadFiniteRun(in, ends, 4)) return false;
+      if (!curve_ && !extras_ && !(flags_ & kIndexed)) {
+        // Nothing for the setter to clear or tell: the line alone, as a
+        // vertex list is taken.
+        curve_ = ::NewLine(GeoPoint{ends[0], ends[1]}, GeoPoint{ends[2], ends[3]});
+        return curve_ != nullptr;
+      }
       return SetAsLine(CPoint2D(ends[0], ends[1]), CPoint2D(ends[2], ends[3]));
     }
     case kKindArc:

@@ -124,22 +124,15 @@ void CQvxCurve::operator delete(CQvxCurve* entity, std::destroying_delete_t) {
 
 namespace drawing {
 
-CQvxCurve* EntityArena::New(int32_t id, size_t expected) {
-  if (left_ == 0) {
-    // Room for the records still to come, so that a small section (the
-    // attributes of a reference) takes no more than it needs; a big drawing
-    // takes blocks of about a megabyte.
-    constexpr size_t kMost = 16384;
-    const size_t n = std::clamp<size_t>(expected, 1, kMost);
-    blocks_.emplace_back(::operator new(n * sizeof(CQvxCurve)));
-    next_ = static_cast<std::byte*>(blocks_.back().get());
-    left_ = n;
-  }
-  auto* e = ::new (next_) CQvxCurve(id);
-  e->inArena_ = true;
-  next_ += sizeof(CQvxCurve);
-  --left_;
-  return e;
+void EntityArena::NewBlock(size_t expected) {
+  // Room for the records still to come, so that a small section (the
+  // attributes of a reference) takes no more than it needs; a big drawing
+  // takes blocks of about a megabyte.
+  constexpr size_t kMost = 16384;
+  const size_t n = std::clamp<size_t>(expected, 1, kMost);
+  blocks_.emplace_back(::operator new(n * sizeof(CQvxCurve)));
+  next_ = static_cast<std::byte*>(blocks_.back().get());
+  left_ = n;
 }
 
 void EntityArena::DeleteLast(CQvxCurve* entity) {
@@ -286,10 +279,16 @@ void CQvxCurve::SetCurve(GeoCurvePtr curve) {
   GeometryChanged();
 }
 
+namespace {
+// Kinds drawn by a tessellation of their curve when there is one.
+inline bool TessellatedKind(int16_t kind) {
+  return kind == kKindConstructionLine || kind == kKindRay || kind == kKindSpline || kind == kKindEllipse ||
+         kind == kKindEllipticalArc;
+}
+}  // namespace
+
 const GeoCurve* CQvxCurve::GetDisplayCurve() const {
-  const bool tessellated = kind_ == kKindConstructionLine || kind_ == kKindRay || kind_ == kKindSpline ||
-                           kind_ == kKindEllipse || kind_ == kKindEllipticalArc;
-  const GeoCurve* tessellation = tessellated ? Tessellation() : nullptr;
+  const GeoCurve* tessellation = TessellatedKind(kind_) ? Tessellation() : nullptr;
   return tessellation ? tessellation : curve_.get();
 }
 
@@ -868,7 +867,8 @@ bool CQvxCurve::GetDefiningPoints(CPointArray& points) const {
 
 CRectD CQvxCurve::GetExtents() const {
   CRectD r;
-  const GeoCurve* c = GetDisplayCurve();
+  // The common kinds' own curve without the call.
+  const GeoCurve* c = TessellatedKind(kind_) ? GetDisplayCurve() : curve_.get();
   if (!c || IsInfiniteLine()) return r;
   r.left = c->bounds.xmin;
   r.right = c->bounds.xmax;

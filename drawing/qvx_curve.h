@@ -633,7 +633,14 @@ class EntityArena {
  public:
   // A new entity; expected counts it and those likely to follow, so that a
   // new block fits the read.
-  CQvxCurve* New(int32_t id, size_t expected);
+  CQvxCurve* New(int32_t id, size_t expected) {
+    if (left_ == 0) NewBlock(expected);
+    auto* e = ::new (next_) CQvxCurve(id);
+    e->inArena_ = true;
+    next_ += sizeof(CQvxCurve);
+    --left_;
+    return e;
+  }
   // Deletes the entity placed last, taking its room back.
   void DeleteLast(CQvxCurve* entity);
   void Release();
@@ -643,6 +650,7 @@ class EntityArena {
   struct Free {
     void operator()(void* p) const { ::operator delete(p); }
   };
+  void NewBlock(size_t expected);
   std::vector<std::unique_ptr<void, Free>> blocks_;
   std::byte* next_ = nullptr;
   size_t left_ = 0;  // entities that still fit behind next_

@@ -38,8 +38,21 @@ void Join(CRectD& into, const CRectD& r) {
 // Print areas have extents of their own.
 void JoinEntityExtents(const CQvxCurve& e, CRectD& extents, CRectD& printExtents) {
   if (e.IsErased()) return;
-  // Null without a display curve too.
-  const CRectD r = e.GetExtents();
+  CRectD r;
+  const int kind = e.GetKind();
+  if (kind == kKindLine || kind == kKindArc || kind == kKindPolyline) {
+    // GetExtents of the kinds drawn by their own curve, in line: most of a
+    // drawing being read.
+    const GeoCurve* c = e.GetCurve();
+    if (!c) return;
+    r.left = c->bounds.xmin;
+    r.right = c->bounds.xmax;
+    r.bottom = c->bounds.ymin;
+    r.top = c->bounds.ymax;
+  } else {
+    // Null without a display curve too.
+    r = e.GetExtents();
+  }
   if (r.IsNull()) return;
   Join(e.GetKind() == kKindPrintArea ? printExtents : extents, r);
 }
@@ -789,7 +802,7 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
       continue;
     }
     highestId = std::max(highestId, e->GetId());
-    entities_.push_back(e);
+    entities_.emplace_back(e);
     ++editStamp_;
     // While the entity is still in the cache.
     if (gatherExtents) JoinEntityExtents(*e, extents_, printExtents_);

@@ -30,24 +30,12 @@ bool CRectD::Intersects(double l, double t, double r, double b) const {
   return ir - il > -0.0001 && it - ib > -0.0001;
 }
 
-void CRectD::SetUnion(double left1, double top1, double right1, double bottom1, double left2, double top2,
-                      double right2, double bottom2) {
-  left = std::min(left1, left2);
-  right = std::max(right1, right2);
-  top = std::max(top1, top2);
-  bottom = std::min(bottom1, bottom2);
-}
-
 bool CRectD::ContainsPoint(double x, double y) const {
   return left - 0.001 < x && x < right + 0.001 && bottom - 0.001 < y && y < top + 0.001;
 }
 
 bool CRectD::ContainsRect(double l, double t, double r, double b) const {
   return ContainsPoint(l, b) && ContainsPoint(r, t);
-}
-
-bool CRectD::IsNull() const {
-  return std::fabs(left) < 1e-5 && std::fabs(top) < 1e-5 && std::fabs(right) < 1e-5 && std::fabs(bottom) < 1e-5;
 }
 
 bool CRectD::IsEmpty() const { return std::fabs(Width()) < 1e-5 && std::fabs(Height()) < 1e-5; }

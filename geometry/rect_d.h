@@ -20,13 +20,24 @@ struct CRectD {
   bool SetIntersection(double left1, double top1, double right1, double bottom1, double left2, double top2,
                        double right2, double bottom2);
   bool Intersects(double l, double t, double r, double b) const;
+  // In line, as a drawing's extents join every entity's: std::min and
+  // std::max of each side, written out.
   void SetUnion(double left1, double top1, double right1, double bottom1, double left2, double top2, double right2,
-                double bottom2);
+                double bottom2) {
+    left = left2 < left1 ? left2 : left1;
+    right = right1 < right2 ? right2 : right1;
+    top = top1 < top2 ? top2 : top1;
+    bottom = bottom2 < bottom1 ? bottom2 : bottom1;
+  }
   bool ContainsPoint(double x, double y) const;
   bool ContainsRect(double l, double t, double r, double b) const;
   double Width() const { return right - left; }
   double Height() const { return top - bottom; }
-  bool IsNull() const;
+  // Every side within 1e-5 of zero (|v| < 1e-5, which NaN fails).
+  bool IsNull() const {
+    return left < 1e-5 && left > -1e-5 && top < 1e-5 && top > -1e-5 && right < 1e-5 && right > -1e-5 &&
+           bottom < 1e-5 && bottom > -1e-5;
+  }
   bool IsEmpty() const;
   void SetNull() { left = top = right = bottom = 0.0; }
   void InflatePercent(double p);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -8,6 +9,7 @@
 #include "drawing/polyline_pieces.h"
 #include "drawing/linear_tolerance.h"
 #include "drawing/tests/drawing_test_support.h"
+#include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/matrix2d.h"
@@ -188,6 +190,66 @@ TEST(EntityRecordTest, RecordCutShortStopsPastItsLastWholeField) {
       if (k.countEnd && cut >= k.countEnd && cut < k.countEnd + k.vertexBytes) expected = k.countEnd;
       EXPECT_EQ(in.Position(), start + expected);
     }
+  }
+}
+
+// The bounds a read gives are those of the geometry read, to the bit,
+// whatever bounds the file stores: lines, arcs and polylines, straight or
+// bulged, with coordinates on an axis, of one vertex or many.
+TEST(EntityRecordTest, ReadBoundsAreTheGeometrysWhateverTheFileStores) {
+  struct Case {
+    const char* name;
+    int16_t kind;
+    std::vector<GeoVertex> verts;  // a line's two ends, bulges unused
+  };
+  const std::vector<Case> cases = {
+      {"line", kKindLine, {{3, 1, 0}, {-2, 7, 0}}},
+      {"line through zero", kKindLine, {{-0.0, 0, 0}, {0, -3, 0}}},
+      {"arc", kKindArc, {{3, 6, 0.4}, {5, 6, 0}}},
+      {"arc from zero", kKindArc, {{0, -0.0, -0.7}, {2, 3, 0}}},
+      {"straight polyline", kKindPolyline, {{3, 0.84, 0}, {3.25, 0.91, 0}, {3.5, 0.14, 0}, {3.75, -0.76, 0}}},
+      {"polyline on an axis", kKindPolyline, {{0, 1, 0}, {2, 0, 0}, {-0.0, 3, 0}, {4, -2, 0}}},
+      {"bulged polyline", kKindPolyline, {{1, 1, 0.4}, {3, 1, 0}, {3, 4, -1}, {1, 4, 0}}},
+      {"bulge on the last vertex", kKindPolyline, {{1, 1, 0}, {2, 3, 0}, {4, 2, 0.5}}},
+      {"one vertex", kKindPolyline, {{3, 4, 0}}},
+  };
+  SectionBuilder b("V0.03", static_cast<int32_t>(cases.size()));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    b.Header(static_cast<int32_t>(i + 1), k.kind, 2).out().WriteF32(1.0f);
+    b.out().WriteU8(0);  // no CAM block
+    if (k.kind == kKindLine) {
+      for (double v : {k.verts[0].x, k.verts[0].y, k.verts[1].x, k.verts[1].y}) b.out().WriteF64(v);
+      continue;
+    }
+    b.out().WriteF64(k.verts[0].x);
+    b.out().WriteF64(k.verts[0].y);
+    b.out().WriteI32(static_cast<int32_t>(k.verts.size()));
+    for (const GeoVertex& v : k.verts)
+      for (double d : {v.x, v.y, v.bulge}) b.out().WriteF64(d);
+    for (double v : {-1e9, 1e9, 1e9, -1e9}) b.out().WriteF64(v);  // bounds no geometry has
+  }
+  CQvxCurves c(CQvxCurves::ChildTag{});
+  ASSERT_TRUE(b.ReadInto(c));
+  ASSERT_EQ(c.GetCount(), static_cast<int>(cases.size()));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    SCOPED_TRACE(k.name);
+    const GeoCurve* read = c.GetAt(static_cast<int>(i))->GetCurve();
+    ASSERT_TRUE(read);
+    const int n = static_cast<int>(k.verts.size());
+    GeoCurvePtr made = k.kind == kKindLine ? NewLine({k.verts[0].x, k.verts[0].y}, {k.verts[1].x, k.verts[1].y})
+                                           : NewPolylineCurveRaw(n, n);
+    ASSERT_TRUE(made);
+    if (k.kind != kKindLine) {
+      std::copy(k.verts.begin(), k.verts.end(), CurvePolyline(made.get())->first.verts);
+      if (n == 1) made->end.span = 0;
+      UpdateCurveBounds(made.get());
+    }
+    EXPECT_EQ(std::memcmp(&read->bounds, &made->bounds, sizeof(GeoBox)), 0)
+        << read->bounds.xmin << " " << read->bounds.ymin << " " << read->bounds.xmax << " " << read->bounds.ymax
+        << " against " << made->bounds.xmin << " " << made->bounds.ymin << " " << made->bounds.xmax << " "
+        << made->bounds.ymax;
   }
 }
 

@@ -225,6 +225,84 @@ void SplineBounds(const GeoSpline& spline, GeoBox* box) {
 }
 }  // namespace
 
+bool CopyVerticesGatheringBounds(const void* bytes, GeoVertex* verts, int n, GeoBox* box, bool* boxSet) {
+  *boxSet = false;
+  if (n < 1) return true;
+  typedef uint64_t GeoBitsPair __attribute__((vector_size(16)));
+  constexpr uint64_t kExponent = 0x7FF0000000000000ull, kOne = 0x0010000000000000ull;
+  const auto* from = static_cast<const uint8_t*>(bytes);
+  // A value is not finite when all its exponent bits are set: then, and only
+  // then, adding one to the exponent carries into the top bit.
+  auto finite = [&] {
+    GeoBitsPair carries = {0, 0};
+    int i = 0;
+    for (; i + 2 <= 3 * n; i += 2) {
+      GeoBitsPair bits;
+      std::memcpy(&bits, from + 8 * i, sizeof bits);
+      carries |= (bits & kExponent) + kOne;
+    }
+    uint64_t all = carries[0] | carries[1];
+    if (i < 3 * n) {
+      uint64_t bits;
+      std::memcpy(&bits, from + 8 * i, sizeof bits);
+      all |= (bits & kExponent) + kOne;
+    }
+    return (all >> 63) == 0;
+  };
+  if (n < 3) {
+    // Nothing to gather: a single segment goes its own way, as
+    // WholeChunkBounds sends it, and a single point the general one.
+    if (n == 2) {
+      std::memcpy(verts, from, 2 * sizeof(GeoVertex));
+      if (!finite()) return false;
+      WholeSegmentBounds(GeoArc{verts[0].x, verts[0].y, verts[0].bulge, verts[1].x, verts[1].y, 0}, true, box);
+      *boxSet = true;
+      return true;
+    }
+    std::memcpy(verts, from, sizeof(GeoVertex));
+    return finite();
+  }
+  // A coordinate is fit as StraightArrayBounds wants it when its exponent
+  // field lies in 1 .. 0x7FC: adding three carries into the top bit for the
+  // largest and those not finite, taking one away borrows for zero and
+  // subnormals. Fit coordinates and bulges all 0 of either sign are finite;
+  // only other vertices need a look of their own.
+  GeoBitsPair unfit = {0, 0};
+  uint64_t bulges = 0;
+  GeoBoundsPair lo, hi;
+  std::memcpy(&lo, from, sizeof lo);
+  hi = lo;
+  auto take = [&](int i) {
+    GeoBitsPair xy;
+    uint64_t bulge;
+    std::memcpy(&xy, from + 24 * i, sizeof xy);
+    std::memcpy(&bulge, from + 24 * i + 16, sizeof bulge);
+    std::memcpy(&verts[i].x, &xy, sizeof xy);
+    std::memcpy(&verts[i].bulge, &bulge, sizeof bulge);
+    const GeoBitsPair e = xy & kExponent;
+    unfit |= (e + 3 * kOne) | (e - kOne);
+    GeoBoundsPair p;
+    std::memcpy(&p, &xy, sizeof p);
+    lo = p < lo ? p : lo;
+    hi = p > hi ? p : hi;
+    return bulge << 1;
+  };
+  // A segment's bulge is its start's; the last vertex starts none.
+  for (int i = 0; i + 1 < n; ++i) bulges |= take(i);
+  const uint64_t lastBulge = take(n - 1);
+  const bool fit = ((unfit[0] | unfit[1]) >> 63) == 0;
+  if ((!fit || (bulges | lastBulge) != 0) && !finite()) return false;
+  // As WholeChunkBounds: every coordinate fit and every segment straight give
+  // StraightArrayBounds' box, the first segment standing for the tolerance
+  // it needs.
+  if (fit && bulges == 0 &&
+      SegBoundsAreEnds(GeoArc{verts[0].x, verts[0].y, verts[0].bulge, verts[1].x, verts[1].y, 0})) {
+    *box = GeoBox{lo[0], lo[1], hi[0], hi[1]};
+    *boxSet = true;
+  }
+  return true;
+}
+
 void UpdateCurveBounds(GeoCurve* curve) {
   if (!curve || !curve->geom) return;
   if (GeoLine* line = CurveLine(curve)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -296,17 +297,16 @@ TEST_F(CurveEval, PolylineEndsAtWholeParametersMatchTheGeneralEvaluation) {
   }
 }
 
-// A whole polyline is bounded in one pass; its box must be the one the
-// segment-by-segment walk gives, to the bit (signed zeros and all), since
-// drawings store it.
-TEST_F(CurveEval, WholePolylineBoundsMatchTheSegmentWalk) {
+struct WholePolylineCase {
+  const char* name;
+  std::vector<GeoVertex> verts;
+};
+
+// Vertex lists on either side of every shortcut the whole-polyline bounds take.
+std::vector<WholePolylineCase> WholePolylineCases() {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  struct Case {
-    const char* name;
-    std::vector<GeoVertex> verts;
-  };
-  const std::vector<Case> cases = {
+  return {
       {"straight", {{1, 2, 0}, {3, 5, 0}, {-4, 7, 0}, {2, -1, 0}, {6, 6, 0}}},
       {"zero coordinates", {{0, 1, 0}, {2, 0, 0}, {-0.0, 3, 0}, {4, -0.0, 0}, {0, 0, 0}, {1, 1, 0}}},
       {"signed zeros only", {{-0.0, 0, 0}, {0, -0.0, 0}, {-0.0, -0.0, 0}}},
@@ -328,10 +328,22 @@ TEST_F(CurveEval, WholePolylineBoundsMatchTheSegmentWalk) {
       {"magnitude 2^1022", {{3, 1, 0}, {-0x1p1022, 2, 0}, {3, -1, 0}}},
       {"just below 2^1022", {{0x1.fffffffffffffp1021, 1, 0}, {2, 2, 0}, {3, -1, 0}}},
       {"not finite first and last", {{nan, 1, 0}, {2, 2, 0}, {3, -inf, 0}}},
+      {"one vertex", {{3, 4, 0.5}}},
+      {"a drawing's polyline", {{3, 0.84, 0}, {3.25, 0.91, 0}, {3.5, 0.14, 0}, {3.75, -0.76, 0}, {4, -0.96, 0}}},
+      {"bulge not finite", {{1, 1, 0}, {2, 3, nan}, {4, 2, 0}}},
+      {"last bulge not finite", {{1, 1, 0}, {2, 3, 0}, {4, 2, inf}}},
+      {"two vertices, bulge not finite", {{1, 1, -inf}, {2, 3, 0}}},
   };
+}
+
+// A whole polyline is bounded in one pass; its box must be the one the
+// segment-by-segment walk gives, to the bit (signed zeros and all), since
+// drawings store it.
+TEST_F(CurveEval, WholePolylineBoundsMatchTheSegmentWalk) {
+  const std::vector<WholePolylineCase> cases = WholePolylineCases();
   for (const double eps : {GeoEps, 1e-3}) {
     const ScopedGeoTolerance tolerance(eps);
-    for (const Case& c : cases) {
+    for (const WholePolylineCase& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (eps == 1e-3 ? " coarse" : ""));
       const int n = static_cast<int>(c.verts.size());
       GeoCurvePtr poly = NewPolylineCurveRaw(n, n);
@@ -344,6 +356,45 @@ TEST_F(CurveEval, WholePolylineBoundsMatchTheSegmentWalk) {
       EXPECT_EQ(std::memcmp(&poly->bounds, &walked, sizeof walked), 0)
           << poly->bounds.xmin << " " << poly->bounds.ymin << " " << poly->bounds.xmax << " " << poly->bounds.ymax
           << " against " << walked.xmin << " " << walked.ymin << " " << walked.xmax << " " << walked.ymax;
+    }
+  }
+}
+
+// Vertices copied from a file's bytes gather their bounds on the way: the
+// copy, the finite verdict and, whenever the pass settles the box, the box
+// itself must be UpdateCurveBounds' to the bit; the common vertex lists must
+// be settled, or the shortcut is never taken.
+TEST_F(CurveEval, VerticesCopiedFromBytesGatherTheBoundsUpdateGives) {
+  const double fine = GeoEps;
+  for (const double eps : {fine, 1e-3}) {
+    const ScopedGeoTolerance tolerance(eps);
+    for (const WholePolylineCase& c : WholePolylineCases()) {
+      SCOPED_TRACE(std::string(c.name) + (eps == 1e-3 ? " coarse" : ""));
+      const int n = static_cast<int>(c.verts.size());
+      std::vector<uint8_t> bytes(sizeof(GeoVertex) * c.verts.size());
+      std::memcpy(bytes.data(), c.verts.data(), bytes.size());
+      GeoCurvePtr read = NewPolylineCurveRaw(n, n);
+      GeoCurvePtr updated = NewPolylineCurveRaw(n, n);
+      ASSERT_TRUE(read && updated);
+      GeoVertex* verts = CurvePolyline(read.get())->first.verts;
+      GeoBox box{-7, -7, -7, -7};
+      bool settled = true;
+      const bool finite = CopyVerticesGatheringBounds(bytes.data(), verts, n, &box, &settled);
+      EXPECT_EQ(std::memcmp(verts, bytes.data(), bytes.size()), 0);
+      bool allFinite = true;
+      for (const GeoVertex& v : c.verts) allFinite = allFinite && std::isfinite(v.x + v.y + v.bulge);
+      EXPECT_EQ(finite, allFinite);
+      if (!finite) continue;
+      std::copy(c.verts.begin(), c.verts.end(), CurvePolyline(updated.get())->first.verts);
+      UpdateCurveBounds(updated.get());
+      if (settled)
+        EXPECT_EQ(std::memcmp(&box, &updated->bounds, sizeof box), 0)
+            << box.xmin << " " << box.ymin << " " << box.xmax << " " << box.ymax << " against "
+            << updated->bounds.xmin << " " << updated->bounds.ymin << " " << updated->bounds.xmax << " "
+            << updated->bounds.ymax;
+      const std::string name = c.name;
+      const bool common = name == "straight" || name == "a drawing's polyline" || name.rfind("two vertices", 0) == 0;
+      if (common && eps == fine) EXPECT_TRUE(settled);
     }
   }
 }
