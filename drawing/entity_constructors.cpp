@@ -181,9 +181,16 @@ bool CQvxCurve::SetPolylineCurve(const GeoCurve* curve) { return SetPolylineCurv
 
 bool CQvxCurve::MakeSegment(const CPoint2D& start, const CPoint2D& end, int kind) {
   Reset(false, false);
-  if (Dist(start, end) >= kTiny) {
+  // The length is never below the larger difference: most segments are told
+  // long enough without the root (a NaN difference is left to it).
+  const double dx = std::fabs(end.x - start.x), dy = std::fabs(end.y - start.y);
+  const bool longAxis = (dx >= kTiny && !std::isnan(dy)) || (dy >= kTiny && !std::isnan(dx));
+  if (longAxis || Dist(start, end) >= kTiny) {
     kind_ = static_cast<int16_t>(kind);
-    return SetAsLine(start, end);
+    // SetAsLine without its clearing: Reset left no geometry.
+    curve_ = ::NewLine(GeoPoint{start.x, start.y}, GeoPoint{end.x, end.y});
+    GeometryChanged();
+    return curve_ != nullptr;
   }
   return MakePoint(CPoint2D(start.x, end.y), 0, 0, 5.0, "", 0.0);
 }

@@ -211,6 +211,8 @@ void CQvxCurve::InvalidateCaches() {
 }
 
 void CQvxCurve::DropCaches() {
+  // Every cache hangs off the extras or the payload: a plain new entity has none.
+  if (!extras_ && !payload_) return;
   DropDisplayCache();
   if (CRegionData* region = GetRegionData()) region->hatchCache.reset();
   if (IsDimension()) {
@@ -522,9 +524,10 @@ bool CQvxCurve::AppendArc(const CPoint2D& c, double radius, double startAngle, d
     if (!curve_) AddVertex(nearEnd);
     return AddVertex(farEnd);
   }
-  EnsurePolylineAt(nearEnd, recordSources);
-  GeoPoint from{};
-  if (!::GetCurveEndPoint(curve_.get(), &from)) return false;
+  // A curve begun here ends at nearEnd: no need to ask it.
+  const bool begun = EnsurePolylineAt(nearEnd, recordSources);
+  GeoPoint from = G(nearEnd);
+  if (begun ? !curve_ : !::GetCurveEndPoint(curve_.get(), &from)) return false;
   GeoArc arc{};
   ArcThroughPoint(from, G(mid), G(farEnd), &arc);
   if (recordSources) return AddVertexWithBulge(farEnd.x, farEnd.y, arc.bulge);

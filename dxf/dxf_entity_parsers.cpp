@@ -640,6 +640,14 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
     Push(c, list, vertex, cut);
     if (c.AtEnd()) break;
   }
+  // The SEQEND that closes the vertices goes with them: the next entity
+  // read need not pass over it first.
+  if (NextIs(c, "SEQEND")) {
+    int code = 0;
+    std::string_view v;
+    if (!dxf::ReadPlainPair(c, code, v)) DxfIoReadPairView(c, code, v);
+    DxfIoReadGroups(c, [](int, std::string_view) {});
+  }
   if (mirrored) p.extrusion.z = 1;
   std::reverse(list.begin(), list.end());
   d.vertices = std::move(list);
