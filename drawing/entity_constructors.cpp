@@ -139,8 +139,9 @@ bool CQvxCurve::MakeArcEntity(const CPoint2D& centre, double radius, double star
   Reset(false, false);
   kind_ = kKindArc;
   // An arc is its centre, radius and angles: it keeps no source points, as
-  // when it is read from a drawing file.
-  AppendArc(centre, radius, startAngle, sweep, false, false);
+  // when it is read from a drawing file, and its two vertices need no room
+  // for more (a drawing holds many arcs).
+  AppendArc(centre, radius, startAngle, sweep, false, false, 2);
   // Its first segment must be bulged, as its segment record would tell.
   const GeoVertexArray* v = PolylineVertices(curve_.get());
   if (!v || v->count < 2 || BulgeIsStraight(v->verts[0].bulge)) kind_ = kKindPolyline;
