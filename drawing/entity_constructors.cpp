@@ -139,8 +139,9 @@ bool CQvxCurve::MakeArcEntity(const CPoint2D& centre, double radius, double star
   Reset(false, false);
   kind_ = kKindArc;
   // An arc is its centre, radius and angles: it keeps no source points, as
-  // when it is read from a drawing file.
-  AppendArc(centre, radius, startAngle, sweep, false, false);
+  // when it is read from a drawing file, and its two vertices need no room
+  // for more (a drawing holds many arcs).
+  AppendArc(centre, radius, startAngle, sweep, false, false, 2);
   // Its first segment must be bulged, as its segment record would tell.
   const GeoVertexArray* v = PolylineVertices(curve_.get());
   if (!v || v->count < 2 || BulgeIsStraight(v->verts[0].bulge)) kind_ = kKindPolyline;
@@ -181,9 +182,16 @@ bool CQvxCurve::SetPolylineCurve(const GeoCurve* curve) { return SetPolylineCurv
 
 bool CQvxCurve::MakeSegment(const CPoint2D& start, const CPoint2D& end, int kind) {
   Reset(false, false);
-  if (Dist(start, end) >= kTiny) {
+  // The length is never below the larger difference: most segments are told
+  // long enough without the root (a NaN difference is left to it).
+  const double dx = std::fabs(end.x - start.x), dy = std::fabs(end.y - start.y);
+  const bool longAxis = (dx >= kTiny && !std::isnan(dy)) || (dy >= kTiny && !std::isnan(dx));
+  if (longAxis || Dist(start, end) >= kTiny) {
     kind_ = static_cast<int16_t>(kind);
-    return SetAsLine(start, end);
+    // SetAsLine without its clearing: Reset left no geometry.
+    curve_ = ::NewLine(GeoPoint{start.x, start.y}, GeoPoint{end.x, end.y});
+    GeometryChanged();
+    return curve_ != nullptr;
   }
   return MakePoint(CPoint2D(start.x, end.y), 0, 0, 5.0, "", 0.0);
 }

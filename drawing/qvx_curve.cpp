@@ -203,7 +203,7 @@ void CQvxCurve::InvalidateCaches() {
   DropCaches();
 }
 
-void CQvxCurve::DropCaches() {
+void CQvxCurve::DropHeldCaches() {
   DropDisplayCache();
   if (CRegionData* region = GetRegionData()) region->hatchCache.reset();
   if (IsDimension()) {
@@ -473,9 +473,9 @@ bool CQvxCurve::MakeSmartShape(const CSmartShapeData& shape) {
   return curve_ != nullptr;
 }
 
-bool CQvxCurve::EnsurePolylineAt(const CPoint2D& point, bool recordSource) {
+bool CQvxCurve::EnsurePolylineAt(const CPoint2D& point, bool recordSource, int capacity) {
   if (curve_) return false;
-  curve_ = ::NewPolylineWithCapacity(G(point), 10);
+  curve_ = ::NewPolylineWithCapacity(G(point), capacity);
   if (recordSource) Work().sourcePoints.AddPoint(point.x, point.y);
   GeometryChanged();
   return true;
@@ -511,7 +511,7 @@ bool CQvxCurve::AddArc(const CPoint2D& c, double radius, double startAngle, doub
 }
 
 bool CQvxCurve::AppendArc(const CPoint2D& c, double radius, double startAngle, double sweep, bool reverse,
-                          bool recordSources) {
+                          bool recordSources, int capacity) {
   const double a0 = reverse ? startAngle + sweep : startAngle;
   const double sw = reverse ? -sweep : sweep;
   const CPoint2D nearEnd(c.x + radius * std::cos(a0), c.y + radius * std::sin(a0));
@@ -521,9 +521,10 @@ bool CQvxCurve::AppendArc(const CPoint2D& c, double radius, double startAngle, d
     if (!curve_) AddVertex(nearEnd);
     return AddVertex(farEnd);
   }
-  EnsurePolylineAt(nearEnd, recordSources);
-  GeoPoint from{};
-  if (!::GetCurveEndPoint(curve_.get(), &from)) return false;
+  // A curve begun here ends at nearEnd: no need to ask it.
+  const bool begun = EnsurePolylineAt(nearEnd, recordSources, capacity);
+  GeoPoint from = G(nearEnd);
+  if (begun ? !curve_ : !::GetCurveEndPoint(curve_.get(), &from)) return false;
   GeoArc arc{};
   ArcThroughPoint(from, G(mid), G(farEnd), &arc);
   if (recordSources) return AddVertexWithBulge(farEnd.x, farEnd.y, arc.bulge);

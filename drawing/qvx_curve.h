@@ -589,14 +589,19 @@ class CQvxCurve {
     if (flags_ & kIndexed) drawing::NoteIndexedGeometryChange();
   }
   void ClearGeometry();
-  // InvalidateCaches without telling the box index.
-  void DropCaches();
+  // InvalidateCaches without telling the box index. Every cache hangs off
+  // the extras or the payload: a plain new entity has none to drop.
+  void DropCaches() {
+    if (extras_ || payload_) DropHeldCaches();
+  }
+  void DropHeldCaches();
   void GeometryChanged();
   bool BuildSpline(const CPointArray* points, int mode, const CPoint2D* t0, const CPoint2D* t1);
   // recordSource: the point also goes into the working source points.
-  bool EnsurePolylineAt(const CPoint2D& point, bool recordSource = true);
+  // capacity: the vertices the new curve has room for.
+  bool EnsurePolylineAt(const CPoint2D& point, bool recordSource = true, int capacity = 10);
   bool AppendArc(const CPoint2D& centre, double radius, double startAngle, double sweep, bool reverse,
-                 bool recordSources);
+                 bool recordSources, int capacity = 10);
 
   // The small fields first, packed without holes: a drawing holds hundreds
   // of thousands of entities.

@@ -512,15 +512,14 @@ void ParseSolid(DxfIoContext& c, DxfEntityParse& p) {
 
 template <size_t N>
 bool NextIs(DxfIoContext& c, const char (&name)[N]);
+template <size_t N>
+bool TakeNext(DxfIoContext& c, const char (&name)[N]);
 
 // The ATTRIBs after an INSERT, up to and with their SEQEND.
 void ParseInsertAttributes(DxfIoContext& c, DxfInsertData& d, bool mirrored) {
   bool any = false;
-  while (NextIs(c, "ATTRIB")) {
+  while (TakeNext(c, "ATTRIB")) {
     any = true;
-    int code = 0;
-    std::string_view v;
-    DxfIoReadPairView(c, code, v);  // 0 ATTRIB
     DxfAttribValue a;
     bool embedded = false;
     DxfIoReadGroups(c, [&](int k, std::string_view value) {
@@ -547,12 +546,7 @@ void ParseInsertAttributes(DxfIoContext& c, DxfInsertData& d, bool mirrored) {
     d.attributes.push_back(std::move(a));
     if (c.AtEnd()) return;
   }
-  if (any && NextIs(c, "SEQEND")) {
-    int code = 0;
-    std::string_view v;
-    DxfIoReadPairView(c, code, v);
-    DxfIoReadGroups(c, [](int, std::string_view) {});
-  }
+  if (any && TakeNext(c, "SEQEND")) DxfIoReadGroups(c, [](int, std::string_view) {});
 }
 
 void ParseInsert(DxfIoContext& c, DxfEntityParse& p) {
@@ -596,6 +590,24 @@ bool NextIs(DxfIoContext& c, const char (&name)[N]) {
   return is;
 }
 
+// Reads the pair of code 0 at the read position when it names this kind;
+// false, with nothing read, otherwise. A pair read whole before is taken
+// over in place.
+template <size_t N>
+bool TakeNext(DxfIoContext& c, const char (&name)[N]) {
+  std::string_view v;
+  DxfIoMark(c);
+  if (dxf::CachedZeroAt(c, v)) {
+    if (!dxf::IsName(v, name)) return false;
+    c.position = c.zeroNext;
+    return true;
+  }
+  if (!NextIs(c, name)) return false;
+  int code = 0;
+  if (!dxf::ReadPlainPair(c, code, v)) DxfIoReadPairView(c, code, v);
+  return true;
+}
+
 constexpr int kPolyfaceMesh = 64;
 
 void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
@@ -616,10 +628,7 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
   list.reserve(8);
   bool cut = false;
   DxfVertex previous;
-  while (NextIs(c, "VERTEX")) {
-    int code = 0;
-    std::string_view v;
-    if (!dxf::ReadPlainPair(c, code, v)) DxfIoReadPairView(c, code, v);  // 0 VERTEX
+  while (TakeNext(c, "VERTEX")) {
     DxfVertex vertex = previous;
     vertex.bulge = 0;
     int flags = 0;
@@ -640,6 +649,9 @@ void ParsePolyline(DxfIoContext& c, DxfEntityParse& p) {
     Push(c, list, vertex, cut);
     if (c.AtEnd()) break;
   }
+  // The SEQEND that closes the vertices goes with them: the next entity
+  // read need not pass over it first.
+  if (TakeNext(c, "SEQEND")) DxfIoReadGroups(c, [](int, std::string_view) {});
   if (mirrored) p.extrusion.z = 1;
   std::reverse(list.begin(), list.end());
   d.vertices = std::move(list);

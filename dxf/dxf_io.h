@@ -15,6 +15,9 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/atomic_file.h"
 
@@ -198,10 +201,21 @@ inline const char* FindLineEndExact(const char* p, const char* end) {
   return p;
 }
 
-// The same, first looking for any byte below 14 (CR is 13, LF 10), which
-// takes fewer steps a word; a tab or other control byte found so hands the
-// rest to the exact search.
+// The same, sixteen bytes a step where the machine has the compares for it;
+// else first looking for any byte below 14 (CR is 13, LF 10), which takes
+// fewer steps a word, a tab or other control byte found so handing the rest
+// to the exact search.
 inline const char* FindLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  // Sixteen bytes a step where the machine compares them at once: most
+  // values of a drawing end within the first.
+  while (end - p >= 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(w, _mm_set1_epi8('\n')));
+    if (const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(ends))) return p + std::countr_zero(hits);
+    p += 16;
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     while (end - p >= 8) {

@@ -70,6 +70,63 @@ TEST(ConstructorsTest, ArcFromChordAndAngle) {
   EXPECT_FALSE(e.MakeArcFromChordAndAngle(CPoint2D(0, 0), CPoint2D(0, 0), 1.0));
 }
 
+// A segment is a line when its length reaches the tolerance, however its
+// differences make that length, and a point otherwise; a NaN difference
+// gives no length at all unless the other one is infinite.
+TEST(ConstructorsTest, SegmentsAreLinesByTheirLengthAlone) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const struct {
+    double dx, dy;
+    bool line;
+  } cases[] = {
+      {1e-7, 0, true},    {0, -1e-7, true},   {8e-8, 8e-8, true},  {-7e-8, 7e-8, false}, {9.9e-8, 0, false},
+      {nan, 1, false},    {1, nan, false},    {inf, nan, true},    {nan, -inf, true},    {nan, nan, false},
+      {-inf, 0, true},    {0, 0, false},      {3, -4, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.dx << " " << c.dy);
+    CQvxCurve e;
+    ASSERT_TRUE(e.MakeSegment(CPoint2D(0, 0), CPoint2D(c.dx, c.dy), kKindLine));
+    EXPECT_EQ(e.GetKind(), c.line ? kKindLine : kKindPoint);
+    if (!c.line || !std::isfinite(c.dx) || !std::isfinite(c.dy)) continue;
+    CPoint2D start, end;
+    ASSERT_TRUE(e.GetEndPoint(0, start) && e.GetEndPoint(1, end));
+    EXPECT_EQ(start.x, 0);
+    EXPECT_EQ(start.y, 0);
+    EXPECT_EQ(end.x, c.dx);
+    EXPECT_EQ(end.y, c.dy);
+  }
+}
+
+// An arc starts exactly where its angle puts it, whether it is made alone
+// or added to the end of an outline that is there already.
+TEST(ConstructorsTest, ArcsStartWhereTheirAngleOrTheOutlineEnds) {
+  const CPoint2D centre(10.225, -3.5);
+  const double radius = 4.5, start = 15 * std::numbers::pi / 180, sweep = 240 * std::numbers::pi / 180;
+  CQvxCurve alone;
+  ASSERT_TRUE(alone.MakeArcEntity(centre, radius, start, sweep, 1));
+  CPoint2D first;
+  ASSERT_TRUE(alone.GetEndPoint(0, first));
+  EXPECT_EQ(first.x, centre.x + radius * std::cos(start));
+  EXPECT_EQ(first.y, centre.y + radius * std::sin(start));
+  CPathSegment arc = Segment0(alone);
+  EXPECT_TRUE(arc.arc);
+  EXPECT_NEAR(arc.sweep, sweep, 1e-9);
+
+  CQvxCurve outline;
+  outline.StartPolyline(CPoint2D(0, 0));
+  ASSERT_TRUE(outline.AddVertex(CPoint2D(1, 0)));
+  ASSERT_TRUE(outline.AddArc(CPoint2D(1, 1), 1, -std::numbers::pi / 2, std::numbers::pi, false));
+  CPathSegment second;
+  ASSERT_TRUE(outline.GetSegment(second, 1, true));
+  EXPECT_TRUE(second.arc);
+  EXPECT_NEAR(second.sweep, std::numbers::pi, 1e-9);
+  CPoint2D end;
+  ASSERT_TRUE(outline.GetEndPoint(1, end));
+  EXPECT_NEAR(end.x, 1, 1e-12);
+  EXPECT_NEAR(end.y, 2, 1e-12);
+}
+
 TEST(ConstructorsTest, SegmentsCirclesAndShortArcs) {
   CQvxCurve e;
   ASSERT_TRUE(e.MakeSegment(CPoint2D(0, 0), CPoint2D(5e-8, 0), kKindRay));

@@ -51,6 +51,31 @@ TEST(DxfIoTest, LineEndsOfEveryKindReadTheSamePairs) {
 // Pairs of every length put their line ends at every offset of the read
 // blocks: read in place and as copies, with marks and rewinds among them,
 // they are the pairs written, long values cut to a line's room.
+// The line end search finds the first CR or LF wherever it lies beside the
+// steps it takes, past tabs and other control bytes, and the end when there
+// is none; the bytes beyond the end are never taken for the line's.
+TEST(DxfIoTest, LineEndsAreFoundWhereverTheyLie) {
+  const char fillers[] = {'7', '\t', '\0', '\x0c', '\x0e', '\x8d'};
+  std::mt19937 random(2203);
+  for (int length = 0; length <= 40; ++length) {
+    for (int at = 0; at <= length; ++at) {
+      for (const char mark : {'\r', '\n'}) {
+        SCOPED_TRACE(::testing::Message() << length << " " << at << " " << int{mark});
+        // A line end just beyond the searched bytes too, which must not count.
+        std::string bytes(static_cast<size_t>(length) + 20, '\n');
+        for (int i = 0; i < length; ++i) bytes[static_cast<size_t>(i)] = fillers[random() % std::size(fillers)];
+        if (at < length) bytes[static_cast<size_t>(at)] = mark;
+        for (int start = 0; start <= std::min(at, 3); ++start) {
+          const char* p = bytes.data() + start;
+          const char* end = bytes.data() + length;
+          EXPECT_EQ(dxf::FindLineEnd(p, end) - bytes.data(), at);
+          EXPECT_EQ(dxf::FindLineEndExact(p, end) - bytes.data(), at);
+        }
+      }
+    }
+  }
+}
+
 TEST(DxfIoTest, PairsAcrossBlockEndsReadInPlaceAsWritten) {
   platform::testing::TempDir dir;
   std::mt19937 random(57);

@@ -293,6 +293,50 @@ TEST_F(DxfReaderTest, ATruncatedFileKeepsWhatCameBefore) {
   EXPECT_EQ(DxfStoreEntityCount(whole.get(), nullptr), 3);
 }
 
+// A polyline's SEQEND, with whatever groups it carries, closes its vertices
+// and is no entity of its own, wherever the polyline stands.
+TEST_F(DxfReaderTest, APolylineEndsAtItsSeqendWhateverFollows) {
+  const Pairs polyline = {{0, "POLYLINE"}, {8, "P"}, {66, "1"}, {0, "VERTEX"}, {10, "2"}, {0, "VERTEX"}, {10, "3"}};
+  const Pairs seqend = {{0, "SEQEND"}, {8, "P"}, {67, "1"}, {62, "3"}};
+  const Pairs line = {{0, "LINE"}, {10, "7"}, {11, "8"}};
+  const Pairs block = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "PART"}};
+  const struct {
+    const char* name;
+    std::string text;
+    int model, inBlock;
+  } cases[] = {
+      {"then a line", EntitiesFile(With(With(polyline, seqend), line)), 2, 0},
+      {"then the section's end", EntitiesFile(With(polyline, {{0, "SEQEND"}})), 1, 0},
+      {"without its SEQEND", EntitiesFile(With(polyline, line)), 2, 0},
+      {"at the file's end", DxfText(With(With({{0, "SECTION"}, {2, "ENTITIES"}}, polyline), seqend)), 1, 0},
+      {"last in a block",
+       DxfText(With(With(With(block, polyline), seqend),
+                    With({{0, "ENDBLK"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}}, With(line, {{0, "ENDSEC"}, {0, "EOF"}})))),
+       1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_.messages.clear();
+    DxfStorePtr s = Load(c.text);
+    const auto& model = *DxfStoreEntities(s.get(), -1);
+    ASSERT_EQ(static_cast<int>(model.size()), c.model);
+    if (c.inBlock) {
+      EXPECT_EQ(DxfStoreEntityCount(s.get(), "PART"), c.inBlock);
+    }
+    const auto& first = c.inBlock ? DxfStoreEntities(s.get(), DxfStoreBlockIndexByName(s.get(), "PART"))->front() : model.front();
+    const auto* pl = std::get_if<DxfPolylineData>(&first.payload);
+    ASSERT_TRUE(pl);
+    ASSERT_EQ(pl->vertices.size(), 2u);
+    EXPECT_EQ(pl->vertices.front().x, 3);  // held in reverse file order
+    if (c.model == 2) {
+      EXPECT_EQ(std::get<DxfLineData>(model.back().payload).end.x, 8);
+    } else if (c.inBlock) {
+      EXPECT_EQ(std::get<DxfLineData>(model.front().payload).start.x, 7);
+    }
+    EXPECT_TRUE(ui_.messages.empty()) << ::testing::PrintToString(ui_.Texts());
+  }
+}
+
 TEST_F(DxfReaderTest, AFileWithoutASectionIsNoDxfFile) {
   std::string noise(4096, '\0');
   std::mt19937 random(86);
