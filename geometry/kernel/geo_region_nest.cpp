@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -564,7 +564,9 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
   auto release = [&](int o) {
     for (int k : contains[o]) --entries[k].containers;
   };
-  std::unordered_set<const GeoContour*> moved;
+  // The contours taken into regions, sorted once all are taken.
+  std::vector<const GeoContour*> moved;
+  moved.reserve(n);
   std::vector<int> holes;
   int next = 0;
   while (true) {
@@ -574,7 +576,7 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
     first.taken = true;
     release(next);
     GeoContour* outer = first.contour;
-    moved.insert(outer);
+    moved.push_back(outer);
     if (!first.key->counterClockwise) {
       SetContourOrientation(outer, true);
       TurnByAreaSign(outer, true);
@@ -594,7 +596,7 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
       SetContourOrientation(c.contour, false);
       TurnByAreaSign(c.contour, false);
       if (ListAppend(members.get(), c.contour)) {
-        moved.insert(c.contour);
+        moved.push_back(c.contour);
         c.taken = true;
         holes.push_back(k);
       }
@@ -608,9 +610,12 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
     members.release();
     if (!ListAppend(out, region)) FreeRegion(region);
   }
+  std::sort(moved.begin(), moved.end(), std::less<const GeoContour*>());
   for (GeoNode* node = contours->head; node;) {
     GeoNode* after = node->next;
-    if (moved.count(static_cast<GeoContour*>(node->data))) ListRemoveNode(contours, node);
+    if (std::binary_search(moved.begin(), moved.end(), static_cast<const GeoContour*>(node->data),
+                           std::less<const GeoContour*>()))
+      ListRemoveNode(contours, node);
     node = after;
   }
   FreeGeoList(keys, FreeBlock);
