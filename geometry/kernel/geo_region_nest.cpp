@@ -388,18 +388,18 @@ struct NestEntry {
   std::unique_ptr<CurveBands> bands;
   int clockwise = -1;            // unknown until asked
   std::vector<int> near;         // keys whose start point lies in this one's box
+  // Of each of those, what PointInCurves gave for its start point against
+  // this one's curves, once asked; the curves stay as they are meanwhile.
+  std::vector<PointSide> nearWhere;
+  std::vector<bool> nearAsked;
   std::vector<int> containedBy;  // keys this one's start point lies inside
   int containers = 0;            // of those, the ones not taken yet
   bool taken = false;
 };
 
-// PointInContour with the entry's banded curves and orientation.
-PointSide EntryPointSide(NestEntry& e, const GeoPoint& point) {
-  if (!e.bands) {
-    e.curves = CurvesOf(e.contour);
-    e.bands = std::make_unique<CurveBands>(e.curves.get());
-  }
-  PointSide where = PointInCurves(*e.bands, point);
+// PointInContour with the entry's orientation, from what PointInCurves gave
+// against its curves.
+PointSide EntrySideOf(NestEntry& e, PointSide where) {
   if (where == PointSide::On) return PointSide::On;
   if (e.clockwise < 0) {
     const int side = ChordContourOrientation(e.contour);
@@ -409,9 +409,20 @@ PointSide EntryPointSide(NestEntry& e, const GeoPoint& point) {
   return inside != (e.clockwise == 1) ? PointSide::Left : PointSide::Right;
 }
 
-// ContourSide against the entry.
-PointSide EntryContourSide(NestEntry& other, const GeoContour* contour, const GeoPoint& p) {
-  PointSide side = EntryPointSide(other, p);
+// PointInContour with the entry's banded curves and orientation.
+PointSide EntryPointSide(NestEntry& e, const GeoPoint& point) {
+  if (!e.bands) {
+    e.curves = CurvesOf(e.contour);
+    e.bands = std::make_unique<CurveBands>(e.curves.get());
+  }
+  return EntrySideOf(e, PointInCurves(*e.bands, point));
+}
+
+// ContourSide against the entry; `known`, when given, what PointInCurves
+// gave for p against the entry's curves.
+PointSide EntryContourSide(NestEntry& other, const GeoContour* contour, const GeoPoint& p,
+                           const PointSide* known = nullptr) {
+  PointSide side = known ? EntrySideOf(other, *known) : EntryPointSide(other, p);
   if (side != PointSide::On) return side;
   for (void* d : GeoListRange(contour->edges)) {
     GeoPoint m{};
@@ -434,13 +445,14 @@ void TurnByAreaSign(GeoContour* c, bool counterClockwise) {
 // True when the contour, from its start point p (or the first edge midpoint
 // not on the entry's curves), lies inside the entry. Decided by the crossings
 // alone: a loop of no area has no orientation to read a side from, and
-// contains nothing.
-bool EntryContains(NestEntry& other, const GeoContour* contour, const GeoPoint& p) {
+// contains nothing. *atP: what PointInCurves gave for p.
+bool EntryContains(NestEntry& other, const GeoContour* contour, const GeoPoint& p, PointSide* atP) {
   if (!other.bands) {
     other.curves = CurvesOf(other.contour);
     other.bands = std::make_unique<CurveBands>(other.curves.get());
   }
   PointSide where = PointInCurves(*other.bands, p);
+  *atP = where;
   if (where == PointSide::On) {
     for (void* d : GeoListRange(contour->edges)) {
       GeoPoint m{};
@@ -550,10 +562,16 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
         if (k != o && entries[k].hasStart) e.near.push_back(k);
     }
     std::sort(e.near.begin(), e.near.end());
-    for (int k : e.near) {
+    e.nearWhere.assign(e.near.size(), PointSide::Undecided);
+    e.nearAsked.assign(e.near.size(), false);
+    for (size_t i = 0; i < e.near.size(); ++i) {
+      const int k = e.near[i];
       NestEntry& child = entries[k];
       if (child.contour == e.contour) continue;
-      if (EntryContains(e, child.contour, child.start)) child.containedBy.push_back(o);
+      PointSide where = PointSide::Undecided;
+      if (EntryContains(e, child.contour, child.start, &where)) child.containedBy.push_back(o);
+      e.nearWhere[i] = where;
+      e.nearAsked[i] = true;
     }
   }
   std::vector<std::vector<int>> contains(n);
@@ -588,10 +606,12 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
       continue;
     }
     holes.clear();
-    for (int k : first.near) {
+    for (size_t i = 0; i < first.near.size(); ++i) {
+      const int k = first.near[i];
       NestEntry& c = entries[k];
       if (c.taken || c.containers != 0 || !(outer->bounds.xmin <= c.key->x)) continue;
-      const PointSide side = EntryContourSide(first, c.contour, c.start);
+      const PointSide side =
+          EntryContourSide(first, c.contour, c.start, first.nearAsked[i] ? &first.nearWhere[i] : nullptr);
       if (side != PointSide::Left && side != PointSide::On) continue;
       SetContourOrientation(c.contour, false);
       TurnByAreaSign(c.contour, false);
