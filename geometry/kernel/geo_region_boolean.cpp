@@ -1257,6 +1257,24 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b, UntouchedContours* unt
   }
 }
 
+namespace {
+// GetCurveLength(c) >= minimum. A line's length is its direction's length
+// (the square root of a rounded sum of squares, no less than the larger
+// side) times its parameter range, so the larger side times the range
+// mostly decides without the root.
+bool CurveAtLeast(const GeoCurve* c, double minimum) {
+  if (c->kind == GeoKindLine && c->geom) {
+    const GeoLine* l = static_cast<const GeoLine*>(c->geom);
+    const double dx = l->x1 - l->x0, dy = l->y1 - l->y0;
+    const double s = dx * dx + dy * dy;
+    const double side = std::fmax(std::fabs(dx), std::fabs(dy));
+    const double range = c->start.t <= c->end.t ? c->end.t - c->start.t : c->start.t - c->end.t;
+    if (s < 1e300 && s > 1e-280 && side * range >= minimum) return true;
+  }
+  return GetCurveLength(c) >= minimum;
+}
+}  // namespace
+
 void RemoveShortEdges(GeoRegion* region) {
   if (!region) return;
   const double minimum = 100 * GeoEps;
@@ -1269,7 +1287,7 @@ void RemoveShortEdges(GeoRegion* region) {
     while (node) {
       GeoNode* next = node->next;
       GeoEdge* edge = EdgeOf(node);
-      if (!edge->curve || GetCurveLength(edge->curve) >= minimum || c->edges->count < 2) {
+      if (!edge->curve || CurveAtLeast(edge->curve, minimum) || c->edges->count < 2) {
         kept = edge;
         node = next;
         continue;

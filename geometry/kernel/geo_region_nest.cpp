@@ -392,8 +392,7 @@ struct NestEntry {
   // this one's curves, once asked; the curves stay as they are meanwhile.
   std::vector<PointSide> nearWhere;
   std::vector<bool> nearAsked;
-  std::vector<int> containedBy;  // keys this one's start point lies inside
-  int containers = 0;            // of those, the ones not taken yet
+  int containers = 0;            // keys this one's start point lies inside, not taken yet
   bool taken = false;
 };
 
@@ -440,6 +439,20 @@ void TurnByAreaSign(GeoContour* c, bool counterClockwise) {
   if (ContourOrientation(c) != 2) return;
   const double area = ContourSignedArea(c);
   if (area != 0 && (area > 0) != counterClockwise) ReverseContour(c);
+}
+
+// SetContourOrientation(c, false) and then TurnByAreaSign(c, false), the
+// orientation asked once of each state of the contour.
+void OrientHole(GeoContour* c) {
+  if (!c) return;
+  int side = ContourOrientation(c);
+  if (c->closed && side == 0) {
+    ReverseContour(c);
+    side = ContourOrientation(c);
+  }
+  if (side != 2) return;
+  const double area = ContourSignedArea(c);
+  if (area != 0 && area > 0) ReverseContour(c);
 }
 
 // True when the contour, from its start point p (or the first edge midpoint
@@ -534,6 +547,8 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
       }
     }
   }
+  // Container and contained, found by container in order.
+  std::vector<std::pair<int, int>> containment;
   for (int o = 0; o < n; ++o) {
     NestEntry& e = entries[o];
     if (e.hasBox) {
@@ -569,18 +584,20 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
       NestEntry& child = entries[k];
       if (child.contour == e.contour) continue;
       PointSide where = PointSide::Undecided;
-      if (EntryContains(e, child.contour, child.start, &where)) child.containedBy.push_back(o);
+      if (EntryContains(e, child.contour, child.start, &where)) {
+        containment.push_back({o, k});
+        ++child.containers;
+      }
       e.nearWhere[i] = where;
       e.nearAsked[i] = true;
     }
   }
-  std::vector<std::vector<int>> contains(n);
-  for (int k = 0; k < n; ++k) {
-    entries[k].containers = static_cast<int>(entries[k].containedBy.size());
-    for (int o : entries[k].containedBy) contains[o].push_back(k);
-  }
+  // The keys each one contains, from the pairs found (by container).
+  std::vector<int> containsStart(static_cast<size_t>(n) + 1, 0);
+  for (const auto& [o, k] : containment) ++containsStart[o + 1];
+  for (int o = 0; o < n; ++o) containsStart[o + 1] += containsStart[o];
   auto release = [&](int o) {
-    for (int k : contains[o]) --entries[k].containers;
+    for (int i = containsStart[o]; i < containsStart[o + 1]; ++i) --entries[containment[i].second].containers;
   };
   // The contours taken into regions, sorted once all are taken.
   std::vector<const GeoContour*> moved;
@@ -613,8 +630,7 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
       const PointSide side =
           EntryContourSide(first, c.contour, c.start, first.nearAsked[i] ? &first.nearWhere[i] : nullptr);
       if (side != PointSide::Left && side != PointSide::On) continue;
-      SetContourOrientation(c.contour, false);
-      TurnByAreaSign(c.contour, false);
+      OrientHole(c.contour);
       if (ListAppend(members.get(), c.contour)) {
         moved.push_back(c.contour);
         c.taken = true;
