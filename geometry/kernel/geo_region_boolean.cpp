@@ -610,8 +610,9 @@ void CurveBands::Build(std::vector<GeoCurve*>& curves) {
   if (n < 32) return;
   double lo = 1e300, hi = -1e300;
   for (const GeoCurve* c : curves) {
-    lo = std::fmin(lo, c->bounds.ymin);
-    hi = std::fmax(hi, c->bounds.ymax);
+    // GeoMin and GeoMax: a zero of either sign gives the same bands.
+    lo = GeoMin(lo, c->bounds.ymin);
+    hi = GeoMax(hi, c->bounds.ymax);
   }
   if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return;
   all_ = std::move(curves);
@@ -768,13 +769,13 @@ void CurveBands::BuildTurnedBands(int attempt, TurnedBands* t) const {
     for (const GeoPoint& c : {GeoPoint{b.xmin, b.ymin}, GeoPoint{b.xmax, b.ymin}, GeoPoint{b.xmin, b.ymax},
                               GeoPoint{b.xmax, b.ymax}}) {
       const double across = u.x * c.y - u.y * c.x;
-      a0 = std::fmin(a0, across);
-      a1 = std::fmax(a1, across);
+      a0 = GeoMin(a0, across);
+      a1 = GeoMax(a1, across);
     }
     lo[k] = a0 - widen;
     hi[k] = a1 + widen;
-    all0 = std::fmin(all0, lo[k]);
-    all1 = std::fmax(all1, hi[k]);
+    all0 = GeoMin(all0, lo[k]);
+    all1 = GeoMax(all1, hi[k]);
   }
   t->bands = std::max(1, std::min(1024, n / 4));
   t->y0 = all0;

@@ -46,8 +46,8 @@ bool CurveBoundsOf(const GeoContour* contour, GeoBox* box) {
       *box = b;
       first = false;
     } else {
-      *box = {std::fmin(box->xmin, b.xmin), std::fmin(box->ymin, b.ymin), std::fmax(box->xmax, b.xmax),
-              std::fmax(box->ymax, b.ymax)};
+      // GeoMin and GeoMax: the box is only compared and moved by margins.
+      *box = {GeoMin(box->xmin, b.xmin), GeoMin(box->ymin, b.ymin), GeoMax(box->xmax, b.xmax), GeoMax(box->ymax, b.ymax)};
     }
   }
   return true;
