@@ -274,13 +274,92 @@ GeoEdge* AttachCurveToChain(GeoContour* contour, GeoCurve* curve, GeoPoint* cs, 
 
 namespace {
 
+// FindNearestCurveEnd over a short list that only loses curves meanwhile,
+// each curve's ends found once: the same distances in the same order.
+// At most kIndexedChainCurves curves, on the stack.
+class ListedCurveEnds {
+ public:
+  // False for a longer list.
+  bool Build(const GeoList* curves) {
+    if (curves->count > kIndexedChainCurves) return false;
+    count_ = 0;
+    for (GeoNode* n = curves->head; n && count_ < kIndexedChainCurves; n = n->next) {
+      auto* curve = static_cast<GeoCurve*>(n->data);
+      Entry& e = entries_[count_++];
+      e = Entry{n, curve, {}, {}, true};
+      e.usable = GetCurveStartPoint(curve, &e.s) && GetCurveEndPoint(curve, &e.e);
+    }
+    return true;
+  }
+  void Remove(const GeoCurve* curve) {
+    // ListRemoveData takes the first node of the curve.
+    for (int k = 0; k < count_; ++k)
+      if (entries_[k].node && entries_[k].curve == curve) {
+        entries_[k].node = nullptr;
+        return;
+      }
+  }
+  void Remove(const GeoNode* node) {
+    for (int k = 0; k < count_; ++k)
+      if (entries_[k].node == node) {
+        entries_[k].node = nullptr;
+        return;
+      }
+  }
+  GeoNode* Nearest(const GeoPoint& cs, const GeoPoint& ce, GeoPoint* curveStart, GeoPoint* curveEnd, double* distance,
+                   int* code) const {
+    const Entry* best = nullptr;
+    double bestD = 0;
+    int bestCode = -1;
+    for (int k = 0; k < count_; ++k) {
+      const Entry& e = entries_[k];
+      if (!e.node || !e.usable) continue;
+      const double d[4] = {PointDistance(ce, e.s), PointDistance(ce, e.e), PointDistance(cs, e.s),
+                           PointDistance(cs, e.e)};
+      const int codes[4] = {10, 11, 0, 1};
+      double m = d[0];
+      int c = codes[0];
+      for (int i = 1; i < 4; ++i)
+        if (d[i] < m) {
+          m = d[i];
+          c = codes[i];
+        }
+      if (!best || m < bestD) {
+        best = &e;
+        bestD = m;
+        bestCode = c;
+      }
+    }
+    if (!best) return nullptr;
+    if (curveStart) *curveStart = best->s;
+    if (curveEnd) *curveEnd = best->e;
+    if (distance) *distance = bestD;
+    if (code) *code = bestCode;
+    return best->node;
+  }
+
+ private:
+  struct Entry {
+    GeoNode* node;  // null once taken
+    GeoCurve* curve;
+    GeoPoint s, e;
+    bool usable;
+  };
+  Entry entries_[kIndexedChainCurves];
+  int count_ = 0;
+};
+
 bool GrowChainWith(GeoContour* contour, GeoList* curves, GeoCurve* startCurve, double tol, CurveEndIndex* index) {
   if (!contour || !curves) return false;
   GeoPoint cs{}, ce{};
   bool empty = !contour->edges || contour->edges->count == 0;
+  // Without the grid, a short list's ends are found once for all the steps.
+  ListedCurveEnds ends;
+  ListedCurveEnds* listed = !index && ends.Build(curves) ? &ends : nullptr;
   auto take = [&](GeoCurve* c) {
     ListRemoveData(curves, c);
     if (index) index->Remove(c);
+    if (listed) listed->Remove(c);
   };
   if (!empty) {
     if (!ContourStartPoint(contour, &cs) || !ContourEndPoint(contour, &ce)) return false;
@@ -297,11 +376,13 @@ bool GrowChainWith(GeoContour* contour, GeoList* curves, GeoCurve* startCurve, d
     GeoPoint s{}, e{};
     double d = 0;
     int code = -1;
-    GeoNode* node = index ? index->Nearest(cs, ce, &s, &e, &d, &code)
-                          : FindNearestCurveEnd(curves, cs, ce, &s, &e, &d, &code);
+    GeoNode* node = index    ? index->Nearest(cs, ce, &s, &e, &d, &code)
+                    : listed ? listed->Nearest(cs, ce, &s, &e, &d, &code)
+                             : FindNearestCurveEnd(curves, cs, ce, &s, &e, &d, &code);
     if (!node || d > tol) return true;
     auto* curve = static_cast<GeoCurve*>(node->data);
     if (!AttachCurveToChain(contour, curve, &cs, &ce, &s, &e, code, tol)) return true;
+    if (listed) listed->Remove(node);
     ListRemoveNode(curves, node);
     if (index) index->RemoveNearest();
   }
@@ -346,7 +427,7 @@ namespace {
 
 // Indices i < j of two edges of a closed contour starting at one point
 // within tol, or false.
-bool FindPinch(const std::vector<GeoPoint>& starts, double tol, size_t* first, size_t* second) {
+bool FindPinchSorting(const std::vector<GeoPoint>& starts, double tol, size_t* first, size_t* second) {
   std::vector<size_t> order(starts.size());
   for (size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -366,17 +447,66 @@ bool FindPinch(const std::vector<GeoPoint>& starts, double tol, size_t* first, s
   return found;
 }
 
+// The lists the pinch search works in, kept from contour to contour.
+struct PinchScratch {
+  std::vector<GeoNode*> nodes;
+  std::vector<GeoPoint> starts;
+  std::vector<std::pair<double, std::uint32_t>> byX;
+};
+
+// FindPinchSorting's answer. With every x finite the pairs it looks at are
+// those whose x lie within tol, and it gives the least (i, j) of them whose
+// starts are not farther apart than tol: a few starts are compared pair by
+// pair in that order, more are sorted by x and index as it sorts them.
+bool FindPinch(PinchScratch& scratch, double tol, size_t* first, size_t* second) {
+  const std::vector<GeoPoint>& starts = scratch.starts;
+  const size_t n = starts.size();
+  bool finite = n < 0xffffffffu;
+  for (const GeoPoint& p : starts) finite = finite && std::isfinite(p.x);
+  if (!finite) return FindPinchSorting(starts, tol, first, second);
+  if (n <= 32) {
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = i + 1; j < n; ++j)
+        if (std::fabs(starts[j].x - starts[i].x) <= tol && !(PointDistance(starts[i], starts[j]) > tol)) {
+          *first = i;
+          *second = j;
+          return true;
+        }
+    return false;
+  }
+  auto& byX = scratch.byX;
+  byX.resize(n);
+  for (size_t k = 0; k < n; ++k) byX[k] = {starts[k].x, static_cast<std::uint32_t>(k)};
+  std::sort(byX.begin(), byX.end());
+  bool found = false;
+  for (size_t k = 0; k < n; ++k)
+    for (size_t m = k + 1; m < n && byX[m].first - byX[k].first <= tol; ++m) {
+      const size_t a = byX[k].second, b = byX[m].second;
+      if (PointDistance(starts[a], starts[b]) > tol) continue;
+      const size_t i = std::min(a, b), j = std::max(a, b);
+      if (!found || i < *first || (i == *first && j < *second)) {
+        *first = i;
+        *second = j;
+        found = true;
+      }
+    }
+  return found;
+}
+
 }  // namespace
 
 void SplitPinchedContours(GeoList* contours, double tol) {
   if (!contours) return;
+  PinchScratch scratch;
+  std::vector<GeoNode*>& nodes = scratch.nodes;
+  std::vector<GeoPoint>& starts = scratch.starts;
   for (GeoNode* cn = contours->head; cn; cn = cn->next) {
     GeoContour* c = ContourOf(cn);
     if (!c->edges || !UpdateClosedFlag(c)) continue;
     // Each cut takes at least one edge away, so the loop ends.
     while (c->edges->count > 1) {
-      std::vector<GeoNode*> nodes;
-      std::vector<GeoPoint> starts;
+      nodes.clear();
+      starts.clear();
       for (GeoNode* n = c->edges->head; n; n = n->next) {
         GeoPoint s{};
         if (!EdgeStartPoint(EdgeOf(n), &s)) break;
@@ -384,7 +514,7 @@ void SplitPinchedContours(GeoList* contours, double tol) {
         starts.push_back(s);
       }
       size_t i = 0, j = 0;
-      if (nodes.size() != static_cast<size_t>(c->edges->count) || !FindPinch(starts, tol, &i, &j)) break;
+      if (nodes.size() != static_cast<size_t>(c->edges->count) || !FindPinch(scratch, tol, &i, &j)) break;
       GeoListPtr edges = NewGeoList();
       if (!edges) return;
       for (size_t k = i; k < j; ++k) {

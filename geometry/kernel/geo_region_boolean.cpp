@@ -198,6 +198,50 @@ void TakePieces(GeoList* pieces, GeoList* curves, GeoList* selected, UntouchedCo
   passBefore(std::numeric_limits<int>::max());
 }
 
+// Stable, by the curves' addresses as std::less orders them: a long list by
+// the digits of the addresses (those that differ, 11 bits at a time).
+void SortByCurve(std::vector<CurveFlags>& items) {
+  const size_t n = items.size();
+  if (n < 1024) {
+    std::stable_sort(items.begin(), items.end(), [](const CurveFlags& a, const CurveFlags& b) {
+      return std::less<const GeoCurve*>()(a.first, b.first);
+    });
+    return;
+  }
+  auto key = [](const CurveFlags& c) { return reinterpret_cast<std::uintptr_t>(c.first); };
+  std::uintptr_t low = key(items[0]), high = low, differ = 0;
+  for (const CurveFlags& c : items) {
+    const std::uintptr_t k = key(c);
+    low = k < low ? k : low;
+    high = k > high ? k : high;
+    differ |= k ^ key(items[0]);
+  }
+  if (differ == 0) return;
+  const int shift = __builtin_ctzll(static_cast<unsigned long long>(differ));
+  const std::uintptr_t range = (high - low) >> shift;
+  constexpr int kBits = 11;
+  constexpr size_t kBuckets = size_t{1} << kBits;
+  std::vector<CurveFlags> other(n);
+  std::vector<size_t> count(kBuckets);
+  CurveFlags* from = items.data();
+  CurveFlags* to = other.data();
+  for (int at = 0; at < 64 && (range >> at) != 0; at += kBits) {
+    std::fill(count.begin(), count.end(), 0);
+    size_t* c = count.data();
+    auto digit = [&](const CurveFlags& x) { return static_cast<size_t>(((key(x) - low) >> shift >> at) & (kBuckets - 1)); };
+    for (size_t i = 0; i < n; ++i) ++c[digit(from[i])];
+    size_t sum = 0;
+    for (size_t b = 0; b < kBuckets; ++b) {
+      const size_t k = c[b];
+      c[b] = sum;
+      sum += k;
+    }
+    for (size_t i = 0; i < n; ++i) to[c[digit(from[i])]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != items.data()) items.swap(other);
+}
+
 // The chaining of the whole list with the apart curves put back where they
 // came, given as the chaining of the rest with each apart list chained on
 // its own: a chain starts at the first curve left, and none of an apart
@@ -344,7 +388,7 @@ GeoList* RunBoolean(const GeoRegion* ra, const GeoRegion* rb, GeoList* out, Bool
     auto byPointer = [](const CurveFlags& a, const CurveFlags& b) {
       return std::less<const GeoCurve*>()(a.first, b.first);
     };
-    std::stable_sort(byCurve.begin(), byCurve.end(), byPointer);
+    SortByCurve(byCurve);
     // The lower bound of each edge's curve, galloping from the last one
     // found: the curves of edges in a row were mostly made one after another.
     size_t hint = 0;
@@ -566,8 +610,9 @@ void CurveBands::Build(std::vector<GeoCurve*>& curves) {
   if (n < 32) return;
   double lo = 1e300, hi = -1e300;
   for (const GeoCurve* c : curves) {
-    lo = std::fmin(lo, c->bounds.ymin);
-    hi = std::fmax(hi, c->bounds.ymax);
+    // GeoMin and GeoMax: a zero of either sign gives the same bands.
+    lo = GeoMin(lo, c->bounds.ymin);
+    hi = GeoMax(hi, c->bounds.ymax);
   }
   if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return;
   all_ = std::move(curves);
@@ -724,13 +769,13 @@ void CurveBands::BuildTurnedBands(int attempt, TurnedBands* t) const {
     for (const GeoPoint& c : {GeoPoint{b.xmin, b.ymin}, GeoPoint{b.xmax, b.ymin}, GeoPoint{b.xmin, b.ymax},
                               GeoPoint{b.xmax, b.ymax}}) {
       const double across = u.x * c.y - u.y * c.x;
-      a0 = std::fmin(a0, across);
-      a1 = std::fmax(a1, across);
+      a0 = GeoMin(a0, across);
+      a1 = GeoMax(a1, across);
     }
     lo[k] = a0 - widen;
     hi[k] = a1 + widen;
-    all0 = std::fmin(all0, lo[k]);
-    all1 = std::fmax(all1, hi[k]);
+    all0 = GeoMin(all0, lo[k]);
+    all1 = GeoMax(all1, hi[k]);
   }
   t->bands = std::max(1, std::min(1024, n / 4));
   t->y0 = all0;
@@ -784,9 +829,12 @@ bool FiniteBox(const GeoBox& b) {
 
 CurveBoxIndex::CurveBoxIndex(const std::vector<GeoBox>& boxes) : count_(static_cast<int>(boxes.size())) {
   seen_.assign(boxes.size(), 0);
+  // Plain pointers in the loops: each box is read two or three times.
+  const GeoBox* const box = boxes.data();
   double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300, sizes = 0;
   int finite = 0;
-  for (const GeoBox& b : boxes) {
+  for (int k = 0; k < count_; ++k) {
+    const GeoBox& b = box[k];
     if (!FiniteBox(b)) continue;
     // Finite: the plain comparisons give what std::fmin and std::fmax would.
     xmin = b.xmin < xmin ? b.xmin : xmin;
@@ -808,31 +856,36 @@ CurveBoxIndex::CurveBoxIndex(const std::vector<GeoBox>& boxes) : count_(static_c
   }
   const size_t cells = static_cast<size_t>(nx_) * ny_;
   start_.assign(cells + 1, 0);
+  int* const start = start_.data();
   // The cells of each box, found once for both passes; -1 for the boxes
   // listed everywhere.
   struct Cover {
     int i0, i1, j0, j1;
   };
   std::vector<Cover> covers(count_);
+  Cover* const cover = covers.data();
+  const size_t nx = static_cast<size_t>(nx_);
   for (int k = 0; k < count_; ++k) {
-    const GeoBox& b = boxes[k];
+    const GeoBox& b = box[k];
     if (!FiniteBox(b) || nx_ == 0) {
       everywhere_.push_back(k);
-      covers[k] = {0, -1, 0, -1};
+      cover[k] = {0, -1, 0, -1};
       continue;
     }
     const Cover c{CellX(b.xmin), CellX(b.xmax), CellY(b.ymin), CellY(b.ymax)};
-    covers[k] = c;
+    cover[k] = c;
     for (int j = c.j0; j <= c.j1; ++j)
-      for (int i = c.i0; i <= c.i1; ++i) ++start_[static_cast<size_t>(j) * nx_ + i + 1];
+      for (int i = c.i0; i <= c.i1; ++i) ++start[j * nx + i + 1];
   }
-  for (size_t cell = 0; cell < cells; ++cell) start_[cell + 1] += start_[cell];
-  members_.resize(start_[cells]);
+  for (size_t cell = 0; cell < cells; ++cell) start[cell + 1] += start[cell];
+  members_.resize(start[cells]);
+  int* const members = members_.data();
   std::vector<int> fill(start_.begin(), start_.end() - 1);
+  int* const next = fill.data();
   for (int k = 0; k < count_; ++k) {
-    const Cover& c = covers[k];
+    const Cover& c = cover[k];
     for (int j = c.j0; j <= c.j1; ++j)
-      for (int i = c.i0; i <= c.i1; ++i) members_[fill[static_cast<size_t>(j) * nx_ + i]++] = k;
+      for (int i = c.i0; i <= c.i1; ++i) members[next[j * nx + i]++] = k;
   }
 }
 
@@ -1205,6 +1258,24 @@ void ClassifyPieces(BooleanOperand* a, BooleanOperand* b, UntouchedContours* unt
   }
 }
 
+namespace {
+// GetCurveLength(c) >= minimum. A line's length is its direction's length
+// (the square root of a rounded sum of squares, no less than the larger
+// side) times its parameter range, so the larger side times the range
+// mostly decides without the root.
+bool CurveAtLeast(const GeoCurve* c, double minimum) {
+  if (c->kind == GeoKindLine && c->geom) {
+    const GeoLine* l = static_cast<const GeoLine*>(c->geom);
+    const double dx = l->x1 - l->x0, dy = l->y1 - l->y0;
+    const double s = dx * dx + dy * dy;
+    const double side = std::fmax(std::fabs(dx), std::fabs(dy));
+    const double range = c->start.t <= c->end.t ? c->end.t - c->start.t : c->start.t - c->end.t;
+    if (s < 1e300 && s > 1e-280 && side * range >= minimum) return true;
+  }
+  return GetCurveLength(c) >= minimum;
+}
+}  // namespace
+
 void RemoveShortEdges(GeoRegion* region) {
   if (!region) return;
   const double minimum = 100 * GeoEps;
@@ -1217,7 +1288,7 @@ void RemoveShortEdges(GeoRegion* region) {
     while (node) {
       GeoNode* next = node->next;
       GeoEdge* edge = EdgeOf(node);
-      if (!edge->curve || GetCurveLength(edge->curve) >= minimum || c->edges->count < 2) {
+      if (!edge->curve || CurveAtLeast(edge->curve, minimum) || c->edges->count < 2) {
         kept = edge;
         node = next;
         continue;

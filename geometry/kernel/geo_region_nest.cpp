@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -46,8 +46,8 @@ bool CurveBoundsOf(const GeoContour* contour, GeoBox* box) {
       *box = b;
       first = false;
     } else {
-      *box = {std::fmin(box->xmin, b.xmin), std::fmin(box->ymin, b.ymin), std::fmax(box->xmax, b.xmax),
-              std::fmax(box->ymax, b.ymax)};
+      // GeoMin and GeoMax: the box is only compared and moved by margins.
+      *box = {GeoMin(box->xmin, b.xmin), GeoMin(box->ymin, b.ymin), GeoMax(box->xmax, b.xmax), GeoMax(box->ymax, b.ymax)};
     }
   }
   return true;
@@ -388,18 +388,17 @@ struct NestEntry {
   std::unique_ptr<CurveBands> bands;
   int clockwise = -1;            // unknown until asked
   std::vector<int> near;         // keys whose start point lies in this one's box
-  std::vector<int> containedBy;  // keys this one's start point lies inside
-  int containers = 0;            // of those, the ones not taken yet
+  // Of each of those, what PointInCurves gave for its start point against
+  // this one's curves, once asked; the curves stay as they are meanwhile.
+  std::vector<PointSide> nearWhere;
+  std::vector<bool> nearAsked;
+  int containers = 0;            // keys this one's start point lies inside, not taken yet
   bool taken = false;
 };
 
-// PointInContour with the entry's banded curves and orientation.
-PointSide EntryPointSide(NestEntry& e, const GeoPoint& point) {
-  if (!e.bands) {
-    e.curves = CurvesOf(e.contour);
-    e.bands = std::make_unique<CurveBands>(e.curves.get());
-  }
-  PointSide where = PointInCurves(*e.bands, point);
+// PointInContour with the entry's orientation, from what PointInCurves gave
+// against its curves.
+PointSide EntrySideOf(NestEntry& e, PointSide where) {
   if (where == PointSide::On) return PointSide::On;
   if (e.clockwise < 0) {
     const int side = ChordContourOrientation(e.contour);
@@ -409,9 +408,20 @@ PointSide EntryPointSide(NestEntry& e, const GeoPoint& point) {
   return inside != (e.clockwise == 1) ? PointSide::Left : PointSide::Right;
 }
 
-// ContourSide against the entry.
-PointSide EntryContourSide(NestEntry& other, const GeoContour* contour, const GeoPoint& p) {
-  PointSide side = EntryPointSide(other, p);
+// PointInContour with the entry's banded curves and orientation.
+PointSide EntryPointSide(NestEntry& e, const GeoPoint& point) {
+  if (!e.bands) {
+    e.curves = CurvesOf(e.contour);
+    e.bands = std::make_unique<CurveBands>(e.curves.get());
+  }
+  return EntrySideOf(e, PointInCurves(*e.bands, point));
+}
+
+// ContourSide against the entry; `known`, when given, what PointInCurves
+// gave for p against the entry's curves.
+PointSide EntryContourSide(NestEntry& other, const GeoContour* contour, const GeoPoint& p,
+                           const PointSide* known = nullptr) {
+  PointSide side = known ? EntrySideOf(other, *known) : EntryPointSide(other, p);
   if (side != PointSide::On) return side;
   for (void* d : GeoListRange(contour->edges)) {
     GeoPoint m{};
@@ -431,16 +441,31 @@ void TurnByAreaSign(GeoContour* c, bool counterClockwise) {
   if (area != 0 && (area > 0) != counterClockwise) ReverseContour(c);
 }
 
+// SetContourOrientation(c, false) and then TurnByAreaSign(c, false), the
+// orientation asked once of each state of the contour.
+void OrientHole(GeoContour* c) {
+  if (!c) return;
+  int side = ContourOrientation(c);
+  if (c->closed && side == 0) {
+    ReverseContour(c);
+    side = ContourOrientation(c);
+  }
+  if (side != 2) return;
+  const double area = ContourSignedArea(c);
+  if (area != 0 && area > 0) ReverseContour(c);
+}
+
 // True when the contour, from its start point p (or the first edge midpoint
 // not on the entry's curves), lies inside the entry. Decided by the crossings
 // alone: a loop of no area has no orientation to read a side from, and
-// contains nothing.
-bool EntryContains(NestEntry& other, const GeoContour* contour, const GeoPoint& p) {
+// contains nothing. *atP: what PointInCurves gave for p.
+bool EntryContains(NestEntry& other, const GeoContour* contour, const GeoPoint& p, PointSide* atP) {
   if (!other.bands) {
     other.curves = CurvesOf(other.contour);
     other.bands = std::make_unique<CurveBands>(other.curves.get());
   }
   PointSide where = PointInCurves(*other.bands, p);
+  *atP = where;
   if (where == PointSide::On) {
     for (void* d : GeoListRange(contour->edges)) {
       GeoPoint m{};
@@ -522,6 +547,8 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
       }
     }
   }
+  // Container and contained, found by container in order.
+  std::vector<std::pair<int, int>> containment;
   for (int o = 0; o < n; ++o) {
     NestEntry& e = entries[o];
     if (e.hasBox) {
@@ -550,21 +577,31 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
         if (k != o && entries[k].hasStart) e.near.push_back(k);
     }
     std::sort(e.near.begin(), e.near.end());
-    for (int k : e.near) {
+    e.nearWhere.assign(e.near.size(), PointSide::Undecided);
+    e.nearAsked.assign(e.near.size(), false);
+    for (size_t i = 0; i < e.near.size(); ++i) {
+      const int k = e.near[i];
       NestEntry& child = entries[k];
       if (child.contour == e.contour) continue;
-      if (EntryContains(e, child.contour, child.start)) child.containedBy.push_back(o);
+      PointSide where = PointSide::Undecided;
+      if (EntryContains(e, child.contour, child.start, &where)) {
+        containment.push_back({o, k});
+        ++child.containers;
+      }
+      e.nearWhere[i] = where;
+      e.nearAsked[i] = true;
     }
   }
-  std::vector<std::vector<int>> contains(n);
-  for (int k = 0; k < n; ++k) {
-    entries[k].containers = static_cast<int>(entries[k].containedBy.size());
-    for (int o : entries[k].containedBy) contains[o].push_back(k);
-  }
+  // The keys each one contains, from the pairs found (by container).
+  std::vector<int> containsStart(static_cast<size_t>(n) + 1, 0);
+  for (const auto& [o, k] : containment) ++containsStart[o + 1];
+  for (int o = 0; o < n; ++o) containsStart[o + 1] += containsStart[o];
   auto release = [&](int o) {
-    for (int k : contains[o]) --entries[k].containers;
+    for (int i = containsStart[o]; i < containsStart[o + 1]; ++i) --entries[containment[i].second].containers;
   };
-  std::unordered_set<const GeoContour*> moved;
+  // The contours taken into regions, sorted once all are taken.
+  std::vector<const GeoContour*> moved;
+  moved.reserve(n);
   std::vector<int> holes;
   int next = 0;
   while (true) {
@@ -574,7 +611,7 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
     first.taken = true;
     release(next);
     GeoContour* outer = first.contour;
-    moved.insert(outer);
+    moved.push_back(outer);
     if (!first.key->counterClockwise) {
       SetContourOrientation(outer, true);
       TurnByAreaSign(outer, true);
@@ -586,15 +623,16 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
       continue;
     }
     holes.clear();
-    for (int k : first.near) {
+    for (size_t i = 0; i < first.near.size(); ++i) {
+      const int k = first.near[i];
       NestEntry& c = entries[k];
       if (c.taken || c.containers != 0 || !(outer->bounds.xmin <= c.key->x)) continue;
-      const PointSide side = EntryContourSide(first, c.contour, c.start);
+      const PointSide side =
+          EntryContourSide(first, c.contour, c.start, first.nearAsked[i] ? &first.nearWhere[i] : nullptr);
       if (side != PointSide::Left && side != PointSide::On) continue;
-      SetContourOrientation(c.contour, false);
-      TurnByAreaSign(c.contour, false);
+      OrientHole(c.contour);
       if (ListAppend(members.get(), c.contour)) {
-        moved.insert(c.contour);
+        moved.push_back(c.contour);
         c.taken = true;
         holes.push_back(k);
       }
@@ -608,9 +646,12 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
     members.release();
     if (!ListAppend(out, region)) FreeRegion(region);
   }
+  std::sort(moved.begin(), moved.end(), std::less<const GeoContour*>());
   for (GeoNode* node = contours->head; node;) {
     GeoNode* after = node->next;
-    if (moved.count(static_cast<GeoContour*>(node->data))) ListRemoveNode(contours, node);
+    if (std::binary_search(moved.begin(), moved.end(), static_cast<const GeoContour*>(node->data),
+                           std::less<const GeoContour*>()))
+      ListRemoveNode(contours, node);
     node = after;
   }
   FreeGeoList(keys, FreeBlock);

@@ -8,9 +8,11 @@
 #include "geometry/kernel/geo_chain.h"
 #include "geometry/kernel/geo_contour_curve_measure.h"
 #include "geometry/kernel/geo_contour_join.h"
+#include "geometry/kernel/geo_contour_measure.h"
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_contour_repair.h"
 #include "geometry/kernel/geo_curve_bounds.h"
+#include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_vector.h"
@@ -419,6 +421,57 @@ TEST_F(Contours, IndexedChainingMatchesTheScan) {
   EXPECT_EQ(fromIndex, scanned);
   FreeGeoList(fast, FreeCurveData);
   FreeGeoList(slow, FreeCurveData);
+}
+
+// Result loops that pass twice through one point are cut there into loops
+// of their own, whether the loop has few edges or many (each side then cut
+// into twenty), and only where the two visits come within the tolerance.
+TEST_F(Contours, PinchedLoopsAreCutApartWhereTheyMeetThemselves) {
+  const double tol = 1e-6;
+  // The second visit of the pinch point (1, 1) is moved right by `gap`.
+  auto figureEight = [](double gap) {
+    return std::vector<GeoPoint>{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1 + gap, 1}, {0, 1}};
+  };
+  // Three unit squares in a row of touching corners, (1, 1) and (2, 1).
+  const std::vector<GeoPoint> threeLobes{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 0}, {3, 0},
+                                         {3, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}};
+  struct Case {
+    const char* name;
+    std::vector<GeoPoint> ring;
+    int cuts;  // each side cut into this many edges
+    int loops;
+    double area;  // of each loop
+  };
+  const Case cases[] = {
+      {"figure eight", figureEight(0), 1, 2, 1},
+      {"figure eight, many edges", figureEight(0), 20, 2, 1},
+      {"figure eight, visits within the tolerance", figureEight(0.5 * tol), 1, 2, 1},
+      {"figure eight, many edges, visits within the tolerance", figureEight(0.5 * tol), 20, 2, 1},
+      {"figure eight, visits apart", figureEight(3 * tol), 1, 1, 2},
+      {"figure eight, many edges, visits apart", figureEight(3 * tol), 20, 1, 2},
+      {"three lobes", threeLobes, 1, 3, 1},
+      {"three lobes, many edges", threeLobes, 20, 3, 1},
+  };
+  for (const Case& t : cases) {
+    std::vector<GeoCurvePtr> curves;
+    for (size_t i = 0; i < t.ring.size(); ++i) {
+      const GeoPoint a = t.ring[i], b = t.ring[(i + 1) % t.ring.size()];
+      for (int k = 0; k < t.cuts; ++k) {
+        const double u0 = double(k) / t.cuts, u1 = double(k + 1) / t.cuts;
+        curves.push_back(NewLine({a.x + u0 * (b.x - a.x), a.y + u0 * (b.y - a.y)},
+                                 {a.x + u1 * (b.x - a.x), a.y + u1 * (b.y - a.y)}));
+      }
+    }
+    GeoContourListPtr contours(NewGeoList().release());
+    ListAppend(contours.get(), ContourOfCurves(std::move(curves)));
+    SplitPinchedContours(contours.get(), tol);
+    ASSERT_EQ(contours->count, t.loops) << t.name;
+    for (void* d : GeoListRange(contours.get())) {
+      auto* c = static_cast<GeoContour*>(d);
+      EXPECT_TRUE(UpdateClosedFlag(c)) << t.name;
+      EXPECT_NEAR(ContourSignedArea(c), t.area, 1e-5) << t.name;
+    }
+  }
 }
 
 TEST_F(Contours, OrientationFromChordsNeverContradictsTheArea) {
