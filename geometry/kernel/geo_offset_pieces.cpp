@@ -916,7 +916,8 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
   return c;
 }
 
-void AssembleAll(GeoList* pieces, GeoList* output, bool take) {
+// sidesLater: the caller drops the closed contours of no area.
+void AssembleAll(GeoList* pieces, GeoList* output, bool take, bool sidesLater = false) {
   PieceStarts starts;
   int misses = 0;
   while (pieces->count > 0) {
@@ -924,7 +925,7 @@ void AssembleAll(GeoList* pieces, GeoList* output, bool take) {
     GeoContour* c = AssembleOne(pieces, take, &starts, &misses);
     if (c) {
       // The chords decide most closed contours without the exact arc terms.
-      if (c->closed && ChordContourOrientation(c) < 0 && std::fabs(ContourSignedArea(c)) <= GeoAbsTol)
+      if (!sidesLater && c->closed && ChordContourOrientation(c) < 0 && std::fabs(ContourSignedArea(c)) <= GeoAbsTol)
         FreeContour(c);
       else if (!ListAppend(output, c))
         FreeContour(c);
@@ -991,7 +992,9 @@ namespace {
 // A closed run kept whole from its first to its last edge (the common
 // outward offset): its edges are moved to the result instead of copied.
 // s, e: the run's only two split points (null when it has other than two).
-bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, GeoList* output) {
+// sidesLater: the caller gives it its box and side, and drops it when of no
+// area.
+bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, GeoList* output, bool sidesLater) {
   if (!run->closed || !s || !e) return false;
   if (!IsKeptOffsetPiece(s, e) || s->edge != FirstEdge(run) || e->edge != LastEdge(run)) return false;
   if (std::fabs(s->param.t - EdgeStartParam(s->edge).t) > GeoEps || std::fabs(e->param.t - EdgeEndParam(e->edge).t) > GeoEps)
@@ -1001,10 +1004,12 @@ bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, Geo
   *c = GeoContour{};
   // NewContour(nullptr, run->edges) on the walk that looks for end caps.
   GeoList* edges = run->edges;
-  GeoPoint s0{};
-  EdgeStartPoint(EdgeOf(edges->head), &s0);  // its box starts from the first point
   GeoBox box{0, 0, 0, 0};
-  BoxFromPoint(&box, s0);
+  if (!sidesLater) {
+    GeoPoint s0{};
+    EdgeStartPoint(EdgeOf(edges->head), &s0);  // its box starts from the first point
+    BoxFromPoint(&box, s0);
+  }
   for (void* d : GeoListRange(edges)) {
     auto* edge = static_cast<GeoEdge*>(d);
     if (edge->flags & kEdgeEndCap) {
@@ -1012,7 +1017,7 @@ bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, Geo
       FreeSizedBlock(c, sizeof(GeoContour));
       return false;
     }
-    if (edge->curve) BoxUnionInPlace(&box, edge->curve->bounds);
+    if (!sidesLater && edge->curve) BoxUnionInPlace(&box, edge->curve->bounds);
     edge->owner = c;
   }
   c->edges = edges;
@@ -1024,6 +1029,7 @@ bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, Geo
   }
   run->edges = NewGeoList().release();
   c->closed = 1;
+  if (sidesLater) return true;
   // As in AssembleAll: the chords decide without the arcs' exact terms.
   const int side = ChordContourOrientation(c);
   if (side < 0 && std::fabs(ContourSignedArea(c)) <= GeoAbsTol) {
@@ -1037,7 +1043,7 @@ bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, Geo
 
 }  // namespace
 
-GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
+GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output, bool closedSource) {
   const int first = output->count;
   RunSplitPoints& store = OffsetRunPoints();
   const bool flat = store.InUse() && store.Runs() == runs->count;
@@ -1055,7 +1061,7 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
       s = SplitPointOf(run->splitPoints->head);
       e = SplitPointOf(run->splitPoints->tail);
     }
-    if (TakeWholeRun(run, s, e, output)) {
+    if (TakeWholeRun(run, s, e, output, closedSource)) {
       FreeSplitPoints(run);
       return output;
     }
@@ -1075,7 +1081,7 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
     pieces.count = static_cast<std::int32_t>(used);
   }
   MarkSingleUses(kept, runs);
-  AssembleAll(&pieces, output, true);  // the runs are freed afterwards
+  AssembleAll(&pieces, output, true, closedSource);  // the runs are freed afterwards
   if (!flat) FreeRunSplitPoints(runs);
   MergeTangentContours(output, first);
   return output;
