@@ -182,6 +182,7 @@ struct PlainView {
   GeoPoint start{}, end{};
   bool plain = false;
   bool longer = false;
+  bool merged = false;  // the curve of a merge, new to the walk
 };
 [[gnu::always_inline]] inline PlainView ViewOf(const GeoEdge* e, double tol) {
   PlainView v;
@@ -240,6 +241,7 @@ void WalkMergedEdges(GeoList* edges, double tol, Kept&& kept) {
       ListRemoveNode(edges, bn);
       FreeEdge(b);
       va = ViewOf(a, tol);  // a again, with its new curve and next edge
+      va.merged = true;
       continue;
     }
     // A line longer than tol is not degenerate: the test there compares the
@@ -281,20 +283,24 @@ void MergeContourEdges(GeoList* edges, double tol) {
   WalkMergedEdges(edges, tol, [](GeoNode*, const PlainView&) {});
 }
 
-void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touched, ChordSides* sides) {
+void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touched, ChordSides* sides,
+                         bool boxKnown) {
   GeoList* const edges = c->edges;
   // The box (and the chords' sides) gathered in the same walk: an edge is
   // final once the joint at its end is made, the head only after the
   // closing joint.
   ContourBox box;
   auto add = [&](const GeoNode* n) __attribute__((always_inline)) {
-    box.Add(EdgeOf(n));
+    if (!boxKnown) box.Add(EdgeOf(n));
     if (sides) sides->Add(EdgeOf(n));
   };
   // The bounds of joined curves are left to `done`: most joined edges are
   // joined at both ends, and nothing in the joins reads them.
-  auto done = [](GeoNode* n, bool due) {
-    if (due) UpdateCurveBounds(EdgeOf(n)->curve);
+  auto done = [&](GeoNode* n, bool due) {
+    if (!due) return;
+    GeoCurve* k = EdgeOf(n)->curve;
+    UpdateCurveBounds(k);
+    if (boxKnown && k) BoxUnionInPlace(&c->bounds, k->bounds);
   };
   // An edge is joined to the one before as soon as the merging is past it:
   // the merging reads only edges after it.
@@ -311,6 +317,8 @@ void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touch
   GeoPoint lastEnd{};
   WalkMergedEdges(edges, tol, [&](GeoNode* n, const PlainView& v) __attribute__((always_inline)) {
     GeoEdge* b = EdgeOf(n);
+    b->owner = c;
+    if (boxKnown && v.merged && b->curve) BoxUnionInPlace(&c->bounds, b->curve->bounds);
     GeoPoint start = v.start, end = v.end;
     const bool hasStart = v.plain || EdgeJointPoint(b, false, &start);
     bool hasEnd = v.plain || EdgeJointPoint(b, true, &end);
@@ -351,7 +359,7 @@ void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touch
   }
   done(head, headDue);
   if (sides) sides->Add(EdgeOf(head));
-  box.SetOn(c, EdgeOf(head));
+  if (!boxKnown) box.SetOn(c, EdgeOf(head));
 }
 
 bool ChainEdgesGreedy(GeoList* loose, double tol, GeoList* out) {

@@ -143,7 +143,8 @@ int MakeJointsExact(GeoContour* c, const GeoPoint& o) {
   static thread_local std::vector<GeoNode*> touched;
   touched.clear();
   ChordSides sides(o);
-  MergeAndJoinExactly(c, GeoAbsTol, &touched, &sides);
+  // The assembly gave c the box of its edges: only moved curves add to it.
+  MergeAndJoinExactly(c, GeoAbsTol, &touched, &sides, true);
   c->flags |= kContourJointsExact;
   const int side = c->closed ? sides.Side() : -1;
   GeoList* edges = c->edges;

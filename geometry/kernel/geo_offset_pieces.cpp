@@ -992,8 +992,8 @@ namespace {
 // A closed run kept whole from its first to its last edge (the common
 // outward offset): its edges are moved to the result instead of copied.
 // s, e: the run's only two split points (null when it has other than two).
-// sidesLater: the caller gives it its box and side, and drops it when of no
-// area.
+// sidesLater: the caller claims its edges, gives it its side, and drops it
+// when of no area; its box is the run's.
 bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, GeoList* output, bool sidesLater) {
   if (!run->closed || !s || !e) return false;
   if (!IsKeptOffsetPiece(s, e) || s->edge != FirstEdge(run) || e->edge != LastEdge(run)) return false;
@@ -1002,14 +1002,25 @@ bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, Geo
   auto* c = static_cast<GeoContour*>(AllocBlock(sizeof(GeoContour)));
   if (!c) return false;
   *c = GeoContour{};
-  // NewContour(nullptr, run->edges) on the walk that looks for end caps.
   GeoList* edges = run->edges;
-  GeoBox box{0, 0, 0, 0};
-  if (!sidesLater) {
-    GeoPoint s0{};
-    EdgeStartPoint(EdgeOf(edges->head), &s0);  // its box starts from the first point
-    BoxFromPoint(&box, s0);
+  if (sidesLater) {
+    // A closed source has no end caps; the edges are claimed, and the box
+    // grows by the curves their joints move, as the caller makes them exact.
+    c->edges = edges;
+    c->bounds = run->bounds;
+    if (!ListAppend(output, c)) {
+      FreeSizedBlock(c, sizeof(GeoContour));
+      return false;
+    }
+    run->edges = NewGeoList().release();
+    c->closed = 1;
+    return true;
   }
+  // NewContour(nullptr, run->edges) on the walk that looks for end caps.
+  GeoPoint s0{};
+  EdgeStartPoint(EdgeOf(edges->head), &s0);  // its box starts from the first point
+  GeoBox box{0, 0, 0, 0};
+  BoxFromPoint(&box, s0);
   for (void* d : GeoListRange(edges)) {
     auto* edge = static_cast<GeoEdge*>(d);
     if (edge->flags & kEdgeEndCap) {
@@ -1017,7 +1028,7 @@ bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, Geo
       FreeSizedBlock(c, sizeof(GeoContour));
       return false;
     }
-    if (!sidesLater && edge->curve) BoxUnionInPlace(&box, edge->curve->bounds);
+    if (edge->curve) BoxUnionInPlace(&box, edge->curve->bounds);
     edge->owner = c;
   }
   c->edges = edges;
@@ -1029,7 +1040,6 @@ bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, Geo
   }
   run->edges = NewGeoList().release();
   c->closed = 1;
-  if (sidesLater) return true;
   // As in AssembleAll: the chords decide without the arcs' exact terms.
   const int side = ChordContourOrientation(c);
   if (side < 0 && std::fabs(ContourSignedArea(c)) <= GeoAbsTol) {

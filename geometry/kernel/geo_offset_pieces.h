@@ -32,7 +32,7 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
 // this thread) as new contours appended to output; the split points are
 // released. Whole edges are moved out of the runs, which are left only to be
 // freed. closedSource: the caller drops the closed contours of no area
-// itself, as it makes their joints exact; the contours' boxes are left to it.
+// itself as it makes their joints exact, and claims the edges of a whole run.
 GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output, bool closedSource = false);
 
 bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e);
