@@ -1,7 +1,6 @@
 #include "geometry/kernel/geo_contour_measure.h"
 
 #include <cmath>
-#include <utility>
 
 #include "geometry/kernel/geo_contour_curve_measure.h"
 #include "geometry/kernel/geo_contour_query.h"
@@ -173,40 +172,8 @@ double ContourListSignedArea(const GeoList* contours) {
   return sum;
 }
 
-void ChordSides::AddOther(const GeoEdge* edge) {
-  const GeoCurve* k = edge->curve;
-  if (k->kind != GeoKindArc) {
-    undecided_ = true;
-    return;
-  }
-  const GeoArc* arc = static_cast<const GeoArc*>(k->geom);
-  if (arc->isPoint) return;
-  const double eps = GeoEps;
-  const double bulge = std::fabs(arc->bulge);
-  if (bulge <= eps) {
-    // Measured as its chord line, as ArcAreaTerm does.
-    const double t = LineAreaTerm(GeoLine{arc->x0, arc->y0, arc->x1, arc->y1}, k->start.t, k->end.t, o_);
-    Sum(edge->sense < 0 ? -t : t);
-    return;
-  }
-  // A part of an arc up to a half circle cuts off less than the arc's
-  // whole segment, which lies in the box of its chord and height.
-  if (bulge > 1 || k->start.t < -eps || k->end.t > 1 + eps) {
-    undecided_ = true;
-    return;
-  }
-  const double dx = arc->x1 - arc->x0, dy = arc->y1 - arc->y0;
-  arcs_ += bulge * (dx * dx + dy * dy) / 2;
-  GeoPoint a{arc->x0, arc->y0}, e{arc->x1, arc->y1};
-  if (k->start.t != 0 || k->end.t != 1) {
-    if (!EdgeStartPoint(edge, &a) || !EdgeEndPoint(edge, &e)) {
-      undecided_ = true;
-      return;
-    }
-  } else if (edge->sense < 0) {
-    std::swap(a, e);
-  }
-  Sum(((a.x - o_.x) * (e.y - o_.y) - (a.y - o_.y) * (e.x - o_.x)) / 2);
+bool ChordSides::PartEnds(const GeoEdge* edge, GeoPoint* a, GeoPoint* e) {
+  return EdgeStartPoint(edge, a) && EdgeEndPoint(edge, e);
 }
 
 int ChordSides::Side() const {

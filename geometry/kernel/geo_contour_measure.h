@@ -2,6 +2,7 @@
 
 #include "geometry/kernel/geo_contour.h"
 #include "geometry/kernel/geo_contour_curve_measure.h"
+#include "geometry/kernel/geo_tolerance.h"
 
 // Lengths, signed areas and nearest points of edges, contours and regions.
 
@@ -49,7 +50,46 @@ class ChordSides {
     chords_ += t;
     spread_ += std::fabs(t);
   }
-  void AddOther(const GeoEdge* edge);
+  // Inline too, with only plain values passed out: the walks keep the sums
+  // in registers.
+  [[gnu::always_inline]] void AddOther(const GeoEdge* edge) {
+    const GeoCurve* k = edge->curve;
+    if (k->kind != GeoKindArc) {
+      undecided_ = true;
+      return;
+    }
+    const GeoArc* arc = static_cast<const GeoArc*>(k->geom);
+    if (arc->isPoint) return;
+    const double bulge = std::fabs(arc->bulge);
+    if (bulge <= GeoEps) {
+      // Measured as its chord line, as ArcAreaTerm does.
+      const double t = LineAreaTerm(GeoLine{arc->x0, arc->y0, arc->x1, arc->y1}, k->start.t, k->end.t, o_);
+      Sum(edge->sense < 0 ? -t : t);
+      return;
+    }
+    // A part of an arc up to a half circle cuts off less than the arc's
+    // whole segment, which lies in the box of its chord and height.
+    if (bulge > 1 || k->start.t < -GeoEps || k->end.t > 1 + GeoEps) {
+      undecided_ = true;
+      return;
+    }
+    const double dx = arc->x1 - arc->x0, dy = arc->y1 - arc->y0;
+    arcs_ += bulge * (dx * dx + dy * dy) / 2;
+    GeoPoint a{arc->x0, arc->y0}, e{arc->x1, arc->y1};
+    if (k->start.t != 0 || k->end.t != 1) {
+      if (!PartEnds(edge, &a, &e)) {
+        undecided_ = true;
+        return;
+      }
+    } else if (edge->sense < 0) {
+      const GeoPoint swap = a;
+      a = e;
+      e = swap;
+    }
+    Sum(((a.x - o_.x) * (e.y - o_.y) - (a.y - o_.y) * (e.x - o_.x)) / 2);
+  }
+  // The ends of a trimmed arc's edge in its direction.
+  static bool PartEnds(const GeoEdge* edge, GeoPoint* a, GeoPoint* e);
   GeoPoint o_;
   double chords_ = 0, spread_ = 0, arcs_ = 0;
   bool undecided_ = false;

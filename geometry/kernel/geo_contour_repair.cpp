@@ -174,37 +174,73 @@ bool CanMergeEdges(GeoEdge* a, GeoEdge* b, double tol) {
 }
 
 namespace {
-// The ends of a line or whole arc over 0 .. 1 in the edge's direction, as
-// EdgeJointPoint reads them (plain), and whether its chord's larger side is
-// longer than tol (longer): such an edge is never dropped as degenerate, nor
-// merged with one as long or of another kind. Most edges of the walks are so.
+// The ends of a line, or of a whole arc over 0 .. 1, in the edge's
+// direction as EdgeJointPoint reads them (plain), and whether the edge is
+// longer than tol by the side test of its chord (a line's range running
+// forward): such an edge is never dropped as degenerate, nor merged with one
+// as long or of another kind. Most edges of the walks are so.
 struct PlainView {
   GeoPoint start{}, end{};
   bool plain = false;
   bool longer = false;
   bool merged = false;  // the curve of a merge, new to the walk
 };
-[[gnu::always_inline]] inline PlainView ViewOf(const GeoEdge* e, double tol) {
+// ViewOf a line over another range than 0 .. 1 (the pieces' cut ends), out
+// of the way of the whole edges.
+[[gnu::noinline]] PlainView TrimmedLineView(const GeoEdge* e, double tol) {
   PlainView v;
   const GeoCurve* c = e->curve;
-  if (!c || !c->geom || c->start.t != 0 || c->end.t != 1) return v;
-  GeoPoint p0, p1;
-  if (c->kind == GeoKindLine) {
-    const auto* l = static_cast<const GeoLine*>(c->geom);
-    p0 = {l->x0, l->y0};
-    p1 = {l->x1, l->y1};
-  } else if (const auto* arc = static_cast<const GeoArc*>(c->geom); c->kind == GeoKindArc && !arc->isPoint) {
-    p0 = {arc->x0, arc->y0};
-    p1 = {arc->x1, arc->y1};
-  } else {
-    return v;
-  }
+  const auto* l = static_cast<const GeoLine*>(c->geom);
+  const double a = c->start.t, b = c->end.t;
+  // LineEdgePoint's points.
+  auto at = [l](double t) {
+    return t == 0   ? GeoPoint{l->x0, l->y0}
+           : t == 1 ? GeoPoint{l->x1, l->y1}
+                    : GeoPoint{(1 - t) * l->x0 + t * l->x1, (1 - t) * l->y0 + t * l->y1};
+  };
+  const GeoPoint p0 = at(a), p1 = at(b);
   const bool forward = e->sense >= 0;
   v.start = forward ? p0 : p1;
   v.end = forward ? p1 : p0;
   v.plain = true;
-  const double dx = std::fabs(p1.x - p0.x), dy = std::fabs(p1.y - p0.y);
-  v.longer = (dx > dy ? dx : dy) > tol && std::isfinite(dx) && std::isfinite(dy);
+  const double dx = std::fabs(l->x1 - l->x0), dy = std::fabs(l->y1 - l->y0);
+  v.longer = a <= b && (dx > dy ? dx : dy) * (b - a) > tol && std::isfinite(dx) && std::isfinite(dy);
+  return v;
+}
+
+[[gnu::always_inline]] inline PlainView ViewOf(const GeoEdge* e, double tol) {
+  PlainView v;
+  const GeoCurve* c = e->curve;
+  if (!c || !c->geom) return v;
+  GeoPoint p0, p1;
+  const bool forward = e->sense >= 0;
+  // The side test of EdgeLongerThan (ArcClearlyKept's for a whole arc).
+  auto longer = [tol](double dx, double dy, double range) {
+    return (dx > dy ? dx : dy) * range > tol && std::isfinite(dx) && std::isfinite(dy);
+  };
+  const double a = c->start.t, b = c->end.t;
+  if (a == 0 && b == 1 && (c->kind == GeoKindLine || c->kind == GeoKindArc)) {
+    // A whole line and a whole arc keep their ends at the same places.
+    const auto* arc = static_cast<const GeoArc*>(c->geom);
+    if (c->kind == GeoKindLine) {
+      const auto* l = static_cast<const GeoLine*>(c->geom);
+      p0 = {l->x0, l->y0};
+      p1 = {l->x1, l->y1};
+    } else if (!arc->isPoint) {
+      p0 = {arc->x0, arc->y0};
+      p1 = {arc->x1, arc->y1};
+    } else {
+      return v;
+    }
+    v.longer = longer(std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y), 1);
+  } else if (c->kind == GeoKindLine) {
+    return TrimmedLineView(e, tol);
+  } else {
+    return v;
+  }
+  v.start = forward ? p0 : p1;
+  v.end = forward ? p1 : p0;
+  v.plain = true;
   return v;
 }
 
@@ -290,9 +326,11 @@ void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touch
   // final once the joint at its end is made, the head only after the
   // closing joint.
   ContourBox box;
+  // The sums in a local of their own, which nothing else can reach.
+  ChordSides chords = sides ? *sides : ChordSides(GeoPoint{0, 0});
   auto add = [&](const GeoNode* n) __attribute__((always_inline)) {
     if (!boxKnown) box.Add(EdgeOf(n));
-    if (sides) sides->Add(EdgeOf(n));
+    if (sides) chords.Add(EdgeOf(n));
   };
   // The bounds of joined curves are left to `done`: most joined edges are
   // joined at both ends, and nothing in the joins reads them.
@@ -358,7 +396,10 @@ void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touch
     add(last);
   }
   done(head, headDue);
-  if (sides) sides->Add(EdgeOf(head));
+  if (sides) {
+    chords.Add(EdgeOf(head));
+    *sides = chords;
+  }
   if (!boxKnown) box.SetOn(c, EdgeOf(head));
 }
 
