@@ -171,3 +171,17 @@ double ContourListSignedArea(const GeoList* contours) {
   for (void* d : GeoListRange(contours)) sum += ContourSignedArea(static_cast<GeoContour*>(d));
   return sum;
 }
+
+bool ChordSides::PartEnds(const GeoEdge* edge, GeoPoint* a, GeoPoint* e) {
+  return EdgeStartPoint(edge, a) && EdgeEndPoint(edge, e);
+}
+
+int ChordSides::Side() const {
+  if (undecided_) return -1;
+  // The arcs' segments take at most arcs from the chords' area; the
+  // rounding of either sum stays far below the rest of the margin.
+  const double margin = arcs_ + GeoAbsTol + 1e-9 * spread_ + 1e-9 * arcs_;
+  if (chords_ - margin > GeoAbsTol) return 0;
+  if (-chords_ - margin > GeoAbsTol) return 1;
+  return -1;
+}

@@ -112,7 +112,7 @@ namespace {
 // the next ask.
 struct CachedLength {
   GeoEdge* edge;
-  int longer = -1;
+  int longer = -1;  // unknown
   [[gnu::always_inline]] bool Longer(double tol) {
     if (longer < 0) longer = EdgeLongerThan(edge, tol) ? 1 : 0;
     return longer == 1;
@@ -174,29 +174,110 @@ bool CanMergeEdges(GeoEdge* a, GeoEdge* b, double tol) {
 }
 
 namespace {
-// MergeContourEdges, handing each edge that stays to kept(node) once the
-// walk is done with it: in list order, and before anything after it is
-// looked at, so kept may change the edges handed to it so far.
+// The ends of a line, or of a whole arc over 0 .. 1, in the edge's
+// direction as EdgeJointPoint reads them (plain), and whether the edge is
+// longer than tol by the side test of its chord (a line's range running
+// forward): such an edge is never dropped as degenerate, nor merged with one
+// as long or of another kind. Most edges of the walks are so.
+struct PlainView {
+  GeoPoint start{}, end{};
+  bool plain = false;
+  bool longer = false;
+  bool merged = false;  // the curve of a merge, new to the walk
+};
+// ViewOf a line over another range than 0 .. 1 (the pieces' cut ends), out
+// of the way of the whole edges.
+[[gnu::noinline]] PlainView TrimmedLineView(const GeoEdge* e, double tol) {
+  PlainView v;
+  const GeoCurve* c = e->curve;
+  const auto* l = static_cast<const GeoLine*>(c->geom);
+  const double a = c->start.t, b = c->end.t;
+  // LineEdgePoint's points.
+  auto at = [l](double t) {
+    return t == 0   ? GeoPoint{l->x0, l->y0}
+           : t == 1 ? GeoPoint{l->x1, l->y1}
+                    : GeoPoint{(1 - t) * l->x0 + t * l->x1, (1 - t) * l->y0 + t * l->y1};
+  };
+  const GeoPoint p0 = at(a), p1 = at(b);
+  const bool forward = e->sense >= 0;
+  v.start = forward ? p0 : p1;
+  v.end = forward ? p1 : p0;
+  v.plain = true;
+  const double dx = std::fabs(l->x1 - l->x0), dy = std::fabs(l->y1 - l->y0);
+  v.longer = a <= b && (dx > dy ? dx : dy) * (b - a) > tol && std::isfinite(dx) && std::isfinite(dy);
+  return v;
+}
+
+[[gnu::always_inline]] inline PlainView ViewOf(const GeoEdge* e, double tol) {
+  PlainView v;
+  const GeoCurve* c = e->curve;
+  if (!c || !c->geom) return v;
+  GeoPoint p0, p1;
+  const bool forward = e->sense >= 0;
+  // The side test of EdgeLongerThan (ArcClearlyKept's for a whole arc).
+  auto longer = [tol](double dx, double dy, double range) {
+    return (dx > dy ? dx : dy) * range > tol && std::isfinite(dx) && std::isfinite(dy);
+  };
+  const double a = c->start.t, b = c->end.t;
+  if (a == 0 && b == 1 && (c->kind == GeoKindLine || c->kind == GeoKindArc)) {
+    // A whole line and a whole arc keep their ends at the same places.
+    const auto* arc = static_cast<const GeoArc*>(c->geom);
+    if (c->kind == GeoKindLine) {
+      const auto* l = static_cast<const GeoLine*>(c->geom);
+      p0 = {l->x0, l->y0};
+      p1 = {l->x1, l->y1};
+    } else if (!arc->isPoint) {
+      p0 = {arc->x0, arc->y0};
+      p1 = {arc->x1, arc->y1};
+    } else {
+      return v;
+    }
+    v.longer = longer(std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y), 1);
+  } else if (c->kind == GeoKindLine) {
+    return TrimmedLineView(e, tol);
+  } else {
+    return v;
+  }
+  v.start = forward ? p0 : p1;
+  v.end = forward ? p1 : p0;
+  v.plain = true;
+  return v;
+}
+
+// MergeContourEdges, handing each edge that stays to kept(node, view) once
+// the walk is done with it: in list order, and before anything after it is
+// looked at, so kept may change the edges handed to it so far. view holds the
+// edge's ends when plain, read before kept changes anything.
 template <class Kept>
 void WalkMergedEdges(GeoList* edges, double tol, Kept&& kept) {
   if (!edges || !edges->head) return;
   if (edges->count < 2) {
-    kept(edges->head);
+    const PlainView v = ViewOf(EdgeOf(edges->head), tol);
+    kept(edges->head, v);
     return;
   }
   GeoNode* n = edges->head;
-  // b's length, once asked, is a's in the next step: the degenerate test
-  // between them changes only a.
-  CachedLength lengthA{EdgeOf(n)};
+  // b's view is a's in the next step: nothing before then changes b.
+  PlainView va = ViewOf(EdgeOf(n), tol);
   while (n && n->next) {
     GeoEdge* a = EdgeOf(n);
     GeoNode* bn = n->next;
     GeoEdge* b = EdgeOf(bn);
-    CachedLength lengthB{b};
+    const PlainView vb = ViewOf(b, tol);
+    // A long edge stays as it is beside a long one or one of another kind.
+    if (va.longer &&
+        (vb.longer || !b->curve || a->flags != b->flags || a->curve->kind != b->curve->kind)) {
+      kept(n, va);
+      n = bn;
+      va = vb;
+      continue;
+    }
+    CachedLength lengthA{a, va.longer ? 1 : -1}, lengthB{b, vb.longer ? 1 : -1};
     if (CanMergeWithLengths(a, b, tol, &lengthA, &lengthB) && MergeEdgePair(a, b)) {
       ListRemoveNode(edges, bn);
       FreeEdge(b);
-      lengthA = CachedLength{a};  // a again, with its new curve and next edge
+      va = ViewOf(a, tol);  // a again, with its new curve and next edge
+      va.merged = true;
       continue;
     }
     // A line longer than tol is not degenerate: the test there compares the
@@ -211,12 +292,12 @@ void WalkMergedEdges(GeoList* edges, double tol, Kept&& kept) {
       ListRemoveNode(edges, n);
       FreeEdge(a);
     } else {
-      kept(n);
+      kept(n, va);
     }
     n = bn;
-    lengthA = lengthB;
+    va = vb;
   }
-  kept(n);
+  kept(n, va);
 }
 
 // LineEdgePoint, else the stored end of an arc, else EdgeEndPoint or
@@ -235,19 +316,29 @@ void WalkMergedEdges(GeoList* edges, double tol, Kept&& kept) {
 
 void MergeContourEdges(GeoList* edges, double tol) {
   if (!edges || edges->count < 2) return;
-  WalkMergedEdges(edges, tol, [](GeoNode*) {});
+  WalkMergedEdges(edges, tol, [](GeoNode*, const PlainView&) {});
 }
 
-void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touched) {
+void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touched, ChordSides* sides,
+                         bool boxKnown) {
   GeoList* const edges = c->edges;
-  // The box is gathered in the same walk: an edge is final once the joint
-  // at its end is made, the head only after the closing joint.
+  // The box (and the chords' sides) gathered in the same walk: an edge is
+  // final once the joint at its end is made, the head only after the
+  // closing joint.
   ContourBox box;
-  auto add = [&](const GeoNode* n) { box.Add(EdgeOf(n)); };
+  // The sums in a local of their own, which nothing else can reach.
+  ChordSides chords = sides ? *sides : ChordSides(GeoPoint{0, 0});
+  auto add = [&](const GeoNode* n) __attribute__((always_inline)) {
+    if (!boxKnown) box.Add(EdgeOf(n));
+    if (sides) chords.Add(EdgeOf(n));
+  };
   // The bounds of joined curves are left to `done`: most joined edges are
   // joined at both ends, and nothing in the joins reads them.
-  auto done = [](GeoNode* n, bool due) {
-    if (due) UpdateCurveBounds(EdgeOf(n)->curve);
+  auto done = [&](GeoNode* n, bool due) {
+    if (!due) return;
+    GeoCurve* k = EdgeOf(n)->curve;
+    UpdateCurveBounds(k);
+    if (boxKnown && k) BoxUnionInPlace(&c->bounds, k->bounds);
   };
   // An edge is joined to the one before as soon as the merging is past it:
   // the merging reads only edges after it.
@@ -262,11 +353,13 @@ void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touch
   bool headDue = false, lastDue = false;
   bool hasLastEnd = false;
   GeoPoint lastEnd{};
-  WalkMergedEdges(edges, tol, [&](GeoNode* n) __attribute__((always_inline)) {
+  WalkMergedEdges(edges, tol, [&](GeoNode* n, const PlainView& v) __attribute__((always_inline)) {
     GeoEdge* b = EdgeOf(n);
-    GeoPoint start{}, end{};
-    const bool hasStart = EdgeJointPoint(b, false, &start);
-    bool hasEnd = EdgeJointPoint(b, true, &end);
+    b->owner = c;
+    if (boxKnown && v.merged && b->curve) BoxUnionInPlace(&c->bounds, b->curve->bounds);
+    GeoPoint start = v.start, end = v.end;
+    const bool hasStart = v.plain || EdgeJointPoint(b, false, &start);
+    bool hasEnd = v.plain || EdgeJointPoint(b, true, &end);
     if (last) {
       GeoEdge* a = EdgeOf(last);
       int due = 0;
@@ -303,7 +396,11 @@ void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touch
     add(last);
   }
   done(head, headDue);
-  box.SetOn(c, EdgeOf(head));
+  if (sides) {
+    chords.Add(EdgeOf(head));
+    *sides = chords;
+  }
+  if (!boxKnown) box.SetOn(c, EdgeOf(head));
 }
 
 bool ChainEdgesGreedy(GeoList* loose, double tol, GeoList* out) {

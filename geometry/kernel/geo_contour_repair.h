@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "geometry/kernel/geo_contour.h"
+#include "geometry/kernel/geo_contour_measure.h"
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_vector.h"
 
@@ -88,8 +89,13 @@ void MergeContourEdges(GeoList* edges, double tol);
 // box made over its curves, in one walk. With touched, the nodes whose joint
 // with the next edge a join may have left a rounding apart are appended in
 // list order: both edges of every joint whose ends differed (the one before
-// for the joint behind it, whose far end may have moved).
-void MergeAndJoinExactly(GeoContour* contour, double tol, std::vector<GeoNode*>* touched = nullptr);
+// for the joint behind it, whose far end may have moved). With sides, every
+// edge that stays is added to it once its joints are made. Every edge that
+// stays is the contour's own after. boxKnown: the contour's box covers its
+// edges already and only grows by the curves the joins move (a box the
+// merges and moves shrink stays as it was, a rounding larger).
+void MergeAndJoinExactly(GeoContour* contour, double tol, std::vector<GeoNode*>* touched = nullptr,
+                         ChordSides* sides = nullptr, bool boxKnown = false);
 bool CanMergeEdges(GeoEdge* a, GeoEdge* b, double tol);
 bool MergeEdgePair(GeoEdge* a, GeoEdge* b);
 bool IsEdgeDegenerate(GeoEdge* edge, double tol);

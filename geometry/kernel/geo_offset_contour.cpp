@@ -136,14 +136,19 @@ void MeetLineJointsExactly(GeoContour* c) {
 // apart: those the joins touched, the joint after each one that moved an
 // edge, and the three the closing joint reaches. Every other joint meets
 // bit for bit, where MeetLineJointsExactly leaves it as it is.
-void MakeJointsExact(GeoContour* c) {
-  if (c->flags & kContourJointsExact) return;
+// The chords' side of c (ChordContourOrientation) worked out on the same
+// walk, about the reference point o.
+int MakeJointsExact(GeoContour* c, const GeoPoint& o) {
+  if (c->flags & kContourJointsExact) return ChordContourOrientation(c);
   static thread_local std::vector<GeoNode*> touched;
   touched.clear();
-  MergeAndJoinExactly(c, GeoAbsTol, &touched);
+  ChordSides sides(o);
+  // The assembly gave c the box of its edges: only moved curves add to it.
+  MergeAndJoinExactly(c, GeoAbsTol, &touched, &sides, true);
   c->flags |= kContourJointsExact;
+  const int side = c->closed ? sides.Side() : -1;
   GeoList* edges = c->edges;
-  if (!edges || edges->count < 2) return;
+  if (!edges || edges->count < 2) return side;
   GeoNode* head = edges->head;
   GeoNode* tail = edges->tail;
   // The closing joint can move the first edge's far end, or the last's, by
@@ -174,12 +179,7 @@ void MakeJointsExact(GeoContour* c) {
     }
   }
   if (moved) UpdateContourBounds(c);
-}
-
-// The side the chords decided when c was assembled (kContourChordSides),
-// swapped as c is reversed.
-void SwapChordSide(GeoContour* c) {
-  if (c->flags & kContourChordSides) c->flags ^= kContourChordSides;
+  return side;
 }
 
 // ContourOrientation(c) == 1, from the chords when they decide.
@@ -219,8 +219,8 @@ bool KeepOffsetPiece(const GeoContour* source, double d, const OffsetOptions* op
 
 namespace {
 
-// OffsetContour, its whole-run results keeping the side the chords decided
-// as they were assembled (kContourChordSides).
+// OffsetContour, its closed results keeping the side the chords decided as
+// their joints were made exact (kContourChordSides).
 GeoList* OffsetContourWithSides(GeoContour* C, double d, const OffsetOptions* O, GeoList* L) {
   GeoListPtr made;
   if (!L) {
@@ -261,8 +261,10 @@ GeoList* OffsetContourWithSides(GeoContour* C, double d, const OffsetOptions* O,
     // Either side: the source is reversed for b < 0, every distance here is positive.
     if (hasList) JoinOffsetPieces(runs.get(), C->closed != 0, D, O, runList.get());
     ClassifyOffsetPieces(C, D, O, runs.get());
-    AssembleOffsetResult(runs.get(), L);
+    AssembleOffsetResult(runs.get(), L, C->closed != 0);
   }
+  GeoPoint o{};
+  BoxCentre(C->bounds, &o);
   // Keep test on what this call added.
   GeoNode* n = L->head;
   for (int i = 0; n && i < firstNew; ++i) n = n->next;
@@ -271,17 +273,22 @@ GeoList* OffsetContourWithSides(GeoContour* C, double d, const OffsetOptions* O,
     GeoContour* c = ContourOf(n);
     // Compared with the source in its own direction; a dropped contour is
     // not reversed for it: its end is the start it would have.
-    if (!KeepInSourceDirection(C, d, O, c, b < 0)) {
+    bool keep = KeepInSourceDirection(C, d, O, c, b < 0);
+    if (keep) {
+      if (b < 0) ReverseContour(c);
+      // Only exact joints: a wider tolerance would merge the small corner
+      // arcs of nearly straight joints and bend the sides beside them.
+      const int side = MakeJointsExact(c, o);
+      // A closed result the chords leave undecided and of no area goes, as
+      // its assembly drops one of an open source.
+      keep = !c->closed || side >= 0 || std::fabs(ContourSignedArea(c)) > GeoAbsTol;
+      c->flags &= ~kContourChordSides;
+      if (side >= 0) c->flags |= side == 1 ? kContourChordClockwise : kContourChordCounter;
+    }
+    if (!keep) {
       ListRemoveNode(L, n);
       FreeContour(c);
     } else {
-      if (b < 0) {
-        ReverseContour(c);
-        SwapChordSide(c);
-      }
-      // Only exact joints: a wider tolerance would merge the small corner
-      // arcs of nearly straight joints and bend the sides beside them.
-      MakeJointsExact(c);
       c->origin = C->origin ? C->origin : C;
       c->flags |= C->flags & ~kContourChordSides;
     }

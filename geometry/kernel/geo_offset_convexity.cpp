@@ -5,6 +5,7 @@
 
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_curve_eval.h"
+#include "geometry/kernel/geo_offset_curve.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_vector.h"
 
@@ -29,15 +30,9 @@ GeoParam EdgeJointParam(const GeoEdge* e, bool atEnd) {
   return curveEnd ? e->curve->end : e->curve->start;
 }
 
-// NormalizeVector, inlined for the two calls of every joint (the same
-// arithmetic, so the same bits).
-inline void Unit(const GeoPoint& v, GeoPoint* out) {
-  const double l1 = std::fabs(v.x) + std::fabs(v.y);
-  if (l1 <= GeoEps) return;
-  const GeoPoint w{v.x / l1, v.y / l1};
-  const double len = GeoHypot(w.x, w.y);
-  *out = {w.x / len, w.y / len};
-}
+// The unit the line offsets take (OffsetUnit), so that a line's unit from
+// its joint offsets it as OffsetLineGeom does.
+inline void Unit(const GeoPoint& v, GeoPoint* out) { OffsetUnit(v.x, v.y, out); }
 
 // A line's tangent as GetCurvePointAndTangent gives it (the same at both
 // ends), without the call.

@@ -1,6 +1,7 @@
 #include "geometry/kernel/geo_offset_curve.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "geometry/kernel/geo_arc_build.h"
@@ -16,15 +17,8 @@
 #include "geometry/kernel/geo_vector.h"
 
 void OffsetLineGeom(const GeoLine& line, double d, GeoLine* out) {
-  // NormalizeVector written out (the same arithmetic): it runs for every line.
   GeoPoint u{0, 0};
-  const double vx = line.x1 - line.x0, vy = line.y1 - line.y0;
-  const double l1 = std::fabs(vx) + std::fabs(vy);
-  if (!(l1 <= GeoEps)) {
-    const double wx = vx / l1, wy = vy / l1;
-    const double len = GeoHypot(wx, wy);
-    u = {wx / len, wy / len};
-  }
+  OffsetUnit(line.x1 - line.x0, line.y1 - line.y0, &u);
   OffsetLineGeomAlong(line, u, d, out);
 }
 
@@ -49,10 +43,26 @@ void OffsetArcGeom(const GeoArc& arc, double d, GeoArc* out) {
   out->isPoint = 1;
 }
 
+namespace {
+constexpr double kDoubleEpsilon = std::numeric_limits<double>::epsilon();
+}  // namespace
+
+bool CornerTangentUnit(const GeoPoint& t, GeoPoint* unit) {
+  // Normalising a unit again only moves it by a rounding.
+  if (std::fabs(t.x * t.x + t.y * t.y - 1) <= 4 * kDoubleEpsilon) {
+    *unit = t;
+    return true;
+  }
+  return NormalizeVector(t, unit);
+}
+
 bool OffsetCornerGeom(const GeoCorner& corner, double d, GeoArc* out) {
   if (std::fabs(d) <= GeoAbsTol) return false;
   out->isPoint = 0;
-  if (!ArcFromCentreAndDirections({corner.x, corner.y}, d, {corner.dx0, corner.dy0}, {corner.dx1, corner.dy1}, out))
+  GeoPoint u0, u1;
+  if (CornerTangentUnit({corner.dx0, corner.dy0}, &u0) && CornerTangentUnit({corner.dx1, corner.dy1}, &u1))
+    ArcFromCentreAndUnits({corner.x, corner.y}, d, u0, u1, out);
+  else
     out->isPoint = 1;
   return true;
 }

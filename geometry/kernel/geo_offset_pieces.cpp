@@ -916,7 +916,8 @@ GeoContour* AssembleOne(GeoList* pieces, bool take, PieceStarts* starts, int* mi
   return c;
 }
 
-void AssembleAll(GeoList* pieces, GeoList* output, bool take) {
+// sidesLater: the caller drops the closed contours of no area.
+void AssembleAll(GeoList* pieces, GeoList* output, bool take, bool sidesLater = false) {
   PieceStarts starts;
   int misses = 0;
   while (pieces->count > 0) {
@@ -924,7 +925,7 @@ void AssembleAll(GeoList* pieces, GeoList* output, bool take) {
     GeoContour* c = AssembleOne(pieces, take, &starts, &misses);
     if (c) {
       // The chords decide most closed contours without the exact arc terms.
-      if (c->closed && ChordContourOrientation(c) < 0 && std::fabs(ContourSignedArea(c)) <= GeoAbsTol)
+      if (!sidesLater && c->closed && ChordContourOrientation(c) < 0 && std::fabs(ContourSignedArea(c)) <= GeoAbsTol)
         FreeContour(c);
       else if (!ListAppend(output, c))
         FreeContour(c);
@@ -991,7 +992,9 @@ namespace {
 // A closed run kept whole from its first to its last edge (the common
 // outward offset): its edges are moved to the result instead of copied.
 // s, e: the run's only two split points (null when it has other than two).
-bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, GeoList* output) {
+// sidesLater: the caller claims its edges, gives it its side, and drops it
+// when of no area; its box is the run's.
+bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, GeoList* output, bool sidesLater) {
   if (!run->closed || !s || !e) return false;
   if (!IsKeptOffsetPiece(s, e) || s->edge != FirstEdge(run) || e->edge != LastEdge(run)) return false;
   if (std::fabs(s->param.t - EdgeStartParam(s->edge).t) > GeoEps || std::fabs(e->param.t - EdgeEndParam(e->edge).t) > GeoEps)
@@ -999,8 +1002,21 @@ bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, Geo
   auto* c = static_cast<GeoContour*>(AllocBlock(sizeof(GeoContour)));
   if (!c) return false;
   *c = GeoContour{};
-  // NewContour(nullptr, run->edges) on the walk that looks for end caps.
   GeoList* edges = run->edges;
+  if (sidesLater) {
+    // A closed source has no end caps; the edges are claimed, and the box
+    // grows by the curves their joints move, as the caller makes them exact.
+    c->edges = edges;
+    c->bounds = run->bounds;
+    if (!ListAppend(output, c)) {
+      FreeSizedBlock(c, sizeof(GeoContour));
+      return false;
+    }
+    run->edges = NewGeoList().release();
+    c->closed = 1;
+    return true;
+  }
+  // NewContour(nullptr, run->edges) on the walk that looks for end caps.
   GeoPoint s0{};
   EdgeStartPoint(EdgeOf(edges->head), &s0);  // its box starts from the first point
   GeoBox box{0, 0, 0, 0};
@@ -1037,7 +1053,7 @@ bool TakeWholeRun(GeoContour* run, const SplitPoint* s, const SplitPoint* e, Geo
 
 }  // namespace
 
-GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
+GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output, bool closedSource) {
   const int first = output->count;
   RunSplitPoints& store = OffsetRunPoints();
   const bool flat = store.InUse() && store.Runs() == runs->count;
@@ -1055,7 +1071,7 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
       s = SplitPointOf(run->splitPoints->head);
       e = SplitPointOf(run->splitPoints->tail);
     }
-    if (TakeWholeRun(run, s, e, output)) {
+    if (TakeWholeRun(run, s, e, output, closedSource)) {
       FreeSplitPoints(run);
       return output;
     }
@@ -1075,7 +1091,7 @@ GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output) {
     pieces.count = static_cast<std::int32_t>(used);
   }
   MarkSingleUses(kept, runs);
-  AssembleAll(&pieces, output, true);  // the runs are freed afterwards
+  AssembleAll(&pieces, output, true, closedSource);  // the runs are freed afterwards
   if (!flat) FreeRunSplitPoints(runs);
   MergeTangentContours(output, first);
   return output;

@@ -31,8 +31,9 @@ void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOption
 // The kept pieces of all runs (found by the ClassifyOffsetPieces before it on
 // this thread) as new contours appended to output; the split points are
 // released. Whole edges are moved out of the runs, which are left only to be
-// freed.
-GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output);
+// freed. closedSource: the caller drops the closed contours of no area
+// itself as it makes their joints exact, and claims the edges of a whole run.
+GeoList* AssembleOffsetResult(GeoList* runs, GeoList* output, bool closedSource = false);
 
 bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e);
 void CollectKeptPieces(GeoContour* contour, bool (*rule)(const SplitPoint*, const SplitPoint*), GeoList* pieces);

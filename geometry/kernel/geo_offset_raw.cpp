@@ -1,6 +1,5 @@
 #include "geometry/kernel/geo_offset_raw.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -573,15 +572,11 @@ class EdgeCopies {
   GeoEdge* ZeroArc(const GeoEdge* prev, const GeoEdge* next, const GeoPoint& t1, const GeoPoint& t2) {
     const GeoPoint m = ZeroArcCentre(prev, next);
     GeoPoint u1, u2;
-    if ((o_ && o_->cornerStyle != kOffsetCornerRound) || std::fabs(D_) <= GeoAbsTol || !DirectionUnit(t1, &u1) ||
-        !NormalizeVector(t2, &u2)) {
+    if ((o_ && o_->cornerStyle != kOffsetCornerRound) || std::fabs(D_) <= GeoAbsTol || !CornerTangentUnit(t1, &u1) ||
+        !CornerTangentUnit(t2, &u2)) {
       abandoned_ = true;
       return nullptr;
     }
-    // Across a single line the next arc starts along this one's end.
-    lastOut_ = t2;
-    lastOutUnit_ = u2;
-    haveLastOut_ = true;
     GeoArc arc{};
     ArcFromCentreAndUnits(m, D_, u1, u2, &arc);
     GeoCurvePtr c = NewCurveWithOwnGeom(GeoKindArc);
@@ -677,17 +672,6 @@ class EdgeCopies {
     return e;
   }
 
-  // NormalizeVector of t, taken from the last zero arc's end direction when
-  // t has its bits.
-  bool DirectionUnit(const GeoPoint& t, GeoPoint* u) const {
-    if (haveLastOut_ && std::bit_cast<std::uint64_t>(t.x) == std::bit_cast<std::uint64_t>(lastOut_.x) &&
-        std::bit_cast<std::uint64_t>(t.y) == std::bit_cast<std::uint64_t>(lastOut_.y)) {
-      *u = lastOutUnit_;
-      return true;
-    }
-    return NormalizeVector(t, u);
-  }
-
   // The gap from the last edge to e, which starts and ends at ends, closed;
   // e is the last edge's successor, its end the one it keeps.
   void CloseGapTo(GeoEdge* e, const EdgeEnds& ends) {
@@ -731,10 +715,6 @@ class EdgeCopies {
   bool haveStart_ = false;
   GeoPoint lastEnd_{};
   bool haveLastEnd_ = false;
-  // The end direction of the last zero arc and its unit.
-  GeoPoint lastOut_{};
-  GeoPoint lastOutUnit_{};
-  bool haveLastOut_ = false;
 };
 
 // Runs without their closed flags and boxes, unless the copies finish them.

@@ -138,51 +138,9 @@ int ChordContourOrientation(const GeoContour* c) {
   if (!c || !c->closed || !c->edges) return -1;
   GeoPoint o{};
   BoxCentre(c->bounds, &o);  // the reference of ContourSignedArea
-  const double eps = GeoEps;
-  double chords = 0, spread = 0, arcs = 0;
-  for (const GeoNode* n = c->edges->head; n; n = n->next) {
-    const GeoEdge* edge = EdgeOf(n);
-    const GeoCurve* k = edge->curve;
-    if (!k || !k->geom) continue;
-    double t = 0;
-    if (k->kind == GeoKindLine) {
-      // EdgeSignedArea: exact and cheap.
-      const double a = LineAreaTerm(*static_cast<const GeoLine*>(k->geom), k->start.t, k->end.t, o);
-      t = edge->sense < 0 ? -a : a;
-    } else if (k->kind != GeoKindArc) {
-      return -1;
-    } else {
-      const GeoArc* arc = static_cast<const GeoArc*>(k->geom);
-      if (arc->isPoint) continue;
-      const double bulge = std::fabs(arc->bulge);
-      if (bulge <= eps) {
-        // Measured as its chord line, as ArcAreaTerm does.
-        t = LineAreaTerm(GeoLine{arc->x0, arc->y0, arc->x1, arc->y1}, k->start.t, k->end.t, o);
-        if (edge->sense < 0) t = -t;
-      } else {
-        // A part of an arc up to a half circle cuts off less than the arc's
-        // whole segment, which lies in the box of its chord and height.
-        if (bulge > 1 || k->start.t < -eps || k->end.t > 1 + eps) return -1;
-        const double dx = arc->x1 - arc->x0, dy = arc->y1 - arc->y0;
-        arcs += bulge * (dx * dx + dy * dy) / 2;
-        GeoPoint a{arc->x0, arc->y0}, e{arc->x1, arc->y1};
-        if (k->start.t != 0 || k->end.t != 1) {
-          if (!EdgeStartPoint(edge, &a) || !EdgeEndPoint(edge, &e)) return -1;
-        } else if (edge->sense < 0) {
-          std::swap(a, e);
-        }
-        t = ((a.x - o.x) * (e.y - o.y) - (a.y - o.y) * (e.x - o.x)) / 2;
-      }
-    }
-    chords += t;
-    spread += std::fabs(t);
-  }
-  // The arcs' segments take at most arcs from the chords' area; the
-  // rounding of either sum stays far below the rest of the margin.
-  const double margin = arcs + GeoAbsTol + 1e-9 * spread + 1e-9 * arcs;
-  if (chords - margin > GeoAbsTol) return 0;
-  if (-chords - margin > GeoAbsTol) return 1;
-  return -1;
+  ChordSides sides(o);
+  for (const GeoNode* n = c->edges->head; n; n = n->next) sides.Add(EdgeOf(n));
+  return sides.Side();
 }
 
 bool CompareNestingKeys(const void* pa, const void* pb) {

@@ -268,6 +268,34 @@ void SectionBesideGeos(benchmark::State& state) {
   GEOS_finish_r(h);
 }
 
+// KernelKerf beside GeosKerf, turn about.
+void KerfBesideGeos(benchmark::State& state) {
+  Tolerances tol;
+  Ring ring;
+  if (!ReadAirfoil(state, kAirfoils[state.range(0)], ring)) return;
+  GeoRegionPtr region(KernelRegion({ring}));
+  GEOSContextHandle_t h = GEOS_init_r();
+  GEOSGeometry* g = GeosPolygon(h, {ring});
+  const double d = state.range(1) ? 0.5 : -0.5;
+  PairedTiming timing;
+  auto kernel = [&] {
+    GeoList* out = nullptr;
+    const PairedTiming::Times t = PairedTiming::Time([&] { out = OffsetRegion(region.get(), d, nullptr, nullptr); });
+    FreeGeoList(out, FreeRegionData);
+    return t;
+  };
+  auto geos = [&] {
+    GEOSGeometry* b = nullptr;
+    const PairedTiming::Times t = PairedTiming::Time([&] { b = GEOSBuffer_r(h, g, d, 8); });
+    GEOSGeom_destroy_r(h, b);
+    return t;
+  };
+  for (auto _ : state) timing.Turn(kernel, geos);
+  ReportPair(state, timing);
+  GEOSGeom_destroy_r(h, g);
+  GEOS_finish_r(h);
+}
+
 // KernelRibs beside GeosRibs, turn about.
 void RibsBesideGeos(benchmark::State& state) {
   const std::vector<Ring> ribs = SheetRibs();
@@ -369,6 +397,7 @@ BENCHMARK(GeosSection)->Apply(SectionArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KernelRibs)->Arg(-50)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeosRibs)->Arg(-50)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(SectionBesideGeos)->Apply(SectionArgs)->Iterations(31)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KerfBesideGeos)->Apply(KerfArgs)->Iterations(101)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RibsBesideGeos)->Arg(-50)->Arg(50)->Iterations(11)->Unit(benchmark::kMillisecond);
 #ifdef VELKOR_HAVE_CLIPPER
 BENCHMARK(ClipperKerf)->Apply(KerfArgs)->Unit(benchmark::kMicrosecond);

@@ -1105,6 +1105,27 @@ TEST_F(AirfoilOffsetTest, BenchmarkShapesOffsetToValidPolygons) {
     GeoRegionListPtr out(OffsetRegion(RegionOf(built->head), d, nullptr, nullptr));
     ASSERT_TRUE(out) << where;
     ExpectCleanOffset(geos, out.get(), where);
+    // The area of GEOS's buffer of the same polygon, its round corners
+    // flattened finely: 256 chords a quarter circle of radius d cut off
+    // under 5e-6 d^2 of it, a ring's corners some four quarters.
+    GEOSGeometry* polygon = geos.Polygon(RegionOf(built->head), 1e-6);
+    GEOSGeometry* buffer = GEOSBuffer_r(geos.get(), polygon, d, 256);
+    const double area = geos.Area(buffer), chords = 4.0 * static_cast<double>(rings.size()) * 5e-6 * d * d;
+    EXPECT_NEAR(RegionListArea(out.get()), area, 1e-5 * area + chords + 1e-9) << where << ": the area beside GEOS's buffer";
+    geos.Destroy(buffer);
+    geos.Destroy(polygon);
+    // Every edge belongs to its contour, whose box holds it.
+    for (void* r : GeoListRange(out.get()))
+      for (void* c : GeoListRange(static_cast<GeoRegion*>(r)->contours)) {
+        const auto* contour = static_cast<const GeoContour*>(c);
+        const GeoBox& box = contour->bounds;
+        for (void* e : GeoListRange(contour->edges)) {
+          const auto* edge = static_cast<const GeoEdge*>(e);
+          ASSERT_EQ(edge->owner, contour) << where;
+          const GeoBox& b = edge->curve->bounds;
+          EXPECT_TRUE(b.xmin >= box.xmin && b.ymin >= box.ymin && b.xmax <= box.xmax && b.ymax <= box.ymax) << where;
+        }
+      }
     count = out->count;
   };
   for (const char* name : {"RG-15.dat", "HN-354.dat", "clarky_norm.dat"}) {
