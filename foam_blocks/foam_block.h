@@ -205,6 +205,14 @@ class CBlocco {
   static bool ProjectToCarriagePlanes(const CPathPointArray& side0, const CPathPointArray& side1, double leftX,
                                       double rightX, double extraLeft, double extraRight, CPointArray& left,
                                       CPointArray& right);
+  // The same through the planes x = planeX[k] into out[k], k < planes, in one
+  // walk of the pairs.
+  static bool ProjectToPlanes(const CPathPointArray& side0, const CPathPointArray& side1, const double* planeX,
+                              CPointArray* const* out, int planes);
+  // The bounds (as GetBoundsMasked gives them) of what ProjectToCarriagePlanes
+  // puts out for the pairs moved by shiftX along x; false as it.
+  static bool ProjectedBoundsMasked(const CPathPointArray& side0, const CPathPointArray& side1, double leftX,
+                                    double rightX, double shiftX, int mask, CRectD bounds[2]);
   static bool IntersectLinePlane(CPoint3D& result, const CPoint3D& p1, const CPoint3D& p2, const CPoint3D& normal,
                                  const CPoint3D& planePoint);
 

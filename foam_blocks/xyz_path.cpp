@@ -76,29 +76,86 @@ bool CBlocco::IntersectLinePlane(CPoint3D& result, const CPoint3D& p1, const CPo
   return true;
 }
 
+namespace {
+
+// The wire line through each pair of points carried to the planes x =
+// planeX[k]: hit(k, point, words) for each plane in turn, pair by pair, the
+// points moved by shift first when given (as ShiftPair moves them). False at
+// the first wire parallel to the planes.
+template <typename Hit>
+bool CarryToPlanes(const CPathPointArray& side0, const CPathPointArray& side1, const double* planeX, int planes,
+                   const double* shift, Hit&& hit) {
+  const CPoint3D normal(1.0, 0.0, 0.0);
+  const int n = side0.GetSize();
+  for (int i = 0; i < n; ++i) {
+    const CPathPoint& words = side0[i];
+    CPoint3D a = words, b = side1[i];
+    if (shift) {
+      a.x += shift[0], a.y += shift[1], a.z += shift[2];
+      b.x += shift[0], b.y += shift[1], b.z += shift[2];
+    }
+    for (int k = 0; k < planes; ++k) {
+      CPoint3D at;
+      if (!CBlocco::IntersectLinePlane(at, a, b, normal, CPoint3D(planeX[k], 0.0, 0.0))) return false;
+      hit(k, at, words);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CBlocco::ProjectToPlanes(const CPathPointArray& side0, const CPathPointArray& side1, const double* planeX,
+                              CPointArray* const* out, int planes) {
+  for (int k = 0; k < planes; ++k) out[k]->RemoveAll();
+  if (side0.GetSize() != side1.GetSize()) return false;
+  const bool ok = CarryToPlanes(side0, side1, planeX, planes, nullptr,
+                                [&](int k, const CPoint3D& hit, const CPathPoint& words) {
+                                  CPoint2D p(hit.y, hit.z);
+                                  CopyWords(words, p);
+                                  out[k]->Add(p);
+                                });
+  // A part of a path would be cut as if it were all of it.
+  if (!ok)
+    for (int k = 0; k < planes; ++k) out[k]->RemoveAll();
+  return ok;
+}
+
 bool CBlocco::ProjectToCarriagePlanes(const CPathPointArray& side0, const CPathPointArray& side1, double leftX,
                                       double rightX, double extraLeft, double extraRight, CPointArray& left,
                                       CPointArray& right) {
-  left.RemoveAll();
-  right.RemoveAll();
+  const double planeX[2] = {leftX - extraLeft, rightX + extraRight};
+  CPointArray* const out[2] = {&left, &right};
+  return ProjectToPlanes(side0, side1, planeX, out, 2);
+}
+
+bool CBlocco::ProjectedBoundsMasked(const CPathPointArray& side0, const CPathPointArray& side1, double leftX,
+                                    double rightX, double shiftX, int mask, CRectD bounds[2]) {
+  bounds[0] = bounds[1] = CRectD();
   if (side0.GetSize() != side1.GetSize()) return false;
-  const CPoint3D normal(1.0, 0.0, 0.0);
-  const CPoint3D planes[2] = {CPoint3D(leftX - extraLeft, 0.0, 0.0), CPoint3D(rightX + extraRight, 0.0, 0.0)};
-  CPointArray* out[2] = {&left, &right};
-  for (int i = 0; i < side0.GetSize(); ++i) {
-    for (int k = 0; k < 2; ++k) {
-      CPoint3D hit;
-      if (!IntersectLinePlane(hit, side0[i], side1[i], normal, planes[k])) {
-        // A part of a path would be cut as if it were all of it.
-        left.RemoveAll();
-        right.RemoveAll();
-        return false;
-      }
-      CPoint2D p(hit.y, hit.z);
-      CopyWords(side0[i], p);
-      out[k]->Add(p);
+  const double planeX[2] = {leftX, rightX};
+  const double shift[3] = {shiftX, 0.0, 0.0};
+  bool any[2] = {false, false};
+  CRectD found[2];
+  // As CPointArray::GetBoundsMasked of the projected lists, without them.
+  const bool ok = CarryToPlanes(side0, side1, planeX, 2, shift, [&](int k, const CPoint3D& hit, const CPathPoint& words) {
+    if ((words.kind & mask) == 0) return;
+    CRectD& r = found[k];
+    const double x = hit.y, y = hit.z;
+    if (!any[k]) {
+      r.left = r.right = x;
+      r.top = r.bottom = y;
+      any[k] = true;
+      return;
     }
-  }
+    r.left = std::min(r.left, x);
+    r.right = std::max(r.right, x);
+    r.top = std::max(r.top, y);
+    r.bottom = std::min(r.bottom, y);
+  });
+  if (!ok) return false;
+  bounds[0] = found[0];
+  bounds[1] = found[1];
   return true;
 }
 
