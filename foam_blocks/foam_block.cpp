@@ -12,22 +12,6 @@
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 
-// The four words of a path point, in their order: speed class, position
-// flags, split side, label.
-void CopyWords(const CPoint2D& from, CPathPoint& to) {
-  to.tag = from.tag;
-  to.kind = from.classWord;
-  to.extra = from.tag2;
-  to.tag2 = from.reference;
-}
-
-void CopyWords(const CPathPoint& from, CPoint2D& to) {
-  to.tag = from.tag;
-  to.classWord = from.kind;
-  to.tag2 = from.extra;
-  to.reference = from.tag2;
-}
-
 KerfOptions KerfOptions::Current() {
   const CWingSettings& w = CurrentWingSettings();
   KerfOptions o;

@@ -28,9 +28,19 @@ class CSettingsFile;
 class CShapes;
 
 // The four words (speed class, position flags, split side, label) carried
-// between the 2D and the 3D form of a path point.
-void CopyWords(const CPoint2D& from, CPathPoint& to);
-void CopyWords(const CPathPoint& from, CPoint2D& to);
+// between the 2D and the 3D form of a path point, in their order.
+inline void CopyWords(const CPoint2D& from, CPathPoint& to) {
+  to.tag = from.tag;
+  to.kind = from.classWord;
+  to.extra = from.tag2;
+  to.tag2 = from.reference;
+}
+inline void CopyWords(const CPathPoint& from, CPoint2D& to) {
+  to.tag = from.tag;
+  to.classWord = from.kind;
+  to.tag2 = from.extra;
+  to.reference = from.tag2;
+}
 
 // Position flags of a path point.
 namespace path_flag {

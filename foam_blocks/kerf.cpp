@@ -63,10 +63,45 @@ bool MatchToVertices(const CPointArray& input, const std::vector<CPoint2D>& vert
   };
   std::vector<Vertex> byX;
   byX.reserve(vertices.size());
-  for (size_t k = 0; k < vertices.size(); ++k) byX.push_back({vertices[k].x, vertices[k].y, static_cast<int>(k)});
-  std::sort(byX.begin(), byX.end(), [](const Vertex& a, const Vertex& b) { return a.x < b.x; });
-  for (int i = 0; i < input.GetSize(); ++i) {
-    const CPoint2D& q = input[i];
+  bool numbers = true;
+  for (size_t k = 0; k < vertices.size(); ++k) {
+    byX.push_back({vertices[k].x, vertices[k].y, static_cast<int>(k)});
+    numbers = numbers && std::isfinite(vertices[k].x) && std::isfinite(vertices[k].y);
+  }
+  const int n = input.GetSize();
+  std::vector<const CPoint2D*> points(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const CPoint2D* q = &input[i];
+    points[static_cast<size_t>(i)] = q;
+    numbers = numbers && std::isfinite(q->x) && std::isfinite(q->y);
+  }
+  const auto byXOrder = [](const Vertex& a, const Vertex& b) { return a.x < b.x; };
+  if (numbers) {
+    // An offset runs mostly one way in x: its vertices come nearly in order,
+    // and the few out of place move by insertion. Where equal x meet, either
+    // order finds the same vertex.
+    const size_t m = byX.size();
+    size_t moves = 0;
+    for (size_t i = 1; i < m && moves <= 4 * m; ++i) {
+      if (byX[i - 1].x <= byX[i].x) continue;
+      const Vertex v = byX[i];
+      size_t j = i;
+      for (; j > 0 && byX[j - 1].x > v.x; --j) byX[j] = byX[j - 1];
+      byX[j] = v;
+      moves += i - j;
+    }
+    if (moves > 4 * m) std::sort(byX.begin(), byX.end(), byXOrder);
+  } else {
+    // A point that is no number takes the first vertex of this order.
+    std::sort(byX.begin(), byX.end(), byXOrder);
+  }
+  const Vertex* const first = byX.data();
+  const Vertex* const last = first + byX.size();
+  // Where the search starts, moved on from the last point's: the input runs
+  // along the vertices.
+  const Vertex* hint = first;
+  for (int i = 0; i < n; ++i) {
+    const CPoint2D& q = *points[static_cast<size_t>(i)];
     const Vertex* best = nullptr;
     double bestDist = 0.0;
     const auto consider = [&](const Vertex& v) {
@@ -77,16 +112,23 @@ bool MatchToVertices(const CPointArray& input, const std::vector<CPoint2D>& vert
         bestDist = d;
       }
     };
-    const auto at = std::isfinite(q.x) && std::isfinite(q.y)
-                        ? std::lower_bound(byX.begin(), byX.end(), q.x,
-                                           [](const Vertex& v, double x) { return v.x < x; })
-                        : byX.begin();  // no order to search by: every vertex is looked at
-    for (auto r = at; r != byX.end(); ++r) {
+    const Vertex* at = first;  // no order to search by: every vertex is looked at
+    if (std::isfinite(q.x) && std::isfinite(q.y)) {
+      // The first vertex not left of q, as std::lower_bound finds it.
+      if (numbers) {
+        while (hint != first && (hint - 1)->x >= q.x) --hint;
+        while (hint != last && hint->x < q.x) ++hint;
+        at = hint;
+      } else {
+        at = std::lower_bound(first, last, q.x, [](const Vertex& v, double x) { return v.x < x; });
+      }
+    }
+    for (const Vertex* r = at; r != last; ++r) {
       const double dx = r->x - q.x;
       if (best && dx * dx > bestDist) break;
       consider(*r);
     }
-    for (auto l = at; l != byX.begin();) {
+    for (const Vertex* l = at; l != first;) {
       --l;
       const double dx = l->x - q.x;
       if (best && dx * dx > bestDist) break;
@@ -94,8 +136,8 @@ bool MatchToVertices(const CPointArray& input, const std::vector<CPoint2D>& vert
     }
     if (!best) return false;
     const CPoint2D nearest(best->x, best->y);
-    if (GeoHypot(nearest.x - input[i].x, nearest.y - input[i].y) < std::abs(distance) - tolerance) return false;
-    CPoint2D p = input[i];
+    if (GeoHypot(nearest.x - q.x, nearest.y - q.y) < std::abs(distance) - tolerance) return false;
+    CPoint2D p = q;
     p.x = nearest.x;
     p.y = nearest.y;
     out.Add(p);

@@ -79,9 +79,11 @@ bool CBlocco::IntersectLinePlane(CPoint3D& result, const CPoint3D& p1, const CPo
 namespace {
 
 // The wire line through each pair of points carried to the planes x =
-// planeX[k]: hit(k, point, words) for each plane in turn, pair by pair, the
+// planeX[k]: hit(k, y, z, words) for each plane in turn, pair by pair, the
 // points moved by shift first when given (as ShiftPair moves them). False at
-// the first wire parallel to the planes.
+// the first wire parallel to the planes. The sums are IntersectLinePlane's
+// with the normal (1, 0, 0), term by term; what does not depend on the
+// plane is worked out once a pair.
 template <typename Hit>
 bool CarryToPlanes(const CPathPointArray& side0, const CPathPointArray& side1, const double* planeX, int planes,
                    const double* shift, Hit&& hit) {
@@ -94,10 +96,14 @@ bool CarryToPlanes(const CPathPointArray& side0, const CPathPointArray& side1, c
       a.x += shift[0], a.y += shift[1], a.z += shift[2];
       b.x += shift[0], b.y += shift[1], b.z += shift[2];
     }
+    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    const double den = normal.x * dx + normal.y * dy + normal.z * dz;
+    if (std::abs(den) < kParallelWire) return false;
+    // The planes' points are (planeX[k], 0, 0).
+    const double ny = normal.y * (a.y - 0.0), nz = normal.z * (a.z - 0.0);
     for (int k = 0; k < planes; ++k) {
-      CPoint3D at;
-      if (!CBlocco::IntersectLinePlane(at, a, b, normal, CPoint3D(planeX[k], 0.0, 0.0))) return false;
-      hit(k, at, words);
+      const double t = -(normal.x * (a.x - planeX[k]) + ny + nz) / den;
+      hit(k, a.y + t * dy, a.z + t * dz, words);
     }
   }
   return true;
@@ -110,8 +116,8 @@ bool CBlocco::ProjectToPlanes(const CPathPointArray& side0, const CPathPointArra
   for (int k = 0; k < planes; ++k) out[k]->RemoveAll();
   if (side0.GetSize() != side1.GetSize()) return false;
   const bool ok = CarryToPlanes(side0, side1, planeX, planes, nullptr,
-                                [&](int k, const CPoint3D& hit, const CPathPoint& words) {
-                                  CPoint2D p(hit.y, hit.z);
+                                [&](int k, double y, double z, const CPathPoint& words) {
+                                  CPoint2D p(y, z);
                                   CopyWords(words, p);
                                   out[k]->Add(p);
                                 });
@@ -138,10 +144,9 @@ bool CBlocco::ProjectedBoundsMasked(const CPathPointArray& side0, const CPathPoi
   bool any[2] = {false, false};
   CRectD found[2];
   // As CPointArray::GetBoundsMasked of the projected lists, without them.
-  const bool ok = CarryToPlanes(side0, side1, planeX, 2, shift, [&](int k, const CPoint3D& hit, const CPathPoint& words) {
+  const bool ok = CarryToPlanes(side0, side1, planeX, 2, shift, [&](int k, double x, double y, const CPathPoint& words) {
     if ((words.kind & mask) == 0) return;
     CRectD& r = found[k];
-    const double x = hit.y, y = hit.z;
     if (!any[k]) {
       r.left = r.right = x;
       r.top = r.bottom = y;
