@@ -127,10 +127,14 @@ double CBlocco::GetChord(int side) const {
 
 void CBlocco::SectionToPath(const CPointArray& points, double spanX, double planLEY, CPathPointArray& out) {
   out.RemoveAll();
+  out.Reserve(points.GetSize());
   for (int i = points.GetSize() - 1; i >= 0; --i) {
-    CPathPoint p(spanX, planLEY - points[i].x, points[i].y);
-    CopyWords(points[i], p);
-    out.Add(p);
+    const CPoint2D& q = points[i];
+    CPathPoint& p = *out.AddNew();
+    p.x = spanX;
+    p.y = planLEY - q.x;
+    p.z = q.y;
+    CopyWords(q, p);
   }
 }
 

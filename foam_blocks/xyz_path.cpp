@@ -235,11 +235,14 @@ bool CBlocco::SectionToXYZ(const CPointArray& side0, const CPointArray& side1, s
   const CPointArray* in[2] = {&side0, &side1};
   const double offsets[2] = {xOffset0, xOffset1};
   for (int s = 0; s < 2; ++s) {
+    out[s].Reserve(in[s]->GetSize());
     for (int i = 0; i < in[s]->GetSize(); ++i) {
       const CPoint2D& p = (*in[s])[i];
-      CPathPoint q(f[s].span + offsets[s], f[s].reference - p.x, p.y);
+      CPathPoint& q = *out[s].AddNew();
+      q.x = f[s].span + offsets[s];
+      q.y = f[s].reference - p.x;
+      q.z = p.y;
       CopyWords(p, q);
-      out[s].Add(q);
     }
   }
   if (!PlaceOnStationPlanes(out, *stations[0], *stations[1], xOffset0, xOffset1, shaping)) return false;

@@ -12,6 +12,13 @@ using platform::text::AppendFixed;
 using platform::text::AppendInt;
 using platform::text::StrFormat;
 
+namespace {
+
+// The line end of a text file.
+constexpr std::string_view kLineEnd = "\r\n";
+
+}  // namespace
+
 template <class Self, class Visit>
 void CDialGCode4Assi::ForEachKey(Self& self, Visit&& visit) {
   visit("AbilitaNumBlocchi", self.AbilitaNumBlocchi);
@@ -112,7 +119,7 @@ void CDialGCode4Assi::AppendText(std::string& file, std::string_view text) {
       return;
     }
     file.append(text.substr(0, end));
-    file += "\r\n";
+    file += kLineEnd;
     text.remove_prefix(end + 1);
   }
 }
@@ -129,7 +136,7 @@ void CDialGCode4Assi::BeginNumberedLine(std::string& file) const {
 }
 
 void CDialGCode4Assi::EndNumberedLine(std::string& file) {
-  file += "\r\n";
+  file += kLineEnd;
   ++counter_;
 }
 
@@ -281,6 +288,8 @@ void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double 
     if (AddSpazio) line.Put(' ');
     line.PutFixed(feed, decimals);
   }
+  // The line end goes with the words, as EndNumberedLine puts it.
+  line.Put(kLineEnd);
   line.Flush();
-  EndNumberedLine(file);
+  ++counter_;
 }

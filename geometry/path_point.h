@@ -47,6 +47,8 @@ class CPathPointArray {
   void RemoveAt(int i) { points_.erase(points_.begin() + i); }
 
   void RemoveAll();
+  // Room for count points, so that adding them moves none.
+  void Reserve(int count) { points_.reserve(static_cast<size_t>(count)); }
   void Copy(const CPathPointArray& other);
   CPathPoint* AddNew();
   int Add(const CPathPoint& point);
