@@ -327,14 +327,15 @@ class FlatPolyline {
     for (int first = 0; first + 1 < n; first += kRunSegments) {
       const int last = std::min(first + kRunSegments, n - 1);
       Run r{q[first].x, q[first].x, q[first].y, q[first].y, 0.0};
-      bool runFinite = true;
       for (int i = first; i <= last; ++i) {
         r.left = std::min(r.left, q[i].x);
         r.right = std::max(r.right, q[i].x);
         r.bottom = std::min(r.bottom, q[i].y);
         r.top = std::max(r.top, q[i].y);
-        if (!finite) runFinite = runFinite && std::isfinite(q[i].x) && std::isfinite(q[i].y);
       }
+      bool runFinite = true;
+      for (int i = first; i <= last && !finite; ++i)
+        runFinite = runFinite && std::isfinite(q[i].x) && std::isfinite(q[i].y);
       constexpr double kInf = std::numeric_limits<double>::infinity();
       if (runFinite)
         r.scale = std::max({std::abs(r.left), std::abs(r.right), std::abs(r.bottom), std::abs(r.top)});

@@ -54,6 +54,19 @@ struct StationFrame {
 
 CBox3D SurfaceBox(const CPathPointArray& path) { return path.GetBoundsMasked(kSurface); }
 
+// SurfaceBox(path).xmin (or .xmax), without the other sides.
+double SurfaceEdgeX(const CPathPointArray& path, bool right) {
+  double x = 0.0;
+  bool any = false;
+  for (int i = 0; i < path.GetSize(); ++i) {
+    const CPathPoint& p = path[i];
+    if ((p.kind & kSurface) == 0) continue;
+    x = !any ? p.x : right ? std::max(x, p.x) : std::min(x, p.x);
+    any = true;
+  }
+  return x;
+}
+
 void ShowPathError() {
   platform::UI().ShowMessage(
       {platform::MessageKind::Error, platform::LoadText(platform::text_id::kXYZPathError), "", platform::Buttons::Ok});
@@ -432,7 +445,7 @@ bool CBlocco::BuildXYZFullPath() {
 }
 
 bool CBlocco::BuildCarriagePaths() {
-  const double left = SurfaceBox(XYZPath[0]).xmin, right = SurfaceBox(XYZPath[1]).xmax;
+  const double left = SurfaceEdgeX(XYZPath[0], false), right = SurfaceEdgeX(XYZPath[1], true);
   const bool main =
       ProjectToCarriagePlanes(XYZPath[0], XYZPath[1], left, right, 0.0, 0.0, CarriagePath[0], CarriagePath[1]);
   const bool shaping = ProjectToCarriagePlanes(ShapingXYZPath[0], ShapingXYZPath[1], left, right, 0.0, 0.0,

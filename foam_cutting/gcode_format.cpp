@@ -187,7 +187,11 @@ const std::array<std::string, 4>& CDialGCode4Assi::AxisTexts() {
   AxisWords& w = axisWords_;
   const bool spaced = AddSpazio != 0, spacedAfterG = AddSpazioDopoG != 0;
   bool same = w.made && w.spaced == spaced && w.spacedAfterG == spacedAfterG;
-  for (size_t a = 0; a < 4 && same; ++a) same = w.names[a] == *names[a];
+  // Axis names are mostly one letter: compared without a library call.
+  const auto equal = [](const std::string& a, const std::string& b) {
+    return a.size() == b.size() && (a.size() == 1 ? a.data()[0] == b.data()[0] : a == b);
+  };
+  for (size_t a = 0; a < 4 && same; ++a) same = equal(w.names[a], *names[a]);
   if (same) return w.text;
   w.spaced = spaced;
   w.spacedAfterG = spacedAfterG;
@@ -223,7 +227,11 @@ class GCodeMoveLine {
         return;
       }
     }
-    std::memcpy(at_, text.data(), text.size());
+    // A word of one letter (an axis name) goes in without a library call.
+    if (text.size() == 1)
+      *at_ = text.front();
+    else
+      std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }
   void Put(char c) {
