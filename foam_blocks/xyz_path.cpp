@@ -54,6 +54,25 @@ struct StationFrame {
 
 CBox3D SurfaceBox(const CPathPointArray& path) { return path.GetBoundsMasked(kSurface); }
 
+// SurfaceBox(path)'s low corner (xmin, ymin, zmin), without the high one.
+CPoint3D SurfaceLowCorner(const CPathPointArray& path) {
+  CPoint3D low(0.0, 0.0, 0.0);
+  bool any = false;
+  for (int i = 0; i < path.GetSize(); ++i) {
+    const CPathPoint& p = path[i];
+    if ((p.kind & kSurface) == 0) continue;
+    if (!any) {
+      low = CPoint3D(p.x, p.y, p.z);
+      any = true;
+      continue;
+    }
+    low.x = std::min(low.x, p.x);
+    low.y = std::min(low.y, p.y);
+    low.z = std::min(low.z, p.z);
+  }
+  return low;
+}
+
 // SurfaceBox(path).xmin (or .xmax), without the other sides.
 double SurfaceEdgeX(const CPathPointArray& path, bool right) {
   double x = 0.0;
@@ -345,9 +364,9 @@ bool CBlocco::OrientBlock() {
       }
     }
   }
-  const CBox3D b0 = SurfaceBox(XYZPath[0]), b1 = SurfaceBox(XYZPath[1]);
+  const CPoint3D b0 = SurfaceLowCorner(XYZPath[0]), b1 = SurfaceLowCorner(XYZPath[1]);
   CMatrix3D m;
-  m.Translate(-b0.xmin, -std::min(b0.ymin, b1.ymin), -std::min(b0.zmin, b1.zmin), false);
+  m.Translate(-b0.x, -std::min(b0.y, b1.y), -std::min(b0.z, b1.z), false);
   for (auto* pair : pairs) TransformPair(*pair, m);
   return true;
 }
