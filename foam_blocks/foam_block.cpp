@@ -12,22 +12,6 @@
 #include "wing/wing_panel.h"
 #include "wing/wing_settings.h"
 
-// The four words of a path point, in their order: speed class, position
-// flags, split side, label.
-void CopyWords(const CPoint2D& from, CPathPoint& to) {
-  to.tag = from.tag;
-  to.kind = from.classWord;
-  to.extra = from.tag2;
-  to.tag2 = from.reference;
-}
-
-void CopyWords(const CPathPoint& from, CPoint2D& to) {
-  to.tag = from.tag;
-  to.classWord = from.kind;
-  to.tag2 = from.extra;
-  to.reference = from.tag2;
-}
-
 KerfOptions KerfOptions::Current() {
   const CWingSettings& w = CurrentWingSettings();
   KerfOptions o;
@@ -143,10 +127,14 @@ double CBlocco::GetChord(int side) const {
 
 void CBlocco::SectionToPath(const CPointArray& points, double spanX, double planLEY, CPathPointArray& out) {
   out.RemoveAll();
+  out.Reserve(points.GetSize());
   for (int i = points.GetSize() - 1; i >= 0; --i) {
-    CPathPoint p(spanX, planLEY - points[i].x, points[i].y);
-    CopyWords(points[i], p);
-    out.Add(p);
+    const CPoint2D& q = points[i];
+    CPathPoint& p = *out.AddNew();
+    p.x = spanX;
+    p.y = planLEY - q.x;
+    p.z = q.y;
+    CopyWords(q, p);
   }
 }
 

@@ -28,9 +28,19 @@ class CSettingsFile;
 class CShapes;
 
 // The four words (speed class, position flags, split side, label) carried
-// between the 2D and the 3D form of a path point.
-void CopyWords(const CPoint2D& from, CPathPoint& to);
-void CopyWords(const CPathPoint& from, CPoint2D& to);
+// between the 2D and the 3D form of a path point, in their order.
+inline void CopyWords(const CPoint2D& from, CPathPoint& to) {
+  to.tag = from.tag;
+  to.kind = from.classWord;
+  to.extra = from.tag2;
+  to.tag2 = from.reference;
+}
+inline void CopyWords(const CPathPoint& from, CPoint2D& to) {
+  to.tag = from.tag;
+  to.classWord = from.kind;
+  to.tag2 = from.extra;
+  to.reference = from.tag2;
+}
 
 // Position flags of a path point.
 namespace path_flag {
@@ -205,6 +215,14 @@ class CBlocco {
   static bool ProjectToCarriagePlanes(const CPathPointArray& side0, const CPathPointArray& side1, double leftX,
                                       double rightX, double extraLeft, double extraRight, CPointArray& left,
                                       CPointArray& right);
+  // The same through the planes x = planeX[k] into out[k], k < planes, in one
+  // walk of the pairs.
+  static bool ProjectToPlanes(const CPathPointArray& side0, const CPathPointArray& side1, const double* planeX,
+                              CPointArray* const* out, int planes);
+  // The bounds (as GetBoundsMasked gives them) of what ProjectToCarriagePlanes
+  // puts out for the pairs moved by shiftX along x; false as it.
+  static bool ProjectedBoundsMasked(const CPathPointArray& side0, const CPathPointArray& side1, double leftX,
+                                    double rightX, double shiftX, int mask, CRectD bounds[2]);
   static bool IntersectLinePlane(CPoint3D& result, const CPoint3D& p1, const CPoint3D& p2, const CPoint3D& normal,
                                  const CPoint3D& planePoint);
 

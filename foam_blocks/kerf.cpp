@@ -63,10 +63,45 @@ bool MatchToVertices(const CPointArray& input, const std::vector<CPoint2D>& vert
   };
   std::vector<Vertex> byX;
   byX.reserve(vertices.size());
-  for (size_t k = 0; k < vertices.size(); ++k) byX.push_back({vertices[k].x, vertices[k].y, static_cast<int>(k)});
-  std::sort(byX.begin(), byX.end(), [](const Vertex& a, const Vertex& b) { return a.x < b.x; });
-  for (int i = 0; i < input.GetSize(); ++i) {
-    const CPoint2D& q = input[i];
+  bool numbers = true;
+  for (size_t k = 0; k < vertices.size(); ++k) {
+    byX.push_back({vertices[k].x, vertices[k].y, static_cast<int>(k)});
+    numbers = numbers && std::isfinite(vertices[k].x) && std::isfinite(vertices[k].y);
+  }
+  const int n = input.GetSize();
+  std::vector<const CPoint2D*> points(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const CPoint2D* q = &input[i];
+    points[static_cast<size_t>(i)] = q;
+    numbers = numbers && std::isfinite(q->x) && std::isfinite(q->y);
+  }
+  const auto byXOrder = [](const Vertex& a, const Vertex& b) { return a.x < b.x; };
+  if (numbers) {
+    // An offset runs mostly one way in x: its vertices come nearly in order,
+    // and the few out of place move by insertion. Where equal x meet, either
+    // order finds the same vertex.
+    const size_t m = byX.size();
+    size_t moves = 0;
+    for (size_t i = 1; i < m && moves <= 4 * m; ++i) {
+      if (byX[i - 1].x <= byX[i].x) continue;
+      const Vertex v = byX[i];
+      size_t j = i;
+      for (; j > 0 && byX[j - 1].x > v.x; --j) byX[j] = byX[j - 1];
+      byX[j] = v;
+      moves += i - j;
+    }
+    if (moves > 4 * m) std::sort(byX.begin(), byX.end(), byXOrder);
+  } else {
+    // A point that is no number takes the first vertex of this order.
+    std::sort(byX.begin(), byX.end(), byXOrder);
+  }
+  const Vertex* const first = byX.data();
+  const Vertex* const last = first + byX.size();
+  // Where the search starts, moved on from the last point's: the input runs
+  // along the vertices.
+  const Vertex* hint = first;
+  for (int i = 0; i < n; ++i) {
+    const CPoint2D& q = *points[static_cast<size_t>(i)];
     const Vertex* best = nullptr;
     double bestDist = 0.0;
     const auto consider = [&](const Vertex& v) {
@@ -77,16 +112,23 @@ bool MatchToVertices(const CPointArray& input, const std::vector<CPoint2D>& vert
         bestDist = d;
       }
     };
-    const auto at = std::isfinite(q.x) && std::isfinite(q.y)
-                        ? std::lower_bound(byX.begin(), byX.end(), q.x,
-                                           [](const Vertex& v, double x) { return v.x < x; })
-                        : byX.begin();  // no order to search by: every vertex is looked at
-    for (auto r = at; r != byX.end(); ++r) {
+    const Vertex* at = first;  // no order to search by: every vertex is looked at
+    if (std::isfinite(q.x) && std::isfinite(q.y)) {
+      // The first vertex not left of q, as std::lower_bound finds it.
+      if (numbers) {
+        while (hint != first && (hint - 1)->x >= q.x) --hint;
+        while (hint != last && hint->x < q.x) ++hint;
+        at = hint;
+      } else {
+        at = std::lower_bound(first, last, q.x, [](const Vertex& v, double x) { return v.x < x; });
+      }
+    }
+    for (const Vertex* r = at; r != last; ++r) {
       const double dx = r->x - q.x;
       if (best && dx * dx > bestDist) break;
       consider(*r);
     }
-    for (auto l = at; l != byX.begin();) {
+    for (const Vertex* l = at; l != first;) {
       --l;
       const double dx = l->x - q.x;
       if (best && dx * dx > bestDist) break;
@@ -94,8 +136,8 @@ bool MatchToVertices(const CPointArray& input, const std::vector<CPoint2D>& vert
     }
     if (!best) return false;
     const CPoint2D nearest(best->x, best->y);
-    if (GeoHypot(nearest.x - input[i].x, nearest.y - input[i].y) < std::abs(distance) - tolerance) return false;
-    CPoint2D p = input[i];
+    if (GeoHypot(nearest.x - q.x, nearest.y - q.y) < std::abs(distance) - tolerance) return false;
+    CPoint2D p = q;
     p.x = nearest.x;
     p.y = nearest.y;
     out.Add(p);
@@ -584,64 +626,71 @@ bool kerf::StraightOffsetVertices(const CPointArray& points, double d, std::vect
   vertices.clear();
   if (generalOnly > 0) return false;
   // The polyline the general offset is given: points on the last one kept dropped.
-  std::vector<Vec> p;
-  p.reserve(static_cast<size_t>(points.GetSize()));
+  std::vector<Vec> kept;
+  kept.reserve(static_cast<size_t>(points.GetSize()));
   for (int i = 0; i < points.GetSize(); ++i) {
     const CPoint2D& q = points[i];
     if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
-    if (!p.empty() && std::fabs(p.back().x - q.x) <= GeoAbsTol && std::fabs(p.back().y - q.y) <= GeoAbsTol) continue;
-    p.push_back({q.x, q.y});
+    if (!kept.empty() && std::fabs(kept.back().x - q.x) <= GeoAbsTol && std::fabs(kept.back().y - q.y) <= GeoAbsTol)
+      continue;
+    kept.push_back({q.x, q.y});
   }
-  const size_t n = p.size();
+  const size_t n = kept.size();
   if (n < 2) return false;
+  const Vec* const p = kept.data();
   // A polyline that closes, to the kernel's joining tolerance, is offset as an outline.
   if (GeoHypot(p[0].x - p[n - 1].x, p[0].y - p[n - 1].y) < kLeanShortestSegmentMM) return false;
   if (std::abs(d) < CElementGeometry::kNoOffsetMM) {
     // The entity offset copies the curve below its threshold.
-    for (const Vec& q : p) vertices.emplace_back(q.x, q.y);
+    for (const Vec& q : kept) vertices.emplace_back(q.x, q.y);
     return true;
   }
   const double r = std::abs(d);
-  std::vector<Vec> u(n - 1);
+  // Each segment's unit and the offset that carries it: the offset of
+  // segment i runs from p[i] + off to p[i + 1] + off.
+  struct Segment {
+    Vec u, off;
+  };
+  std::vector<Segment> segments(n - 1);
+  Segment* const seg = segments.data();
   for (size_t i = 0; i + 1 < n; ++i) {
     const double ex = p[i + 1].x - p[i].x, ey = p[i + 1].y - p[i].y;
     if (!(GeoHypot(ex, ey) >= kLeanShortestSegmentMM)) return false;
-    u[i] = KernelUnit(ex, ey);
+    const Vec u = KernelUnit(ex, ey);
+    seg[i] = {u, {d * u.y, -d * u.x}};
   }
-  // The offset of segment i runs from p[i] + off(i) to p[i + 1] + off(i).
-  const auto off = [&](size_t i) { return Vec{d * u[i].y, -d * u[i].x}; };
-  std::vector<Vec> v;  // the offset's vertices, an arc's two ends in turn
-  std::vector<unsigned char> arcAfter;  // whether vertex k starts an arc
-  std::vector<double> depth;  // of the arc from vertex k below its chord, 0 for a line
-  v.reserve(2 * n);
-  arcAfter.reserve(2 * n);
-  depth.reserve(2 * n);
-  const auto add = [&](Vec q, bool arc, double sag = 0.0) {
-    v.push_back(q);
-    arcAfter.push_back(arc ? 1 : 0);
-    depth.push_back(sag);
+  // The offset's vertices, an arc's two ends in turn: whether one starts an
+  // arc, and the depth of that arc below its chord (0 for a line).
+  struct Node {
+    Vec q;
+    bool arcAfter;
+    double depth;
   };
-  add({p[0].x + off(0).x, p[0].y + off(0).y}, false);
+  // At most two a point.
+  std::vector<Node> nodes(2 * n);
+  Node* const v = nodes.data();
+  size_t m = 0;
+  v[m++] = {{p[0].x + seg[0].off.x, p[0].y + seg[0].off.y}, false, 0.0};
   const double th = kJointTangentAngle;
   // Where the gap at a joint is closed by moving the lines' ends, as the
   // kernel does below this width.
   const double gapCut = 1.1 * r * th;
   // The start of the line before the joint, as its own joint left it.
-  Vec lineStart = v.back();
+  Vec lineStart = v[0].q;
   for (size_t i = 1; i + 1 < n; ++i) {
-    const Vec& a = u[i - 1];
-    const Vec& b = u[i];
+    const Vec& a = seg[i - 1].u;
+    const Vec& b = seg[i].u;
     const double s = a.x * b.y - a.y * b.x, c = a.x * b.x + a.y * b.y;
     // The kernel offsets to the right; a left offset is a right one of the reversed polyline.
     const double turn = d > 0 ? s : -s;
     if (std::abs(std::abs(s) - th) <= kLeanTurnMargin * th) return false;
-    const Vec oa = off(i - 1), ob = off(i);
+    const Vec oa = seg[i - 1].off, ob = seg[i].off;
     const Vec ae{p[i].x + oa.x, p[i].y + oa.y}, bs{p[i].x + ob.x, p[i].y + ob.y};
     if (turn > th) {
       // An arc about the point from one line's end to the next one's start.
       // The arc's depth below its chord: r (1 - cos(angle / 2)).
-      add(ae, true, r * (1.0 - std::sqrt(std::max(0.0, (1.0 + c) / 2.0))));
-      add(bs, false);
+      v[m++] = {ae, true, r * (1.0 - std::sqrt(std::max(0.0, (1.0 + c) / 2.0)))};
+      v[m++] = {bs, false, 0.0};
       lineStart = bs;
       continue;
     }
@@ -659,17 +708,16 @@ bool kerf::StraightOffsetVertices(const CPointArray& points, double d, std::vect
     }
     // A nearly straight joint turning away from the offset meets about
     // halfway; the point is on its round turn, which is worked out anew.
-    add(at, false);
+    v[m++] = {at, false, 0.0};
     lineStart = at;
   }
-  add({p[n - 1].x + off(n - 2).x, p[n - 1].y + off(n - 2).y}, false);
+  v[m++] = {{p[n - 1].x + seg[n - 2].off.x, p[n - 1].y + seg[n - 2].off.y}, false, 0.0};
 
   // Each line keeps its direction after its cuts.
-  const size_t m = v.size();
-  for (size_t k = 0, seg = 0; k + 1 < m; ++k) {
-    if (arcAfter[k]) continue;
-    const Vec& dir = u[seg++];
-    if ((v[k + 1].x - v[k].x) * dir.x + (v[k + 1].y - v[k].y) * dir.y <= kLeanClearanceMM) return false;
+  for (size_t k = 0, line = 0; k + 1 < m; ++k) {
+    if (v[k].arcAfter) continue;
+    const Vec& dir = seg[line++].u;
+    if ((v[k + 1].q.x - v[k].q.x) * dir.x + (v[k + 1].q.y - v[k].q.y) * dir.y <= kLeanClearanceMM) return false;
   }
   // Nothing the general offset would trim: no two pieces that are not
   // neighbours come near each other, none near the caps round the source's ends.
@@ -678,10 +726,11 @@ bool kerf::StraightOffsetVertices(const CPointArray& points, double d, std::vect
     double left, right, low, high, keep;
     size_t k;
   };
-  std::vector<Box> boxes(m - 1);
+  std::vector<Box> boxList(m - 1);
+  Box* const boxes = boxList.data();
   for (size_t k = 0; k + 1 < m; ++k) {
-    const Vec &a = v[k], &b = v[k + 1];
-    const double keep = depth[k] + kLeanClearanceMM / 2;
+    const Vec &a = v[k].q, &b = v[k + 1].q;
+    const double keep = v[k].depth + kLeanClearanceMM / 2;
     boxes[k] = {std::min(a.x, b.x) - keep, std::max(a.x, b.x) + keep, std::min(a.y, b.y) - keep,
                 std::max(a.y, b.y) + keep, keep, k};
   }
@@ -691,32 +740,45 @@ bool kerf::StraightOffsetVertices(const CPointArray& points, double d, std::vect
     const double reach = r + b.keep;
     if (b.left > end.x + reach || b.right < end.x - reach || b.low > end.y + reach || b.high < end.y - reach)
       return false;
-    if (SegmentDistance2(v[b.k], v[b.k + 1], end) >= reach * reach) return false;
+    if (SegmentDistance2(v[b.k].q, v[b.k + 1].q, end) >= reach * reach) return false;
     const auto ahead = [&](const Vec& q) { return (q.x - end.x) * out.x + (q.y - end.y) * out.y; };
-    return ahead(v[b.k]) > -b.keep || ahead(v[b.k + 1]) > -b.keep;
+    return ahead(v[b.k].q) > -b.keep || ahead(v[b.k + 1].q) > -b.keep;
   };
-  const Vec back{-u[0].x, -u[0].y};
+  // Boxes that come nowhere near a cap's reach fail its first test: each
+  // keeps off by at most the largest keep.
+  double widest = 0.0;
+  for (size_t k = 0; k + 1 < m; ++k) widest = std::max(widest, boxes[k].keep);
+  const auto apart = [&](const Box& b, const Vec& end) {
+    const double reach = r + widest;
+    return b.left > end.x + reach || b.right < end.x - reach || b.low > end.y + reach || b.high < end.y - reach;
+  };
+  const Vec back{-seg[0].u.x, -seg[0].u.y};
+  const Vec& start = p[0];
+  const Vec& finish = p[n - 1];
+  const Vec& onward = seg[n - 2].u;
   for (size_t k = 1; k + 1 < m; ++k)
-    if (nearCap(boxes[k], p[0], back) || nearCap(boxes[k - 1], p[n - 1], u[n - 2])) return false;
+    if ((!apart(boxes[k], start) && nearCap(boxes[k], start, back)) ||
+        (!apart(boxes[k - 1], finish) && nearCap(boxes[k - 1], finish, onward)))
+      return false;
   // By their left sides: a surface runs mostly one way in x, so they come nearly in order.
-  for (size_t i = 1; i < boxes.size(); ++i) {
+  for (size_t i = 1; i + 1 < m; ++i) {
     if (boxes[i - 1].left <= boxes[i].left) continue;
     const Box b = boxes[i];
     size_t j = i;
     for (; j > 0 && boxes[j - 1].left > b.left; --j) boxes[j] = boxes[j - 1];
     boxes[j] = b;
   }
-  const Box* const end = boxes.data() + boxes.size();
-  for (const Box* a = boxes.data(); a != end; ++a)
+  const Box* const end = boxes + (m - 1);
+  for (const Box* a = boxes; a != end; ++a)
     for (const Box* b = a + 1; b != end && b->left <= a->right; ++b) {
       if (b->low > a->high || b->high < a->low) continue;
       const size_t lo = std::min(a->k, b->k), hi = std::max(a->k, b->k);
-      if (hi == lo + 1 || (hi == lo + 2 && arcAfter[lo + 1])) continue;  // neighbours, or across an arc
+      if (hi == lo + 1 || (hi == lo + 2 && v[lo + 1].arcAfter)) continue;  // neighbours, or across an arc
       const double keep = a->keep + b->keep;
-      if (SegmentsDistance2(v[a->k], v[a->k + 1], v[b->k], v[b->k + 1]) < keep * keep) return false;
+      if (SegmentsDistance2(v[a->k].q, v[a->k + 1].q, v[b->k].q, v[b->k + 1].q) < keep * keep) return false;
     }
   vertices.reserve(m);
-  for (const Vec& q : v) vertices.emplace_back(q.x, q.y);
+  for (size_t k = 0; k < m; ++k) vertices.emplace_back(v[k].q.x, v[k].q.y);
   return true;
 }
 

@@ -48,14 +48,13 @@ double CBlocco::GetPlacementOffsetX() const {
 }
 
 bool CBlocco::ComputeFootprint() {
-  std::array<CPathPointArray, 2> shifted = XYZPath;
-  ShiftPair(shifted, GetPlacementOffsetX(), 0.0, 0.0);
-  CPointArray faces[2];
   Footprint.SetNull();
-  if (!ProjectToCarriagePlanes(shifted[0], shifted[1], 0.0, FoamOf(project).FoamSizeXMM, 0.0, 0.0, faces[0],
-                               faces[1]))
+  // The faces of the paths placed at their offset, as bounds only.
+  CRectD faces[2];
+  if (!ProjectedBoundsMasked(XYZPath[0], XYZPath[1], 0.0, FoamOf(project).FoamSizeXMM,
+                             GetPlacementOffsetX(), kSurface, faces))
     return false;
-  const CRectD a = faces[0].GetBoundsMasked(kSurface), b = faces[1].GetBoundsMasked(kSurface);
+  const CRectD &a = faces[0], &b = faces[1];
   Footprint.left = std::min(a.left, b.left);
   Footprint.right = std::max(a.right, b.right);
   Footprint.top = std::max(a.top, b.top);
@@ -115,12 +114,11 @@ bool CBlocco::PlaceOnMachine() {
     list.SetYMasked(foam.OXMM + foam.FoamSizeYMM + CurrentWingSettings().LenTrattoUscitaFrontMM, kFarEnd, false);
   }
   const double f = foam.FoamSizeXMM;
-  // Both projections are made even when one fails, so neither keeps an old path.
-  const bool faces =
-      ProjectToCarriagePlanes(MachineXYZPath[0], MachineXYZPath[1], 0.0, f, 0.0, 0.0, FoamFacePath[0], FoamFacePath[1]);
-  const bool machine = ProjectToCarriagePlanes(MachineXYZPath[0], MachineXYZPath[1], -foam.DLeftMM,
-                                               f + foam.DRightMM, 0.0, 0.0, MachinePath[0], MachinePath[1]);
-  return faces && machine;
+  // The foam's faces and the carriages' planes in one walk; a failure leaves
+  // all four empty, so none keeps an old path.
+  const double planeX[4] = {0.0, f, -foam.DLeftMM, f + foam.DRightMM};
+  CPointArray* const out[4] = {&FoamFacePath[0], &FoamFacePath[1], &MachinePath[0], &MachinePath[1]};
+  return ProjectToPlanes(MachineXYZPath[0], MachineXYZPath[1], planeX, out, 4);
 }
 
 // ---- block steps ------------------------------------------------------------------

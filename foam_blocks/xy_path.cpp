@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include "foam_blocks/block_owner.h"
 #include "foam_blocks/foam_block.h"
@@ -283,46 +287,165 @@ CPoint2D PointAlong(const CPointArray& list, double t) {
 // A line is lengthened by this (mm) at both ends when it misses an outline.
 constexpr double kLineExtensionMM = 20.0;
 
-// Every crossing of the open polyline with the closed one, as (position
-// along line, position along outline), ordered along the line.
-std::vector<std::pair<double, double>> Crossings(const CPointArray& lineList, const CPointArray& outlineList) {
-  std::vector<std::pair<double, double>> out;
-  const CRectD box = outlineList.GetBounds();
-  // Contiguous copies of the coordinates: the inner loop walks the outline
-  // once per line segment.
-  struct CrossingPoint {
+// Segments a run of a flat polyline holds.
+constexpr int kRunSegments = 16;
+
+// A polyline's coordinates side by side, with the box of each run of
+// kRunSegments segments, so that a search passes over the runs their boxes
+// rule out. A list that a pass searches many times is copied once.
+class FlatPolyline {
+ public:
+  struct Point {
     double x, y;
   };
-  const auto contiguous = [](const CPointArray& list) {
-    std::vector<CrossingPoint> points(static_cast<size_t>(list.GetSize()));
-    for (int i = 0; i < list.GetSize(); ++i) {
-      const CPoint2D& p = list[i];
-      points[static_cast<size_t>(i)] = {p.x, p.y};
-    }
-    return points;
+  // A run with a coordinate that is no number has a box without bounds: it
+  // is never passed over.
+  struct Run {
+    double left, right, bottom, top;
+    double scale;  // the largest magnitude in the box
   };
-  const std::vector<CrossingPoint> line = contiguous(lineList), outline = contiguous(outlineList);
-  const int lineCount = static_cast<int>(line.size()), outlineCount = static_cast<int>(outline.size());
-  for (int i = 0; i + 1 < lineCount; ++i) {
-    const CrossingPoint &a = line[i], &b = line[i + 1];
-    if (std::max(a.x, b.x) < box.left || std::min(a.x, b.x) > box.right || std::max(a.y, b.y) < box.bottom ||
-        std::min(a.y, b.y) > box.top)
-      continue;
-    const double minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
-    const double minY = std::min(a.y, b.y), maxY = std::max(a.y, b.y);
-    for (int k = 0; k + 1 < outlineCount; ++k) {
-      const CrossingPoint &c = outline[k], &d = outline[k + 1];
-      // Segments whose boxes are apart cannot cross.
-      if ((c.x < minX && d.x < minX) || (c.x > maxX && d.x > maxX) || (c.y < minY && d.y < minY) ||
-          (c.y > maxY && d.y > maxY))
+
+  // closeRing: a list whose last point is not its first gets its first
+  // point again at the end, as a closed outline.
+  explicit FlatPolyline(const CPointArray& list, bool closeRing = false) : list_(list) {
+    const int count = list.GetSize();
+    const bool close =
+        closeRing && count > 0 && (list[0].x != list[count - 1].x || list[0].y != list[count - 1].y);
+    const int n = count + (close ? 1 : 0);
+    points_.resize(static_cast<size_t>(n));
+    Point* const q = points_.data();
+    // Zero for numbers, not a number once any coordinate is none.
+    double probe = 0.0;
+    for (int i = 0; i < count; ++i) {
+      const CPoint2D& p = list[i];
+      q[i] = {p.x, p.y};
+      probe += p.x * 0.0 + p.y * 0.0;
+    }
+    if (close) q[count] = q[0];
+    const bool finite = probe == 0.0;
+    runs_.reserve(static_cast<size_t>(n / kRunSegments + 1));
+    for (int first = 0; first + 1 < n; first += kRunSegments) {
+      const int last = std::min(first + kRunSegments, n - 1);
+      Run r{q[first].x, q[first].x, q[first].y, q[first].y, 0.0};
+      for (int i = first; i <= last; ++i) {
+        r.left = std::min(r.left, q[i].x);
+        r.right = std::max(r.right, q[i].x);
+        r.bottom = std::min(r.bottom, q[i].y);
+        r.top = std::max(r.top, q[i].y);
+      }
+      bool runFinite = true;
+      for (int i = first; i <= last && !finite; ++i)
+        runFinite = runFinite && std::isfinite(q[i].x) && std::isfinite(q[i].y);
+      constexpr double kInf = std::numeric_limits<double>::infinity();
+      if (runFinite)
+        r.scale = std::max({std::abs(r.left), std::abs(r.right), std::abs(r.bottom), std::abs(r.top)});
+      else
+        r = {-kInf, kInf, -kInf, kInf, kInf};
+      runs_.push_back(r);
+    }
+    // The list's own bounds: the runs' boxes, which hold every point in
+    // order, give the same where all are numbers (the point appended to
+    // close a ring repeats the first).
+    if (!finite || runs_.empty()) {
+      bounds_ = list.GetBounds();
+    } else {
+      bounds_.left = bounds_.right = q[0].x;
+      bounds_.top = bounds_.bottom = q[0].y;
+      for (const Run& r : runs_) {
+        bounds_.left = std::min(bounds_.left, r.left);
+        bounds_.right = std::max(bounds_.right, r.right);
+        bounds_.top = std::max(bounds_.top, r.top);
+        bounds_.bottom = std::min(bounds_.bottom, r.bottom);
+      }
+    }
+  }
+  FlatPolyline(const FlatPolyline&) = delete;
+  FlatPolyline& operator=(const FlatPolyline&) = delete;
+
+  // The list it was copied from.
+  const CPointArray& List() const { return list_; }
+  int Size() const { return static_cast<int>(points_.size()); }
+  const Point* Points() const { return points_.data(); }
+  const CRectD& Bounds() const { return bounds_; }
+  int Runs() const { return static_cast<int>(runs_.size()); }
+  const Run& RunAt(int r) const { return runs_.data()[r]; }
+
+ private:
+  const CPointArray& list_;
+  CRectD bounds_;
+  std::vector<Point> points_;
+  std::vector<Run> runs_;
+};
+
+// A list's flat copy, made when first asked for.
+class LazyFlatPolyline {
+ public:
+  explicit LazyFlatPolyline(const CPointArray& list, bool closeRing = false) : list_(list), closeRing_(closeRing) {}
+  const CPointArray& List() const { return list_; }
+  const FlatPolyline& Get() {
+    if (!flat_) flat_.emplace(list_, closeRing_);
+    return *flat_;
+  }
+
+ private:
+  const CPointArray& list_;
+  bool closeRing_;
+  std::optional<FlatPolyline> flat_;
+};
+
+// The lists of one side pair searched many times over: a pass's surfaces
+// and kerfed surfaces, or a cut's kerfed loops and closed outlines.
+struct FlatPair {
+  FlatPair(const CPointArray& side0, const CPointArray& side1, bool closeRing)
+      : side{LazyFlatPolyline(side0, closeRing), LazyFlatPolyline(side1, closeRing)} {}
+  FlatPair(const std::array<CPointArray, 2>& lists, bool closeRing) : FlatPair(lists[0], lists[1], closeRing) {}
+  LazyFlatPolyline side[2];
+};
+
+struct CutFlats {
+  explicit CutFlats(const CTaglio& cut) : kerf(cut.KerfPoints, false), ring(cut.OutlinePoints, true) {}
+  FlatPair kerf, ring;
+};
+
+// Every crossing of the open polyline with the closed one, as (position
+// along line, position along outline), ordered along the line.
+std::vector<std::pair<double, double>> Crossings(const FlatPolyline& lineList, const FlatPolyline& outlineList) {
+  std::vector<std::pair<double, double>> out;
+  const CRectD& box = outlineList.Bounds();
+  const FlatPolyline::Point* const line = lineList.Points();
+  const FlatPolyline::Point* const outline = outlineList.Points();
+  const int lineCount = lineList.Size(), outlineCount = outlineList.Size();
+  for (int run = 0; run < lineList.Runs(); ++run) {
+    // A run beside the outline's box has no segment that reaches it.
+    const FlatPolyline::Run& lr = lineList.RunAt(run);
+    if (lr.right < box.left || lr.left > box.right || lr.top < box.bottom || lr.bottom > box.top) continue;
+    const int runEnd = std::min(run * kRunSegments + kRunSegments, lineCount - 1);
+    for (int i = run * kRunSegments; i < runEnd; ++i) {
+      const FlatPolyline::Point &a = line[i], &b = line[i + 1];
+      if (std::max(a.x, b.x) < box.left || std::min(a.x, b.x) > box.right || std::max(a.y, b.y) < box.bottom ||
+          std::min(a.y, b.y) > box.top)
         continue;
-      const double ex = b.x - a.x, ey = b.y - a.y, fx = d.x - c.x, fy = d.y - c.y;
-      const double det = ex * fy - ey * fx;
-      if (std::abs(det) < 1e-18) continue;
-      const double gx = c.x - a.x, gy = c.y - a.y;
-      const double s = (gx * fy - gy * fx) / det, r = (gx * ey - gy * ex) / det;
-      if (s < 0.0 || s > 1.0 || r < 0.0 || r > 1.0) continue;
-      out.emplace_back(i + s, k + r);
+      const double minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
+      const double minY = std::min(a.y, b.y), maxY = std::max(a.y, b.y);
+      for (int orun = 0; orun < outlineList.Runs(); ++orun) {
+        const FlatPolyline::Run& o = outlineList.RunAt(orun);
+        if (o.right < minX || o.left > maxX || o.top < minY || o.bottom > maxY) continue;
+        const int orunEnd = std::min(orun * kRunSegments + kRunSegments, outlineCount - 1);
+        for (int k = orun * kRunSegments; k < orunEnd; ++k) {
+          const FlatPolyline::Point &c = outline[k], &d = outline[k + 1];
+          // Segments whose boxes are apart cannot cross.
+          if ((c.x < minX && d.x < minX) || (c.x > maxX && d.x > maxX) || (c.y < minY && d.y < minY) ||
+              (c.y > maxY && d.y > maxY))
+            continue;
+          const double ex = b.x - a.x, ey = b.y - a.y, fx = d.x - c.x, fy = d.y - c.y;
+          const double det = ex * fy - ey * fx;
+          if (std::abs(det) < 1e-18) continue;
+          const double gx = c.x - a.x, gy = c.y - a.y;
+          const double s = (gx * fy - gy * fx) / det, r = (gx * ey - gy * ex) / det;
+          if (s < 0.0 || s > 1.0 || r < 0.0 || r > 1.0) continue;
+          out.emplace_back(i + s, k + r);
+        }
+      }
     }
   }
   std::sort(out.begin(), out.end());
@@ -342,6 +465,10 @@ std::vector<std::pair<double, double>> Crossings(const CPointArray& lineList, co
   return out;
 }
 
+std::vector<std::pair<double, double>> Crossings(const CPointArray& lineList, const CPointArray& outlineList) {
+  return Crossings(FlatPolyline(lineList), FlatPolyline(outlineList));
+}
+
 // Position along a polyline of its first point straight above or below x.
 double PositionAtX(const CPointArray& line, double x) {
   for (int i = 0; i + 1 < line.GetSize(); ++i) {
@@ -353,12 +480,20 @@ double PositionAtX(const CPointArray& line, double x) {
 
 }  // namespace
 
-bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m, int partSide) const {
-  m = LineMeeting{};
-  if (KerfPoints[0].GetSize() != KerfPoints[1].GetSize() || KerfPoints[0].GetSize() < 3) return false;
+namespace {
+
+// CTaglio::MeetLine on the flat copies of the line and of the cut's kerfed loops.
+bool MeetLineWith(const CTaglio& cut, FlatPair& lines, FlatPair& loops, CTaglio::LineMeeting& m, int partSide) {
+  const std::array<CPointArray, 2>& kerf = cut.KerfPoints;
+  const struct {
+    FlatPair& pair;
+    const CPointArray& operator[](int s) const { return pair.side[s].List(); }
+  } line{lines};
+  m = CTaglio::LineMeeting{};
+  if (kerf[0].GetSize() != kerf[1].GetSize() || kerf[0].GetSize() < 3) return false;
   if (line[0].GetSize() < 2 || line[1].GetSize() < 2) return false;
   std::vector<std::pair<double, double>> found[2];
-  for (int s = 0; s < 2; ++s) found[s] = Crossings(line[s], KerfPoints[static_cast<size_t>(s)]);
+  for (int s = 0; s < 2; ++s) found[s] = Crossings(lines.side[s].Get(), loops.side[s].Get());
   m.crossed = found[0].size() >= 2 && found[1].size() >= 2;
   if (!m.crossed) {
     // A line that stops short of the outline is tried again lengthened at
@@ -376,7 +511,7 @@ bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m, int partSide) 
       longer[s].Add(beyond(l[1], l[0]));
       for (int i = 0; i < n; ++i) longer[s].Add(l[i]);
       longer[s].Add(beyond(l[n - 2], l[n - 1]));
-      found[s] = Crossings(longer[s], KerfPoints[static_cast<size_t>(s)]);
+      found[s] = Crossings(FlatPolyline(longer[s]), loops.side[s].Get());
     }
     m.crossed = found[0].size() >= 2 && found[1].size() >= 2;
     if (m.crossed) {
@@ -403,9 +538,9 @@ bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m, int partSide) 
     return true;
   }
   // The line misses: the loop is entered from straight above or below.
-  const int highest = FindHighest(KerfPoints[0]), lowest = FindLowest(KerfPoints[0]);
-  const double x = KerfPoints[0][highest].x;
-  const bool lineAbove = PointAlong(line[0], PositionAtX(line[0], x)).y > KerfPoints[0][highest].y;
+  const int highest = CTaglio::FindHighest(kerf[0]), lowest = CTaglio::FindLowest(kerf[0]);
+  const double x = kerf[0][highest].x;
+  const bool lineAbove = PointAlong(line[0], PositionAtX(line[0], x)).y > kerf[0][highest].y;
   m.fallback = lineAbove ? lowest : highest;
   // On a side where the line does cross, the cut opens onto it: that side
   // comes along the line to the first crossing, follows the outline inside
@@ -413,8 +548,8 @@ bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m, int partSide) 
   // there (the other side is entered straight below or above that start).
   bool anyOpen = false;
   for (int s = 0; s < 2 && partSide != 0; ++s) {
-    const CPointArray& k = KerfPoints[static_cast<size_t>(s)];
-    const auto open = Crossings(line[s], k);
+    const CPointArray& k = kerf[static_cast<size_t>(s)];
+    const auto open = Crossings(lines.side[s].Get(), loops.side[s].Get());
     if (open.size() < 2) continue;
     const double N = k.GetSize() - 1;
     const double c1 = open.front().second, c2 = open.back().second;
@@ -441,12 +576,19 @@ bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m, int partSide) 
   }
   for (int s = 0; s < 2; ++s) {
     if (m.opened[s]) continue;
-    const double t = PositionAtX(line[s], KerfPoints[static_cast<size_t>(s)][m.fallback].x);
+    const double t = PositionAtX(line[s], kerf[static_cast<size_t>(s)][m.fallback].x);
     m.lineIn[s] = m.lineOut[s] = t;
     m.outlineIn[s] = m.outlineOut[s] = m.fallback;
     m.in[s] = m.out[s] = PointAlong(line[s], t);
   }
   return true;
+}
+
+}  // namespace
+
+bool CTaglio::MeetLine(const CPointArray line[2], LineMeeting& m, int partSide) const {
+  FlatPair lines(line[0], line[1], false), loops(KerfPoints[0], KerfPoints[1], false);
+  return MeetLineWith(*this, lines, loops, m, partSide);
 }
 
 namespace {
@@ -476,33 +618,79 @@ struct FarMouth {
   }
 };
 
-// The position (index plus fraction) of the polyline's point nearest p.
-double NearestPositionOnPolyline(const CPointArray& line, const CPoint2D& p, CPoint2D* point) {
+// The position (index plus fraction) of the polyline's point nearest p, the
+// first of equally near ones.
+double NearestPositionOnPolyline(const FlatPolyline& line, const CPoint2D& p, CPoint2D* point) {
   double best = 1e300, at = 0.0;
-  const int n = line.GetSize();
-  // Each point is looked up once: the end of one segment starts the next.
-  const CPoint2D* next = n > 0 ? &line[0] : nullptr;
-  for (int i = 0; i + 1 < n; ++i) {
-    const CPoint2D& a = *next;
-    next = &line[i + 1];
-    const CPoint2D& z = *next;
+  const int n = line.Size();
+  const FlatPolyline::Point* const q = line.Points();
+  // Squared distances order the candidates as the distances do.
+  const auto distance = [&](int i, double& t) {
+    const FlatPolyline::Point &a = q[i], &z = q[i + 1];
     const double dx = z.x - a.x, dy = z.y - a.y, l2 = dx * dx + dy * dy;
-    const double t = l2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
-    // Squared distances order the candidates as the distances do.
-    const double ox = a.x + t * dx - p.x, oy = a.y + t * dy - p.y, d = ox * ox + oy * oy;
-    if (d < best) best = d, at = i + t, *point = CPoint2D(a.x + t * dx, a.y + t * dy);
+    t = l2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+    const double ox = a.x + t * dx - p.x, oy = a.y + t * dy - p.y;
+    return ox * ox + oy * oy;
+  };
+  // Below the squared distance of p to a run's box: every point the scan
+  // works out on the run's segments lies in the box but for a few units in
+  // the last place of the box's coordinates, which the slack covers.
+  const bool bounded = std::isfinite(p.x) && std::isfinite(p.y);
+  const auto below = [&](const FlatPolyline::Run& r) {
+    const double slack = 1e-12 * (1.0 + r.scale + std::abs(p.x) + std::abs(p.y));
+    const double gx = std::max({r.left - p.x, p.x - r.right, 0.0}) - slack;
+    const double gy = std::max({r.bottom - p.y, p.y - r.top, 0.0}) - slack;
+    const double lx = std::max(gx, 0.0), ly = std::max(gy, 0.0);
+    return lx * lx + ly * ly;
+  };
+  // A bound on the nearest distance from the run whose box comes nearest;
+  // runs all farther than it cannot hold the nearest point.
+  double bound = 1e300;
+  if (bounded && line.Runs() > 1) {
+    int nearest = 0;
+    double nearestBelow = 1e300;
+    for (int r = 0; r < line.Runs(); ++r) {
+      const double b = below(line.RunAt(r));
+      if (b < nearestBelow) nearestBelow = b, nearest = r;
+    }
+    const int end = std::min(nearest * kRunSegments + kRunSegments, n - 1);
+    for (int i = nearest * kRunSegments; i < end; ++i) {
+      double t;
+      bound = std::min(bound, distance(i, t));
+    }
+  }
+  for (int r = 0; r < line.Runs(); ++r) {
+    if (bounded && below(line.RunAt(r)) > std::min(bound, best)) continue;
+    const int end = std::min(r * kRunSegments + kRunSegments, n - 1);
+    for (int i = r * kRunSegments; i < end; ++i) {
+      double t;
+      const double d = distance(i, t);
+      if (d < best) {
+        const FlatPolyline::Point& a = q[i];
+        const FlatPolyline::Point& z = q[i + 1];
+        best = d, at = i + t, *point = CPoint2D(a.x + t * (z.x - a.x), a.y + t * (z.y - a.y));
+      }
+    }
   }
   return at;
 }
 
-FarMouth FindFarMouth(const CPointArray& surface, const CPointArray& kerfSurface, const CPointArray& outline,
-                      const CPointArray& loop, int start, int dir, int partSide) {
+double NearestPositionOnPolyline(const CPointArray& line, const CPoint2D& p, CPoint2D* point) {
+  return NearestPositionOnPolyline(FlatPolyline(line), p, point);
+}
+
+// ring: the cut's closed outline; loop: its kerfed loop.
+FarMouth FindFarMouth(LazyFlatPolyline& surfaceFlat, LazyFlatPolyline& kerfSurfaceFlat, LazyFlatPolyline& ring,
+                      LazyFlatPolyline& loopFlat, int start, int dir, int partSide) {
   FarMouth mouth;
+  const CPointArray& loop = loopFlat.List();
   const int N = loop.GetSize() - 1;
-  if (surface.GetSize() < 2 || kerfSurface.GetSize() < 2 || outline.GetSize() < 3 || N < 2) return mouth;
+  if (surfaceFlat.List().GetSize() < 2 || kerfSurfaceFlat.List().GetSize() < 2 || ring.List().GetSize() < 3 || N < 2)
+    return mouth;
+  const CPointArray &surface = surfaceFlat.List(), &kerfSurface = kerfSurfaceFlat.List();
   const auto rel = [&](double t) { return std::fmod(std::fmod(dir * (t - start), N) + 2.0 * N, N); };
   std::vector<double> out;
-  for (const auto& [along, around] : Crossings(kerfSurface, loop)) {
+  for (const auto& [along, around] : Crossings(kerfSurfaceFlat.Get(), loopFlat.Get())) {
     (void)along;
     out.push_back(rel(around));
   }
@@ -512,9 +700,7 @@ FarMouth FindFarMouth(const CPointArray& surface, const CPointArray& kerfSurface
   const double w = std::fmod(std::fmod(start + dir * (out[0] + out[1]) / 2.0, N) + N, N);
   const CPoint2D middle = PointAlong(loop, w);
   if (partSide * (middle.y - kerfSurface.InterpolateYAtX(middle.x)) >= 0.0) return mouth;
-  CPointArray ring = outline;
-  if (ring[0].x != ring[ring.GetSize() - 1].x || ring[0].y != ring[ring.GetSize() - 1].y) ring.Add(outline[0]);
-  const auto corners = Crossings(surface, ring);
+  const auto corners = Crossings(surfaceFlat.Get(), ring.Get());
   if (corners.size() != 2) return mouth;
   double radius[2]{};
   for (int e = 0; e < 2; ++e) {
@@ -524,8 +710,8 @@ FarMouth FindFarMouth(const CPointArray& surface, const CPointArray& kerfSurface
     const CPoint2D other = PointAlong(surface, corners[1].first);
     if (std::hypot(other.x - meeting.x, other.y - meeting.y) < std::hypot(c.x - meeting.x, c.y - meeting.y)) c = other;
     CPoint2D onLoop, onSurface;
-    const double at = NearestPositionOnPolyline(loop, c, &onLoop);
-    NearestPositionOnPolyline(kerfSurface, c, &onSurface);
+    const double at = NearestPositionOnPolyline(loopFlat.Get(), c, &onLoop);
+    NearestPositionOnPolyline(kerfSurfaceFlat.Get(), c, &onSurface);
     const double rl = std::hypot(onLoop.x - c.x, onLoop.y - c.y), rs = std::hypot(onSurface.x - c.x, onSurface.y - c.y);
     if (std::abs(rl - rs) > kMouthSameMM || rl < CElementGeometry::kNoOffsetMM) return mouth;
     mouth.foot[e] = rel(at);
@@ -565,9 +751,10 @@ constexpr double kSplitMouthReach = 40.0;
 bool MeetContinuation(const CPointArray& ext, const CPointArray& ring, const CPointArray& line, const CPoint2D& c,
                       const CPoint2D& p, double r, double toward, int end, int dir, CPoint2D& foot, double& at) {
   const double fx = c.x - p.x, fy = c.y - p.y;  // the piece's face runs on from the corner this way
+  const FlatPolyline lineFlat(line);
   const auto side = [&](const CPoint2D& q) {
     CPoint2D near;
-    NearestPositionOnPolyline(line, q, &near);
+    NearestPositionOnPolyline(lineFlat, q, &near);
     return toward * (q.y - near.y);
   };
   const auto clear = [&](const CPoint2D& q) {
@@ -761,9 +948,12 @@ bool CTaglio::CutAlongSplitLine(CBlocco& block, int blockIndex, const LineMeetin
     const std::array<CPointArray, 2>& farSurface = lowerHalf ? block.LowerPoints : block.UpperPoints;
     const int c = m.opened[0] ? 1 : 0;
     FarMouth mouth;
-    if (!m.opened[c])
-      mouth = FindFarMouth(farSurface[static_cast<size_t>(c)], farKerf[static_cast<size_t>(c)],
-                           OutlinePoints[static_cast<size_t>(c)], *k[c], m.fallback, dir, lowerHalf ? 1 : -1);
+    if (!m.opened[c]) {
+      FlatPair surfaces(farSurface, false), kerfs(farKerf, false);
+      CutFlats cut(*this);
+      mouth = FindFarMouth(surfaces.side[c], kerfs.side[c], cut.ring.side[c], cut.kerf.side[c], m.fallback, dir,
+                           lowerHalf ? 1 : -1);
+    }
     const auto both = [&](double t) { walk.push_back({at(0, t), at(1, t)}); };
     const auto closedOn = [&](const CPoint2D& p, double t) {
       std::array<CPoint2D, 2> step{at(0, t), at(1, t)};
@@ -1163,8 +1353,8 @@ struct SurfaceStop {
 // lies on it (the kerfed lines bend a little between the two).
 constexpr double kMouthOnWayMM = 1e-2;
 
-CPoint2D NearestOnPolyline(const CPointArray& line, const CPoint2D& p) {
-  CPoint2D best = line[0];
+CPoint2D NearestOnPolyline(const FlatPolyline& line, const CPoint2D& p) {
+  CPoint2D best = line.List()[0];
   NearestPositionOnPolyline(line, p, &best);
   return best;
 }
@@ -1179,23 +1369,19 @@ struct MouthTurn {
   int pieces = 0;
 };
 
-MouthTurn FindMouthTurn(const CPointArray& surface, const CPointArray& kerfSurface, const CPointArray& outline,
-                        const CPointArray& kerfOutline, const CPoint2D& meeting, const CPoint2D& passed, bool intoCut) {
+// ring: the cut's closed outline; kerfOutline: its kerfed loop.
+MouthTurn FindMouthTurn(LazyFlatPolyline& surfaceFlat, LazyFlatPolyline& kerfSurfaceFlat, LazyFlatPolyline& ring,
+                        LazyFlatPolyline& kerfOutline, const CPoint2D& meeting, const CPoint2D& passed, bool intoCut) {
   MouthTurn turn;
-  if (surface.GetSize() < 2 || kerfSurface.GetSize() < 2 || outline.GetSize() < 3 || kerfOutline.GetSize() < 2)
+  const CPointArray& surface = surfaceFlat.List();
+  if (surface.GetSize() < 2 || kerfSurfaceFlat.List().GetSize() < 2 || ring.List().GetSize() < 3 ||
+      kerfOutline.List().GetSize() < 2)
     return turn;
   // The corner: the crossing of surface and outline nearest the meeting
   // (none for a cut inside the part).
-  const bool closed = outline[0].x == outline[outline.GetSize() - 1].x &&
-                      outline[0].y == outline[outline.GetSize() - 1].y;
-  CPointArray closing;
-  if (!closed) {
-    closing = outline;
-    closing.Add(outline[0]);
-  }
   bool found = false;
   double nearest = 0.0;
-  for (const auto& [along, around] : Crossings(surface, closed ? outline : closing)) {
+  for (const auto& [along, around] : Crossings(surfaceFlat.Get(), ring.Get())) {
     (void)around;
     const CPoint2D c = PointAlong(surface, along);
     const double d = std::hypot(c.x - meeting.x, c.y - meeting.y);
@@ -1203,13 +1389,13 @@ MouthTurn FindMouthTurn(const CPointArray& surface, const CPointArray& kerfSurfa
   }
   if (!found) return turn;
   // Only where the wire crosses from the one kerfed line to the other.
-  const auto onLine = [&](const CPointArray& line) {
+  const auto onLine = [&](const FlatPolyline& line) {
     const CPoint2D q = NearestOnPolyline(line, meeting);
     return std::hypot(q.x - meeting.x, q.y - meeting.y) < kMouthOnWayMM;
   };
-  if (!onLine(kerfSurface) || !onLine(kerfOutline)) return turn;
+  if (!onLine(kerfSurfaceFlat.Get()) || !onLine(kerfOutline.Get())) return turn;
   const CPoint2D& c = turn.centre;
-  const CPoint2D a = NearestOnPolyline(kerfSurface, c), b = NearestOnPolyline(kerfOutline, c);
+  const CPoint2D a = NearestOnPolyline(kerfSurfaceFlat.Get(), c), b = NearestOnPolyline(kerfOutline.Get(), c);
   const double ra = std::hypot(a.x - c.x, a.y - c.y), rb = std::hypot(b.x - c.x, b.y - c.y);
   // Only a pointed turn outside the corner, with the same kerf on both ways.
   if (std::abs(ra - rb) > kMouthSameMM || ra < CElementGeometry::kNoOffsetMM || nearest > kMouthReach * ra)
@@ -1262,14 +1448,14 @@ struct MouthExit {
 // crossing move to the arc's end, so the wire never steps back. passed: per
 // side, the surface point the wire comes from (into the cut) or goes on to
 // (out of it).
-void RoundMouth(CBlocco& b, const std::array<CPointArray, 2>& surface, const std::array<CPointArray, 2>& kerfSurface,
-                const CTaglio& cut, int index, bool intoCut, const CPoint2D passed[2], MouthExit* exit) {
+void RoundMouth(CBlocco& b, FlatPair& surface, FlatPair& kerfSurface, CutFlats& cut, int index, bool intoCut,
+                const CPoint2D passed[2], MouthExit* exit) {
   MouthTurn turns[2];
   int pieces = 0;
   for (int s = 0; s < 2; ++s) {
     if (index < 0 || index >= b.XYPath[s].GetSize()) return;
-    turns[s] = FindMouthTurn(surface[static_cast<size_t>(s)], kerfSurface[static_cast<size_t>(s)],
-                             cut.OutlinePoints[s], cut.KerfPoints[s], b.XYPath[s][index], passed[s], intoCut);
+    turns[s] = FindMouthTurn(surface.side[s], kerfSurface.side[s], cut.ring.side[s], cut.kerf.side[s],
+                             b.XYPath[s][index], passed[s], intoCut);
     if (turns[s].round) pieces = std::max(pieces, turns[s].pieces);
   }
   if (pieces == 0) return;
@@ -1318,8 +1504,7 @@ void RoundMouth(CBlocco& b, const std::array<CPointArray, 2>& surface, const std
 // side, that side leaves the surface round the mouth's first corner, goes
 // down into the (already cut) slot, across it, and up round the other
 // corner, instead of passing the corners pointed; the other side waits.
-void DetourOverMouths(CBlocco& b, bool upper, int from) {
-  const std::array<CPointArray, 2>& surface = upper ? b.UpperPoints : b.LowerPoints;
+void DetourOverMouths(CBlocco& b, bool upper, int from, FlatPair& surfaceFlat, FlatPair& kerfFlat) {
   const std::array<CPointArray, 2>& kerfSurface = upper ? b.KerfUpperPoints : b.KerfLowerPoints;
   const int32_t mode = upper ? kDuringUpper : kDuringLower;
   std::vector<int> madeHere;
@@ -1327,13 +1512,15 @@ void DetourOverMouths(CBlocco& b, bool upper, int from) {
   for (int i = 0; i < b.Tagli.GetSize(); ++i) {
     if (std::find(madeHere.begin(), madeHere.end(), i) != madeHere.end()) continue;
     const CTaglio& cut = *b.Tagli.GetAt(i);
+    CutFlats cutFlats(cut);
     for (int s = 0; s < 2; ++s) {
       const size_t z = static_cast<size_t>(s);
       const CPointArray& loop = cut.KerfPoints[z];
       const int N = loop.GetSize() - 1;
       if (N < 3 || cut.OutlinePoints[z].GetSize() < 3) continue;
       const int start = upper ? CTaglio::FindLowest(loop) : CTaglio::FindHighest(loop);
-      const FarMouth mouth = FindFarMouth(surface[z], kerfSurface[z], cut.OutlinePoints[z], loop, start, 1, upper ? -1 : 1);
+      const FarMouth mouth = FindFarMouth(surfaceFlat.side[s], kerfFlat.side[s], cutFlats.ring.side[s],
+                                          cutFlats.kerf.side[s], start, 1, upper ? -1 : 1);
       if (!mouth.found) continue;
       CPointArray& path = b.XYPath[s];
       CPointArray& other = b.XYPath[1 - s];
@@ -1400,7 +1587,8 @@ void DetourOverMouths(CBlocco& b, bool upper, int from) {
 
 // The surface points from the start end, with the cuts of the surface's
 // mode made where the wire meets them; both sides always in step.
-bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLabel, int endLabel) {
+bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLabel, int endLabel,
+                 FlatPair& originalFlat, FlatPair& kerfFlat) {
   const std::array<CPointArray, 2>& surface = upper ? b.KerfUpperPoints : b.KerfLowerPoints;
   const int n = surface[0].GetSize();
   const bool fromTE = b.StartAtTE != 0;
@@ -1408,6 +1596,15 @@ bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLab
   const int tipo = upper ? b.Strategy.TipoResynchUpper : b.Strategy.TipoResynchLower;
   bool ok = true;
   std::vector<SurfaceStop> stops;
+  // Each cut's flat copies, for its meeting with the surface and the turns
+  // round its corners.
+  std::vector<std::pair<const CTaglio*, std::unique_ptr<CutFlats>>> cutFlats;
+  const auto flatsOf = [&](const CTaglio* cut) -> CutFlats& {
+    for (auto& [c, f] : cutFlats)
+      if (c == cut) return *f;
+    cutFlats.emplace_back(cut, std::make_unique<CutFlats>(*cut));
+    return *cutFlats.back().second;
+  };
   for (int index : b.CountCutsWithMode(upper ? kDuringUpper : kDuringLower) > 0
                        ? b.Tagli.SelectByMode(upper ? kDuringUpper : kDuringLower, upper ? 3 : 4, !fromTE)
                        : std::vector<int>{}) {
@@ -1429,7 +1626,7 @@ bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLab
         stop.held[s] = stop.left[s] = surface[s][static_cast<int>(walkAt(m))];
       }
     } else {
-      if (!cut.MeetLine(surface.data(), stop.meeting, upper ? -1 : 1)) {
+      if (!MeetLineWith(cut, kerfFlat, flatsOf(stop.cut).kerf, stop.meeting, upper ? -1 : 1)) {
         ok = false;
         continue;
       }
@@ -1479,7 +1676,6 @@ bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLab
       // Where the cut opens onto the surface the wire goes round the corner.
       const int after = b.XYPath[0].GetSize();
       if (made && before > 0 && after - before >= 2) {
-        const auto& original = upper ? b.UpperPoints : b.LowerPoints;
         CPoint2D from[2], onward[2];
         for (int s = 0; s < 2; ++s) {
           // Past the points this side waited at on the crossing.
@@ -1491,9 +1687,10 @@ bool WalkSurface(CBlocco& b, int blockIndex, bool upper, int split, int startLab
           onward[s] = surface[static_cast<size_t>(s)][fromTE ? n - 1 - i : i];
         }
         MouthExit exit;
-        RoundMouth(b, original, surface, *stop.cut, after - 1, false, onward, &exit);
+        CutFlats& flats = flatsOf(stop.cut);
+        RoundMouth(b, originalFlat, kerfFlat, flats, after - 1, false, onward, &exit);
         const int grown = b.XYPath[0].GetSize() - after;
-        RoundMouth(b, original, surface, *stop.cut, before, true, from, nullptr);
+        RoundMouth(b, originalFlat, kerfFlat, flats, before, true, from, nullptr);
         if (exit.index >= 0) {
           exit.index += b.XYPath[0].GetSize() - after - grown;
           exits.push_back(exit);
@@ -1557,8 +1754,10 @@ bool RunSurfacePass(CBlocco& b, int blockIndex, bool upper) {
   const bool firstSurface = upper != (b.TOP_DOWN != 0);
   const int split = upper != (b.TOP_DOWN != 0) ? kAbove : kBelow;
   const int walkFrom = b.XYPath[0].GetSize();
-  if (!WalkSurface(b, blockIndex, upper, split, start, end)) return false;
-  DetourOverMouths(b, upper, walkFrom);
+  // The surfaces the walk and the detours search, copied flat once.
+  FlatPair originalFlat(upper ? b.UpperPoints : b.LowerPoints, false), kerfFlat(surface, false);
+  if (!WalkSurface(b, blockIndex, upper, split, start, end, originalFlat, kerfFlat)) return false;
+  DetourOverMouths(b, upper, walkFrom, originalFlat, kerfFlat);
   std::array<CPoint2D, 2> last{*b.XYPath[0].GetLast(), *b.XYPath[1].GetLast()};
   for (int s = 0; s < 2; ++s) CBlocco::AppendPathPoint(b.XYPath[s], last[s], kSpeed1, last[s].classWord, kNoSplit, -1);
   if (shaping) {

@@ -54,6 +54,38 @@ struct StationFrame {
 
 CBox3D SurfaceBox(const CPathPointArray& path) { return path.GetBoundsMasked(kSurface); }
 
+// SurfaceBox(path)'s low corner (xmin, ymin, zmin), without the high one.
+CPoint3D SurfaceLowCorner(const CPathPointArray& path) {
+  CPoint3D low(0.0, 0.0, 0.0);
+  bool any = false;
+  for (int i = 0; i < path.GetSize(); ++i) {
+    const CPathPoint& p = path[i];
+    if ((p.kind & kSurface) == 0) continue;
+    if (!any) {
+      low = CPoint3D(p.x, p.y, p.z);
+      any = true;
+      continue;
+    }
+    low.x = std::min(low.x, p.x);
+    low.y = std::min(low.y, p.y);
+    low.z = std::min(low.z, p.z);
+  }
+  return low;
+}
+
+// SurfaceBox(path).xmin (or .xmax), without the other sides.
+double SurfaceEdgeX(const CPathPointArray& path, bool right) {
+  double x = 0.0;
+  bool any = false;
+  for (int i = 0; i < path.GetSize(); ++i) {
+    const CPathPoint& p = path[i];
+    if ((p.kind & kSurface) == 0) continue;
+    x = !any ? p.x : right ? std::max(x, p.x) : std::min(x, p.x);
+    any = true;
+  }
+  return x;
+}
+
 void ShowPathError() {
   platform::UI().ShowMessage(
       {platform::MessageKind::Error, platform::LoadText(platform::text_id::kXYZPathError), "", platform::Buttons::Ok});
@@ -76,29 +108,91 @@ bool CBlocco::IntersectLinePlane(CPoint3D& result, const CPoint3D& p1, const CPo
   return true;
 }
 
+namespace {
+
+// The wire line through each pair of points carried to the planes x =
+// planeX[k]: hit(k, y, z, words) for each plane in turn, pair by pair, the
+// points moved by shift first when given (as ShiftPair moves them). False at
+// the first wire parallel to the planes. The sums are IntersectLinePlane's
+// with the normal (1, 0, 0), term by term; what does not depend on the
+// plane is worked out once a pair.
+template <typename Hit>
+bool CarryToPlanes(const CPathPointArray& side0, const CPathPointArray& side1, const double* planeX, int planes,
+                   const double* shift, Hit&& hit) {
+  const CPoint3D normal(1.0, 0.0, 0.0);
+  const int n = side0.GetSize();
+  for (int i = 0; i < n; ++i) {
+    const CPathPoint& words = side0[i];
+    CPoint3D a = words, b = side1[i];
+    if (shift) {
+      a.x += shift[0], a.y += shift[1], a.z += shift[2];
+      b.x += shift[0], b.y += shift[1], b.z += shift[2];
+    }
+    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    const double den = normal.x * dx + normal.y * dy + normal.z * dz;
+    if (std::abs(den) < kParallelWire) return false;
+    // The planes' points are (planeX[k], 0, 0).
+    const double ny = normal.y * (a.y - 0.0), nz = normal.z * (a.z - 0.0);
+    for (int k = 0; k < planes; ++k) {
+      const double t = -(normal.x * (a.x - planeX[k]) + ny + nz) / den;
+      hit(k, a.y + t * dy, a.z + t * dz, words);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CBlocco::ProjectToPlanes(const CPathPointArray& side0, const CPathPointArray& side1, const double* planeX,
+                              CPointArray* const* out, int planes) {
+  for (int k = 0; k < planes; ++k) out[k]->RemoveAll();
+  if (side0.GetSize() != side1.GetSize()) return false;
+  const bool ok = CarryToPlanes(side0, side1, planeX, planes, nullptr,
+                                [&](int k, double y, double z, const CPathPoint& words) {
+                                  CPoint2D p(y, z);
+                                  CopyWords(words, p);
+                                  out[k]->Add(p);
+                                });
+  // A part of a path would be cut as if it were all of it.
+  if (!ok)
+    for (int k = 0; k < planes; ++k) out[k]->RemoveAll();
+  return ok;
+}
+
 bool CBlocco::ProjectToCarriagePlanes(const CPathPointArray& side0, const CPathPointArray& side1, double leftX,
                                       double rightX, double extraLeft, double extraRight, CPointArray& left,
                                       CPointArray& right) {
-  left.RemoveAll();
-  right.RemoveAll();
+  const double planeX[2] = {leftX - extraLeft, rightX + extraRight};
+  CPointArray* const out[2] = {&left, &right};
+  return ProjectToPlanes(side0, side1, planeX, out, 2);
+}
+
+bool CBlocco::ProjectedBoundsMasked(const CPathPointArray& side0, const CPathPointArray& side1, double leftX,
+                                    double rightX, double shiftX, int mask, CRectD bounds[2]) {
+  bounds[0] = bounds[1] = CRectD();
   if (side0.GetSize() != side1.GetSize()) return false;
-  const CPoint3D normal(1.0, 0.0, 0.0);
-  const CPoint3D planes[2] = {CPoint3D(leftX - extraLeft, 0.0, 0.0), CPoint3D(rightX + extraRight, 0.0, 0.0)};
-  CPointArray* out[2] = {&left, &right};
-  for (int i = 0; i < side0.GetSize(); ++i) {
-    for (int k = 0; k < 2; ++k) {
-      CPoint3D hit;
-      if (!IntersectLinePlane(hit, side0[i], side1[i], normal, planes[k])) {
-        // A part of a path would be cut as if it were all of it.
-        left.RemoveAll();
-        right.RemoveAll();
-        return false;
-      }
-      CPoint2D p(hit.y, hit.z);
-      CopyWords(side0[i], p);
-      out[k]->Add(p);
+  const double planeX[2] = {leftX, rightX};
+  const double shift[3] = {shiftX, 0.0, 0.0};
+  bool any[2] = {false, false};
+  CRectD found[2];
+  // As CPointArray::GetBoundsMasked of the projected lists, without them.
+  const bool ok = CarryToPlanes(side0, side1, planeX, 2, shift, [&](int k, double x, double y, const CPathPoint& words) {
+    if ((words.kind & mask) == 0) return;
+    CRectD& r = found[k];
+    if (!any[k]) {
+      r.left = r.right = x;
+      r.top = r.bottom = y;
+      any[k] = true;
+      return;
     }
-  }
+    r.left = std::min(r.left, x);
+    r.right = std::max(r.right, x);
+    r.top = std::max(r.top, y);
+    r.bottom = std::min(r.bottom, y);
+  });
+  if (!ok) return false;
+  bounds[0] = found[0];
+  bounds[1] = found[1];
   return true;
 }
 
@@ -173,11 +267,14 @@ bool CBlocco::SectionToXYZ(const CPointArray& side0, const CPointArray& side1, s
   const CPointArray* in[2] = {&side0, &side1};
   const double offsets[2] = {xOffset0, xOffset1};
   for (int s = 0; s < 2; ++s) {
+    out[s].Reserve(in[s]->GetSize());
     for (int i = 0; i < in[s]->GetSize(); ++i) {
       const CPoint2D& p = (*in[s])[i];
-      CPathPoint q(f[s].span + offsets[s], f[s].reference - p.x, p.y);
+      CPathPoint& q = *out[s].AddNew();
+      q.x = f[s].span + offsets[s];
+      q.y = f[s].reference - p.x;
+      q.z = p.y;
       CopyWords(p, q);
-      out[s].Add(q);
     }
   }
   if (!PlaceOnStationPlanes(out, *stations[0], *stations[1], xOffset0, xOffset1, shaping)) return false;
@@ -267,9 +364,9 @@ bool CBlocco::OrientBlock() {
       }
     }
   }
-  const CBox3D b0 = SurfaceBox(XYZPath[0]), b1 = SurfaceBox(XYZPath[1]);
+  const CPoint3D b0 = SurfaceLowCorner(XYZPath[0]), b1 = SurfaceLowCorner(XYZPath[1]);
   CMatrix3D m;
-  m.Translate(-b0.xmin, -std::min(b0.ymin, b1.ymin), -std::min(b0.zmin, b1.zmin), false);
+  m.Translate(-b0.x, -std::min(b0.y, b1.y), -std::min(b0.z, b1.z), false);
   for (auto* pair : pairs) TransformPair(*pair, m);
   return true;
 }
@@ -367,7 +464,7 @@ bool CBlocco::BuildXYZFullPath() {
 }
 
 bool CBlocco::BuildCarriagePaths() {
-  const double left = SurfaceBox(XYZPath[0]).xmin, right = SurfaceBox(XYZPath[1]).xmax;
+  const double left = SurfaceEdgeX(XYZPath[0], false), right = SurfaceEdgeX(XYZPath[1], true);
   const bool main =
       ProjectToCarriagePlanes(XYZPath[0], XYZPath[1], left, right, 0.0, 0.0, CarriagePath[0], CarriagePath[1]);
   const bool shaping = ProjectToCarriagePlanes(ShapingXYZPath[0], ShapingXYZPath[1], left, right, 0.0, 0.0,

@@ -12,6 +12,13 @@ using platform::text::AppendFixed;
 using platform::text::AppendInt;
 using platform::text::StrFormat;
 
+namespace {
+
+// The line end of a text file.
+constexpr std::string_view kLineEnd = "\r\n";
+
+}  // namespace
+
 template <class Self, class Visit>
 void CDialGCode4Assi::ForEachKey(Self& self, Visit&& visit) {
   visit("AbilitaNumBlocchi", self.AbilitaNumBlocchi);
@@ -112,7 +119,7 @@ void CDialGCode4Assi::AppendText(std::string& file, std::string_view text) {
       return;
     }
     file.append(text.substr(0, end));
-    file += "\r\n";
+    file += kLineEnd;
     text.remove_prefix(end + 1);
   }
 }
@@ -129,7 +136,7 @@ void CDialGCode4Assi::BeginNumberedLine(std::string& file) const {
 }
 
 void CDialGCode4Assi::EndNumberedLine(std::string& file) {
-  file += "\r\n";
+  file += kLineEnd;
   ++counter_;
 }
 
@@ -180,7 +187,11 @@ const std::array<std::string, 4>& CDialGCode4Assi::AxisTexts() {
   AxisWords& w = axisWords_;
   const bool spaced = AddSpazio != 0, spacedAfterG = AddSpazioDopoG != 0;
   bool same = w.made && w.spaced == spaced && w.spacedAfterG == spacedAfterG;
-  for (size_t a = 0; a < 4 && same; ++a) same = w.names[a] == *names[a];
+  // Axis names are mostly one letter: compared without a library call.
+  const auto equal = [](const std::string& a, const std::string& b) {
+    return a.size() == b.size() && (a.size() == 1 ? a.data()[0] == b.data()[0] : a == b);
+  };
+  for (size_t a = 0; a < 4 && same; ++a) same = equal(w.names[a], *names[a]);
   if (same) return w.text;
   w.spaced = spaced;
   w.spacedAfterG = spacedAfterG;
@@ -216,7 +227,11 @@ class GCodeMoveLine {
         return;
       }
     }
-    std::memcpy(at_, text.data(), text.size());
+    // A word of one letter (an axis name) goes in without a library call.
+    if (text.size() == 1)
+      *at_ = text.front();
+    else
+      std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }
   void Put(char c) {
@@ -281,6 +296,8 @@ void CDialGCode4Assi::WriteMove(std::string& file, double hl, double vl, double 
     if (AddSpazio) line.Put(' ');
     line.PutFixed(feed, decimals);
   }
+  // The line end goes with the words, as EndNumberedLine puts it.
+  line.Put(kLineEnd);
   line.Flush();
-  EndNumberedLine(file);
+  ++counter_;
 }

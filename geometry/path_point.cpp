@@ -37,11 +37,6 @@ void CPathPointArray::Copy(const CPathPointArray& other) {
   for (const auto& p : other.points_) points_.push_back(p);  // the copy clears the flag
 }
 
-CPathPoint* CPathPointArray::AddNew() {
-  points_.emplace_back();
-  return &points_.back();
-}
-
 int CPathPointArray::Add(const CPathPoint& point) {
   // Assigned, so the flag comes along; taken before the list grows, since
   // the point may be one of its own.

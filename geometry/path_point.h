@@ -47,8 +47,10 @@ class CPathPointArray {
   void RemoveAt(int i) { points_.erase(points_.begin() + i); }
 
   void RemoveAll();
+  // Room for count points, so that adding them moves none.
+  void Reserve(int count) { points_.reserve(static_cast<size_t>(count)); }
   void Copy(const CPathPointArray& other);
-  CPathPoint* AddNew();
+  CPathPoint* AddNew() { return &points_.emplace_back(); }
   int Add(const CPathPoint& point);
   int AddPoint(double x, double y, double z, int tag, int kind);
   void Transform(const CMatrix3D& matrix);

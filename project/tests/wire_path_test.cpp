@@ -538,6 +538,83 @@ TEST(CarriageProjection, AFailurePartWayEmptiesBothOutputs) {
   EXPECT_FALSE(CBlocco::ProjectToCarriagePlanes(a, b, 0.0, 100.0, 0.0, 0.0, left, right)) << "unequal counts";
 }
 
+// Bit for bit, the sign of a zero included.
+void ExpectSameNumber(double a, double b, const std::string& what) {
+  EXPECT_TRUE(a == b && std::signbit(a) == std::signbit(b)) << what << ": " << a << " and " << b;
+}
+
+TEST(CarriageProjection, PlanesAtOnceAndBoundsAloneGiveWhatThePlaneByPlaneListsGive) {
+  CPathPointArray a, b;
+  // Wires of all slants, a side with negative zeros, points off the surface.
+  struct Pair {
+    double x0, y0, z0, x1, y1, z1;
+    int kind;
+  };
+  const Pair pairs[] = {{10, -0.0, -0.0, 90, -0.0, -0.0, kSurface},   {5, 3.25, 1.5, 95, -4.5, 7.0, kSurface},
+                        {-3, 1e-9, -2.0, 103, 2.0, 1e3, kSafeHeight}, {20, 12.0, 0.125, 80, 12.0, 0.125, kSurface},
+                        {0.5, -7.0, 3.0, 99.5, 8.0, -3.0, kSurface | kUpperLine}};
+  for (const Pair& q : pairs) {
+    a.AddPoint(q.x0, q.y0, q.z0, 1, q.kind);
+    b.AddPoint(q.x1, q.y1, q.z1, 1, q.kind);
+    a[a.GetSize() - 1].extra = 2;
+    a[a.GetSize() - 1].tag2 = a.GetSize();
+  }
+  CPointArray faces[2], machine[2];
+  ASSERT_TRUE(CBlocco::ProjectToCarriagePlanes(a, b, 0.0, 100.0, 0.0, 0.0, faces[0], faces[1]));
+  ASSERT_TRUE(CBlocco::ProjectToCarriagePlanes(a, b, 0.0, 100.0, 20.0, 30.0, machine[0], machine[1]));
+  CPointArray lists[4];
+  CPointArray* out[4] = {&lists[0], &lists[1], &lists[2], &lists[3]};
+  const double planeX[4] = {0.0, 100.0, -20.0, 130.0};
+  ASSERT_TRUE(CBlocco::ProjectToPlanes(a, b, planeX, out, 4));
+  const CPointArray* expected[4] = {&faces[0], &faces[1], &machine[0], &machine[1]};
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_EQ(lists[k].GetSize(), expected[k]->GetSize());
+    for (int i = 0; i < lists[k].GetSize(); ++i) {
+      const std::string where = "plane " + std::to_string(k) + " point " + std::to_string(i);
+      ExpectSameNumber(lists[k][i].x, (*expected[k])[i].x, where + " x");
+      ExpectSameNumber(lists[k][i].y, (*expected[k])[i].y, where + " y");
+      EXPECT_EQ(lists[k][i].classWord, (*expected[k])[i].classWord) << where;
+      EXPECT_EQ(lists[k][i].tag2, 2) << where;
+      EXPECT_EQ(lists[k][i].reference, i + 1) << where;
+    }
+  }
+
+  // The footprint's bounds: the pairs moved along x as the placement moves
+  // them (a coordinate plus zero, so no negative zero is left), carried to
+  // the faces and bounded over the surface points.
+  for (const double shift : {0.0, 7.5, -12.25}) {
+    SCOPED_TRACE(testing::Message() << "shift " << shift);
+    CPathPointArray moved[2] = {a, b};
+    for (auto& list : moved)
+      for (int i = 0; i < list.GetSize(); ++i) {
+        list[i].x += shift;
+        list[i].y += 0.0;
+        list[i].z += 0.0;
+      }
+    CPointArray left, right;
+    ASSERT_TRUE(CBlocco::ProjectToCarriagePlanes(moved[0], moved[1], 0.0, 100.0, 0.0, 0.0, left, right));
+    const CRectD want[2] = {left.GetBoundsMasked(kSurface), right.GetBoundsMasked(kSurface)};
+    CRectD got[2];
+    ASSERT_TRUE(CBlocco::ProjectedBoundsMasked(a, b, 0.0, 100.0, shift, kSurface, got));
+    for (int s = 0; s < 2; ++s) {
+      ExpectSameNumber(got[s].left, want[s].left, "left");
+      ExpectSameNumber(got[s].right, want[s].right, "right");
+      ExpectSameNumber(got[s].top, want[s].top, "top");
+      ExpectSameNumber(got[s].bottom, want[s].bottom, "bottom");
+    }
+  }
+
+  // A wire in a plane x = c fails the walk, and nothing is left behind.
+  a.AddPoint(50, 1, 1, 0, kSurface);
+  b.AddPoint(50, 2, 2, 0, kSurface);
+  EXPECT_FALSE(CBlocco::ProjectToPlanes(a, b, planeX, out, 4));
+  for (const CPointArray& list : lists) EXPECT_TRUE(list.IsEmpty());
+  CRectD got[2];
+  got[0].left = 5.0;
+  EXPECT_FALSE(CBlocco::ProjectedBoundsMasked(a, b, 0.0, 100.0, 0.0, kSurface, got));
+  EXPECT_EQ(got[0].left, 0.0);
+}
+
 TEST_F(WireBlock, InclinedStationPlanesAreReachedByRotationOrAlongTheWire) {
   CCentina& tip = *block().GetSection(1);
   const CCentina& root = *block().GetSection(0);
