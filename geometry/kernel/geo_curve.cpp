@@ -77,7 +77,9 @@ int GeoArcPoolLive() { return arcPool.live; }
 
 // ---- curve records ----
 
-GeoCurvePtr AllocCurveRecord() {
+namespace {
+// AllocCurveRecord's record, inline where a curve is made whole in one call.
+[[gnu::always_inline]] inline GeoCurve* NewZeroedCurve() {
   auto* curve = static_cast<GeoCurve*>(PoolAllocRecord(&curvePool, sizeof(CurveBlock)));
   if (!curve) return nullptr;
   // Zeroed so that a record freed before it was filled frees no stray geometry.
@@ -88,8 +90,11 @@ GeoCurvePtr AllocCurveRecord() {
   curve->start = GeoParam{0, 0, 0};
   curve->end = GeoParam{0, 0, 0};
   curve->user = 0;
-  return GeoCurvePtr(curve);
+  return curve;
 }
+}  // namespace
+
+GeoCurvePtr AllocCurveRecord() { return GeoCurvePtr(NewZeroedCurve()); }
 
 GeoCurvePtr NewCurveRecord() {
   static_assert(GeoKindLine == 0, "a zeroed record is an empty line");
@@ -112,7 +117,7 @@ GeoCurvePtr NewCurveWithOwnGeom(std::int32_t kind) {
 }
 
 GeoCurvePtr NewPolylineCurveRecord(int capacity, int count) {
-  GeoCurvePtr curve = AllocCurveRecord();
+  GeoCurvePtr curve(NewZeroedCurve());
   if (!curve) return nullptr;
   auto* slot = static_cast<PolylineSlot*>(SlotOf(curve.get()));
   slot->more.head = nullptr;

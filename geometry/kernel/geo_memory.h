@@ -27,7 +27,9 @@ struct GeoRecordRoom {
   char* end[kGeoRecordClasses];
   std::int64_t live;  // bytes handed out less bytes freed on this thread
 };
-extern __attribute__((tls_model("initial-exec"))) thread_local GeoRecordRoom geoRecordRoom;
+// Constant-initialised: every access is a plain one, with no call to see
+// whether it is set up yet.
+extern __attribute__((tls_model("initial-exec"))) constinit thread_local GeoRecordRoom geoRecordRoom;
 // AllocRecordBlock once the class's fresh room is used up (or for any size).
 void* AllocRecordBlockRefill(std::size_t size);
 
