@@ -315,7 +315,7 @@ int AxisExtremes(const GeoArc& arc, double s, double c, int axis, double* roots)
 
 // SegPointAndTangent's point; at t 0 and 1 that is the stored end, which is
 // read instead unless a coordinate is zero (whose sign the formula decides).
-GeoPoint BoundsPoint(const GeoArc& arc, double t) {
+[[gnu::always_inline]] inline GeoPoint BoundsPoint(const GeoArc& arc, double t) {
   if (t == 0 && arc.x0 != 0 && arc.y0 != 0) return {arc.x0, arc.y0};
   if (t == 1 && arc.x1 != 0 && arc.y1 != 0) return {arc.x1, arc.y1};
   GeoPoint p;

@@ -127,6 +127,8 @@ GeoCurvePtr NewPolylineCurveRecord(int capacity, int count) {
   if (!InitVertexArray(&slot->polyline.first, capacity, count)) return nullptr;
   curve->kind = GeoKindPolyline;
   curve->geom = &slot->polyline;
+  curve->start = {0, 0, 0};
+  curve->end = {static_cast<double>(count - 1), count - 2, 0};
   return curve;
 }
 
