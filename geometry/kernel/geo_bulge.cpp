@@ -28,17 +28,25 @@ double ArcParamAngleTan(double b, double t1, double t2) {
 GeoPoint SegStart(const GeoArc& arc) { return {arc.x0, arc.y0}; }
 GeoPoint SegEnd(const GeoArc& arc) { return {arc.x1, arc.y1}; }
 
-void SegPointAndTangent(const GeoArc& arc, double t, GeoPoint* point, GeoPoint* tangent) {
-  double s, c;
-  BulgeHalfAngle(arc.bulge, &s, &c);
+namespace {
+// SegPointAndTangent's point from the half-angle values the caller has.
+inline GeoPoint HalfAnglePoint(const GeoArc& arc, double s, double c, double t) {
   double dx = arc.x1 - arc.x0, dy = arc.y1 - arc.y0;
   double e = 2 * t * (1 - t), g = (1 - t) * (1 - t), f = t * t;
   double D = g + e * c + f;
-  if (point) {
-    point->x = (e * (c * (arc.x0 + arc.x1) + s * dy) / 2 + g * arc.x0 + f * arc.x1) / D;
-    point->y = (e * (c * (arc.y0 + arc.y1) - s * dx) / 2 + g * arc.y0 + f * arc.y1) / D;
-  }
+  return {(e * (c * (arc.x0 + arc.x1) + s * dy) / 2 + g * arc.x0 + f * arc.x1) / D,
+          (e * (c * (arc.y0 + arc.y1) - s * dx) / 2 + g * arc.y0 + f * arc.y1) / D};
+}
+}  // namespace
+
+void SegPointAndTangent(const GeoArc& arc, double t, GeoPoint* point, GeoPoint* tangent) {
+  double s, c;
+  BulgeHalfAngle(arc.bulge, &s, &c);
+  if (point) *point = HalfAnglePoint(arc, s, c, t);
   if (tangent) {
+    double dx = arc.x1 - arc.x0, dy = arc.y1 - arc.y0;
+    double e = 2 * t * (1 - t), g = (1 - t) * (1 - t), f = t * t;
+    double D = g + e * c + f;
     double E = e + c * (g + f);
     tangent->x = (-dy * s * (2 * t - 1) + dx * E) / (D * D);
     tangent->y = (dx * s * (2 * t - 1) + dy * E) / (D * D);
@@ -307,7 +315,7 @@ int AxisExtremes(const GeoArc& arc, double s, double c, int axis, double* roots)
 
 // SegPointAndTangent's point; at t 0 and 1 that is the stored end, which is
 // read instead unless a coordinate is zero (whose sign the formula decides).
-GeoPoint BoundsPoint(const GeoArc& arc, double t) {
+[[gnu::always_inline]] inline GeoPoint BoundsPoint(const GeoArc& arc, double t) {
   if (t == 0 && arc.x0 != 0 && arc.y0 != 0) return {arc.x0, arc.y0};
   if (t == 1 && arc.x1 != 0 && arc.y1 != 0) return {arc.x1, arc.y1};
   GeoPoint p;
@@ -322,9 +330,7 @@ void AddExtremes(const GeoArc& arc, double t0, double t1, double s, double c, Ge
     int count = AxisExtremes(arc, s, c, axis, roots);
     for (int i = 0; i < count; ++i) {
       if (roots[i] < t0 - GeoEps || roots[i] > t1 + GeoEps) continue;
-      GeoPoint p;
-      SegPointAndTangent(arc, roots[i], &p, nullptr);
-      BoxAddPoint(box, p);
+      BoxAddPoint(box, HalfAnglePoint(arc, s, c, roots[i]));
     }
   }
 }

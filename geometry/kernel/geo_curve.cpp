@@ -77,9 +77,13 @@ int GeoArcPoolLive() { return arcPool.live; }
 
 // ---- curve records ----
 
-GeoCurvePtr AllocCurveRecord() {
-  auto* curve = static_cast<GeoCurve*>(PoolAllocRecord(&curvePool, sizeof(CurveBlock)));
+namespace {
+// AllocCurveRecord's record in block (a record block of a curve's size, or
+// null for a new one), inline where a curve is made whole in one call.
+[[gnu::always_inline]] inline GeoCurve* NewZeroedCurve(void* block = nullptr) {
+  auto* curve = static_cast<GeoCurve*>(block ? block : AllocRecordBlock(sizeof(CurveBlock)));
   if (!curve) return nullptr;
+  ++curvePool.live;
   // Zeroed so that a record freed before it was filled frees no stray geometry.
   // Field by field: a memset of this odd size becomes a slow string store.
   curve->kind = 0;
@@ -88,8 +92,11 @@ GeoCurvePtr AllocCurveRecord() {
   curve->start = GeoParam{0, 0, 0};
   curve->end = GeoParam{0, 0, 0};
   curve->user = 0;
-  return GeoCurvePtr(curve);
+  return curve;
 }
+}  // namespace
+
+GeoCurvePtr AllocCurveRecord() { return GeoCurvePtr(NewZeroedCurve()); }
 
 GeoCurvePtr NewCurveRecord() {
   static_assert(GeoKindLine == 0, "a zeroed record is an empty line");
@@ -98,7 +105,7 @@ GeoCurvePtr NewCurveRecord() {
 
 GeoCurvePtr NewCurveWithOwnGeom(std::int32_t kind) {
   if (kind != GeoKindLine && kind != GeoKindArc && kind != GeoKindCorner) return nullptr;
-  GeoCurvePtr curve = AllocCurveRecord();
+  GeoCurvePtr curve(NewZeroedCurve());
   if (!curve) return nullptr;
   curve->kind = kind;
   curve->geom = SlotOf(curve.get());
@@ -111,8 +118,10 @@ GeoCurvePtr NewCurveWithOwnGeom(std::int32_t kind) {
   return curve;
 }
 
-GeoCurvePtr NewPolylineCurveRecord(int capacity, int count) {
-  GeoCurvePtr curve = AllocCurveRecord();
+namespace {
+// NewPolylineCurveRecord in block, as NewZeroedCurve takes it.
+[[gnu::noinline]] GeoCurvePtr PolylineCurveInBlock(void* block, int capacity, int count) {
+  GeoCurvePtr curve(NewZeroedCurve(block));
   if (!curve) return nullptr;
   auto* slot = static_cast<PolylineSlot*>(SlotOf(curve.get()));
   slot->more.head = nullptr;
@@ -122,7 +131,34 @@ GeoCurvePtr NewPolylineCurveRecord(int capacity, int count) {
   if (!InitVertexArray(&slot->polyline.first, capacity, count)) return nullptr;
   curve->kind = GeoKindPolyline;
   curve->geom = &slot->polyline;
+  curve->start = {0, 0, 0};
+  curve->end = {static_cast<double>(count - 1), count - 2, 0};
   return curve;
+}
+}  // namespace
+
+GeoCurvePtr NewPolylineCurveRecord(int capacity, int count) {
+  // A full array, as a read polyline's, whose two blocks the fresh room
+  // holds: made here without a call (and so without saving registers).
+  void* block = TakeRecordRoom(sizeof(CurveBlock));
+  if (!block || capacity <= 0 || count != capacity) return PolylineCurveInBlock(block, capacity, count);
+  auto* verts = static_cast<GeoVertex*>(TakeRecordRoom(sizeof(GeoVertex) * static_cast<std::size_t>(capacity)));
+  if (!verts) return PolylineCurveInBlock(block, capacity, count);
+  ++curvePool.live;
+  auto* curve = static_cast<GeoCurve*>(block);
+  auto* slot = static_cast<PolylineSlot*>(SlotOf(curve));
+  slot->more.head = nullptr;
+  slot->more.tail = nullptr;
+  slot->more.count = 0;
+  slot->polyline.more = &slot->more;
+  slot->polyline.first = GeoVertexArray{verts, count, capacity};
+  curve->kind = GeoKindPolyline;
+  curve->geom = &slot->polyline;
+  curve->bounds = GeoBox{0, 0, 0, 0};
+  curve->start = {0, 0, 0};
+  curve->end = {static_cast<double>(count - 1), count - 2, 0};
+  curve->user = 0;
+  return GeoCurvePtr(curve);
 }
 
 void FreeCurve(GeoCurve* curve) {

@@ -42,7 +42,8 @@ GeoCurvePtr NewCurveRecord();
 GeoCurvePtr NewCurveWithOwnGeom(std::int32_t kind);
 // NewCurveRecord of kind polyline whose polyline record and its empty list of
 // further chunks live in the curve's own block; the first array has the given
-// capacity and count (InitVertexArray). Null on exhausted memory.
+// capacity and count (InitVertexArray), and the curve runs over all count
+// vertices (from 0 to count - 1). Null on exhausted memory.
 GeoCurvePtr NewPolylineCurveRecord(int capacity, int count);
 
 // Deep copy, or null when memory is exhausted.

@@ -294,8 +294,6 @@ GeoCurvePtr NewPolylineWithCapacity(const GeoPoint& point, int capacity) {
   GeoCurvePtr curve = NewPolylineCurveRecord(capacity > 1 ? capacity : 1, 1);
   if (!curve) return nullptr;
   CurvePolyline(curve.get())->first.verts[0] = GeoVertex{point.x, point.y, 0.0};
-  curve->start = {0, 0, 0};
-  curve->end = {0, -1, 0};
   BoxFromPoint(&curve->bounds, point);
   return curve;
 }
@@ -317,11 +315,7 @@ GeoCurvePtr NewPolylineFromPoints(const GeoPoint* points, int count) {
 GeoCurvePtr NewPolylineCurveRaw(int capacity, int count) {
   if (count < 0 || capacity < count) return nullptr;
   // In the curve's own block, as a drawing's many short polylines are made.
-  GeoCurvePtr curve = NewPolylineCurveRecord(capacity, count);
-  if (!curve) return nullptr;
-  curve->start = {0, 0, 0};
-  curve->end = {static_cast<double>(count - 1), count - 2, 0};
-  return curve;
+  return NewPolylineCurveRecord(capacity, count);
 }
 
 GeoCurve* PolylineAddPoint(GeoCurve* curve, const GeoPoint& point) {

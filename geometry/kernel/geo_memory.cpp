@@ -386,7 +386,7 @@ inline void CacheOrFree(BlockCache& k, void* block, int c, int depth) {
 inline void CacheOrFree(void* block, int c) { CacheOrFree(cache, block, c, c < kClasses ? ClassDepth(c) : 0); }
 }  // namespace
 
-__attribute__((tls_model("initial-exec"))) thread_local GeoRecordRoom geoRecordRoom;
+__attribute__((tls_model("initial-exec"))) constinit thread_local GeoRecordRoom geoRecordRoom;
 
 void* AllocRecordBlockRefill(std::size_t size) {
   if (size == 0) size = 32;
@@ -464,7 +464,7 @@ void FreeScratchBlock(void* block, std::size_t size) {
 void* AllocBlock(std::size_t size) { return std::malloc(size == 0 ? 32 : size); }
 
 // Never any room: every record is a heap block.
-__attribute__((tls_model("initial-exec"))) thread_local GeoRecordRoom geoRecordRoom;
+__attribute__((tls_model("initial-exec"))) constinit thread_local GeoRecordRoom geoRecordRoom;
 
 void* AllocRecordBlockRefill(std::size_t size) { return AllocBlock(size); }
 

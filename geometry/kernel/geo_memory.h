@@ -27,7 +27,9 @@ struct GeoRecordRoom {
   char* end[kGeoRecordClasses];
   std::int64_t live;  // bytes handed out less bytes freed on this thread
 };
-extern __attribute__((tls_model("initial-exec"))) thread_local GeoRecordRoom geoRecordRoom;
+// Constant-initialised: every access is a plain one, with no call to see
+// whether it is set up yet.
+extern __attribute__((tls_model("initial-exec"))) constinit thread_local GeoRecordRoom geoRecordRoom;
 // AllocRecordBlock once the class's fresh room is used up (or for any size).
 void* AllocRecordBlockRefill(std::size_t size);
 
@@ -37,7 +39,9 @@ void* AllocRecordBlockRefill(std::size_t size);
 // malloc_usable_size. Null when memory is exhausted. Inline, as records are
 // made by the thousand: the fresh room first, where records made together
 // lie together.
-inline void* AllocRecordBlock(std::size_t size) {
+// AllocRecordBlock's block when the fresh room holds one, else null (and
+// nothing taken): for callers that make several records at once.
+inline void* TakeRecordRoom(std::size_t size) {
   if (size > 0 && size <= kGeoRecordMinBytes + 16 * (kGeoRecordClasses - 1)) {
     const std::size_t c = size <= kGeoRecordMinBytes ? 0 : (size - kGeoRecordMinBytes + 15) / 16;
     const std::size_t bytes = kGeoRecordMinBytes + 16 * c;
@@ -49,6 +53,10 @@ inline void* AllocRecordBlock(std::size_t size) {
       return block;
     }
   }
+  return nullptr;
+}
+inline void* AllocRecordBlock(std::size_t size) {
+  if (void* block = TakeRecordRoom(size)) return block;
   return AllocRecordBlockRefill(size);
 }
 // A block of AllocBlock or AllocRecordBlock holding oldSize bytes made to

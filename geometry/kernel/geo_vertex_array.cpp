@@ -43,7 +43,7 @@ bool Reserve(GeoVertexArray* array, int capacity) {
 
 void GeoVertexArrayDeleter::operator()(GeoVertexArray* array) const { FreeVertexArray(array); }
 
-bool InitVertexArray(GeoVertexArray* array, int capacity, int count) {
+bool InitVertexArrayAnyCount(GeoVertexArray* array, int capacity, int count) {
   array->verts = nullptr;
   array->capacity = 0;
   array->count = 0;

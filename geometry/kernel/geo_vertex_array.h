@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "geometry/kernel/geo_memory.h"
 #include "geometry/kernel/geo_types.h"
 #include "geometry/kernel/geo_vector.h"
 
@@ -17,9 +18,20 @@ struct GeoVertexArrayDeleter {
 };
 using GeoVertexArrayPtr = std::unique_ptr<GeoVertexArray, GeoVertexArrayDeleter>;
 
+// InitVertexArray for any capacity and count.
+bool InitVertexArrayAnyCount(GeoVertexArray* array, int capacity, int count);
 // Sets capacity and count and allocates storage (none for capacity <= 0):
 // the first count vertices are left for the caller to write, the rest zeroed.
-bool InitVertexArray(GeoVertexArray* array, int capacity, int count);
+// Inline for a full array, as a read polyline's is: a record block and
+// nothing to zero.
+inline bool InitVertexArray(GeoVertexArray* array, int capacity, int count) {
+  if (capacity <= 0 || count != capacity) return InitVertexArrayAnyCount(array, capacity, count);
+  auto* verts = static_cast<GeoVertex*>(AllocRecordBlock(sizeof(GeoVertex) * static_cast<std::size_t>(capacity)));
+  array->verts = verts;
+  array->capacity = verts ? capacity : 0;
+  array->count = array->capacity;
+  return verts != nullptr;
+}
 // Storage of the given capacity, count 0.
 bool NewVertexArrayStorage(GeoVertexArray* array, int capacity);
 GeoVertexArrayPtr NewVertexArray(int capacity);

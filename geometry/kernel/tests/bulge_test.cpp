@@ -1,8 +1,10 @@
 #include "geometry/kernel/geo_bulge.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +301,64 @@ TEST_F(BulgeSegment, WholeBoundsAreTheGeneralBits) {
       SegBoundsInit(arc, 0, 1, &general);
       SegBoundsWhole(arc, &whole);
       ASSERT_TRUE(same(general, whole)) << i << " b " << b << " len " << len << " angle " << a;
+    }
+  }
+}
+
+// The bounds take each extreme's point from the half-angle values they have
+// already: every box must hold the bits of the ends and of SegPointAndTangent
+// at each root SegAxisExtremes reports, added in that order. Arcs across
+// quadrant edges, chords along an axis, signed zeros, tiny and huge bulges,
+// whole turns and NaN.
+TEST_F(BulgeSegment, BoundsTakeTheExtremePointsBitForBit) {
+  const double nan = std::nan("");
+  struct Case {
+    GeoArc arc;
+    double t0, t1;
+  };
+  const Case cases[] = {
+      {Arc(0, 0, 0.4, 2, 0), 0, 1},          {Arc(3, 6, 0.4, 5, 6), 0, 1},
+      {Arc(3, 6, -0.4, 3, 8), 0, 1},         {Arc(1, 1, 1, 3, 1), 0, 1},
+      {Arc(1, 1, -1, 1, 3), 0.25, 0.75},     {Arc(-0.0, 2, 0.7, 0.0, -2), 0, 1},
+      {Arc(2, -0.0, 2.5, -2, 0.0), 0, 1},    {Arc(1, 2, 1e-9, 4, 6), 0, 1},
+      {Arc(1, 2, 1e-300, 1, 6), 0, 1},       {Arc(1, 2, 1e9, 4, 6), 0, 1},
+      {Arc(1, 2, -1e300, 4, 6), 0, 1},       {Arc(1e-300, 1e-300, 0.5, 3e-300, 2e-300), 0, 1},
+      {Arc(1e300, 1e300, 0.5, -1e300, 2e300), 0, 1}, {Arc(1, 2, nan, 4, 6), 0, 1},
+      {Arc(nan, 2, 0.5, 4, 6), 0, 1},        {Arc(1, 2, 0.5, 4, 6), 0.1, 0.9},
+      {Arc(5, 5, 0.999999, 7, 5), 0, 1},     {Arc(5, 5, 1.000001, 5, 7), 0.5, 1},
+      {Arc(-3, 4, 0.2, -3.000001, 9), 0, 1}, {Arc(1, 2, 0, 4, 6), 0, 1},
+  };
+  auto bits = [](const GeoBox& b) {
+    std::uint64_t w[4];
+    std::memcpy(w, &b, sizeof w);
+    return std::vector<std::uint64_t>(w, w + 4);
+  };
+  // An end with no zero coordinate is the stored one; any other point comes
+  // from SegPointAndTangent.
+  auto end = [](const GeoArc& arc, double t) {
+    if (t == 0 && arc.x0 != 0 && arc.y0 != 0) return GeoPoint{arc.x0, arc.y0};
+    if (t == 1 && arc.x1 != 0 && arc.y1 != 0) return GeoPoint{arc.x1, arc.y1};
+    return At(arc, t);
+  };
+  for (double eps : {1e-12, 1e-4}) {
+    SetLinearTolerance(eps);
+    for (const Case& k : cases) {
+      GeoBox expected;
+      BoxFromPoint(&expected, end(k.arc, k.t0));
+      BoxAddPoint(&expected, end(k.arc, k.t1));
+      for (int axis = 0; axis < 2 && k.arc.bulge != 0; ++axis) {
+        double roots[2];
+        const int count = SegAxisExtremes(k.arc, axis, roots);
+        for (int i = 0; i < count; ++i)
+          if (roots[i] >= k.t0 - GeoEps && roots[i] <= k.t1 + GeoEps) BoxAddPoint(&expected, At(k.arc, roots[i]));
+      }
+      GeoBox init, added;
+      SegBoundsInit(k.arc, k.t0, k.t1, &init);
+      EXPECT_EQ(bits(init), bits(expected)) << "bulge " << k.arc.bulge << " from " << k.arc.x0 << " eps " << eps;
+      // Added to the box of its first point, the same bits.
+      BoxFromPoint(&added, end(k.arc, k.t0));
+      SegBoundsAdd(k.arc, k.t0, k.t1, &added);
+      EXPECT_EQ(bits(added), bits(expected)) << "bulge " << k.arc.bulge << " from " << k.arc.x0 << " eps " << eps;
     }
   }
 }

@@ -225,6 +225,37 @@ TEST_F(CurveRecord, NewRecordIsAnEmptyLine) {
   EXPECT_EQ(GeoCurvePoolLive(), curves_ + 1);
 }
 
+// A full polyline is made without a call while the fresh room lasts and the
+// general way when it runs out or the array has spare vertices: thousands in
+// a row cross every chunk end, and each must be the same record, counted once
+// and freed whole.
+TEST_F(CurveRecord, PolylineRecordsAreTheSameEveryWay) {
+  struct Case {
+    int capacity, count;
+  };
+  for (const Case& k : {Case{2, 2}, Case{8, 8}, Case{11, 11}, Case{12, 12}, Case{40, 40}, Case{5, 1}, Case{4, 0}}) {
+    std::vector<GeoCurvePtr> made;
+    for (int i = 0; i < 3000; ++i) {
+      GeoCurvePtr curve = NewPolylineCurveRecord(k.capacity, k.count);
+      ASSERT_TRUE(curve) << k.capacity << " " << k.count << " at " << i;
+      const GeoPolyline* polyline = CurvePolyline(curve.get());
+      ASSERT_TRUE(polyline);
+      const bool same = polyline->first.count == k.count && polyline->first.capacity == k.capacity &&
+                        polyline->first.verts && polyline->more && !polyline->more->head &&
+                        polyline->more->count == 0 && curve->start.t == 0 && curve->start.span == 0 &&
+                        curve->end.t == k.count - 1 && curve->end.span == k.count - 2 && curve->user == 0 &&
+                        curve->bounds.xmin == 0 && curve->bounds.ymax == 0;
+      ASSERT_TRUE(same) << k.capacity << " " << k.count << " at " << i;
+      for (int v = k.count; v < k.capacity; ++v) ASSERT_EQ(polyline->first.verts[v].bulge, 0);
+      for (int v = 0; v < k.count; ++v) polyline->first.verts[v] = GeoVertex{1.0 * v, 2.0 * i, 0};
+      made.push_back(std::move(curve));
+    }
+    EXPECT_EQ(GeoCurvePoolLive(), curves_ + 3000);
+    for (int i = 0; i < 3000; i += 997)
+      if (k.count > 0) EXPECT_EQ(CurvePolyline(made[i].get())->first.verts[k.count - 1].y, 2.0 * i);
+  }
+}
+
 TEST_F(CurveRecord, FreeingNullOrEmptyCurves) {
   FreeCurve(nullptr);
   GeoCurvePtr empty = AllocCurveRecord();

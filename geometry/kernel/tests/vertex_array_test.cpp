@@ -61,6 +61,31 @@ TEST_F(VertexArray, SmallStorageGrowsByTenSpareSlots) {
   FreeVertexStorage(&none);
 }
 
+// A full array is made inline, any other the general way: each gets the
+// storage it asks for, no more vertices counted than it holds and the spare
+// ones zeroed, record blocks and heap blocks alike (past 11 vertices).
+TEST_F(VertexArray, StorageOfEveryCapacityAndCount) {
+  struct Case {
+    int capacity, count, counted;
+  };
+  for (const Case& k : {Case{1, 1, 1}, Case{11, 11, 11}, Case{12, 12, 12}, Case{40, 40, 40}, Case{5, 2, 2},
+                        Case{5, 7, 5}, Case{5, -1, 0}, Case{0, 0, 0}, Case{-3, -3, 0}}) {
+    GeoVertexArray a;
+    ASSERT_TRUE(InitVertexArray(&a, k.capacity, k.count)) << k.capacity << " " << k.count;
+    EXPECT_EQ(a.capacity, std::max(k.capacity, 0)) << k.capacity << " " << k.count;
+    EXPECT_EQ(a.count, k.counted) << k.capacity << " " << k.count;
+    EXPECT_EQ(a.verts == nullptr, k.capacity <= 0);
+    for (int i = 0; i < a.count; ++i) a.verts[i] = GeoVertex{1.0 * i, 2.0, 0};
+    for (int i = a.count; i < a.capacity; ++i)
+      EXPECT_TRUE(a.verts[i].x == 0 && a.verts[i].y == 0 && a.verts[i].bulge == 0) << k.capacity << " at " << i;
+    ASSERT_TRUE(AppendLineSegment(&a, {7, 8}));
+    EXPECT_EQ(a.count, k.counted + 1);
+    EXPECT_EQ(a.verts[a.count - 1].x, 7);
+    if (k.counted > 0) EXPECT_EQ(a.verts[k.counted - 1].x, k.counted - 1);
+    FreeVertexStorage(&a);
+  }
+}
+
 // Appending point by point: the storage never falls short, grows by half
 // again at least (a few dozen moves for 100 000 points, not 10 000), and
 // never reserves much more than that.
