@@ -430,16 +430,18 @@ void RebuildPlainLine(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
 // The box of a line the copies made or rebuilt, which they leave unset while
 // gaps may still move its ends; UpdateCurveBounds gives the bits RebuildEdge
 // would. Other kinds have theirs.
-[[gnu::noinline]] void SettleBox(GeoEdge* e) {
+// A plain line (nearly all here) inline, without the dispatch, by the same
+// points; other lines out of the way.
+[[gnu::noinline]] void SettleOtherLineBox(GeoCurve* c) { UpdateCurveBounds(c); }
+[[gnu::always_inline]] inline void SettleBox(GeoEdge* e) {
   GeoCurve* c = e->curve;
   if (!c || c->kind != GeoKindLine) return;
-  // A plain line (nearly all here) without the dispatch, by the same points.
   if (const GeoLine* l = PlainLine(c)) {
     BoxFromPoint(&c->bounds, LinePointAt(*l, 0.0));
     BoxAddPoint(&c->bounds, LinePointAt(*l, 1.0));
     return;
   }
-  UpdateCurveBounds(c);
+  SettleOtherLineBox(c);
 }
 
 // The point where a gap's two offsets are cut, from their n hits h0 .. h1
@@ -580,12 +582,13 @@ class EdgeCopies {
     // offset line is made at once, as CopyEdge and the offset in place
     // would leave it.
     if (unit && sourceLine && std::fabs(unit->x) + std::fabs(unit->y) > 0.5) {
-      GeoEdge* e = OffsetLineEdge(source, *sourceLine, *unit);
+      EdgeEnds ends;
+      GeoEdge* e = OffsetLineEdge(source, *sourceLine, *unit, &ends);
       if (!e || !AppendRunEdge(run, e)) {
         FreeEdge(e);
         return nullptr;
       }
-      Joined(run, e);
+      JoinedAt(run, e, ends.haveStart ? ends : EndsOf(e));
       return e;
     }
     GeoEdge* e = CopyEdge(source);
@@ -600,7 +603,7 @@ class EdgeCopies {
       FreeEdge(e);
       return nullptr;
     }
-    Joined(run, e);
+    JoinedAt(run, e, EndsOf(e));
     return e;
   }
   // The zero arc made as its offset (the arc in the curve's own block):
@@ -620,18 +623,28 @@ class EdgeCopies {
     *CurveArc(c.get()) = arc;
     c->start = {0, 0, 0};
     c->end = {1, 0, 0};
+    // Its ends as EndsOf reads them, for Joined.
+    zeroEnds_ = EdgeEnds{};
+    if (!arc.isPoint) zeroEnds_ = EdgeEnds{{arc.x0, arc.y0}, {arc.x1, arc.y1}, true, true};
     // UpdateCurveBounds of an arc over 0 .. 1, without the dispatch; its
     // ends when it turns within one quadrant of directions.
     if (TurnsWithinQuadrant(u1, u2))
       c->bounds = EndsBox(arc);
     else
       SegBoundsWhole(arc, &c->bounds);
-    return ZeroArcEdge(std::move(c), prev, next);
+    GeoEdge* z = ZeroArcEdge(std::move(c), prev, next);
+    zeroEdge_ = z;
+    return z;
   }
   // An edge, offset, has joined the end of run: the gap before it is closed
   // (in a new run, the run before is finished first).
   void Joined(GeoContour* run, GeoEdge* e) {
-    const EdgeEnds ends = EndsOf(e);
+    const bool zero = e == zeroEdge_ && zeroEnds_.haveStart;
+    zeroEdge_ = nullptr;
+    JoinedAt(run, e, zero ? zeroEnds_ : EndsOf(e));
+  }
+  // Joined of an edge whose ends are known.
+  void JoinedAt(GeoContour* run, GeoEdge* e, const EdgeEnds& ends) {
     if (run == run_) {
       CloseGapTo(e, ends);
       if (last_ != head_) {
@@ -694,12 +707,20 @@ class EdgeCopies {
 
   // CopyEdge of a source line with the copy offset along unit; its box is
   // left to SettleBox.
-  GeoEdge* OffsetLineEdge(const GeoEdge* source, const GeoLine& line, const GeoPoint& unit) const {
+  // Its ends go to *ends as EndsOf would read them, when it runs over 0 .. 1
+  // (haveStart false otherwise).
+  GeoEdge* OffsetLineEdge(const GeoEdge* source, const GeoLine& line, const GeoPoint& unit, EdgeEnds* ends) const {
     const GeoCurve* sc = source->curve;
     GeoCurvePtr c = NewCurveWithOwnGeom(GeoKindLine);
     if (!c) return nullptr;
     const bool back = source->sense < 0;
-    OffsetLineGeomAlong(line, back ? GeoPoint{-unit.x, -unit.y} : unit, back ? -D_ : D_, CurveLine(c.get()));
+    GeoLine offset;
+    OffsetLineGeomAlong(line, back ? GeoPoint{-unit.x, -unit.y} : unit, back ? -D_ : D_, &offset);
+    *CurveLine(c.get()) = offset;
+    if (sc->start.t == 0 && sc->end.t == 1) {
+      const GeoPoint p0{offset.x0, offset.y0}, p1{offset.x1, offset.y1};
+      *ends = EdgeEnds{back ? p1 : p0, back ? p0 : p1, true, true};
+    }
     c->start = GeoParam{sc->start.t, sc->start.span, 0};
     c->end = GeoParam{sc->end.t, sc->end.span, 0};
     c->user = sc->user;
@@ -744,6 +765,9 @@ class EdgeCopies {
   double g_;
   const OffsetOptions* o_;
   bool abandoned_ = false;
+  // The zero arc made last, and its ends.
+  const GeoEdge* zeroEdge_ = nullptr;
+  EdgeEnds zeroEnds_;
   // The run being filled: its first and last edge, the box of the edges
   // after its first whose gaps are closed, its start as it began, the last
   // edge's end.
