@@ -603,7 +603,7 @@ class EdgeCopies {
       FreeEdge(e);
       return nullptr;
     }
-    JoinedAt(run, e, EndsOf(e));
+    Joined(run, e);
     return e;
   }
   // The zero arc made as its offset (the arc in the curve's own block):
