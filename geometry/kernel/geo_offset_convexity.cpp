@@ -48,7 +48,7 @@ inline bool LineTangent(const GeoEdge* e, GeoPoint* t) {
 // their turn, not rounding.
 constexpr double kHairpinTurn = 10;
 
-void Analyse(const GeoEdge* a, const GeoEdge* b, const GeoPoint* unitT1, JointAnalysis* r) {
+[[gnu::always_inline]] inline void Analyse(const GeoEdge* a, const GeoEdge* b, const GeoPoint* unitT1, JointAnalysis* r) {
   GeoPoint t1{}, t2{};
   if (unitT1) {
     r->t1 = *unitT1;

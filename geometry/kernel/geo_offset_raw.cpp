@@ -223,6 +223,29 @@ namespace {
   return m;
 }
 
+// An arc whose unit tangents at both ends lie clearly inside one quadrant
+// turns less than a right angle the short way: it runs monotonic in both
+// axes, its box is its ends' (SegBoundsWhole finds no extreme inside).
+inline bool TurnsWithinQuadrant(const GeoPoint& u1, const GeoPoint& u2) {
+  constexpr double kClear = 1e-6;
+  return u1.x * u2.x > 0 && u1.y * u2.y > 0 && std::fabs(u1.x) > kClear && std::fabs(u1.y) > kClear &&
+         std::fabs(u2.x) > kClear && std::fabs(u2.y) > kClear;
+}
+
+// The box of an arc's stored ends, as SegBoundsWhole begins it.
+inline GeoBox EndsBox(const GeoArc& arc) {
+  GeoBox b{arc.x0, arc.y0, arc.x0, arc.y0};
+  if (arc.x1 < b.xmin)
+    b.xmin = arc.x1;
+  else if (arc.x1 > b.xmax)
+    b.xmax = arc.x1;
+  if (arc.y1 < b.ymin)
+    b.ymin = arc.y1;
+  else if (arc.y1 > b.ymax)
+    b.ymax = arc.y1;
+  return b;
+}
+
 // The edge of a zero arc's curve (a corner, or its offset) between prev and next.
 GeoEdge* ZeroArcEdge(GeoCurvePtr curve, const GeoEdge* prev, const GeoEdge* next) {
   GeoEdge* z = EdgeForCurve(std::move(curve), 1);
@@ -344,11 +367,17 @@ bool EndsOffEachOther(const GeoLine& l1, const GeoLine& l2) {
   const double dx1 = l1.x1 - l1.x0, dy1 = l1.y1 - l1.y0, dx2 = l2.x1 - l2.x0, dy2 = l2.y1 - l2.y0;
   if (!(std::fabs(dx1) > tol || std::fabs(dy1) > tol) || !(std::fabs(dx2) > tol || std::fabs(dy2) > tol)) return false;
   const double n1 = dx1 * dx1 + dy1 * dy1, n2 = dx2 * dx2 + dy2 * dy2;
-  auto off = [](double t) { return !(t >= 0 - GeoEps && t <= 1 + GeoEps); };
-  return off(((l1.x0 - l2.x0) * dx2 + (l1.y0 - l2.y0) * dy2) / n2) &&
-         off(((l1.x1 - l2.x0) * dx2 + (l1.y1 - l2.y0) * dy2) / n2) &&
-         off(((l2.x0 - l1.x0) * dx1 + (l2.y0 - l1.y0) * dy1) / n1) &&
-         off(((l2.x1 - l1.x0) * dx1 + (l2.y1 - l1.y0) * dy1) / n1);
+  // The parameter p / n off 0 .. 1 by more than GeoEps, told without the
+  // division where n is a plain number (n > 0 here).
+  auto off = [](double p, double n) {
+    if (n < 1e300 && n > 1e-280) return !(p >= -GeoEps * n && p <= (1 + GeoEps) * n);
+    const double t = p / n;
+    return !(t >= 0 - GeoEps && t <= 1 + GeoEps);
+  };
+  return off((l1.x0 - l2.x0) * dx2 + (l1.y0 - l2.y0) * dy2, n2) &&
+         off((l1.x1 - l2.x0) * dx2 + (l1.y1 - l2.y0) * dy2, n2) &&
+         off((l2.x0 - l1.x0) * dx1 + (l2.y0 - l1.y0) * dy1, n1) &&
+         off((l2.x1 - l1.x0) * dx1 + (l2.y1 - l1.y0) * dy1, n1);
 }
 
 // The hits IntersectSimpleCurvesInto gives two plain lines when they come
@@ -401,16 +430,18 @@ void RebuildPlainLine(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
 // The box of a line the copies made or rebuilt, which they leave unset while
 // gaps may still move its ends; UpdateCurveBounds gives the bits RebuildEdge
 // would. Other kinds have theirs.
-[[gnu::noinline]] void SettleBox(GeoEdge* e) {
+// A plain line (nearly all here) inline, without the dispatch, by the same
+// points; other lines out of the way.
+[[gnu::noinline]] void SettleOtherLineBox(GeoCurve* c) { UpdateCurveBounds(c); }
+[[gnu::always_inline]] inline void SettleBox(GeoEdge* e) {
   GeoCurve* c = e->curve;
   if (!c || c->kind != GeoKindLine) return;
-  // A plain line (nearly all here) without the dispatch, by the same points.
   if (const GeoLine* l = PlainLine(c)) {
     BoxFromPoint(&c->bounds, LinePointAt(*l, 0.0));
     BoxAddPoint(&c->bounds, LinePointAt(*l, 1.0));
     return;
   }
-  UpdateCurveBounds(c);
+  SettleOtherLineBox(c);
 }
 
 // The point where a gap's two offsets are cut, from their n hits h0 .. h1
@@ -432,12 +463,13 @@ inline bool GapCutPoint(int n, const GeoPoint& h0, const GeoPoint& h1, const Geo
 
 // The two offsets meet at Q, unless one is over ten times the other's
 // length: that one alone is then rebuilt to the other's end at the joint.
+// La and Lb may be the squared lengths, with a factor of 100.
 template <class Rebuild>
 void MeetAtCut(GeoEdge* A, GeoEdge* B, double La, double Lb, const GeoPoint& as, const GeoPoint& ae, const GeoPoint& bs,
-               const GeoPoint& be, const GeoPoint& Q, Rebuild rebuild) {
-  if (Lb * 10 < La) {
+               const GeoPoint& be, const GeoPoint& Q, Rebuild rebuild, double factor = 10) {
+  if (Lb * factor < La) {
     rebuild(A, as, bs);
-  } else if (Lb > 10 * La) {
+  } else if (Lb > factor * La) {
     rebuild(B, ae, be);
   } else {
     rebuild(A, as, Q);
@@ -462,8 +494,13 @@ void MeetAtCut(GeoEdge* A, GeoEdge* B, double La, double Lb, const GeoPoint& as,
   if (!GapCutPoint(n, h[0], h[n == 2 ? 1 : 0], mid, t, &Q)) return true;
   const GeoPoint as = A->sense >= 0 ? GeoPoint{l1->x0, l1->y0} : GeoPoint{l1->x1, l1->y1};
   const GeoPoint be = B->sense >= 0 ? GeoPoint{l2->x1, l2->y1} : GeoPoint{l2->x0, l2->y0};
-  const double La = GeoHypot(l1->x1 - l1->x0, l1->y1 - l1->y0), Lb = GeoHypot(l2->x1 - l2->x0, l2->y1 - l2->y0);
-  MeetAtCut(A, B, La, Lb, as, ae, bs, be, Q, RebuildPlainLine);
+  // The lengths compared by their squares, where those are plain numbers.
+  const double ax = l1->x1 - l1->x0, ay = l1->y1 - l1->y0, bx = l2->x1 - l2->x0, by = l2->y1 - l2->y0;
+  const double La2 = ax * ax + ay * ay, Lb2 = bx * bx + by * by;
+  if (La2 < 1e300 && La2 > 1e-280 && Lb2 < 1e300 && Lb2 > 1e-280)
+    MeetAtCut(A, B, La2, Lb2, as, ae, bs, be, Q, RebuildPlainLine, 100);
+  else
+    MeetAtCut(A, B, GeoHypot(ax, ay), GeoHypot(bx, by), as, ae, bs, be, Q, RebuildPlainLine);
   return true;
 }
 
@@ -475,9 +512,10 @@ bool CloseGapAt(GeoEdge* A, const GeoPoint& ae, bool haveEnd, GeoEdge* B, const 
                 double g) {
   if (!haveEnd || !haveStart) return false;
   if (std::fabs(ae.x - bs.x) + std::fabs(ae.y - bs.y) <= 0.5e-6) return false;
-  // Too wide or too narrow a gap is left, by any pair.
-  const double G = Distance(ae, bs);
-  if (G >= 1.1 * g || G <= 1e-6) return false;
+  // Too wide or too narrow a gap is left, by any pair: told by the squares
+  // (the gap is wider than 0.5e-6, its square no underflow).
+  const double gx = ae.x - bs.x, gy = ae.y - bs.y, G2 = gx * gx + gy * gy;
+  if (G2 >= (1.1 * g) * (1.1 * g) || G2 <= 1e-12) return false;
   if (ClosePlainLineGap(A, B, ae, bs, g)) return false;
   // The general way reads the boxes.
   SettleBox(A);
@@ -544,12 +582,13 @@ class EdgeCopies {
     // offset line is made at once, as CopyEdge and the offset in place
     // would leave it.
     if (unit && sourceLine && std::fabs(unit->x) + std::fabs(unit->y) > 0.5) {
-      GeoEdge* e = OffsetLineEdge(source, *sourceLine, *unit);
+      EdgeEnds ends;
+      GeoEdge* e = OffsetLineEdge(source, *sourceLine, *unit, &ends);
       if (!e || !AppendRunEdge(run, e)) {
         FreeEdge(e);
         return nullptr;
       }
-      Joined(run, e);
+      JoinedAt(run, e, ends.haveStart ? ends : EndsOf(e));
       return e;
     }
     GeoEdge* e = CopyEdge(source);
@@ -584,14 +623,28 @@ class EdgeCopies {
     *CurveArc(c.get()) = arc;
     c->start = {0, 0, 0};
     c->end = {1, 0, 0};
-    // UpdateCurveBounds of an arc over 0 .. 1, without the dispatch.
-    SegBoundsWhole(arc, &c->bounds);
-    return ZeroArcEdge(std::move(c), prev, next);
+    // Its ends as EndsOf reads them, for Joined.
+    zeroEnds_ = EdgeEnds{};
+    if (!arc.isPoint) zeroEnds_ = EdgeEnds{{arc.x0, arc.y0}, {arc.x1, arc.y1}, true, true};
+    // UpdateCurveBounds of an arc over 0 .. 1, without the dispatch; its
+    // ends when it turns within one quadrant of directions.
+    if (TurnsWithinQuadrant(u1, u2))
+      c->bounds = EndsBox(arc);
+    else
+      SegBoundsWhole(arc, &c->bounds);
+    GeoEdge* z = ZeroArcEdge(std::move(c), prev, next);
+    zeroEdge_ = z;
+    return z;
   }
   // An edge, offset, has joined the end of run: the gap before it is closed
   // (in a new run, the run before is finished first).
   void Joined(GeoContour* run, GeoEdge* e) {
-    const EdgeEnds ends = EndsOf(e);
+    const bool zero = e == zeroEdge_ && zeroEnds_.haveStart;
+    zeroEdge_ = nullptr;
+    JoinedAt(run, e, zero ? zeroEnds_ : EndsOf(e));
+  }
+  // Joined of an edge whose ends are known.
+  void JoinedAt(GeoContour* run, GeoEdge* e, const EdgeEnds& ends) {
     if (run == run_) {
       CloseGapTo(e, ends);
       if (last_ != head_) {
@@ -654,12 +707,20 @@ class EdgeCopies {
 
   // CopyEdge of a source line with the copy offset along unit; its box is
   // left to SettleBox.
-  GeoEdge* OffsetLineEdge(const GeoEdge* source, const GeoLine& line, const GeoPoint& unit) const {
+  // Its ends go to *ends as EndsOf would read them, when it runs over 0 .. 1
+  // (haveStart false otherwise).
+  GeoEdge* OffsetLineEdge(const GeoEdge* source, const GeoLine& line, const GeoPoint& unit, EdgeEnds* ends) const {
     const GeoCurve* sc = source->curve;
     GeoCurvePtr c = NewCurveWithOwnGeom(GeoKindLine);
     if (!c) return nullptr;
     const bool back = source->sense < 0;
-    OffsetLineGeomAlong(line, back ? GeoPoint{-unit.x, -unit.y} : unit, back ? -D_ : D_, CurveLine(c.get()));
+    GeoLine offset;
+    OffsetLineGeomAlong(line, back ? GeoPoint{-unit.x, -unit.y} : unit, back ? -D_ : D_, &offset);
+    *CurveLine(c.get()) = offset;
+    if (sc->start.t == 0 && sc->end.t == 1) {
+      const GeoPoint p0{offset.x0, offset.y0}, p1{offset.x1, offset.y1};
+      *ends = EdgeEnds{back ? p1 : p0, back ? p0 : p1, true, true};
+    }
     c->start = GeoParam{sc->start.t, sc->start.span, 0};
     c->end = GeoParam{sc->end.t, sc->end.span, 0};
     c->user = sc->user;
@@ -704,6 +765,9 @@ class EdgeCopies {
   double g_;
   const OffsetOptions* o_;
   bool abandoned_ = false;
+  // The zero arc made last, and its ends.
+  const GeoEdge* zeroEdge_ = nullptr;
+  EdgeEnds zeroEnds_;
   // The run being filled: its first and last edge, the box of the edges
   // after its first whose gaps are closed, its start as it began, the last
   // edge's end.
