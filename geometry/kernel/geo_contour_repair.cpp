@@ -319,18 +319,21 @@ void MergeContourEdges(GeoList* edges, double tol) {
   WalkMergedEdges(edges, tol, [](GeoNode*, const PlainView&) {});
 }
 
-void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touched, ChordSides* sides,
-                         bool boxKnown) {
+namespace {
+// MergeAndJoinExactly with its choices fixed, so the walk over every edge
+// carries no test for them.
+template <bool boxKnown, bool withSides, bool withTouched>
+void MergeAndJoinWith(GeoContour* c, double tol, std::vector<GeoNode*>* touched, ChordSides* sides) {
   GeoList* const edges = c->edges;
   // The box (and the chords' sides) gathered in the same walk: an edge is
   // final once the joint at its end is made, the head only after the
   // closing joint.
   ContourBox box;
   // The sums in a local of their own, which nothing else can reach.
-  ChordSides chords = sides ? *sides : ChordSides(GeoPoint{0, 0});
+  ChordSides chords = withSides ? *sides : ChordSides(GeoPoint{0, 0});
   auto add = [&](const GeoNode* n) __attribute__((always_inline)) {
     if (!boxKnown) box.Add(EdgeOf(n));
-    if (sides) chords.Add(EdgeOf(n));
+    if (withSides) chords.Add(EdgeOf(n));
   };
   // The bounds of joined curves are left to `done`: most joined edges are
   // joined at both ends, and nothing in the joins reads them.
@@ -348,7 +351,7 @@ void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touch
   GeoNode* last = nullptr;
   GeoNode* beforeLast = nullptr;
   auto touch = [&](GeoNode* n) {
-    if (touched && n && (touched->empty() || touched->back() != n)) touched->push_back(n);
+    if (withTouched && n && (touched->empty() || touched->back() != n)) touched->push_back(n);
   };
   bool headDue = false, lastDue = false;
   bool hasLastEnd = false;
@@ -396,11 +399,29 @@ void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touch
     add(last);
   }
   done(head, headDue);
-  if (sides) {
+  if (withSides) {
     chords.Add(EdgeOf(head));
     *sides = chords;
   }
   if (!boxKnown) box.SetOn(c, EdgeOf(head));
+}
+}  // namespace
+
+void MergeAndJoinExactly(GeoContour* c, double tol, std::vector<GeoNode*>* touched, ChordSides* sides,
+                         bool boxKnown) {
+  // The offset's way first: every choice on.
+  if (boxKnown && sides && touched) return MergeAndJoinWith<true, true, true>(c, tol, touched, sides);
+  if (boxKnown) {
+    if (sides) return MergeAndJoinWith<true, true, false>(c, tol, nullptr, sides);
+    if (touched) return MergeAndJoinWith<true, false, true>(c, tol, touched, nullptr);
+    return MergeAndJoinWith<true, false, false>(c, tol, nullptr, nullptr);
+  }
+  if (sides) {
+    if (touched) return MergeAndJoinWith<false, true, true>(c, tol, touched, sides);
+    return MergeAndJoinWith<false, true, false>(c, tol, nullptr, sides);
+  }
+  if (touched) return MergeAndJoinWith<false, false, true>(c, tol, touched, nullptr);
+  MergeAndJoinWith<false, false, false>(c, tol, nullptr, nullptr);
 }
 
 bool ChainEdgesGreedy(GeoList* loose, double tol, GeoList* out) {

@@ -781,6 +781,33 @@ class EdgeCopies {
   bool haveLastEnd_ = false;
 };
 
+// JointConvexityOf(a, b, &unitA, t1, t2) for a line b after an edge a of
+// known unit end tangent, neither a corner, where the tangents' turn alone
+// decides (nearly every joint): inline, by the same steps. False where the
+// curvatures must decide; nothing is set then.
+[[gnu::always_inline]] inline bool LineJointConvexity(const GeoEdge* b, const GeoPoint& unitA, GeoPoint* t1,
+                                                      GeoPoint* t2, int* joint) {
+  const GeoLine* line = CurveLine(b->curve);
+  if (!line) return false;
+  GeoPoint t{line->x1 - line->x0, line->y1 - line->y0};
+  if (b->sense < 0) t = {-t.x, -t.y};
+  GeoPoint u{0, 0};
+  OffsetUnit(t.x, t.y, &u);
+  const double s = CrossProduct(unitA, u), c = DotProduct(unitA, u);
+  const double th = kJointTangentAngle;
+  if (s > th)
+    *joint = kJointConvex;
+  else if (s < -th)
+    *joint = kJointConcave;
+  else if (std::fabs(s) == th || c >= 0)
+    *joint = kJointTangent;
+  else
+    return false;
+  *t1 = unitA;
+  *t2 = u;
+  return true;
+}
+
 // Runs without their closed flags and boxes, unless the copies finish them.
 template <typename Copies>
 GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* edgeList, GeoList* runList) {
@@ -825,7 +852,9 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
       const bool corner = (shape->curve && shape->curve->kind == GeoKindCorner) ||
                           (prevShape->curve && prevShape->curve->kind == GeoKindCorner);
       if (GeoConvexityDumpStream) DumpJointConvexity(prevShape, shape);
-      int joint = JointConvexityOf(prevShape, shape, prevUnitKnown ? &prevUnit : nullptr, &t1, &t2);
+      int joint = kJointTangent;
+      if (corner || !prevUnitKnown || !LineJointConvexity(shape, prevUnit, &t1, &t2, &joint))
+        joint = JointConvexityOf(prevShape, shape, prevUnitKnown ? &prevUnit : nullptr, &t1, &t2);
       prev->joint = joint;
       if (!corner && shape->curve && shape->curve->kind == GeoKindLine) {
         prevUnit = t2;
