@@ -240,19 +240,14 @@ void ReportPair(benchmark::State& state, const PairedTiming& timing) {
 }
 
 // KernelSection and GeosSection turn about (see PairedTiming), for ratios
-// that a loaded machine does not skew: kernel over GEOS.
-void SectionBesideGeos(benchmark::State& state) {
-  const Ring ring = FourDigitOfVertices(static_cast<int>(state.range(0)));
-  ScopedGeoTolerance keep;
-  ApplyExtentTolerance(LargestCoordinate(ring));
-  GeoRegionPtr region(KernelRegion({ring}));
-  GEOSContextHandle_t h = GEOS_init_r();
-  GEOSGeometry* g = GeosPolygon(h, {ring});
-  const double d = state.range(1) / 100.0;
+// One offset of ours and GEOS's buffer of the same outline, turn about; the
+// GEOS geometry and context are ours to free.
+void OffsetBesideGeos(benchmark::State& state, const GeoRegion* region, GEOSContextHandle_t h, GEOSGeometry* g,
+                      double d) {
   PairedTiming timing;
   auto kernel = [&] {
     GeoList* out = nullptr;
-    const PairedTiming::Times t = PairedTiming::Time([&] { out = OffsetRegion(region.get(), d, nullptr, nullptr); });
+    const PairedTiming::Times t = PairedTiming::Time([&] { out = OffsetRegion(region, d, nullptr, nullptr); });
     FreeGeoList(out, FreeRegionData);
     return t;
   };
@@ -268,6 +263,18 @@ void SectionBesideGeos(benchmark::State& state) {
   GEOS_finish_r(h);
 }
 
+// that a loaded machine does not skew: kernel over GEOS.
+void SectionBesideGeos(benchmark::State& state) {
+  const Ring ring = FourDigitOfVertices(static_cast<int>(state.range(0)));
+  ScopedGeoTolerance keep;
+  ApplyExtentTolerance(LargestCoordinate(ring));
+  GeoRegionPtr region(KernelRegion({ring}));
+  GEOSContextHandle_t h = GEOS_init_r();
+  GEOSGeometry* g = GeosPolygon(h, {ring});
+  const double d = state.range(1) / 100.0;
+  OffsetBesideGeos(state, region.get(), h, g, d);
+}
+
 // KernelKerf beside GeosKerf, turn about.
 void KerfBesideGeos(benchmark::State& state) {
   Tolerances tol;
@@ -277,23 +284,7 @@ void KerfBesideGeos(benchmark::State& state) {
   GEOSContextHandle_t h = GEOS_init_r();
   GEOSGeometry* g = GeosPolygon(h, {ring});
   const double d = state.range(1) ? 0.5 : -0.5;
-  PairedTiming timing;
-  auto kernel = [&] {
-    GeoList* out = nullptr;
-    const PairedTiming::Times t = PairedTiming::Time([&] { out = OffsetRegion(region.get(), d, nullptr, nullptr); });
-    FreeGeoList(out, FreeRegionData);
-    return t;
-  };
-  auto geos = [&] {
-    GEOSGeometry* b = nullptr;
-    const PairedTiming::Times t = PairedTiming::Time([&] { b = GEOSBuffer_r(h, g, d, 8); });
-    GEOSGeom_destroy_r(h, b);
-    return t;
-  };
-  for (auto _ : state) timing.Turn(kernel, geos);
-  ReportPair(state, timing);
-  GEOSGeom_destroy_r(h, g);
-  GEOS_finish_r(h);
+  OffsetBesideGeos(state, region.get(), h, g, d);
 }
 
 // KernelRibs beside GeosRibs, turn about.
