@@ -239,7 +239,6 @@ void ReportPair(benchmark::State& state, const PairedTiming& timing) {
   state.counters["cpu_ratio"] = s.cpuRatio;
 }
 
-// KernelSection and GeosSection turn about (see PairedTiming), for ratios
 // One offset of ours and GEOS's buffer of the same outline, turn about; the
 // GEOS geometry and context are ours to free.
 void OffsetBesideGeos(benchmark::State& state, const GeoRegion* region, GEOSContextHandle_t h, GEOSGeometry* g,
@@ -263,6 +262,7 @@ void OffsetBesideGeos(benchmark::State& state, const GeoRegion* region, GEOSCont
   GEOS_finish_r(h);
 }
 
+// KernelSection and GeosSection turn about (see PairedTiming), for ratios
 // that a loaded machine does not skew: kernel over GEOS.
 void SectionBesideGeos(benchmark::State& state) {
   const Ring ring = FourDigitOfVertices(static_cast<int>(state.range(0)));
