@@ -17,6 +17,22 @@
 
 namespace {
 
+// The nearest pair of a curve's ends (s, e) and the chain's (cs, ce): its
+// distance, and its code (1x the chain's end, 0x its start; x0 the curve's
+// start, x1 its end). The first of equal pairs wins.
+inline double NearestEndPair(const GeoPoint& cs, const GeoPoint& ce, const GeoPoint& s, const GeoPoint& e, int& code) {
+  const double d[4] = {PointDistance(ce, s), PointDistance(ce, e), PointDistance(cs, s), PointDistance(cs, e)};
+  const int codes[4] = {10, 11, 0, 1};
+  double m = d[0];
+  code = codes[0];
+  for (int i = 1; i < 4; ++i)
+    if (d[i] < m) {
+      m = d[i];
+      code = codes[i];
+    }
+  return m;
+}
+
 // Above this many curves a chaining goes through the end-point grid: each
 // curve's ends are then evaluated once instead of at every growth step.
 constexpr int kIndexedChainCurves = 12;
@@ -119,16 +135,8 @@ class CurveEndIndex {
             Entry& e = entries_[id];
             if (!e.live || seen_[id] == stamp_) continue;
             seen_[id] = stamp_;
-            const double d[4] = {PointDistance(ce, e.s), PointDistance(ce, e.e), PointDistance(cs, e.s),
-                                 PointDistance(cs, e.e)};
-            const int codes[4] = {10, 11, 0, 1};
-            double m = d[0];
-            int c = codes[0];
-            for (int k = 1; k < 4; ++k)
-              if (d[k] < m) {
-                m = d[k];
-                c = codes[k];
-              }
+            int c = -1;
+            const double m = NearestEndPair(cs, ce, e.s, e.e, c);
             if (m > tol_) continue;
             if (!best || m < bestD || (m == bestD && e.order < best->order)) {
               best = &e;
@@ -212,15 +220,8 @@ GeoNode* FindNearestCurveEnd(const GeoList* curves, const GeoPoint& cs, const Ge
     auto* curve = static_cast<GeoCurve*>(n->data);
     GeoPoint s{}, e{};
     if (!GetCurveStartPoint(curve, &s) || !GetCurveEndPoint(curve, &e)) continue;
-    const double d[4] = {PointDistance(ce, s), PointDistance(ce, e), PointDistance(cs, s), PointDistance(cs, e)};
-    const int codes[4] = {10, 11, 0, 1};
-    double m = d[0];
-    int c = codes[0];
-    for (int i = 1; i < 4; ++i)
-      if (d[i] < m) {
-        m = d[i];
-        c = codes[i];
-      }
+    int c = -1;
+    const double m = NearestEndPair(cs, ce, s, e, c);
     if (!best || m < bestD) {
       best = n;
       bestD = m;
@@ -314,16 +315,8 @@ class ListedCurveEnds {
     for (int k = 0; k < count_; ++k) {
       const Entry& e = entries_[k];
       if (!e.node || !e.usable) continue;
-      const double d[4] = {PointDistance(ce, e.s), PointDistance(ce, e.e), PointDistance(cs, e.s),
-                           PointDistance(cs, e.e)};
-      const int codes[4] = {10, 11, 0, 1};
-      double m = d[0];
-      int c = codes[0];
-      for (int i = 1; i < 4; ++i)
-        if (d[i] < m) {
-          m = d[i];
-          c = codes[i];
-        }
+      int c = -1;
+      const double m = NearestEndPair(cs, ce, e.s, e.e, c);
       if (!best || m < bestD) {
         best = &e;
         bestD = m;
