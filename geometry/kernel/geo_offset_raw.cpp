@@ -588,7 +588,10 @@ class EdgeCopies {
         FreeEdge(e);
         return nullptr;
       }
-      JoinedAt(run, e, ends.haveStart ? ends : EndsOf(e));
+      // Handed on in place: a copy of the record through a choice makes the
+      // compiler store its flags in two halves and read them back as one.
+      if (!ends.haveStart) ends = EndsOf(e);
+      JoinedAt(run, e, ends);
       return e;
     }
     GeoEdge* e = CopyEdge(source);
@@ -641,10 +644,11 @@ class EdgeCopies {
   void Joined(GeoContour* run, GeoEdge* e) {
     const bool zero = e == zeroEdge_ && zeroEnds_.haveStart;
     zeroEdge_ = nullptr;
-    JoinedAt(run, e, zero ? zeroEnds_ : EndsOf(e));
+    if (zero) return JoinedAt(run, e, zeroEnds_);
+    JoinedAt(run, e, EndsOf(e));
   }
   // Joined of an edge whose ends are known.
-  void JoinedAt(GeoContour* run, GeoEdge* e, const EdgeEnds& ends) {
+  [[gnu::always_inline]] void JoinedAt(GeoContour* run, GeoEdge* e, const EdgeEnds& ends) {
     if (run == run_) {
       CloseGapTo(e, ends);
       if (last_ != head_) {
