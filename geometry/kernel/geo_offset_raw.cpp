@@ -327,6 +327,8 @@ struct EdgeEnds {
   GeoPoint end{};
   bool haveStart = false;
   bool haveEnd = false;
+  // The edge's line when the edge is known to be a plain line (PlainLine).
+  const GeoLine* line = nullptr;
 };
 inline EdgeEnds EndsOf(const GeoEdge* e) {
   EdgeEnds r;
@@ -391,8 +393,11 @@ int PlainLineHits(const GeoCurve* a, const GeoCurve* b, const GeoLine& l1, const
   const double sum = l1.x0 + l1.y0 + l1.x1 + l1.y1 + l2.x0 + l2.y0 + l2.x1 + l2.y1;
   if (!(sum - sum == 0)) return -1;
   const double tol = GeoAbsTol;
-  if (GeoMin(l2.x0, l2.x1) - tol > GeoMax(l1.x0, l1.x1) || GeoMin(l1.x0, l1.x1) - tol > GeoMax(l2.x0, l2.x1) ||
-      GeoMin(l2.y0, l2.y1) - tol > GeoMax(l1.y0, l1.y1) || GeoMin(l1.y0, l1.y1) - tol > GeoMax(l2.y0, l2.y1))
+  // GeoMin and GeoMax of numbers, none a NaN here: the plain comparisons.
+  auto lo = [](double u, double v) { return v < u ? v : u; };
+  auto hi = [](double u, double v) { return v > u ? v : u; };
+  if (lo(l2.x0, l2.x1) - tol > hi(l1.x0, l1.x1) || lo(l1.x0, l1.x1) - tol > hi(l2.x0, l2.x1) ||
+      lo(l2.y0, l2.y1) - tol > hi(l1.y0, l1.y1) || lo(l1.y0, l1.y1) - tol > hi(l2.y0, l2.y1))
     return 0;
   double t1[2], t2[2];
   GeoPoint pts[2];
@@ -479,10 +484,12 @@ void MeetAtCut(GeoEdge* A, GeoEdge* B, double La, double Lb, const GeoPoint& as,
 
 // CloseOffsetGap(A, B, g) of two plain lines, from the ends ae and bs at the
 // joint, past its test of their distance: false, nothing changed, when the
-// general way has to decide.
-[[gnu::noinline]] bool ClosePlainLineGap(GeoEdge* A, GeoEdge* B, const GeoPoint& ae, const GeoPoint& bs, double g) {
-  const GeoLine* l1 = PlainLine(A->curve);
-  const GeoLine* l2 = l1 ? PlainLine(B->curve) : nullptr;
+// general way has to decide. aLine and bLine, when given, are A's and B's
+// lines, known to be plain.
+[[gnu::noinline]] bool ClosePlainLineGap(GeoEdge* A, const GeoLine* aLine, GeoEdge* B, const GeoLine* bLine,
+                                         const GeoPoint& ae, const GeoPoint& bs, double g) {
+  const GeoLine* l1 = aLine ? aLine : PlainLine(A->curve);
+  const GeoLine* l2 = !l1 ? nullptr : bLine ? bLine : PlainLine(B->curve);
   if (!l2) return false;
   const double t = 1.1 * g;
   GeoPoint h[2];
@@ -508,15 +515,16 @@ void MeetAtCut(GeoEdge* A, GeoEdge* B, double La, double Lb, const GeoPoint& as,
 // unknown when its flag is false). A joint that meets to rounding is left at
 // once, a cut of plain lines is made here. True when the general way ran:
 // then either edge may have been replaced.
-bool CloseGapAt(GeoEdge* A, const GeoPoint& ae, bool haveEnd, GeoEdge* B, const GeoPoint& bs, bool haveStart,
-                double g) {
+// aLine and bLine as ClosePlainLineGap takes them.
+bool CloseGapAt(GeoEdge* A, const GeoLine* aLine, const GeoPoint& ae, bool haveEnd, GeoEdge* B, const GeoLine* bLine,
+                const GeoPoint& bs, bool haveStart, double g) {
   if (!haveEnd || !haveStart) return false;
   if (std::fabs(ae.x - bs.x) + std::fabs(ae.y - bs.y) <= 0.5e-6) return false;
   // Too wide or too narrow a gap is left, by any pair: told by the squares
   // (the gap is wider than 0.5e-6, its square no underflow).
   const double gx = ae.x - bs.x, gy = ae.y - bs.y, G2 = gx * gx + gy * gy;
   if (G2 >= (1.1 * g) * (1.1 * g) || G2 <= 1e-12) return false;
-  if (ClosePlainLineGap(A, B, ae, bs, g)) return false;
+  if (ClosePlainLineGap(A, aLine, B, bLine, ae, bs, g)) return false;
   // The general way reads the boxes.
   SettleBox(A);
   SettleBox(B);
@@ -665,6 +673,7 @@ class EdgeCopies {
     } else {
       lastEnd_ = ends.end;
       haveLastEnd_ = ends.haveEnd;
+      lastLine_ = ends.line;
     }
     run_ = run;
     head_ = last_ = e;
@@ -683,7 +692,7 @@ class EdgeCopies {
       GeoEdge* head = EdgeOf(first->edges->head);
       GeoPoint bs{};
       const bool haveStart = StoredEdgePoint(head, false, &bs);
-      CloseGapAt(last_, lastEnd_, haveLastEnd_, head, bs, haveStart, g_);
+      CloseGapAt(last_, lastLine_, lastEnd_, haveLastEnd_, head, nullptr, bs, haveStart, g_);
       // The first run has its box; its first edge may have moved since.
       if (first != run_) SettleBox(head);
     }
@@ -723,7 +732,7 @@ class EdgeCopies {
     *CurveLine(c.get()) = offset;
     if (sc->start.t == 0 && sc->end.t == 1) {
       const GeoPoint p0{offset.x0, offset.y0}, p1{offset.x1, offset.y1};
-      *ends = EdgeEnds{back ? p1 : p0, back ? p0 : p1, true, true};
+      *ends = EdgeEnds{back ? p1 : p0, back ? p0 : p1, true, true, CurveLine(c.get())};
     }
     c->start = GeoParam{sc->start.t, sc->start.span, 0};
     c->end = GeoParam{sc->end.t, sc->end.span, 0};
@@ -739,12 +748,16 @@ class EdgeCopies {
 
   // The gap from the last edge to e, which starts and ends at ends, closed;
   // e is the last edge's successor, its end the one it keeps.
+  // Both stay plain lines where they were when the gap is closed here; the
+  // general way may replace either curve.
   void CloseGapTo(GeoEdge* e, const EdgeEnds& ends) {
-    if (CloseGapAt(last_, lastEnd_, haveLastEnd_, e, ends.start, ends.haveStart, g_)) {
+    if (CloseGapAt(last_, lastLine_, lastEnd_, haveLastEnd_, e, ends.line, ends.start, ends.haveStart, g_)) {
       haveLastEnd_ = StoredEdgePoint(e, true, &lastEnd_);
+      lastLine_ = nullptr;
     } else {
       lastEnd_ = ends.end;
       haveLastEnd_ = ends.haveEnd;
+      lastLine_ = ends.line;
     }
   }
 
@@ -783,6 +796,8 @@ class EdgeCopies {
   bool haveStart_ = false;
   GeoPoint lastEnd_{};
   bool haveLastEnd_ = false;
+  // The last edge's line, when known to be a plain line.
+  const GeoLine* lastLine_ = nullptr;
 };
 
 // JointConvexityOf(a, b, &unitA, t1, t2) for a line b after an edge a of
