@@ -843,6 +843,9 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
   GeoEdge* first = nullptr;
   const GeoEdge* firstShape = nullptr;
   double dPrev = d;
+  // Without a list the distances compared are d and d: the same unless d is
+  // no number.
+  const bool sameWithoutList = std::fabs(d - d) <= GeoAbsTol;
   auto startRun = [&](double dist) {
     run = NewRun(source);
     if (!run || !AppendRun(runs.get(), run)) {
@@ -858,7 +861,8 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
   GeoPoint prevUnit{};
   bool prevUnitKnown = false;
   while (const GeoEdge* shape = copies.Shape()) {
-    double dE = LookupOffsetDistance(edgeList, copies.Key(), d, nullptr);
+    // Without a list every edge takes d.
+    double dE = edgeList ? LookupOffsetDistance(edgeList, copies.Key(), d, nullptr) : d;
     bool known = false;
     if (!prev) {
       if (!startRun(dE)) {
@@ -866,7 +870,7 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
         return nullptr;
       }
     } else {
-      bool same = std::fabs(dPrev - dE) <= GeoAbsTol;
+      bool same = edgeList ? std::fabs(dPrev - dE) <= GeoAbsTol : sameWithoutList;
       GeoPoint t1{}, t2{};
       const bool corner = (shape->curve && shape->curve->kind == GeoKindCorner) ||
                           (prevShape->curve && prevShape->curve->kind == GeoKindCorner);
