@@ -213,12 +213,24 @@ GeoList* CopyEdgesForOffset(const GeoContour* source, double d, const GeoList* d
 
 namespace {
 
+// StoredEdgePoint of a joint's edge, a line over 0 .. 1 (nearly every one)
+// read first.
+[[gnu::always_inline]] inline void JointEdgePoint(const GeoEdge* e, bool atEnd, GeoPoint* p) {
+  const GeoCurve* c = e->curve;
+  if (c && c->kind == GeoKindLine && c->geom && c->start.t == 0 && c->end.t == 1) {
+    const auto* l = static_cast<const GeoLine*>(c->geom);
+    *p = (e->sense >= 0) == atEnd ? GeoPoint{l->x1, l->y1} : GeoPoint{l->x0, l->y0};
+    return;
+  }
+  StoredEdgePoint(e, atEnd, p);
+}
+
 // Where the zero arc between prev and next stands; inline, as the copies
 // make one at every convex joint.
 [[gnu::always_inline]] inline GeoPoint ZeroArcCentre(const GeoEdge* prev, const GeoEdge* next) {
   GeoPoint a{}, b{}, m{};
-  StoredEdgePoint(prev, true, &a);
-  StoredEdgePoint(next, false, &b);
+  JointEdgePoint(prev, true, &a);
+  JointEdgePoint(next, false, &b);
   MidPoint(a, b, &m);
   return m;
 }
