@@ -450,15 +450,26 @@ void RebuildPlainLine(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
 // A plain line (nearly all here) inline, without the dispatch, by the same
 // points; other lines out of the way.
 [[gnu::noinline]] void SettleOtherLineBox(GeoCurve* c) { UpdateCurveBounds(c); }
+// The box of a plain line, its points at 0 and 1.
+[[gnu::always_inline]] inline void SettlePlainLineBox(GeoCurve* c, const GeoLine& l) {
+  BoxFromPoint(&c->bounds, LinePointAt(l, 0.0));
+  BoxAddPoint(&c->bounds, LinePointAt(l, 1.0));
+}
 [[gnu::always_inline]] inline void SettleBox(GeoEdge* e) {
   GeoCurve* c = e->curve;
   if (!c || c->kind != GeoKindLine) return;
   if (const GeoLine* l = PlainLine(c)) {
-    BoxFromPoint(&c->bounds, LinePointAt(*l, 0.0));
-    BoxAddPoint(&c->bounds, LinePointAt(*l, 1.0));
+    SettlePlainLineBox(c, *l);
     return;
   }
   SettleOtherLineBox(c);
+}
+// SettleBox of e, its line when given known to be a plain line.
+[[gnu::always_inline]] inline void SettleBox(GeoEdge* e, const GeoLine* line) {
+  if (line)
+    SettlePlainLineBox(e->curve, *line);
+  else
+    SettleBox(e);
 }
 
 // The point where a gap's two offsets are cut, from their n hits h0 .. h1
@@ -670,9 +681,10 @@ class EdgeCopies {
   // Joined of an edge whose ends are known.
   [[gnu::always_inline]] void JoinedAt(GeoContour* run, GeoEdge* e, const EdgeEnds& ends) {
     if (run == run_) {
-      CloseGapTo(e, ends);
+      const GeoLine* lastLine = lastLine_;
+      const bool general = CloseGapTo(e, ends);
       if (last_ != head_) {
-        SettleBox(last_);
+        SettleBox(last_, general ? nullptr : lastLine);
         box_.Add(last_);
       }
       last_ = e;
@@ -761,16 +773,17 @@ class EdgeCopies {
   // The gap from the last edge to e, which starts and ends at ends, closed;
   // e is the last edge's successor, its end the one it keeps.
   // Both stay plain lines where they were when the gap is closed here; the
-  // general way may replace either curve.
-  void CloseGapTo(GeoEdge* e, const EdgeEnds& ends) {
+  // general way (true) may replace either curve.
+  bool CloseGapTo(GeoEdge* e, const EdgeEnds& ends) {
     if (CloseGapAt(last_, lastLine_, lastEnd_, haveLastEnd_, e, ends.line, ends.start, ends.haveStart, g_)) {
       haveLastEnd_ = StoredEdgePoint(e, true, &lastEnd_);
       lastLine_ = nullptr;
-    } else {
-      lastEnd_ = ends.end;
-      haveLastEnd_ = ends.haveEnd;
-      lastLine_ = ends.line;
+      return true;
     }
+    lastEnd_ = ends.end;
+    haveLastEnd_ = ends.haveEnd;
+    lastLine_ = ends.line;
+    return false;
   }
 
   // CloseOffsetGaps' box of a run once its last gap is closed.
