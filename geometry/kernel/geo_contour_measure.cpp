@@ -57,9 +57,28 @@ bool NearestPointOnEdge(const GeoEdge* edge, const GeoPoint& point, GeoParam* pa
   return edge && edge->curve && NearestPointOnCurve(edge->curve, point, param, foot);
 }
 
-bool NearestPointOnContour(const GeoContour* contour, const GeoPoint& p, bool withEnds, GeoContourPos* position,
-                           GeoPoint* foot) {
-  if (!contour || !contour->edges) return false;
+namespace {
+
+// The box of the edges beyond the reach (squared) of p: the test that
+// passes an edge over, its x gap alone first.
+[[gnu::always_inline]] inline bool BoxBeyondReach(const GeoBox& b, const GeoPoint& p, double reach2) {
+  double gx = b.xmin - p.x > p.x - b.xmax ? b.xmin - p.x : p.x - b.xmax;
+  // The x gap alone, when it reaches: adding the y gap's square only
+  // grows the sum.
+  if (gx > 0 && gx * gx > reach2) return true;
+  double gy = b.ymin - p.y > p.y - b.ymax ? b.ymin - p.y : p.y - b.ymax;
+  if (gx > 0 || gy > 0) {
+    double dx = gx > 0 ? gx : 0.0, dy = gy > 0 ? gy : 0.0;
+    if (dx * dx + dy * dy > reach2) return true;
+  }
+  return false;
+}
+
+// NearestPointOnContour over the edges walk(visit, beyond) hands to visit in
+// list order; walk may pass over edges only where beyond(box) holds of a box
+// that holds each of their boxes: each of them would be passed over.
+template <class Walk>
+bool NearestPointAlong(const GeoPoint& p, bool withEnds, Walk walk, GeoContourPos* position, GeoPoint* foot) {
   bool found = false;
   double bestD = 0, bestR = 0;
   GeoContourPos bestPos{};
@@ -87,36 +106,54 @@ bool NearestPointOnContour(const GeoContour* contour, const GeoPoint& p, bool wi
       bestPoint = q;
     }
   };
-  for (void* d : GeoListRange(contour->edges)) {
-    auto* edge = static_cast<GeoEdge*>(d);
-    if (!edge->curve) continue;
-    // Every point of the edge lies in its box: a box beyond the reach of the
-    // best so far (with a margin for rounding) has nothing to offer.
-    if (found) {
-      const GeoBox& b = edge->curve->bounds;
-      double gx = b.xmin - p.x > p.x - b.xmax ? b.xmin - p.x : p.x - b.xmax;
-      // The x gap alone, when it reaches: adding the y gap's square only
-      // grows the sum.
-      if (gx > 0 && gx * gx > reach2) continue;
-      double gy = b.ymin - p.y > p.y - b.ymax ? b.ymin - p.y : p.y - b.ymax;
-      if (gx > 0 || gy > 0) {
-        double dx = gx > 0 ? gx : 0.0, dy = gy > 0 ? gy : 0.0;
-        if (dx * dx + dy * dy > reach2) continue;
-      }
-    }
-    GeoParam param{};
-    GeoPoint q{};
-    if (NearestPointOnCurve(edge->curve, p, &param, &q)) consider(edge, param, q);
-    if (withEnds) {
-      GeoParam s = EdgeStartParam(edge), e = EdgeEndParam(edge);
-      if (EdgePointAt(edge, s, &q)) consider(edge, s, q);
-      if (EdgePointAt(edge, e, &q)) consider(edge, e, q);
-    }
-  }
+  // Every point of an edge lies in its box: a box beyond the reach of the
+  // best so far (with a margin for rounding) has nothing to offer. The
+  // reach changes only as an edge is measured.
+  auto beyond = [&](const GeoBox& b) __attribute__((always_inline)) { return found && BoxBeyondReach(b, p, reach2); };
+  walk(
+      [&](GeoEdge* edge) __attribute__((always_inline)) {
+        if (!edge->curve) return;
+        if (beyond(edge->curve->bounds)) return;
+        GeoParam param{};
+        GeoPoint q{};
+        if (NearestPointOnCurve(edge->curve, p, &param, &q)) consider(edge, param, q);
+        if (withEnds) {
+          GeoParam s = EdgeStartParam(edge), e = EdgeEndParam(edge);
+          if (EdgePointAt(edge, s, &q)) consider(edge, s, q);
+          if (EdgePointAt(edge, e, &q)) consider(edge, e, q);
+        }
+      },
+      beyond);
   if (!found) return false;
   if (position) *position = bestPos;
   if (foot) *foot = bestPoint;
   return true;
+}
+
+}  // namespace
+
+bool NearestPointOnContour(const GeoContour* contour, const GeoPoint& p, bool withEnds, GeoContourPos* position,
+                           GeoPoint* foot) {
+  if (!contour || !contour->edges) return false;
+  auto walk = [&](auto visit, auto) __attribute__((always_inline)) {
+    for (void* d : GeoListRange(contour->edges)) visit(static_cast<GeoEdge*>(d));
+  };
+  return NearestPointAlong(p, withEnds, walk, position, foot);
+}
+
+bool NearestPointOnStretches(const GeoContour* contour, std::span<const GeoEdgeStretch> stretches, const GeoPoint& p,
+                             bool withEnds, GeoContourPos* position, GeoPoint* foot) {
+  if (!contour || !contour->edges) return false;
+  auto walk = [&](auto visit, auto beyond) __attribute__((always_inline)) {
+    for (const GeoEdgeStretch& s : stretches) {
+      // A stretch's box holds each of its edges' boxes: beyond reach, so is
+      // each of them.
+      if (!s.any || beyond(s.box)) continue;
+      GeoNode* n = s.first;
+      for (int k = 0; k < s.count; ++k, n = n->next) visit(EdgeOf(n));
+    }
+  };
+  return NearestPointAlong(p, withEnds, walk, position, foot);
 }
 
 GeoNode* NearestContourInList(const GeoList* contours, const GeoPoint& p, bool withEnds, GeoContourPos* position,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "geometry/kernel/geo_contour.h"
 #include "geometry/kernel/geo_contour_curve_measure.h"
 #include "geometry/kernel/geo_tolerance.h"
@@ -15,6 +17,19 @@ bool EdgeCurvature(const GeoEdge* edge, const GeoParam& param, double* out);
 bool NearestPointOnEdge(const GeoEdge* edge, const GeoPoint& point, GeoParam* param, GeoPoint* foot);
 bool NearestPointOnContour(const GeoContour* contour, const GeoPoint& point, bool withEnds, GeoContourPos* position,
                            GeoPoint* foot);
+// Consecutive edges of a contour, count of them from first in list order, and
+// a box holding each of their curves' boxes (every box, when one is not a
+// box); any: some edge has a curve.
+struct GeoEdgeStretch {
+  GeoBox box;
+  GeoNode* first;
+  int count;
+  bool any;
+};
+// NearestPointOnContour of a contour whose edges the stretches cover in list
+// order, passing over the stretches beyond reach: the same answer.
+bool NearestPointOnStretches(const GeoContour* contour, std::span<const GeoEdgeStretch> stretches, const GeoPoint& point,
+                             bool withEnds, GeoContourPos* position, GeoPoint* foot);
 GeoNode* NearestContourInList(const GeoList* contours, const GeoPoint& point, bool withEnds, GeoContourPos* position,
                               GeoPoint* foot);
 GeoNode* NearestContourOfRegion(const GeoRegion* region, const GeoPoint& point, bool withEnds,

@@ -1,6 +1,8 @@
 #include "geometry/kernel/geo_contour_repair.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "geometry/kernel/geo_contour_curve_measure.h"
 #include "geometry/kernel/geo_contour_join.h"
@@ -219,7 +221,11 @@ struct PlainView {
     return (dx > dy ? dx : dy) * range > tol && std::isfinite(dx) && std::isfinite(dy);
   };
   const double a = c->start.t, b = c->end.t;
-  if (a == 0 && b == 1 && (c->kind == GeoKindLine || c->kind == GeoKindArc)) {
+  // a == 0 and b == 1 told by their bits, without the branches of two
+  // comparisons of doubles (a zero of either sign, the one 1).
+  const bool whole =
+      (std::bit_cast<std::uint64_t>(a) << 1) == 0 && std::bit_cast<std::uint64_t>(b) == 0x3ff0000000000000u;
+  if (whole && (c->kind == GeoKindLine || c->kind == GeoKindArc)) {
     // A whole line and a whole arc keep their ends at the same places.
     const auto* arc = static_cast<const GeoArc*>(c->geom);
     if (c->kind == GeoKindLine) {

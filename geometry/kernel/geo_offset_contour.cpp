@@ -192,9 +192,10 @@ bool ContourIsClockwise(const GeoContour* c) {
 // KeepOffsetPiece(source, d, options, result) for the result reversed when
 // reversed is set, without reversing it. An edge without a sense stays
 // forward when reversed: only then is the contour reversed for the test.
+// stretches: of the source's edges, for the test in its own direction.
 bool KeepInSourceDirection(const GeoContour* source, double d, const OffsetOptions* options, GeoContour* result,
-                           bool reversed) {
-  if (!reversed) return KeepOffsetPiece(source, d, options, result);
+                           bool reversed, std::span<const GeoEdgeStretch> stretches) {
+  if (!reversed) return KeepOffsetPiece(source, d, options, result, stretches);
   const GeoEdge* last = LastEdge(result);
   if (last && last->sense == 0) {
     ReverseContour(result);
@@ -210,11 +211,12 @@ bool KeepInSourceDirection(const GeoContour* source, double d, const OffsetOptio
 
 }  // namespace
 
-bool KeepOffsetPiece(const GeoContour* source, double d, const OffsetOptions* options, const GeoContour* result) {
+bool KeepOffsetPiece(const GeoContour* source, double d, const OffsetOptions* options, const GeoContour* result,
+                     std::span<const GeoEdgeStretch> stretches) {
   if (source->closed && !result->closed) return false;
   GeoPoint s{};
   if (!ContourStartPoint(result, &s)) return false;
-  return IsAtOffsetDistance(source, d, options, s);
+  return IsAtOffsetDistance(source, d, options, s, stretches);
 }
 
 namespace {
@@ -245,6 +247,9 @@ GeoList* OffsetContourWithSides(GeoContour* C, double d, const OffsetOptions* O,
   GeoOwningListPtr<FreeBlock> edgeList(hasList ? NewGeoList().release() : nullptr);
   GeoOwningListPtr<FreeBlock> runList(hasList ? NewGeoList().release() : nullptr);
   const int firstNew = L->count;
+  // The nearest source edges of the pieces' tests, its blocks kept for the
+  // keep tests below while the source is in its own direction.
+  OffsetSourceIndex sourceIndex(C);
   {
     ScopedReverse reverse(C, b < 0);
     // Per-edge distances are looked up on the source edges with a positive default.
@@ -260,7 +265,7 @@ GeoList* OffsetContourWithSides(GeoContour* C, double d, const OffsetOptions* O,
     OffsetRuns(runs.get(), D, O, runList.get());
     // Either side: the source is reversed for b < 0, every distance here is positive.
     if (hasList) JoinOffsetPieces(runs.get(), C->closed != 0, D, O, runList.get());
-    ClassifyOffsetPieces(C, D, O, runs.get());
+    ClassifyOffsetPieces(C, D, O, runs.get(), &sourceIndex);
     AssembleOffsetResult(runs.get(), L, C->closed != 0);
   }
   GeoPoint o{};
@@ -273,7 +278,8 @@ GeoList* OffsetContourWithSides(GeoContour* C, double d, const OffsetOptions* O,
     GeoContour* c = ContourOf(n);
     // Compared with the source in its own direction; a dropped contour is
     // not reversed for it: its end is the start it would have.
-    bool keep = KeepInSourceDirection(C, d, O, c, b < 0);
+    bool keep = KeepInSourceDirection(C, d, O, c, b < 0,
+                                      b < 0 ? std::span<const GeoEdgeStretch>() : sourceIndex.BuiltBlocks());
     if (keep) {
       if (b < 0) ReverseContour(c);
       // Only exact joints: a wider tolerance would merge the small corner

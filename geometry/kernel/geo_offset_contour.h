@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "geometry/kernel/geo_contour.h"
 #include "geometry/kernel/geo_list.h"
 #include "geometry/kernel/geo_offset_options.h"
@@ -18,5 +20,6 @@ GeoList* OffsetContour(GeoContour* contour, double d, const OffsetOptions* optio
 // the contours of b (consumed) into regions appended to output.
 GeoList* FinishOffsetRegions(GeoList* a, bool outerClosed, GeoList* output, GeoList* b);
 // True when the result contour is kept (closed source: closed results only,
-// starting at the offset distance).
-bool KeepOffsetPiece(const GeoContour* source, double d, const OffsetOptions* options, const GeoContour* result);
+// starting at the offset distance); stretches as IsAtOffsetDistance takes them.
+bool KeepOffsetPiece(const GeoContour* source, double d, const OffsetOptions* options, const GeoContour* result,
+                     std::span<const GeoEdgeStretch> stretches = {});

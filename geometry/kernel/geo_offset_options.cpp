@@ -80,10 +80,13 @@ double EffectiveOffsetDistance(double def, const OffsetOptions* options) {
   return m;
 }
 
-bool IsAtOffsetDistance(const GeoContour* source, double d, const OffsetOptions* options, const GeoPoint& point) {
+bool IsAtOffsetDistance(const GeoContour* source, double d, const OffsetOptions* options, const GeoPoint& point,
+                        std::span<const GeoEdgeStretch> stretches) {
   GeoContourPos pos{};
   GeoPoint foot{};
-  if (!NearestPointOnContour(source, point, true, &pos, &foot)) return true;
+  const bool near = stretches.empty() ? NearestPointOnContour(source, point, true, &pos, &foot)
+                                      : NearestPointOnStretches(source, stretches, point, true, &pos, &foot);
+  if (!near) return true;
   GeoPoint tangent{}, unit{0, 0};
   if (EdgeTangentAt(pos.edge, pos.pos, &tangent)) NormalizeVector(tangent, &unit);
   double r = OffsetDistanceFor(options, pos.edge, d);

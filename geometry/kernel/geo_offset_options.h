@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "geometry/kernel/geo_contour.h"
+#include "geometry/kernel/geo_contour_measure.h"
 #include "geometry/kernel/geo_list.h"
 #include "geometry/kernel/geo_types.h"
 
@@ -49,5 +51,7 @@ double OffsetDistanceFor(const OffsetOptions* options, const void* key, double d
 double EffectiveOffsetDistance(double def, const OffsetOptions* options);
 
 // True when point lies at the offset distance d (options per edge) from
-// source, or when no nearest point is found.
-bool IsAtOffsetDistance(const GeoContour* source, double d, const OffsetOptions* options, const GeoPoint& point);
+// source, or when no nearest point is found. stretches, when given, cover
+// the source's edges in list order (GeoEdgeStretch), for a shorter search.
+bool IsAtOffsetDistance(const GeoContour* source, double d, const OffsetOptions* options, const GeoPoint& point,
+                        std::span<const GeoEdgeStretch> stretches = {});

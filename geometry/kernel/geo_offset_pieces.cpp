@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -58,127 +59,103 @@ double EdgeDistanceSquared(const GeoEdge* e, const GeoPoint& p) {
   return dist2;
 }
 
-// The source edges, and for a long source the boxes of blocks of
-// consecutive edges, for the nearest edge to many points.
-class SourceIndex {
- public:
-  // The blocks are kept with their capacity for the next call: one index
-  // is in use at a time.
-  explicit SourceIndex(const GeoContour* source) : blocks_(Blocks()), source_(source) {}
+}  // namespace
 
-  // The first nearest edge in list order (null when none) and its squared
-  // distance. The distance of hint (a source edge, or null) bounds the
-  // search to the boxes within its reach; the answer is the same without it.
-  const GeoEdge* Nearest(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) {
-    // The blocks of a long source cost less to make than one scan without
-    // a hint (the first point) takes.
-    if (!source_->edges || source_->edges->count < kBlockedEdges) return Scan(p, hint, dist2Out, false);
-    if (!built_) Build();
-    return Scan(p, hint, dist2Out, true);
+const GeoEdge* OffsetSourceIndex::Nearest(const GeoPoint& p, const GeoEdge* hint, double* dist2Out) {
+  // The blocks of a long source cost less to make than one scan without
+  // a hint (the first point) takes.
+  if (!source_->edges || source_->edges->count < kBlockedEdges) return Scan(p, hint, dist2Out, false);
+  if (!built_) Build();
+  return Scan(p, hint, dist2Out, true);
+}
+
+// fn of every source edge in list order; with the blocks, of those of the
+// blocks that have a curve and that skip does not pass over.
+template <class Skip, class Fn>
+void OffsetSourceIndex::EachEdge(bool blocked, Skip skip, Fn fn) const {
+  if (!blocked) {
+    for (GeoNode* n = source_->edges->head; n; n = n->next) fn(EdgeOf(n));
+    return;
   }
-
- private:
-  static constexpr int kBlockedEdges = 64;
-
-  // Whole edges of the list in its order, with the union of their boxes.
-  struct Block {
-    GeoBox box;
-    GeoNode* first;
-    int count;
-    bool any;  // some edge has a curve
-  };
-
-  // fn of every source edge in list order; with the blocks, of those of the
-  // blocks that have a curve and that skip does not pass over.
-  template <class Skip, class Fn>
-  void EachEdge(bool blocked, Skip skip, Fn fn) const {
-    if (!blocked) {
-      for (GeoNode* n = source_->edges->head; n; n = n->next) fn(EdgeOf(n));
-      return;
-    }
-    for (const Block& b : blocks_) {
-      if (!b.any || skip(b)) continue;
-      GeoNode* n = b.first;
-      for (int k = 0; k < b.count; ++k, n = n->next) fn(EdgeOf(n));
-    }
+  for (const Block& b : blocks_) {
+    if (!b.any || skip(b)) continue;
+    GeoNode* n = b.first;
+    for (int k = 0; k < b.count; ++k, n = n->next) fn(EdgeOf(n));
   }
+}
 
-  // The search over the list of source edges, in its order; with the
-  // blocks, a block is passed over where every edge in it would be (its box
-  // is at least as near as each of theirs), so the answer is the same.
-  const GeoEdge* Scan(const GeoPoint& p, const GeoEdge* hint, double* dist2Out, bool blocked) const {
-    // With no hint the edge of the nearest box stands in: otherwise every
-    // edge nearer than all before it is measured, along much of the source.
-    if (!hint || !hint->curve) {
-      hint = nullptr;
-      double least = 0;
-      auto look = [&](const GeoEdge* e) {
-        if (!e->curve) return;
-        const double d2 = BoxDistanceSquared(e->curve->bounds, p);
-        if (!hint || d2 < least) {
-          hint = e;
-          least = d2;
-        }
-      };
-      // No edge of a block at least as far as the least box can come first.
-      EachEdge(blocked, [&](const Block& b) { return hint && BoxDistanceSquared(b.box, p) >= least; }, look);
-    }
-    const double bound = hint && hint->curve ? EdgeDistanceSquared(hint, p) : 1e300;
-    const GeoEdge* best = nullptr;
-    double bestDist2 = 1e300;
-    auto measure = [&](const GeoEdge* e) {
-      if (!e->curve || BoxDistanceSquared(e->curve->bounds, p) > (bestDist2 < bound ? bestDist2 : bound)) return;
-      double dist2 = e == hint ? bound : EdgeDistanceSquared(e, p);  // the hint's distance is known
-      if (dist2 < bestDist2) {
-        bestDist2 = dist2;
-        best = e;
+// The search over the list of source edges, in its order; with the
+// blocks, a block is passed over where every edge in it would be (its box
+// is at least as near as each of theirs), so the answer is the same.
+const GeoEdge* OffsetSourceIndex::Scan(const GeoPoint& p, const GeoEdge* hint, double* dist2Out, bool blocked) const {
+  // With no hint the edge of the nearest box stands in: otherwise every
+  // edge nearer than all before it is measured, along much of the source.
+  if (!hint || !hint->curve) {
+    hint = nullptr;
+    double least = 0;
+    auto look = [&](const GeoEdge* e) {
+      if (!e->curve) return;
+      const double d2 = BoxDistanceSquared(e->curve->bounds, p);
+      if (!hint || d2 < least) {
+        hint = e;
+        least = d2;
       }
     };
-    EachEdge(blocked, [&](const Block& b) { return BoxDistanceSquared(b.box, p) > (bestDist2 < bound ? bestDist2 : bound); },
-             measure);
-    *dist2Out = bestDist2;
-    return best;
+    // No edge of a block at least as far as the least box can come first.
+    EachEdge(blocked, [&](const Block& b) { return hint && BoxDistanceSquared(b.box, p) >= least; }, look);
   }
-
-  void Build() {
-    built_ = true;
-    blocks_.clear();
-    const int n = source_->edges->count;
-    const int size = std::max(16, static_cast<int>(std::sqrt(static_cast<double>(n))));
-    GeoNode* node = source_->edges->head;
-    while (node) {
-      Block b{GeoBox{}, node, 0, false};
-      double sum = 0;  // NaN when a bound is (or infinities cancel): the block is never passed over
-      for (; node && b.count < size; node = node->next, ++b.count) {
-        const GeoEdge* e = EdgeOf(node);
-        if (!e->curve) continue;
-        const GeoBox& x = e->curve->bounds;
-        sum += (x.xmin + x.ymin) + (x.xmax + x.ymax);
-        if (!b.any) {
-          b.box = x;
-          b.any = true;
-        } else {
-          b.box = {Least(b.box.xmin, x.xmin), Least(b.box.ymin, x.ymin), Most(b.box.xmax, x.xmax),
-                   Most(b.box.ymax, x.ymax)};
-        }
-      }
-      if (std::isnan(sum)) b.box = {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
-      blocks_.push_back(b);
+  const double bound = hint && hint->curve ? EdgeDistanceSquared(hint, p) : 1e300;
+  const GeoEdge* best = nullptr;
+  double bestDist2 = 1e300;
+  auto measure = [&](const GeoEdge* e) {
+    if (!e->curve || BoxDistanceSquared(e->curve->bounds, p) > (bestDist2 < bound ? bestDist2 : bound)) return;
+    double dist2 = e == hint ? bound : EdgeDistanceSquared(e, p);  // the hint's distance is known
+    if (dist2 < bestDist2) {
+      bestDist2 = dist2;
+      best = e;
     }
+  };
+  EachEdge(blocked, [&](const Block& b) { return BoxDistanceSquared(b.box, p) > (bestDist2 < bound ? bestDist2 : bound); },
+           measure);
+  *dist2Out = bestDist2;
+  return best;
+}
+
+void OffsetSourceIndex::Build() {
+  auto least = [](double a, double b) { return b < a ? b : a; };
+  auto most = [](double a, double b) { return b > a ? b : a; };
+  built_ = true;
+  blocks_.clear();
+  const int n = source_->edges->count;
+  const int size = std::max(16, static_cast<int>(std::sqrt(static_cast<double>(n))));
+  GeoNode* node = source_->edges->head;
+  while (node) {
+    Block b{GeoBox{}, node, 0, false};
+    double sum = 0;  // NaN when a bound is (or infinities cancel): the block is never passed over
+    for (; node && b.count < size; node = node->next, ++b.count) {
+      const GeoEdge* e = EdgeOf(node);
+      if (!e->curve) continue;
+      const GeoBox& x = e->curve->bounds;
+      sum += (x.xmin + x.ymin) + (x.xmax + x.ymax);
+      if (!b.any) {
+        b.box = x;
+        b.any = true;
+      } else {
+        b.box = {least(b.box.xmin, x.xmin), least(b.box.ymin, x.ymin), most(b.box.xmax, x.xmax),
+                 most(b.box.ymax, x.ymax)};
+      }
+    }
+    if (std::isnan(sum)) b.box = {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    blocks_.push_back(b);
   }
+}
 
-  static double Least(double a, double b) { return b < a ? b : a; }
-  static double Most(double a, double b) { return b > a ? b : a; }
+std::vector<GeoEdgeStretch>& OffsetSourceIndex::Blocks() {
+  static thread_local std::vector<Block> blocks;
+  return blocks;
+}
 
-  static std::vector<Block>& Blocks() {
-    static thread_local std::vector<Block> blocks;
-    return blocks;
-  }
-
-  std::vector<Block>& blocks_;  // in list order
-  const GeoContour* source_;
-  bool built_ = false;
-};
+namespace {
 
 // The nearest source edge decides, at its own distance. A point more than
 // the tolerance nearer lies inside the offset band: beside a trailing edge
@@ -186,7 +163,7 @@ class SourceIndex {
 // neighbour's, and kept it leaves the outline open. Nearly tangent joints
 // may bring a valid piece nearer by up to r times their angle.
 // hint: the nearest edge of the last test, updated.
-bool IsClearOfSource(SourceIndex& index, double D, const OffsetOptions* options, const GeoPoint& p,
+bool IsClearOfSource(OffsetSourceIndex& index, double D, const OffsetOptions* options, const GeoPoint& p,
                      const GeoEdge** hint) {
   double bestDist2 = 0;
   const GeoEdge* best = index.Nearest(p, *hint, &bestDist2);
@@ -428,14 +405,16 @@ bool IsKeptOffsetPiece(const SplitPoint* s, const SplitPoint* e) {
   return kept && !SameSpot(s, e);
 }
 
-void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs) {
+void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs,
+                          OffsetSourceIndex* sourceIndex) {
   // Numbers the edges of every run on its way.
   RunSplitPoints& store = OffsetRunPoints();
   const bool flat = IntersectRunList(runs, source->closed != 0, &store);
   if (!flat) IntersectContourList(runs, true, source->closed != 0);
   // Consecutive pieces lie near one another: the last nearest edge is a good start.
   const GeoEdge* hint = nullptr;
-  SourceIndex index(source);  // built at the first test that needs it
+  std::optional<OffsetSourceIndex> own;  // built at the first test that needs it
+  OffsetSourceIndex& index = sourceIndex ? *sourceIndex : own.emplace(source);
   // Of each run in turn; kept with its capacity for the next call.
   static thread_local std::vector<SplitPoint*> listed;
   KeptSlots& kept = OffsetKeptSlots();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "geometry/kernel/geo_contour.h"
+#include "geometry/kernel/geo_contour_measure.h"
 #include "geometry/kernel/geo_list.h"
 #include "geometry/kernel/geo_offset_options.h"
 #include "geometry/kernel/geo_offset_split.h"
@@ -25,9 +29,47 @@ struct OffsetPiece {
   GeoPoint end;
 };
 
+// The source edges, and for a long source the boxes of blocks of
+// consecutive edges, for the nearest edge to many points. The blocks are
+// kept with their capacity for the next offset: one index is in use on a
+// thread at a time, and the source stays as it is while it is.
+class OffsetSourceIndex {
+ public:
+  explicit OffsetSourceIndex(const GeoContour* source) : blocks_(Blocks()), source_(source) {}
+  OffsetSourceIndex(const OffsetSourceIndex&) = delete;
+  OffsetSourceIndex& operator=(const OffsetSourceIndex&) = delete;
+
+  // The first nearest edge in list order (null when none) and its squared
+  // distance. The distance of hint (a source edge, or null) bounds the
+  // search to the boxes within its reach; the answer is the same without it.
+  const GeoEdge* Nearest(const GeoPoint& p, const GeoEdge* hint, double* dist2Out);
+  // The blocks covering the source's edges in list order once a search has
+  // made them (empty before).
+  std::span<const GeoEdgeStretch> BuiltBlocks() const {
+    return built_ ? std::span<const GeoEdgeStretch>(blocks_) : std::span<const GeoEdgeStretch>();
+  }
+
+ private:
+  static constexpr int kBlockedEdges = 64;
+  // Whole edges of the list in its order, with the union of their boxes.
+  using Block = GeoEdgeStretch;
+
+  template <class Skip, class Fn>
+  void EachEdge(bool blocked, Skip skip, Fn fn) const;
+  const GeoEdge* Scan(const GeoPoint& p, const GeoEdge* hint, double* dist2Out, bool blocked) const;
+  void Build();
+  static std::vector<GeoEdgeStretch>& Blocks();
+
+  std::vector<GeoEdgeStretch>& blocks_;  // in list order
+  const GeoContour* source_;
+  bool built_ = false;
+};
+
 // Split points of every run (in the thread's run store, or in each run's own
-// list when a run's edges are not all its own) classified by the distance test.
-void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs);
+// list when a run's edges are not all its own) classified by the distance test,
+// the nearest source edges found through sourceIndex when given (of source).
+void ClassifyOffsetPieces(const GeoContour* source, double D, const OffsetOptions* options, GeoList* runs,
+                          OffsetSourceIndex* sourceIndex = nullptr);
 // The kept pieces of all runs (found by the ClassifyOffsetPieces before it on
 // this thread) as new contours appended to output; the split points are
 // released. Whole edges are moved out of the runs, which are left only to be

@@ -213,12 +213,24 @@ GeoList* CopyEdgesForOffset(const GeoContour* source, double d, const GeoList* d
 
 namespace {
 
+// StoredEdgePoint of a joint's edge, a line over 0 .. 1 (nearly every one)
+// read first.
+[[gnu::always_inline]] inline void JointEdgePoint(const GeoEdge* e, bool atEnd, GeoPoint* p) {
+  const GeoCurve* c = e->curve;
+  if (c && c->kind == GeoKindLine && c->geom && c->start.t == 0 && c->end.t == 1) {
+    const auto* l = static_cast<const GeoLine*>(c->geom);
+    *p = (e->sense >= 0) == atEnd ? GeoPoint{l->x1, l->y1} : GeoPoint{l->x0, l->y0};
+    return;
+  }
+  StoredEdgePoint(e, atEnd, p);
+}
+
 // Where the zero arc between prev and next stands; inline, as the copies
 // make one at every convex joint.
 [[gnu::always_inline]] inline GeoPoint ZeroArcCentre(const GeoEdge* prev, const GeoEdge* next) {
   GeoPoint a{}, b{}, m{};
-  StoredEdgePoint(prev, true, &a);
-  StoredEdgePoint(next, false, &b);
+  JointEdgePoint(prev, true, &a);
+  JointEdgePoint(next, false, &b);
   MidPoint(a, b, &m);
   return m;
 }
@@ -327,6 +339,8 @@ struct EdgeEnds {
   GeoPoint end{};
   bool haveStart = false;
   bool haveEnd = false;
+  // The edge's line when the edge is known to be a plain line (PlainLine).
+  const GeoLine* line = nullptr;
 };
 inline EdgeEnds EndsOf(const GeoEdge* e) {
   EdgeEnds r;
@@ -391,8 +405,11 @@ int PlainLineHits(const GeoCurve* a, const GeoCurve* b, const GeoLine& l1, const
   const double sum = l1.x0 + l1.y0 + l1.x1 + l1.y1 + l2.x0 + l2.y0 + l2.x1 + l2.y1;
   if (!(sum - sum == 0)) return -1;
   const double tol = GeoAbsTol;
-  if (GeoMin(l2.x0, l2.x1) - tol > GeoMax(l1.x0, l1.x1) || GeoMin(l1.x0, l1.x1) - tol > GeoMax(l2.x0, l2.x1) ||
-      GeoMin(l2.y0, l2.y1) - tol > GeoMax(l1.y0, l1.y1) || GeoMin(l1.y0, l1.y1) - tol > GeoMax(l2.y0, l2.y1))
+  // GeoMin and GeoMax of numbers, none a NaN here: the plain comparisons.
+  auto lo = [](double u, double v) { return v < u ? v : u; };
+  auto hi = [](double u, double v) { return v > u ? v : u; };
+  if (lo(l2.x0, l2.x1) - tol > hi(l1.x0, l1.x1) || lo(l1.x0, l1.x1) - tol > hi(l2.x0, l2.x1) ||
+      lo(l2.y0, l2.y1) - tol > hi(l1.y0, l1.y1) || lo(l1.y0, l1.y1) - tol > hi(l2.y0, l2.y1))
     return 0;
   double t1[2], t2[2];
   GeoPoint pts[2];
@@ -433,15 +450,26 @@ void RebuildPlainLine(GeoEdge* e, const GeoPoint& p, const GeoPoint& q) {
 // A plain line (nearly all here) inline, without the dispatch, by the same
 // points; other lines out of the way.
 [[gnu::noinline]] void SettleOtherLineBox(GeoCurve* c) { UpdateCurveBounds(c); }
+// The box of a plain line, its points at 0 and 1.
+[[gnu::always_inline]] inline void SettlePlainLineBox(GeoCurve* c, const GeoLine& l) {
+  BoxFromPoint(&c->bounds, LinePointAt(l, 0.0));
+  BoxAddPoint(&c->bounds, LinePointAt(l, 1.0));
+}
 [[gnu::always_inline]] inline void SettleBox(GeoEdge* e) {
   GeoCurve* c = e->curve;
   if (!c || c->kind != GeoKindLine) return;
   if (const GeoLine* l = PlainLine(c)) {
-    BoxFromPoint(&c->bounds, LinePointAt(*l, 0.0));
-    BoxAddPoint(&c->bounds, LinePointAt(*l, 1.0));
+    SettlePlainLineBox(c, *l);
     return;
   }
   SettleOtherLineBox(c);
+}
+// SettleBox of e, its line when given known to be a plain line.
+[[gnu::always_inline]] inline void SettleBox(GeoEdge* e, const GeoLine* line) {
+  if (line)
+    SettlePlainLineBox(e->curve, *line);
+  else
+    SettleBox(e);
 }
 
 // The point where a gap's two offsets are cut, from their n hits h0 .. h1
@@ -479,10 +507,12 @@ void MeetAtCut(GeoEdge* A, GeoEdge* B, double La, double Lb, const GeoPoint& as,
 
 // CloseOffsetGap(A, B, g) of two plain lines, from the ends ae and bs at the
 // joint, past its test of their distance: false, nothing changed, when the
-// general way has to decide.
-[[gnu::noinline]] bool ClosePlainLineGap(GeoEdge* A, GeoEdge* B, const GeoPoint& ae, const GeoPoint& bs, double g) {
-  const GeoLine* l1 = PlainLine(A->curve);
-  const GeoLine* l2 = l1 ? PlainLine(B->curve) : nullptr;
+// general way has to decide. aLine and bLine, when given, are A's and B's
+// lines, known to be plain.
+[[gnu::noinline]] bool ClosePlainLineGap(GeoEdge* A, const GeoLine* aLine, GeoEdge* B, const GeoLine* bLine,
+                                         const GeoPoint& ae, const GeoPoint& bs, double g) {
+  const GeoLine* l1 = aLine ? aLine : PlainLine(A->curve);
+  const GeoLine* l2 = !l1 ? nullptr : bLine ? bLine : PlainLine(B->curve);
   if (!l2) return false;
   const double t = 1.1 * g;
   GeoPoint h[2];
@@ -508,15 +538,16 @@ void MeetAtCut(GeoEdge* A, GeoEdge* B, double La, double Lb, const GeoPoint& as,
 // unknown when its flag is false). A joint that meets to rounding is left at
 // once, a cut of plain lines is made here. True when the general way ran:
 // then either edge may have been replaced.
-bool CloseGapAt(GeoEdge* A, const GeoPoint& ae, bool haveEnd, GeoEdge* B, const GeoPoint& bs, bool haveStart,
-                double g) {
+// aLine and bLine as ClosePlainLineGap takes them.
+bool CloseGapAt(GeoEdge* A, const GeoLine* aLine, const GeoPoint& ae, bool haveEnd, GeoEdge* B, const GeoLine* bLine,
+                const GeoPoint& bs, bool haveStart, double g) {
   if (!haveEnd || !haveStart) return false;
   if (std::fabs(ae.x - bs.x) + std::fabs(ae.y - bs.y) <= 0.5e-6) return false;
   // Too wide or too narrow a gap is left, by any pair: told by the squares
   // (the gap is wider than 0.5e-6, its square no underflow).
   const double gx = ae.x - bs.x, gy = ae.y - bs.y, G2 = gx * gx + gy * gy;
   if (G2 >= (1.1 * g) * (1.1 * g) || G2 <= 1e-12) return false;
-  if (ClosePlainLineGap(A, B, ae, bs, g)) return false;
+  if (ClosePlainLineGap(A, aLine, B, bLine, ae, bs, g)) return false;
   // The general way reads the boxes.
   SettleBox(A);
   SettleBox(B);
@@ -588,7 +619,10 @@ class EdgeCopies {
         FreeEdge(e);
         return nullptr;
       }
-      JoinedAt(run, e, ends.haveStart ? ends : EndsOf(e));
+      // Handed on in place: a copy of the record through a choice makes the
+      // compiler store its flags in two halves and read them back as one.
+      if (!ends.haveStart) ends = EndsOf(e);
+      JoinedAt(run, e, ends);
       return e;
     }
     GeoEdge* e = CopyEdge(source);
@@ -641,14 +675,16 @@ class EdgeCopies {
   void Joined(GeoContour* run, GeoEdge* e) {
     const bool zero = e == zeroEdge_ && zeroEnds_.haveStart;
     zeroEdge_ = nullptr;
-    JoinedAt(run, e, zero ? zeroEnds_ : EndsOf(e));
+    if (zero) return JoinedAt(run, e, zeroEnds_);
+    JoinedAt(run, e, EndsOf(e));
   }
   // Joined of an edge whose ends are known.
-  void JoinedAt(GeoContour* run, GeoEdge* e, const EdgeEnds& ends) {
+  [[gnu::always_inline]] void JoinedAt(GeoContour* run, GeoEdge* e, const EdgeEnds& ends) {
     if (run == run_) {
-      CloseGapTo(e, ends);
+      const GeoLine* lastLine = lastLine_;
+      const bool general = CloseGapTo(e, ends);
       if (last_ != head_) {
-        SettleBox(last_);
+        SettleBox(last_, general ? nullptr : lastLine);
         box_.Add(last_);
       }
       last_ = e;
@@ -661,6 +697,7 @@ class EdgeCopies {
     } else {
       lastEnd_ = ends.end;
       haveLastEnd_ = ends.haveEnd;
+      lastLine_ = ends.line;
     }
     run_ = run;
     head_ = last_ = e;
@@ -679,7 +716,7 @@ class EdgeCopies {
       GeoEdge* head = EdgeOf(first->edges->head);
       GeoPoint bs{};
       const bool haveStart = StoredEdgePoint(head, false, &bs);
-      CloseGapAt(last_, lastEnd_, haveLastEnd_, head, bs, haveStart, g_);
+      CloseGapAt(last_, lastLine_, lastEnd_, haveLastEnd_, head, nullptr, bs, haveStart, g_);
       // The first run has its box; its first edge may have moved since.
       if (first != run_) SettleBox(head);
     }
@@ -719,7 +756,7 @@ class EdgeCopies {
     *CurveLine(c.get()) = offset;
     if (sc->start.t == 0 && sc->end.t == 1) {
       const GeoPoint p0{offset.x0, offset.y0}, p1{offset.x1, offset.y1};
-      *ends = EdgeEnds{back ? p1 : p0, back ? p0 : p1, true, true};
+      *ends = EdgeEnds{back ? p1 : p0, back ? p0 : p1, true, true, CurveLine(c.get())};
     }
     c->start = GeoParam{sc->start.t, sc->start.span, 0};
     c->end = GeoParam{sc->end.t, sc->end.span, 0};
@@ -735,13 +772,18 @@ class EdgeCopies {
 
   // The gap from the last edge to e, which starts and ends at ends, closed;
   // e is the last edge's successor, its end the one it keeps.
-  void CloseGapTo(GeoEdge* e, const EdgeEnds& ends) {
-    if (CloseGapAt(last_, lastEnd_, haveLastEnd_, e, ends.start, ends.haveStart, g_)) {
+  // Both stay plain lines where they were when the gap is closed here; the
+  // general way (true) may replace either curve.
+  bool CloseGapTo(GeoEdge* e, const EdgeEnds& ends) {
+    if (CloseGapAt(last_, lastLine_, lastEnd_, haveLastEnd_, e, ends.line, ends.start, ends.haveStart, g_)) {
       haveLastEnd_ = StoredEdgePoint(e, true, &lastEnd_);
-    } else {
-      lastEnd_ = ends.end;
-      haveLastEnd_ = ends.haveEnd;
+      lastLine_ = nullptr;
+      return true;
     }
+    lastEnd_ = ends.end;
+    haveLastEnd_ = ends.haveEnd;
+    lastLine_ = ends.line;
+    return false;
   }
 
   // CloseOffsetGaps' box of a run once its last gap is closed.
@@ -779,6 +821,8 @@ class EdgeCopies {
   bool haveStart_ = false;
   GeoPoint lastEnd_{};
   bool haveLastEnd_ = false;
+  // The last edge's line, when known to be a plain line.
+  const GeoLine* lastLine_ = nullptr;
 };
 
 // JointConvexityOf(a, b, &unitA, t1, t2) for a line b after an edge a of
@@ -824,6 +868,9 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
   GeoEdge* first = nullptr;
   const GeoEdge* firstShape = nullptr;
   double dPrev = d;
+  // Without a list the distances compared are d and d: the same unless d is
+  // no number.
+  const bool sameWithoutList = std::fabs(d - d) <= GeoAbsTol;
   auto startRun = [&](double dist) {
     run = NewRun(source);
     if (!run || !AppendRun(runs.get(), run)) {
@@ -839,7 +886,8 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
   GeoPoint prevUnit{};
   bool prevUnitKnown = false;
   while (const GeoEdge* shape = copies.Shape()) {
-    double dE = LookupOffsetDistance(edgeList, copies.Key(), d, nullptr);
+    // Without a list every edge takes d.
+    double dE = edgeList ? LookupOffsetDistance(edgeList, copies.Key(), d, nullptr) : d;
     bool known = false;
     if (!prev) {
       if (!startRun(dE)) {
@@ -847,7 +895,7 @@ GeoList* SplitRuns(const GeoContour* source, Copies& copies, double d, GeoList* 
         return nullptr;
       }
     } else {
-      bool same = std::fabs(dPrev - dE) <= GeoAbsTol;
+      bool same = edgeList ? std::fabs(dPrev - dE) <= GeoAbsTol : sameWithoutList;
       GeoPoint t1{}, t2{};
       const bool corner = (shape->curve && shape->curve->kind == GeoKindCorner) ||
                           (prevShape->curve && prevShape->curve->kind == GeoKindCorner);

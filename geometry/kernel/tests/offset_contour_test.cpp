@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -13,6 +15,7 @@
 #include "geometry/kernel/geo_offset_contour.h"
 #include "geometry/kernel/geo_offset_convexity.h"
 #include "geometry/kernel/geo_offset_options.h"
+#include "geometry/kernel/geo_offset_pieces.h"
 #include "geometry/kernel/geo_offset_raw.h"
 #include "geometry/kernel/geo_offset_split.h"
 #include "geometry/kernel/geo_piece_walk.h"
@@ -160,6 +163,72 @@ TEST_F(OffsetContourTest, DistanceLookupAndTest) {
   EXPECT_FALSE(IsAtOffsetDistance(src, 1, nullptr, {4.5, 4.5}));
   EXPECT_FALSE(IsAtOffsetDistance(src, -1, nullptr, {2, 5}));  // the wrong side
   EXPECT_TRUE(IsAtOffsetDistance(src, -1, nullptr, {2, 3}));
+}
+
+// The nearest point of a long source found through the blocks of its edges
+// that the pieces' tests built is the list scan's, bit for bit: lines, arcs,
+// edges of no length, a box that is no box, ties at the centre of a regular
+// outline, points on and off the outline and one that is no point.
+TEST_F(OffsetContourTest, NearestPointThroughSourceBlocksIsTheListScan) {
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  std::vector<GeoContour*> shapes;
+  shapes.push_back(LineContour(FourDigitOfVertices(400), true));
+  // A regular 120-gon of arcs and lines, some vertices doubled (lines of no length).
+  {
+    GeoList* edges = NewGeoList().release();
+    const int n = 120;
+    auto at = [&](int k) {
+      const double a = 2 * std::numbers::pi * k / n;
+      return GeoPoint{50 * std::cos(a), 50 * std::sin(a)};
+    };
+    for (int k = 0; k < n; ++k) {
+      GeoCurve* c = k % 3 == 0 ? NewArcFromBulge(at(k), at(k + 1), 0.01).release() : NewLine(at(k), at(k + 1)).release();
+      ListAppend(edges, NewEdge(nullptr, c, 1));
+      if (k % 17 == 0) ListAppend(edges, NewEdge(nullptr, NewLine(at(k + 1), at(k + 1)).release(), 1));
+    }
+    shapes.push_back(NewContour(nullptr, edges));
+  }
+  // The section again, one box made of NaNs and one edge run backwards.
+  shapes.push_back(LineContour(FourDigitOfVertices(200), true));
+  {
+    GeoNode* n = shapes.back()->edges->head;
+    for (int k = 0; k < 37; ++k) n = n->next;
+    EdgeOf(n)->curve->bounds.xmin = std::nan("");
+    EdgeOf(n->next->next)->sense = -1;
+  }
+  int compared = 0;
+  for (GeoContour* c : shapes) {
+    OffsetSourceIndex index(c);
+    double d2 = 0;
+    index.Nearest({0, 0}, nullptr, &d2);
+    const std::span<const GeoEdgeStretch> blocks = index.BuiltBlocks();
+    ASSERT_GT(blocks.size(), 2u);
+    std::vector<GeoPoint> points = {{0, 0}, {1e6, -3}, {std::nan(""), 1}};
+    for (const GeoPoint& p : SampleContour(c, 3)) {
+      points.push_back(p);
+      points.push_back({p.x + 0.5, p.y - 0.25});
+      points.push_back({p.x - 1e-10, p.y + 3});
+    }
+    for (int i = -12; i <= 12; ++i)
+      for (int j = -6; j <= 6; ++j) points.push_back({i * 20.0 + 0.1, j * 10.0});
+    for (const GeoPoint& p : points)
+      for (bool withEnds : {false, true}) {
+        GeoContourPos a{}, b{};
+        GeoPoint fa{}, fb{};
+        const bool foundA = NearestPointOnContour(c, p, withEnds, &a, &fa);
+        const bool foundB = NearestPointOnStretches(c, blocks, p, withEnds, &b, &fb);
+        ASSERT_EQ(foundA, foundB) << p.x << " " << p.y;
+        if (!foundA) continue;
+        ++compared;
+        EXPECT_EQ(a.edge, b.edge) << p.x << " " << p.y;
+        EXPECT_EQ(bits(a.pos.t), bits(b.pos.t)) << p.x << " " << p.y;
+        EXPECT_EQ(bits(fa.x), bits(fb.x)) << p.x << " " << p.y;
+        EXPECT_EQ(bits(fa.y), bits(fb.y)) << p.x << " " << p.y;
+        EXPECT_EQ(IsAtOffsetDistance(c, 0.5, nullptr, p), IsAtOffsetDistance(c, 0.5, nullptr, p, blocks));
+      }
+  }
+  EXPECT_GT(compared, 4000);
+  for (GeoContour* c : shapes) FreeContour(c);
 }
 
 TEST_F(OffsetContourTest, CrossingGivesTwinSplitPoints) {
