@@ -1,6 +1,7 @@
 #include "drawing/cad_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cerrno>
@@ -1047,13 +1048,19 @@ int CCadDrawing::SyncSymbolsWithProgram() {
 }
 
 void CCadDrawing::MarkUsedColors() {
+  // Each colour once: a large drawing uses few, and a list of one colour per
+  // entity would be as long as the drawing.
+  std::array<bool, 256> seen{};
   std::vector<int> colours, fills;
   if (collection_) {
     const int count = collection_->GetCount();
-    colours.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
       const CQvxCurve* e = collection_->GetAt(i);
-      colours[static_cast<size_t>(i)] = e->GetColor();
+      // The palette ignores the others (ByBlock, ByLayer).
+      if (const int c = e->GetColor(); c >= 0 && c <= 255 && !seen[static_cast<size_t>(c)]) {
+        seen[static_cast<size_t>(c)] = true;
+        colours.push_back(c);
+      }
       // Only a region has a fill; the kind is asked first, in line.
       if (e->GetKind() != kKindRegion) continue;
       if (const CRegionData* r = e->GetRegionData()) fills.push_back(r->fillColour);
