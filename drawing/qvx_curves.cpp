@@ -763,6 +763,7 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
   ctx.snapshot = options.snapshot;
   ctx.resolveReferences = options.resolveReferences;
   ctx.sourcePath = options.sourcePath;
+  ctx.tables = EntityReadContext::SizesOf(this);
   entities_.reserve(entities_.size() + static_cast<size_t>(count));
   // Into an empty collection the extents are those of the entities read.
   const bool gatherExtents = entities_.empty();
