@@ -293,7 +293,10 @@ int CCadDrawing::Open(const std::string& path, bool topLevel, bool resolveRefere
     path_ = path;
     proposedPath_.clear();
     SyncSymbolsWithProgram();
-    MarkUsedColors();
+    // The read gathered them while each entity was at hand; nothing since
+    // has changed an entity.
+    MarkUsedColors(readColours_);
+    readColours_ = {};
     step_->idMark = collection_->GetIdCounter();
     if (undo_.GetUndoCount() == 0) CommitEdit();
   }
@@ -390,6 +393,8 @@ int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, 
   options.clearFirst = true;
   options.resolveReferences = resolveReferences;
   options.sourcePath = std::string(sourcePath);
+  readColours_ = {};
+  options.usedColours = &readColours_;
   bool read = false;
   {
     const EditLock lock(*this);
@@ -1047,26 +1052,12 @@ int CCadDrawing::SyncSymbolsWithProgram() {
   return sync && symbols.GetCount() > 0 ? sync(symbols) : 0;
 }
 
-void CCadDrawing::MarkUsedColors() {
-  // Each colour once: a large drawing uses few, and a list of one colour per
-  // entity would be as long as the drawing.
-  std::array<bool, 256> seen{};
-  std::vector<int> colours, fills;
-  if (collection_) {
-    const int count = collection_->GetCount();
-    for (int i = 0; i < count; ++i) {
-      const CQvxCurve* e = collection_->GetAt(i);
-      // The palette ignores the others (ByBlock, ByLayer).
-      if (const int c = e->GetColor(); c >= 0 && c <= 255 && !seen[static_cast<size_t>(c)]) {
-        seen[static_cast<size_t>(c)] = true;
-        colours.push_back(c);
-      }
-      // Only a region has a fill; the kind is asked first, in line.
-      if (e->GetKind() != kKindRegion) continue;
-      if (const CRegionData* r = e->GetRegionData()) fills.push_back(r->fillColour);
-    }
-  }
-  palette.MarkUsedColors(colours, fills);
+void CCadDrawing::MarkUsedColors(const CQvxCurves::UsedColours& used) {
+  // Each colour once: a large drawing uses few.
+  std::vector<int> colours;
+  for (int c = 0; c < 256; ++c)
+    if (used.entities[static_cast<size_t>(c)]) colours.push_back(c);
+  palette.MarkUsedColors(colours, used.fills);
 }
 
 void CCadDrawing::RebuildLayerSnapshot() {
