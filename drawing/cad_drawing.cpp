@@ -1,6 +1,7 @@
 #include "drawing/cad_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cerrno>
@@ -292,7 +293,10 @@ int CCadDrawing::Open(const std::string& path, bool topLevel, bool resolveRefere
     path_ = path;
     proposedPath_.clear();
     SyncSymbolsWithProgram();
-    MarkUsedColors();
+    // The read gathered them while each entity was at hand; nothing since
+    // has changed an entity.
+    MarkUsedColors(readColours_);
+    readColours_ = {};
     step_->idMark = collection_->GetIdCounter();
     if (undo_.GetUndoCount() == 0) CommitEdit();
   }
@@ -389,6 +393,8 @@ int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, 
   options.clearFirst = true;
   options.resolveReferences = resolveReferences;
   options.sourcePath = std::string(sourcePath);
+  readColours_ = {};
+  options.usedColours = &readColours_;
   bool read = false;
   {
     const EditLock lock(*this);
@@ -1046,20 +1052,12 @@ int CCadDrawing::SyncSymbolsWithProgram() {
   return sync && symbols.GetCount() > 0 ? sync(symbols) : 0;
 }
 
-void CCadDrawing::MarkUsedColors() {
-  std::vector<int> colours, fills;
-  if (collection_) {
-    const int count = collection_->GetCount();
-    colours.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      const CQvxCurve* e = collection_->GetAt(i);
-      colours[static_cast<size_t>(i)] = e->GetColor();
-      // Only a region has a fill; the kind is asked first, in line.
-      if (e->GetKind() != kKindRegion) continue;
-      if (const CRegionData* r = e->GetRegionData()) fills.push_back(r->fillColour);
-    }
-  }
-  palette.MarkUsedColors(colours, fills);
+void CCadDrawing::MarkUsedColors(const CQvxCurves::UsedColours& used) {
+  // Each colour once: a large drawing uses few.
+  std::vector<int> colours;
+  for (int c = 0; c < 256; ++c)
+    if (used.entities[static_cast<size_t>(c)]) colours.push_back(c);
+  palette.MarkUsedColors(colours, used.fills);
 }
 
 void CCadDrawing::RebuildLayerSnapshot() {

@@ -172,7 +172,7 @@ class CCadDrawing {
   bool WriteSelectionFile(std::string_view name) const;
   void RebuildLayerSnapshot();
   // Marks in the palette the colours of the entities and of region fills.
-  void MarkUsedColors();
+  void MarkUsedColors(const CQvxCurves::UsedColours& used);
   // Hands the drawing's symbols to the installed symbol sync; 0 without one.
   int SyncSymbolsWithProgram();
 
@@ -248,6 +248,8 @@ class CCadDrawing {
   // read together with whatever follows it.
   std::vector<uint8_t> unparsedTail_;
   int tailFrom_ = 0;  // 7: from the shape library on, 12: from the layer categories on
+  // What the entities of the last read use, for Open to mark.
+  CQvxCurves::UsedColours readColours_;
   CUndoManager undo_{10};
   std::unique_ptr<CUndoStep> step_;
   int16_t groupCounter_ = 0;

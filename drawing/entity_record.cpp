@@ -598,12 +598,10 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
   }
   if (kind_ < 0 || kind_ > kKindLast) return Refuse(in);
   // Style indices outside the tables fall back to the layer's values.
-  if (collection && collection->GetLayers() && (layer_ < 0 || layer_ >= collection->GetLayers()->GetSize()))
-    layer_ = 0;
+  const EntityReadContext::TableSizes tables = ctx.tables.known ? ctx.tables : EntityReadContext::SizesOf(collection);
+  if (tables.layers >= 0 && (layer_ < 0 || layer_ >= tables.layers)) layer_ = 0;
   // -3 is the continuous line, which has no table entry.
-  if (linetype_ < -3 ||
-      (collection && collection->GetLinetypes() && linetype_ >= collection->GetLinetypes()->GetCount()))
-    linetype_ = -1;
+  if (linetype_ < -3 || (tables.linetypes >= 0 && linetype_ >= tables.linetypes)) linetype_ = -1;
   if (lineweight_ < -2) lineweight_ = -1;
   if (colour_ < -2 || colour_ > 255) colour_ = 7;
   if (!std::isfinite(linetypeScale_)) linetypeScale_ = 1.0f;
@@ -635,8 +633,22 @@ bool CQvxCurve::Read(ByteReader& in, CQvxCurves* collection, const EntityReadCon
     }
     case kKindArc:
     case kKindPolyline:
-      if (!ReadVertexList(in, curve_)) return false;
-      return true;
+      return ReadVertexList(in, curve_);
+    default:
+      return ReadKindData(in, collection, ctx);
+  }
+}
+
+EntityReadContext::TableSizes EntityReadContext::SizesOf(const CQvxCurves* collection) {
+  TableSizes sizes;
+  sizes.known = true;
+  if (collection && collection->GetLayers()) sizes.layers = collection->GetLayers()->GetSize();
+  if (collection && collection->GetLinetypes()) sizes.linetypes = collection->GetLinetypes()->GetCount();
+  return sizes;
+}
+
+bool CQvxCurve::ReadKindData(ByteReader& in, CQvxCurves* collection, const EntityReadContext& ctx) {
+  switch (kind_) {
     case kKindCircle: {
       CPoint2D c;
       double radius = 0, start = 0, sweep = 0;

@@ -108,8 +108,6 @@ T* PayloadOf(const std::unique_ptr<CEntityPayload>& p, bool kindMatches) {
 }  // namespace
 
 // The member defaults are a reset entity already.
-CQvxCurve::CQvxCurve(int32_t id) : id_(id) {}
-
 CQvxCurve::~CQvxCurve() = default;
 
 void* CQvxCurve::operator new(std::size_t size) { return ::operator new(size); }

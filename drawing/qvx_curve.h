@@ -48,6 +48,15 @@ struct EntityReadContext {
   bool snapshot = false;                // the stream is an in-memory snapshot
   bool resolveReferences = false;
   std::string_view sourcePath;  // for messages
+  // The sizes of the layer and linetype tables that style indices are
+  // checked against, -1 for a table there is none of: worked out once by a
+  // collection read, else asked of the collection by every record.
+  struct TableSizes {
+    bool known = false;
+    int layers = -1, linetypes = -1;
+  };
+  TableSizes tables;
+  static TableSizes SizesOf(const CQvxCurves* collection);
 };
 
 // Area enclosed by a polyline curve with arc segments; signed: positive for
@@ -184,7 +193,8 @@ class CQvxCurve {
     kIndexed = 0x40,
   };
 
-  explicit CQvxCurve(int32_t id = -1);
+  // In line: a file read makes entities by the hundred thousand.
+  explicit CQvxCurve(int32_t id = -1) : id_(id) {}
   ~CQvxCurve();
   CQvxCurve(const CQvxCurve&) = delete;
   CQvxCurve& operator=(const CQvxCurve&) = delete;
@@ -597,6 +607,10 @@ class CQvxCurve {
   void DropHeldCaches();
   void GeometryChanged();
   bool BuildSpline(const CPointArray* points, int mode, const CPoint2D* t0, const CPoint2D* t1);
+  // Read's kind data of the kinds other than lines, arcs and polylines, out
+  // of the common records' way.
+  [[gnu::noinline]] bool ReadKindData(platform::ByteReader& in, CQvxCurves* collection,
+                                      const drawing::EntityReadContext& ctx);
   // recordSource: the point also goes into the working source points.
   // capacity: the vertices the new curve has room for.
   bool EnsurePolylineAt(const CPoint2D& point, bool recordSource = true, int capacity = 10);

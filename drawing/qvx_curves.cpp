@@ -763,6 +763,7 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
   ctx.snapshot = options.snapshot;
   ctx.resolveReferences = options.resolveReferences;
   ctx.sourcePath = options.sourcePath;
+  ctx.tables = EntityReadContext::SizesOf(this);
   entities_.reserve(entities_.size() + static_cast<size_t>(count));
   // Into an empty collection the extents are those of the entities read.
   const bool gatherExtents = entities_.empty();
@@ -806,6 +807,7 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
     ++editStamp_;
     // While the entity is still in the cache.
     if (gatherExtents) JoinEntityExtents(*e, extents_, printExtents_);
+    if (options.usedColours) NoteUsedColours(*e, *options.usedColours);
   }
   version_ = std::string(kSectionVersion);
   if (gatherExtents) {
@@ -817,6 +819,10 @@ bool CQvxCurves::Read(platform::ByteReader& in, const ReadOptions& options) {
   // Stored ids out of order must not hand out an id twice.
   idCounter_ = std::max(idCounter_, highestId);
   return ok;
+}
+
+void CQvxCurves::NoteRegionFill(const CQvxCurve& region, UsedColours& used) {
+  if (const CRegionData* r = region.GetRegionData()) used.fills.push_back(r->fillColour);
 }
 
 drawing::EntityBoxIndex& CQvxCurves::GetBoxIndex() {

@@ -4,6 +4,7 @@
 // bisect. A top-level collection owns the drawing's six tables; children
 // share their parent's.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -226,6 +227,12 @@ class CQvxCurves {
   // The snapshot form: all tables (every block definition), then the
   // entities after id, erased ones included.
   bool WriteFromId(platform::ByteWriter& out, int32_t id, bool snapshot = true);
+  // The colours the entities read use (0..255, as the palette marks them)
+  // and their regions' fill colours.
+  struct UsedColours {
+    std::array<bool, 256> entities{};
+    std::vector<int> fills;
+  };
   struct ReadOptions {
     bool showProgress = false;
     bool clearFirst = true;
@@ -233,7 +240,17 @@ class CQvxCurves {
     bool resolveReferences = false;
     bool snapshot = false;  // the stream is an in-memory snapshot
     std::string sourcePath;
+    // Filled with what the entities read use, while each is at hand (null: not asked).
+    UsedColours* usedColours = nullptr;
   };
+  // Adds what the entity uses to used; in line, as a read asks it of every entity.
+  [[gnu::always_inline]] static void NoteUsedColours(const CQvxCurve& entity, UsedColours& used) {
+    // The palette ignores the others (ByBlock, ByLayer).
+    if (const int c = entity.GetColor(); c >= 0 && c <= 255) used.entities[static_cast<size_t>(c)] = true;
+    // Only a region has a fill; the kind is asked first.
+    if (entity.GetKind() == drawing::kKindRegion) NoteRegionFill(entity, used);
+  }
+  [[gnu::noinline]] static void NoteRegionFill(const CQvxCurve& region, UsedColours& used);
   bool Read(platform::ByteReader& in, const ReadOptions& options);
   const std::string& GetVersion() const { return version_; }
   // Sections nest through payloads (attributes of references, CAM lists);

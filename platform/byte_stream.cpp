@@ -210,7 +210,10 @@ namespace {
 // Open reads this much itself: the front a caller looks at to tell the kind
 // of file, and all of a small one.
 constexpr size_t kHeadBytes = 64 * 1024;
-// The thread hands on the bytes in pieces of this size.
+// The thread hands on the bytes in pieces that grow from the first size to
+// the last: the reader starts on the first soon, and the large ones that
+// follow cost few wake-ups.
+constexpr size_t kFirstPieceBytes = 64 * 1024;
 constexpr size_t kPieceBytes = 1024 * 1024;
 
 // Reads up to size bytes from where the file stands; how many were read
@@ -298,8 +301,10 @@ void StreamedFile::ReadRest() {
   Arrival& a = *arrival_;
   size_t done = head_;
   bool failed = false;
+  size_t piece = kFirstPieceBytes;
   while (done < size_ && !a.stop.load(std::memory_order_relaxed)) {
-    const size_t want = std::min(kPieceBytes, size_ - done);
+    const size_t want = std::min(piece, size_ - done);
+    piece = std::min(2 * piece, kPieceBytes);
     const ssize_t n = ReadAt(fd_, bytes_.get() + done, want);
     if (n > 0) {
       done += static_cast<size_t>(n);

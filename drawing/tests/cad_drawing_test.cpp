@@ -567,6 +567,31 @@ TEST_F(CadDrawingTest, OpeningMarksTheColoursInUse) {
   EXPECT_FALSE(back.palette.IsUsed(9, false));
 }
 
+// Each colour is marked once however many entities use it: repeated and
+// first and last indices, the by-layer and by-block values (never marked)
+// and a region's fill, which is marked apart.
+TEST_F(CadDrawingTest, OpeningMarksEachUsedColourAndFillOnce) {
+  auto c = std::make_unique<CQvxCurves>();
+  for (int colour : {3, 3, 200, -1, -2, 255, 0, 200, 3})
+    AddPolyline(*c, {{0, 0}, {1, static_cast<double>(colour)}}).SetColor(colour);
+  CQvxCurve& r = AddPolyline(*c, {{0, 0}, {4, 0}, {4, 4}, {0, 0}}, kKindRegion);
+  r.SetColor(-1);
+  auto region = std::make_unique<CRegionData>();
+  region->fillColour = 5;
+  r.SetPayload(std::move(region));
+  CCadDrawing d;
+  d.Initialize({}, std::move(c));
+  const std::string path = dir_.File("colour_set.kv1");
+  ASSERT_EQ(d.Save(path, false), 1);
+  CCadDrawing back;
+  for (int k = 0; k < 256; ++k) back.palette.MarkUsed(k, k % 2 == 0);
+  ASSERT_EQ(back.Open(path, true, false), 1);
+  for (int k = 0; k < 256; ++k) {
+    EXPECT_EQ(back.palette.IsUsed(k, false), k == 0 || k == 3 || k == 200 || k == 255) << k;
+    EXPECT_EQ(back.palette.IsUsed(k, true), k == 5) << k;
+  }
+}
+
 }  // namespace
 
 namespace {

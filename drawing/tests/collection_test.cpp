@@ -224,6 +224,49 @@ TEST_F(CollectionTest, IndicesOutsideTheTablesFallBack) {
   EXPECT_EQ(read.GetAt(1)->GetHatchStyleIndex(), -1);
 }
 
+// A collection read checks style indices against table sizes it takes once;
+// a record read on its own asks its collection. Both must give the same
+// fallbacks on either side of each table's edge.
+TEST_F(CollectionTest, StyleIndicesFallBackAlikeInACollectionReadAndARecordRead) {
+  CQvxCurves c;
+  c.GetLayers()->Add(Layer("second"));
+  c.GetLayers()->Add(Layer("third"));
+  c.GetLinetypes()->Add(Linetype("dashed"));
+  c.GetLinetypes()->Add(Linetype("dotted"));
+  const int layers = c.GetLayers()->GetSize(), linetypes = c.GetLinetypes()->GetCount();
+  ASSERT_EQ(layers, 3);
+  ASSERT_EQ(linetypes, 2);
+  struct Case {
+    int16_t layer, linetype;
+    int16_t wantLayer, wantLinetype;
+  };
+  const Case cases[] = {
+      {0, -3, 0, -3},  {2, -1, 2, -1},  {3, 1, 0, 1},        {-1, 2, 0, -1},
+      {40, -4, 0, -1}, {1, 0, 1, 0},    {-32768, 32767, 0, -1},
+  };
+  for (const Case& k : cases) {
+    CQvxCurve& e = AddPolyline(c, {{0, 0}, {1, 1}});
+    e.SetLayer(k.layer);
+    e.SetLinetype(k.linetype);
+  }
+  CQvxCurves read;
+  ASSERT_TRUE(ReadImage(read, WriteImage(c, false), false));
+  ASSERT_EQ(read.GetCount(), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const CQvxCurve& e = *read.GetAt(static_cast<int>(i));
+    EXPECT_EQ(e.GetLayer(), cases[i].wantLayer) << i;
+    EXPECT_EQ(e.GetLinetype(), cases[i].wantLinetype) << i;
+    // The same record read alone over the read collection.
+    platform::ByteWriter out;
+    ASSERT_TRUE(c.GetAt(static_cast<int>(i))->Write(out));
+    platform::ByteReader in{std::span<const uint8_t>(out.Buffer())};
+    CQvxCurve alone;
+    ASSERT_TRUE(alone.Read(in, &read, EntityReadContext{}));
+    EXPECT_EQ(alone.GetLayer(), cases[i].wantLayer) << i;
+    EXPECT_EQ(alone.GetLinetype(), cases[i].wantLinetype) << i;
+  }
+}
+
 // A reference whose file could not be loaded is kept, to be saved as read.
 TEST_F(CollectionTest, ExternalReferenceWithoutExtentsIsKept) {
   CQvxCurves c;

@@ -298,11 +298,29 @@ inline bool NoAxisRoot(const AxisDerivative& k) {
          std::fabs(b2) >= least;
 }
 
+// A chord at right angles to the axis (its coordinate difference zero)
+// gives b1 = 0 and b0 = -b2, its arc turning on that axis halfway. There
+// SolveBernsteinQuadratic's steps come to the one root 1/2 exactly: its
+// coefficients over their sum 2|b2| are -+1/2, 0 and +-1/2, so the
+// quadratic's are 0, +-1 and -+1/2, over their sum 3/2 those are 0, +-fl(2/3)
+// and -+fl(1/3), and the linear root fl(1/3) / fl(2/3) is 1/2, fl(2/3) being
+// twice fl(1/3). That holds while 2|b2| is finite and above GeoAbsTol, 1/2
+// is above 10 GeoEps and fl(2/3) above GeoAbsTol, which this asks.
+inline bool OnlyMidRoot(const AxisDerivative& k) {
+  const double m = std::fabs(k.b2);
+  return k.b1 == 0 && k.b0 == -k.b2 && m > 0 && m < 0x1p1022 && 2 * m > GeoAbsTol && GeoEps < 0.05 &&
+         GeoAbsTol < 0.5;
+}
+
 // Derivative roots of one axis from the half-angle values; shared so that
 // the bounds below find exactly the roots SegAxisExtremes reports.
 int AxisExtremes(const GeoArc& arc, double s, double c, int axis, double* roots) {
   const AxisDerivative k = AxisCoefficients(arc, s, c, axis);
   if (NoAxisRoot(k)) return 0;
+  if (OnlyMidRoot(k)) {
+    roots[0] = 0.5;
+    return 1;
+  }
   const double b0 = k.b0, b1 = k.b1, b2 = k.b2;
   double found[2];
   int mults[2];

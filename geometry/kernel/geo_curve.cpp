@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <cstring>
 
+#include "geometry/kernel/geo_curve_build.h"
+#include "geometry/kernel/geo_line_overlap.h"
 #include "geometry/kernel/geo_list.h"
 #include "geometry/kernel/geo_memory.h"
+#include "geometry/kernel/geo_vector.h"
 #include "geometry/kernel/geo_vertex_array.h"
 
 namespace {
@@ -158,6 +161,24 @@ GeoCurvePtr NewPolylineCurveRecord(int capacity, int count) {
   curve->start = {0, 0, 0};
   curve->end = {static_cast<double>(count - 1), count - 2, 0};
   curve->user = 0;
+  return GeoCurvePtr(curve);
+}
+
+GeoCurvePtr NewLine(const GeoPoint& p0, const GeoPoint& p1) {
+  // Made whole here, without a call for the record or its bounds: a drawing
+  // read makes lines by the hundred thousand.
+  GeoCurve* curve = NewZeroedCurve();
+  if (!curve) return nullptr;
+  auto* line = static_cast<GeoLine*>(SlotOf(curve));
+  *line = GeoLine{p0.x, p0.y, p1.x, p1.y};
+  ++linePool.live;
+  curve->kind = GeoKindLine;
+  curve->geom = line;
+  curve->start = {0, 1, 0};
+  curve->end = {1, 2, 0};
+  // UpdateCurveBounds of a line over 0 .. 1, the same steps.
+  BoxFromPoint(&curve->bounds, LinePointAt(*line, curve->start.t));
+  BoxAddPoint(&curve->bounds, LinePointAt(*line, curve->end.t));
   return GeoCurvePtr(curve);
 }
 

@@ -70,15 +70,7 @@ GeoVertexArray* LastArray(GeoPolyline* polyline) {
 
 // ---- lines ----
 
-GeoCurvePtr NewLine(const GeoPoint& p0, const GeoPoint& p1) {
-  GeoCurvePtr curve = NewCurveWithOwnGeom(GeoKindLine);
-  if (!curve) return nullptr;
-  *static_cast<GeoLine*>(curve->geom) = GeoLine{p0.x, p0.y, p1.x, p1.y};
-  curve->start = {0, 1, 0};
-  curve->end = {1, 2, 0};
-  UpdateCurveBounds(curve.get());
-  return curve;
-}
+// NewLine lives with the curve records (geo_curve.cpp).
 
 GeoCurvePtr NewLineFromVector(const GeoPoint& p, const GeoPoint& v) { return NewLine(p, {p.x + v.x, p.y + v.y}); }
 

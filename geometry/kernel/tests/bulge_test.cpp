@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "geometry/kernel/geo_bezier.h"
+#include "geometry/kernel/geo_roots.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_vector.h"
 #include "geometry/kernel/testing/geo_tolerance_fixture.h"
@@ -361,6 +363,66 @@ TEST_F(BulgeSegment, BoundsTakeTheExtremePointsBitForBit) {
       EXPECT_EQ(bits(added), bits(expected)) << "bulge " << k.arc.bulge << " from " << k.arc.x0 << " eps " << eps;
     }
   }
+}
+
+// A chord at right angles to an axis has that axis's extreme halfway, which
+// is taken without the solver: every such arc must report the roots the
+// solver gives from the same coefficients, bit for bit, and so the same
+// bounds. Chords across and along both axes, signed zeros at the ends,
+// subnormal, tiny and huge chords, tiny, huge, negative, whole-turn and NaN
+// bulges, chords a hair off the axis (the solver's own way), under fine and
+// coarse tolerances and a large model size.
+TEST_F(BulgeSegment, PerpendicularChordRootsAreTheSolversBitForBit) {
+  const double nan = std::nan("");
+  const double starts[] = {0.0, -0.0, 1.0, -3.5, 1e-300, 7e6};
+  const double lengths[] = {2.0, -2.0, 1e-310, -1e-310, 1e-300, 1e-8, 3.7, 1e100, -1e300};
+  const double bulges[] = {0.4,  -0.4, 1e-300, -1e-12, 1.0,   -1.0, 0.999999,
+                           1.5,  -2.5, 1e8,    -1e150, 1e300, nan};
+  const double offs[] = {0.0, -0.0, 1e-310, 1e-9};
+  auto solved = [](const GeoArc& arc, int axis, double* roots) {
+    double s, c;
+    BulgeHalfAngle(arc.bulge, &s, &c);
+    const double dx = arc.x1 - arc.x0, dy = arc.y1 - arc.y0;
+    const double di = axis == 0 ? dx : dy, ni = axis == 0 ? -dy : dx;
+    const double b0 = c * di - s * ni, b1 = di, b2 = c * di + s * ni;
+    double found[2];
+    int mults[2];
+    const int count = SolveBernsteinQuadratic(b0, b1, b2, found, mults);
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+      if (found[i] >= -GeoEps && found[i] <= 1 + GeoEps) roots[kept++] = found[i];
+    return kept;
+  };
+  int perpendicular = 0;
+  for (const auto& [eps, size] : {std::pair{1e-12, 1.0}, std::pair{1e-4, 1.0}, std::pair{1e-12, 1e9}, std::pair{0.01, 10.0}}) {
+    SetLinearTolerance(eps);
+    SetToleranceScale(size);
+    for (double x0 : starts)
+      for (double len : lengths)
+        for (double off : offs)
+          for (double b : bulges)
+            for (bool vertical : {false, true}) {
+              const double y0 = x0 == 0 ? 2.0 : -x0;
+              // The chord runs along one axis, off by off across it.
+              const GeoArc arc = vertical ? Arc(y0, x0, b, y0 + off, x0 + len) : Arc(x0, y0, b, x0 + len, y0 + off);
+              for (int axis = 0; axis < 2; ++axis) {
+                const bool across = (axis == 1) != vertical;
+                if (across && off == 0) ++perpendicular;
+                double roots[2] = {-7, -7}, reference[2] = {-7, -7};
+                const int count = SegAxisExtremes(arc, axis, roots);
+                // The one-sign shortcut before the solver may leave out roots
+                // that lie beyond the range: only a perpendicular axis, where
+                // it never applies, is held to the solver's count.
+                if (!across) continue;
+                const int expected = solved(arc, axis, reference);
+                ASSERT_EQ(count, expected) << x0 << " " << len << " " << off << " " << b << " axis " << axis;
+                for (int i = 0; i < count; ++i)
+                  ASSERT_EQ(std::memcmp(&roots[i], &reference[i], 8), 0)
+                      << x0 << " " << len << " " << off << " " << b << " axis " << axis << " root " << roots[i];
+              }
+            }
+  }
+  EXPECT_GT(perpendicular, 1000);
 }
 
 TEST_F(BulgeSegment, Query) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/kernel/geo_curve_bounds.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_list.h"
@@ -254,6 +255,40 @@ TEST_F(CurveRecord, PolylineRecordsAreTheSameEveryWay) {
     for (int i = 0; i < 3000; i += 997)
       if (k.count > 0) EXPECT_EQ(CurvePolyline(made[i].get())->first.verts[k.count - 1].y, 2.0 * i);
   }
+}
+
+// A line is made whole in one place, its bounds with it: they must be the
+// bits UpdateCurveBounds gives it, also where an end has a zero of either
+// sign (whose sign the general evaluation decides), is tiny or huge, or the
+// line has no length; its record is counted like any other.
+TEST_F(CurveRecord, LinesAreMadeWithTheBoundsTheGeneralWayGives) {
+  const double values[] = {0.0, -0.0, 1.0, -2.5, 1e-310, -1e-310, 1e300, -1e300, 0x1p-1074, 3.0};
+  auto bits = [](const GeoBox& b) {
+    std::uint64_t w[4];
+    std::memcpy(w, &b, sizeof w);
+    return std::vector<std::uint64_t>(w, w + 4);
+  };
+  const int lines = GeoLinePoolLive();
+  int made = 0;
+  for (double x0 : values)
+    for (double y0 : {0.0, -0.0, 7.0})
+      for (double x1 : values)
+        for (double y1 : {-0.0, 0.0, -7.0, 1e-310}) {
+          GeoCurvePtr line = NewLine({x0, y0}, {x1, y1});
+          ASSERT_TRUE(line);
+          ++made;
+          const GeoLine* l = CurveLine(line.get());
+          ASSERT_TRUE(l);
+          EXPECT_TRUE(std::memcmp(&l->x0, &x0, 8) == 0 && std::memcmp(&l->y1, &y1, 8) == 0);
+          EXPECT_TRUE(line->start.t == 0 && line->start.span == 1 && line->end.t == 1 && line->end.span == 2);
+          const GeoBox made_box = line->bounds;
+          line->bounds = GeoBox{9, 9, 9, 9};
+          UpdateCurveBounds(line.get());
+          ASSERT_EQ(bits(made_box), bits(line->bounds)) << x0 << " " << y0 << " " << x1 << " " << y1;
+          EXPECT_EQ(GeoLinePoolLive(), lines + 1);
+        }
+  EXPECT_EQ(made, 10 * 3 * 10 * 4);
+  EXPECT_EQ(GeoLinePoolLive(), lines);
 }
 
 TEST_F(CurveRecord, FreeingNullOrEmptyCurves) {
