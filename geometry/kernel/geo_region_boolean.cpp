@@ -270,9 +270,15 @@ GeoList* ChainApart(GeoList* curves, std::vector<ApartCurves>& apart, double tol
     }
     apart.clear();
   }
-  if (apart.empty()) return ChainCurves(nullptr, curves, nullptr, false, tol);
+  // Ends that pair off chain without the general search.
+  auto chain = [tol](GeoList* list, std::vector<int>* starts) {
+    GeoList* paired = ChainPairedCurves(list, tol, starts);
+    if (paired) return paired;
+    return starts ? ChainCurvesWithStarts(nullptr, list, false, tol, starts) : ChainCurves(nullptr, list, nullptr, false, tol);
+  };
+  if (apart.empty()) return chain(curves, nullptr);
   std::vector<int> starts;
-  GeoListPtr rest(ChainCurvesWithStarts(nullptr, curves, false, tol, &starts));
+  GeoListPtr rest(chain(curves, &starts));
   GeoListPtr result = NewGeoList();
   if (!rest || !result || static_cast<size_t>(rest->count) != starts.size()) {
     for (ApartCurves& u : apart) FreeGeoList(u.curves.release(), FreeCurveData);
@@ -293,7 +299,7 @@ GeoList* ChainApart(GeoList* curves, std::vector<ApartCurves>& apart, double tol
   // are in the order of their places already.
   std::vector<Placed> apartClosed, apartOpen;
   for (ApartCurves& u : apart) {
-    GeoListPtr own(ChainCurves(nullptr, u.curves.get(), nullptr, false, tol));
+    GeoListPtr own(chain(u.curves.get(), nullptr));
     FreeGeoList(u.curves.release(), FreeCurveData);
     for (void* d : GeoListRange(own.get())) {
       auto* c = static_cast<GeoContour*>(d);

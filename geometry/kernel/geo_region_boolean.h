@@ -231,5 +231,19 @@ bool UntouchedContourApart(const BooleanEdgeIndexes* kept, bool ofA, const Untou
 void SnapEdgesToContour(GeoList* edges, const GeoContour* contour, double tol);
 void SnapJointsToRegion(BooleanOperand* a, const BooleanOperand* b, double tol);
 void CutEdgeAtRegion(GeoEdge* edge, const GeoRegion* region, GeoList* pieces);
+// ChainCurvesWithStarts without a start curve (starts may be null, as for
+// ChainCurves), for result curves whose ends pair off: each end lies within
+// tol of at most one other end, of another curve, and farther than tol and
+// GeoAbsTol from all others, so the nearest-end growth always takes the
+// partner of one of the chain's ends and gives these contours. Null, the
+// list untouched, when the ends do not pair off so, a curve would be split,
+// or the list is longer than the limit below.
+GeoList* ChainPairedCurves(GeoList* curves, double tol, std::vector<int>* starts);
+// Past this many curves the general chaining's index is as quick (measured
+// at 20 000 curves it is a little quicker).
+constexpr int kBooleanPairedChainCurves = 4096;
+// The limit in force; tests set 0 to have every result chained the general way.
+int BooleanPairedChainLimit();
+void SetBooleanPairedChainLimit(int curves);
 // Merges overlapping regions of the list (which it consumes) until no two overlap.
 GeoList* UniteOverlappingRegions(GeoList* regions, GeoList* out);
