@@ -1412,6 +1412,13 @@ void FreeSplitCurveEvents(SplitCurveEvents* r) {
   FreeBlock(r);
 }
 
+namespace {
+BooleanShortcuts gBooleanShortcuts;
+}  // namespace
+
+BooleanShortcuts GetBooleanShortcuts() { return gBooleanShortcuts; }
+void SetBooleanShortcuts(const BooleanShortcuts& shortcuts) { gBooleanShortcuts = shortcuts; }
+
 GeoList* UniteTwoRegions(const GeoRegion* a, const GeoRegion* b, GeoList* out) {
   return RunBoolean(a, b, out, BooleanKind::kUnion);
 }

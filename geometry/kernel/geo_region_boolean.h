@@ -242,8 +242,16 @@ GeoList* ChainPairedCurves(GeoList* curves, double tol, std::vector<int>* starts
 // Past this many curves the general chaining's index is as quick (measured
 // at 20 000 curves it is a little quicker).
 constexpr int kBooleanPairedChainCurves = 4096;
-// The limit in force; tests set 0 to have every result chained the general way.
-int BooleanPairedChainLimit();
-void SetBooleanPairedChainLimit(int curves);
+// The booleans' shortcuts, each giving what the general way gives; tests
+// turn them off to compare.
+struct BooleanShortcuts {
+  // Result lists of at most this many curves go through ChainPairedCurves.
+  int pairedChainCurves = kBooleanPairedChainCurves;
+  // A cut edge's pieces count as clear of the other operand when the boxes
+  // its index lists all lie beyond the clearance, not only when it lists none.
+  bool exactClearance = true;
+};
+BooleanShortcuts GetBooleanShortcuts();
+void SetBooleanShortcuts(const BooleanShortcuts& shortcuts);
 // Merges overlapping regions of the list (which it consumes) until no two overlap.
 GeoList* UniteOverlappingRegions(GeoList* regions, GeoList* out);

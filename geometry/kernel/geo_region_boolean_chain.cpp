@@ -17,8 +17,6 @@
 
 namespace {
 
-int gPairedChainLimit = kBooleanPairedChainCurves;
-
 // PointDistance, with the common case of one point twice (both give 0) quick.
 inline double EndDistance(const GeoPoint& a, const GeoPoint& b) {
   return a.x == b.x && a.y == b.y ? 0.0 : PointDistance(a, b);
@@ -59,11 +57,9 @@ GeoEdge* AddChainCurve(GeoContour* contour, GeoCurve* curve, int sense, bool atE
 
 }  // namespace
 
-int BooleanPairedChainLimit() { return gPairedChainLimit; }
-void SetBooleanPairedChainLimit(int curves) { gPairedChainLimit = curves; }
 
 GeoList* ChainPairedCurves(GeoList* curves, double tol, std::vector<int>* starts) {
-  if (!curves || !(tol > 0) || curves->count > gPairedChainLimit) return nullptr;
+  if (!curves || !(tol > 0) || curves->count > GetBooleanShortcuts().pairedChainCurves) return nullptr;
   const int n = curves->count;
   const double eff = std::fmax(tol, GeoAbsTol);
   std::vector<GeoNode*> nodes;

@@ -698,16 +698,28 @@ CutEnds CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, CutScr
   GeoList* hits = scratch.hits.get();
   // With no curve of r listed, how far every one of them stays from e: the
   // index's reach, less what the snapping may have grown a box since it was
-  // indexed (StillHolds), with room for the rounding.
+  // indexed (StillHolds), with room for the rounding. The box index also
+  // lists boxes of the same cells that lie farther off than it was asked:
+  // those stay as far as the ones not listed.
   double clear = 0;
   if (r.Crowded()) {
     r.Cells().Near(e->curve, &scratch.near);
     clear = HitReach() / 2;
+    if (!scratch.near.empty()) clear = 0;
   } else {
     clear = JointClearance();
-    r.index->Query(e->curve->bounds, QueryMargin(clear + GeoEps), &scratch.near);
+    const double m = QueryMargin(clear + GeoEps);
+    r.index->Query(e->curve->bounds, m, &scratch.near);
+    const GeoBox& b = e->curve->bounds;
+    if (!GetBooleanShortcuts().exactClearance && !scratch.near.empty()) clear = 0;
+    for (int i : scratch.near) {
+      const GeoBox& f = r.boxes[i];
+      if (!(f.xmin > b.xmax + m || f.xmax < b.xmin - m || f.ymin > b.ymax + m || f.ymax < b.ymin - m)) {
+        clear = 0;
+        break;
+      }
+    }
   }
-  if (!scratch.near.empty()) clear = 0;
   for (int i : scratch.near) {
     GeoEdge* f = r.edges[i];
     if (f->curve) IntersectCurves(e->curve, f->curve, hits);

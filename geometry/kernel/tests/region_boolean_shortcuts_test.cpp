@@ -1,12 +1,13 @@
-// The booleans' quick chaining of result curves whose ends pair off, against
-// the general nearest-end chaining: the same contours bit for bit, or the
-// general way taken.
+// The booleans' shortcuts against the general way: the quick chaining of
+// result curves whose ends pair off, and the cut's exact clearance. The same
+// contours bit for bit, or the general way taken.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/kernel/geo_chain.h"
@@ -18,7 +19,7 @@
 #include "geometry/kernel/tests/region_shapes.h"
 #include "geometry/kernel/tests/region_test_support.h"
 
-namespace paired_chain_test {
+namespace boolean_shortcuts_test {
 
 std::string Hex(double v) {
   char s[40];
@@ -69,17 +70,17 @@ std::string RegionsText(const GeoList* regions) {
   return s;
 }
 
-// Sets the quick chaining's limit for a scope.
-class PairedChainLimit {
+// Sets the booleans' shortcuts for a scope.
+class ShortcutsScope {
  public:
-  explicit PairedChainLimit(int curves) : was_(BooleanPairedChainLimit()) { SetBooleanPairedChainLimit(curves); }
-  ~PairedChainLimit() { SetBooleanPairedChainLimit(was_); }
+  explicit ShortcutsScope(const BooleanShortcuts& s) : was_(GetBooleanShortcuts()) { SetBooleanShortcuts(s); }
+  ~ShortcutsScope() { SetBooleanShortcuts(was_); }
 
  private:
-  int was_;
+  BooleanShortcuts was_;
 };
 
-class PairedChainTest : public GeoToleranceTest {};
+class BooleanShortcutsTest : public GeoToleranceTest {};
 
 // A polygon's sides as lines (or arcs by bulge), listed in the given order,
 // those marked reversed end to start.
@@ -109,7 +110,7 @@ std::vector<int> Range(int n) {
 // gives the general way's contours, starts and leftovers exactly; where the
 // ends do not pair off (several within reach, a pinch, a loop of one curve,
 // ends nearer than the tolerance allows to tell) it leaves the list alone.
-TEST_F(PairedChainTest, QuickChainingGivesTheGeneralContours) {
+TEST_F(BooleanShortcutsTest, QuickChainingGivesTheGeneralContours) {
   const double tol = kBooleanSnap * GeoEps;
   const std::vector<GeoPoint> square = Rect(0, 0, 1, 1);
   std::vector<GeoPoint> polygon;  // 40 sides: the general way goes through its end grid
@@ -231,7 +232,7 @@ TEST_F(PairedChainTest, QuickChainingGivesTheGeneralContours) {
 
 // Ends farther apart than the chaining tolerance but within GeoAbsTol would
 // close a chain early (the closed flag allows GeoAbsTol): the general way.
-TEST_F(PairedChainTest, EndsWithinTheAbsoluteToleranceGoTheGeneralWay) {
+TEST_F(BooleanShortcutsTest, EndsWithinTheAbsoluteToleranceGoTheGeneralWay) {
   const double tol = GeoAbsTol / 4;
   GeoList* curves = SideCurves(Rect(0, 0, 1, 1), {0, 1, 2}, {});
   ListAppend(curves, NewLine({0, 1}, {0, GeoAbsTol / 2}).release());
@@ -242,9 +243,9 @@ TEST_F(PairedChainTest, EndsWithinTheAbsoluteToleranceGoTheGeneralWay) {
   FreeGeoList(curves, FreeCurveData);
 }
 
-// Booleans of awkward operands give the same regions with the quick chaining
-// as with the general one alone, bit for bit.
-TEST_F(PairedChainTest, BooleansGiveTheSameRegionsEitherWay) {
+// Booleans of awkward operands give the same regions with each shortcut, and
+// all, as without, bit for bit.
+TEST_F(BooleanShortcutsTest, BooleansGiveTheSameRegionsWithOrWithoutShortcuts) {
   using Make = std::function<GeoRegion*()>;
   auto poly = [](std::vector<GeoPoint> pts, std::vector<double> bulges = {}) -> Make {
     return [=] { return PolygonRegion(pts, bulges); };
@@ -286,6 +287,12 @@ TEST_F(PairedChainTest, BooleansGiveTheSameRegionsEitherWay) {
       {"vertex a hair off a side", poly(Rect(0, 0, 2, 2)), poly({{1, 2 + near}, {3, 3}, {3, 1}})},
       {"sides a hair apart", poly(Rect(0, 0, 1, 1)), poly(Rect(1 + near, 0, 2, 1))},
       {"empty operand", poly(Rect(0, 0, 1, 1)), empty()},
+      {"holes meeting at a corner", holed(Rect(0, 0, 4, 4), Rect(1, 1, 2, 2)), poly(Rect(2, 2, 3, 3))},
+      {"hole touching the outline", poly(Rect(0, 0, 3, 3)), poly({{0, 1.5}, {1.5, 0.5}, {2.5, 1.5}, {1.5, 2.5}})},
+      {"a hole's side on the outline", holed(Rect(0, 0, 10, 10), Rect(3, 3, 7, 7)), poly(Rect(7, 4, 12, 6))},
+      {"a hole's corner on the outline", holed(Rect(0, 0, 10, 10), Rect(3, 3, 7, 7)), poly(Rect(7, 7, 12, 12))},
+      {"hourglass", poly(Rect(0, 0, 3, 3)), poly({{-1, -1}, {3, -1}, {1, 1}, {3, 3}, {-1, 3}, {1, 1}})},
+      {"arc corners touching", poly(Rect(0, 0, 1, 1), {0.2, 0, 0, -0.3}), poly(Rect(1, 1, 2, 2), {0, 0.25, 0, 0})},
       {"star", shape(RegionShapeKind::kStar, 0), shape(RegionShapeKind::kStar, 1)},
       {"holed star", shape(RegionShapeKind::kStarWithHoles, 0), shape(RegionShapeKind::kStarWithHoles, 1)},
       {"lobes", shape(RegionShapeKind::kLobes, 0), shape(RegionShapeKind::kLobes, 1)},
@@ -293,28 +300,36 @@ TEST_F(PairedChainTest, BooleansGiveTheSameRegionsEitherWay) {
   using Op = GeoList* (*)(const GeoRegion*, const GeoRegion*, GeoList*);
   const Op ops[] = {UniteTwoRegions, IntersectTwoRegions, SubtractTwoRegions};
   const char* opNames[] = {"union", "intersection", "difference"};
+  const BooleanShortcuts none{0, false};
+  const std::pair<const char*, BooleanShortcuts> shortcuts[] = {
+      {"paired chaining", {kBooleanPairedChainCurves, false}},
+      {"exact clearance", {0, true}},
+      {"all", BooleanShortcuts{}},
+  };
+  // The start-up tolerances, a drawing's, and the benchmark's.
+  const ToleranceSetting tolerances[] = {kStartUpAndDrawingTolerances[0], kStartUpAndDrawingTolerances[1],
+                                         {"shapes", 1e-7, 105}};
+  for (const ToleranceSetting& tol : tolerances)
   for (const Case& c : cases) {
-    if (std::string(c.name) == "star") ApplyRegionShapeTolerances();
+    ScopedGeoTolerance keep;
+    ApplyTolerance(tol);
     GeoRegionPtr a(c.a()), b(c.b());
-    ASSERT_TRUE(a && b) << c.name;
+    ASSERT_TRUE(a && b) << tol.name << " " << c.name;
     for (int op = 0; op < 3; ++op)
       for (bool swapped : {false, true}) {
         const GeoRegion* x = swapped ? b.get() : a.get();
         const GeoRegion* y = swapped ? a.get() : b.get();
-        std::string general, quick;
-        {
-          PairedChainLimit off(0);
+        auto run = [&](const BooleanShortcuts& with) {
+          ShortcutsScope scope(with);
           GeoRegionListPtr r(ops[op](x, y, nullptr));
-          general = RegionsText(r.get());
-        }
-        {
-          PairedChainLimit on(kBooleanPairedChainCurves);
-          GeoRegionListPtr r(ops[op](x, y, nullptr));
-          quick = RegionsText(r.get());
-        }
-        EXPECT_EQ(quick, general) << c.name << " " << opNames[op] << (swapped ? " swapped" : "");
+          return RegionsText(r.get());
+        };
+        const std::string general = run(none);
+        for (const auto& [what, with] : shortcuts)
+          EXPECT_EQ(run(with), general) << tol.name << " " << c.name << " " << opNames[op]
+                                        << (swapped ? " swapped" : "") << ": " << what;
       }
   }
 }
 
-}  // namespace paired_chain_test
+}  // namespace boolean_shortcuts_test
