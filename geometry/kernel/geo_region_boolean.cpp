@@ -600,7 +600,7 @@ CurveBands::CurveBands(const GeoList* curves) : curves_(curves) {
   Build(all);
 }
 
-CurveBands::CurveBands(std::vector<GeoCurve*> curves) {
+CurveBands::CurveBands(std::vector<GeoCurve*> curves) : crossedLinesFrom_(kBandCrossedLineCurves) {
   Build(curves);
   if (banded()) return;
   // The plain walks take a list.
@@ -659,7 +659,7 @@ void CurveBands::Build(std::vector<GeoCurve*>& curves) {
     spans[i] = {f, l};
     CrossingLine c;
     // Only the bands strictly between its first and last can be crossed through.
-    if (l - f >= 2 && MakeCrossingLine(all_[i], eps_, absTol_, &c)) {
+    if (n >= crossedLinesFrom_ && l - f >= 2 && MakeCrossingLine(all_[i], eps_, absTol_, &c)) {
       // The bands it spans form one run, as both ends of a band move with k.
       const bool up = c.dy > 0;
       auto lowInside = [&](int k) { return (up ? BandLow(k) - c.y0 : BandHigh(k) - c.y0) / c.dy > c.tFrom; };

@@ -98,8 +98,10 @@ class CurveBands {
  public:
   explicit CurveBands(const GeoList* curves);
   // The same over curves not in a list; curves() then lists them only when
-  // there are no bands.
+  // there are no bands. Below kBandCrossedLineCurves curves the lines that
+  // rays cross for certain are visited as the others (as quick among few).
   explicit CurveBands(std::vector<GeoCurve*> curves);
+  static constexpr int kBandCrossedLineCurves = 256;
   const GeoList* curves() const { return curves_; }
   bool banded() const { return bands_ > 0; }
   // With bands: the first ray of PointInCurves from p (its crossing count,
@@ -145,6 +147,7 @@ class CurveBands {
   std::vector<int> boundStart_;
   std::vector<double> bounds_;
   double eps_ = 0, absTol_ = 0;
+  int crossedLinesFrom_ = 0;  // curves from which crossed lines are sorted out
 };
 PointSide PointInCurves(const CurveBands& bands, const GeoPoint& point);
 
