@@ -24,6 +24,12 @@
 
 namespace {
 
+// BoxesOverlap, inline: the cut and the snapping test every listed pair.
+inline bool BoxesMeet(const GeoBox& a, const GeoBox& b) {
+  const double tol = GeoAbsTol;
+  return !(b.xmin - tol > a.xmax) && !(a.xmin - tol > b.xmax) && !(b.ymin - tol > a.ymax) && !(a.ymin - tol > b.ymax);
+}
+
 GeoPoint CurvePointAtT(const GeoCurve* c, double t) {
   GeoParam p{t, 0, 0};
   NormaliseCurveParam(c, &p);
@@ -619,7 +625,7 @@ void SnapEdgesWith(GeoList* edges, const GeoContour* k, double t, const RegionEd
     SplitCurveEvents* record = nullptr;
     for (int i : near) {
       GeoEdge* f = others[i];
-      if (!f->curve || !BoxesOverlap(edge->curve->bounds, f->curve->bounds) ||
+      if (!f->curve || !BoxesMeet(edge->curve->bounds, f->curve->bounds) ||
           EndsClearOfLine(edge->curve, f->curve, reach))
         continue;
       if (!record && !(record = NewSplitCurveEvents(edge))) {
@@ -722,7 +728,9 @@ CutEnds CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, CutScr
   }
   for (int i : scratch.near) {
     GeoEdge* f = r.edges[i];
-    if (f->curve) IntersectCurves(e->curve, f->curve, hits);
+    // IntersectCurves lists nothing for boxes apart.
+    if (f->curve && (f->curve == e->curve || BoxesMeet(e->curve->bounds, f->curve->bounds)))
+      IntersectCurves(e->curve, f->curve, hits);
   }
   scratch.list.clear();
   for (void* d : GeoListRange(hits)) scratch.list.push_back(static_cast<GeoHit*>(d));
