@@ -240,7 +240,7 @@ void CutEdgeAtRegion(GeoEdge* edge, const GeoRegion* region, GeoList* pieces);
 // GeoAbsTol from all others, so the nearest-end growth always takes the
 // partner of one of the chain's ends and gives these contours. Null, the
 // list untouched, when the ends do not pair off so, a curve would be split,
-// or the list is longer than the limit below.
+// or the list is longer than BooleanShortcuts allows.
 GeoList* ChainPairedCurves(GeoList* curves, double tol, std::vector<int>* starts);
 // Past this many curves the general chaining's index is as quick (measured
 // at 20 000 curves it is a little quicker).

@@ -57,7 +57,6 @@ GeoEdge* AddChainCurve(GeoContour* contour, GeoCurve* curve, int sense, bool atE
 
 }  // namespace
 
-
 GeoList* ChainPairedCurves(GeoList* curves, double tol, std::vector<int>* starts) {
   if (!curves || !(tol > 0) || curves->count > GetBooleanShortcuts().pairedChainCurves) return nullptr;
   const int n = curves->count;
