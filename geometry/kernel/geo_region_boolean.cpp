@@ -924,6 +924,19 @@ void CurveBoxIndex::Query(const GeoBox& box, double margin, std::vector<int>* ou
           to[ranges] = members_.data() + start_[cell + 1];
           ++ranges;
         }
+      if (ranges == 2) {
+        // Two lists, the common case: a plain merge, a box in both once.
+        const int *p = from[0], *pe = to[0], *q = from[1], *qe = to[1];
+        while (p != pe && q != qe) {
+          const int x = *p, y = *q;
+          out->push_back(x < y ? x : y);
+          p += x <= y;
+          q += y <= x;
+        }
+        out->insert(out->end(), p, pe);
+        out->insert(out->end(), q, qe);
+        return;
+      }
       while (ranges > 0) {
         int least = *from[0];
         for (int r = 1; r < ranges; ++r) least = *from[r] < least ? *from[r] : least;
