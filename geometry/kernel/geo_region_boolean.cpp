@@ -270,9 +270,15 @@ GeoList* ChainApart(GeoList* curves, std::vector<ApartCurves>& apart, double tol
     }
     apart.clear();
   }
-  if (apart.empty()) return ChainCurves(nullptr, curves, nullptr, false, tol);
+  // Ends that pair off chain without the general search.
+  auto chain = [tol](GeoList* list, std::vector<int>* starts) {
+    GeoList* paired = ChainPairedCurves(list, tol, starts);
+    if (paired) return paired;
+    return starts ? ChainCurvesWithStarts(nullptr, list, false, tol, starts) : ChainCurves(nullptr, list, nullptr, false, tol);
+  };
+  if (apart.empty()) return chain(curves, nullptr);
   std::vector<int> starts;
-  GeoListPtr rest(ChainCurvesWithStarts(nullptr, curves, false, tol, &starts));
+  GeoListPtr rest(chain(curves, &starts));
   GeoListPtr result = NewGeoList();
   if (!rest || !result || static_cast<size_t>(rest->count) != starts.size()) {
     for (ApartCurves& u : apart) FreeGeoList(u.curves.release(), FreeCurveData);
@@ -293,7 +299,7 @@ GeoList* ChainApart(GeoList* curves, std::vector<ApartCurves>& apart, double tol
   // are in the order of their places already.
   std::vector<Placed> apartClosed, apartOpen;
   for (ApartCurves& u : apart) {
-    GeoListPtr own(ChainCurves(nullptr, u.curves.get(), nullptr, false, tol));
+    GeoListPtr own(chain(u.curves.get(), nullptr));
     FreeGeoList(u.curves.release(), FreeCurveData);
     for (void* d : GeoListRange(own.get())) {
       auto* c = static_cast<GeoContour*>(d);
@@ -594,7 +600,7 @@ CurveBands::CurveBands(const GeoList* curves) : curves_(curves) {
   Build(all);
 }
 
-CurveBands::CurveBands(std::vector<GeoCurve*> curves) {
+CurveBands::CurveBands(std::vector<GeoCurve*> curves) : crossedLinesFrom_(kBandCrossedLineCurves) {
   Build(curves);
   if (banded()) return;
   // The plain walks take a list.
@@ -653,7 +659,7 @@ void CurveBands::Build(std::vector<GeoCurve*>& curves) {
     spans[i] = {f, l};
     CrossingLine c;
     // Only the bands strictly between its first and last can be crossed through.
-    if (l - f >= 2 && MakeCrossingLine(all_[i], eps_, absTol_, &c)) {
+    if (n >= crossedLinesFrom_ && l - f >= 2 && MakeCrossingLine(all_[i], eps_, absTol_, &c)) {
       // The bands it spans form one run, as both ends of a band move with k.
       const bool up = c.dy > 0;
       auto lowInside = [&](int k) { return (up ? BandLow(k) - c.y0 : BandHigh(k) - c.y0) / c.dy > c.tFrom; };
@@ -918,6 +924,19 @@ void CurveBoxIndex::Query(const GeoBox& box, double margin, std::vector<int>* ou
           to[ranges] = members_.data() + start_[cell + 1];
           ++ranges;
         }
+      if (ranges == 2) {
+        // Two lists, the common case: a plain merge, a box in both once.
+        const int *p = from[0], *pe = to[0], *q = from[1], *qe = to[1];
+        while (p != pe && q != qe) {
+          const int x = *p, y = *q;
+          out->push_back(x < y ? x : y);
+          p += x <= y;
+          q += y <= x;
+        }
+        out->insert(out->end(), p, pe);
+        out->insert(out->end(), q, qe);
+        return;
+      }
       while (ranges > 0) {
         int least = *from[0];
         for (int r = 1; r < ranges; ++r) least = *from[r] < least ? *from[r] : least;
@@ -1405,6 +1424,13 @@ void FreeSplitCurveEvents(SplitCurveEvents* r) {
   FreeGeoList(r->events, FreeSplitEventData);
   FreeBlock(r);
 }
+
+namespace {
+BooleanShortcuts gBooleanShortcuts;
+}  // namespace
+
+BooleanShortcuts GetBooleanShortcuts() { return gBooleanShortcuts; }
+void SetBooleanShortcuts(const BooleanShortcuts& shortcuts) { gBooleanShortcuts = shortcuts; }
 
 GeoList* UniteTwoRegions(const GeoRegion* a, const GeoRegion* b, GeoList* out) {
   return RunBoolean(a, b, out, BooleanKind::kUnion);

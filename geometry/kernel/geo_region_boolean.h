@@ -98,8 +98,10 @@ class CurveBands {
  public:
   explicit CurveBands(const GeoList* curves);
   // The same over curves not in a list; curves() then lists them only when
-  // there are no bands.
+  // there are no bands. Below kBandCrossedLineCurves curves the lines that
+  // rays cross for certain are visited as the others (as quick among few).
   explicit CurveBands(std::vector<GeoCurve*> curves);
+  static constexpr int kBandCrossedLineCurves = 256;
   const GeoList* curves() const { return curves_; }
   bool banded() const { return bands_ > 0; }
   // With bands: the first ray of PointInCurves from p (its crossing count,
@@ -145,6 +147,7 @@ class CurveBands {
   std::vector<int> boundStart_;
   std::vector<double> bounds_;
   double eps_ = 0, absTol_ = 0;
+  int crossedLinesFrom_ = 0;  // curves from which crossed lines are sorted out
 };
 PointSide PointInCurves(const CurveBands& bands, const GeoPoint& point);
 
@@ -231,5 +234,27 @@ bool UntouchedContourApart(const BooleanEdgeIndexes* kept, bool ofA, const Untou
 void SnapEdgesToContour(GeoList* edges, const GeoContour* contour, double tol);
 void SnapJointsToRegion(BooleanOperand* a, const BooleanOperand* b, double tol);
 void CutEdgeAtRegion(GeoEdge* edge, const GeoRegion* region, GeoList* pieces);
+// ChainCurvesWithStarts without a start curve (starts may be null, as for
+// ChainCurves), for result curves whose ends pair off: each end lies within
+// tol of at most one other end, of another curve, and farther than tol and
+// GeoAbsTol from all others, so the nearest-end growth always takes the
+// partner of one of the chain's ends and gives these contours. Null, the
+// list untouched, when the ends do not pair off so, a curve would be split,
+// or the list is longer than BooleanShortcuts allows.
+GeoList* ChainPairedCurves(GeoList* curves, double tol, std::vector<int>* starts);
+// Past this many curves the general chaining's index is as quick (measured
+// at 20 000 curves it is a little quicker).
+constexpr int kBooleanPairedChainCurves = 4096;
+// The booleans' shortcuts, each giving what the general way gives; tests
+// turn them off to compare.
+struct BooleanShortcuts {
+  // Result lists of at most this many curves go through ChainPairedCurves.
+  int pairedChainCurves = kBooleanPairedChainCurves;
+  // A cut edge's pieces count as clear of the other operand when the boxes
+  // its index lists all lie beyond the clearance, not only when it lists none.
+  bool exactClearance = true;
+};
+BooleanShortcuts GetBooleanShortcuts();
+void SetBooleanShortcuts(const BooleanShortcuts& shortcuts);
 // Merges overlapping regions of the list (which it consumes) until no two overlap.
 GeoList* UniteOverlappingRegions(GeoList* regions, GeoList* out);

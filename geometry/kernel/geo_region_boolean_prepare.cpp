@@ -24,6 +24,12 @@
 
 namespace {
 
+// BoxesOverlap, inline: the cut and the snapping test every listed pair.
+inline bool BoxesMeet(const GeoBox& a, const GeoBox& b) {
+  const double tol = GeoAbsTol;
+  return !(b.xmin - tol > a.xmax) && !(a.xmin - tol > b.xmax) && !(b.ymin - tol > a.ymax) && !(a.ymin - tol > b.ymax);
+}
+
 GeoPoint CurvePointAtT(const GeoCurve* c, double t) {
   GeoParam p{t, 0, 0};
   NormaliseCurveParam(c, &p);
@@ -619,7 +625,7 @@ void SnapEdgesWith(GeoList* edges, const GeoContour* k, double t, const RegionEd
     SplitCurveEvents* record = nullptr;
     for (int i : near) {
       GeoEdge* f = others[i];
-      if (!f->curve || !BoxesOverlap(edge->curve->bounds, f->curve->bounds) ||
+      if (!f->curve || !BoxesMeet(edge->curve->bounds, f->curve->bounds) ||
           EndsClearOfLine(edge->curve, f->curve, reach))
         continue;
       if (!record && !(record = NewSplitCurveEvents(edge))) {
@@ -698,19 +704,33 @@ CutEnds CutEdgeAtEdges(GeoEdge* e, const RegionEdges& r, GeoList* pieces, CutScr
   GeoList* hits = scratch.hits.get();
   // With no curve of r listed, how far every one of them stays from e: the
   // index's reach, less what the snapping may have grown a box since it was
-  // indexed (StillHolds), with room for the rounding.
+  // indexed (StillHolds), with room for the rounding. The box index also
+  // lists boxes of the same cells that lie farther off than it was asked:
+  // those stay as far as the ones not listed.
   double clear = 0;
   if (r.Crowded()) {
     r.Cells().Near(e->curve, &scratch.near);
     clear = HitReach() / 2;
+    if (!scratch.near.empty()) clear = 0;
   } else {
     clear = JointClearance();
-    r.index->Query(e->curve->bounds, QueryMargin(clear + GeoEps), &scratch.near);
+    const double m = QueryMargin(clear + GeoEps);
+    r.index->Query(e->curve->bounds, m, &scratch.near);
+    const GeoBox& b = e->curve->bounds;
+    if (!GetBooleanShortcuts().exactClearance && !scratch.near.empty()) clear = 0;
+    for (int i : scratch.near) {
+      const GeoBox& f = r.boxes[i];
+      if (!(f.xmin > b.xmax + m || f.xmax < b.xmin - m || f.ymin > b.ymax + m || f.ymax < b.ymin - m)) {
+        clear = 0;
+        break;
+      }
+    }
   }
-  if (!scratch.near.empty()) clear = 0;
   for (int i : scratch.near) {
     GeoEdge* f = r.edges[i];
-    if (f->curve) IntersectCurves(e->curve, f->curve, hits);
+    // IntersectCurves lists nothing for boxes apart.
+    if (f->curve && (f->curve == e->curve || BoxesMeet(e->curve->bounds, f->curve->bounds)))
+      IntersectCurves(e->curve, f->curve, hits);
   }
   scratch.list.clear();
   for (void* d : GeoListRange(hits)) scratch.list.push_back(static_cast<GeoHit*>(d));
