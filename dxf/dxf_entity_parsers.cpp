@@ -945,6 +945,81 @@ int DxfParseNextEntity(DxfIoContext& c, DxfEntityParse& parse) {
   return 0;
 }
 
+bool DxfParsePlainEntity(DxfIoContext& c, DxfPlainEntity& e) {
+  if (!(c.section == DxfSection::Entities || (c.section == DxfSection::Blocks && c.insideBlock))) return false;
+  const uint64_t bufferOffset = c.bufferOffset, offset = c.position - bufferOffset;
+  if (offset >= c.bufferCount) return false;
+  const char* const base = c.buffer.data();
+  const char* const end = base + c.bufferCount;
+  const char* p = base + offset;
+  dxf::PlainPair pair;
+  if (!dxf::ScanPlainPair(p, end, pair) || pair.code != 0) return false;
+  const std::string_view name(pair.value, static_cast<size_t>(pair.valueEnd - pair.value));
+  DxfStoreKind kind;
+  if (dxf::IsName(name, "LINE"))
+    kind = DxfStoreKind::Line;
+  else if (dxf::IsName(name, "ARC"))
+    kind = DxfStoreKind::Arc;
+  else if (dxf::IsName(name, "CIRCLE"))
+    kind = DxfStoreKind::Circle;
+  else
+    return false;
+  const bool line = kind == DxfStoreKind::Line, arc = kind == DxfStoreKind::Arc;
+  DxfPoint3 first{}, second{};
+  double radius = 0, startAngle = 0, endAngle = 0;
+  std::string_view layer, linetype;
+  int16_t colour = 256;
+  // As the kind's reader takes the groups: the ones it reads, the common
+  // ones that need more than a plain copy left to it, the others passed over.
+  auto plainName = [](std::string_view v) { return v.size() <= dxf::kNameChars && !NeedsDecoding(v); };
+  for (p = pair.next;; p = pair.next) {
+    if (p >= end || !dxf::ScanPlainPair(p, end, pair)) return false;
+    const std::string_view v(pair.value, static_cast<size_t>(pair.valueEnd - pair.value));
+    switch (pair.code) {
+      case 0: break;
+      case 8:
+        if (!plainName(v)) return false;
+        layer = v;
+        continue;
+      case 6:
+        if (!plainName(v)) return false;
+        linetype = v;
+        continue;
+      case 62: colour = ToInt16(v); continue;
+      case 10: first.x = DxfParseReal(v); continue;
+      case 20: first.y = DxfParseReal(v); continue;
+      case 30: first.z = DxfParseReal(v); continue;
+      case 11: if (line) second.x = DxfParseReal(v); continue;
+      case 21: if (line) second.y = DxfParseReal(v); continue;
+      case 31: if (line) second.z = DxfParseReal(v); continue;
+      case 40: if (!line) radius = DxfParseReal(v); continue;
+      case 50: if (arc) startAngle = DxfParseReal(v); continue;
+      case 51: if (arc) endAngle = DxfParseReal(v); continue;
+      case 67: case 39: case 48: case 370: case 210: case 220: case 230: return false;
+      default: continue;
+    }
+    break;
+  }
+  // The next entity's pair: the end of the block or section is left to the
+  // general reader.
+  const std::string_view next(pair.value, static_cast<size_t>(pair.valueEnd - pair.value));
+  if (dxf::IsName(next, "ENDBLK") || dxf::IsName(next, "ENDSEC")) return false;
+  const uint64_t at = bufferOffset + static_cast<uint64_t>(p - base);
+  dxf::NoteZeroPair(c, at, p, pair);
+  c.position = c.mark = at;
+  e.kind = kind;
+  e.layer = layer;
+  e.linetype = linetype;
+  e.colour = colour;
+  if (line)
+    e.payload = DxfLineData{first, second};
+  else if (arc)
+    e.payload = DxfArcData{first, radius, startAngle, endAngle};
+  else
+    e.payload = DxfCircleData{first, radius};
+  return true;
+}
+
 void DxfApplyDimOverride(int code, std::string_view value, DxfDimensionData& dim) {
   if (code == 176) {
     dim.dimLineColour = static_cast<int16_t>(DxfParseInt(value));

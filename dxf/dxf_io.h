@@ -205,7 +205,7 @@ inline const char* FindLineEndExact(const char* p, const char* end) {
 // else first looking for any byte below 14 (CR is 13, LF 10), which takes
 // fewer steps a word, a tab or other control byte found so handing the rest
 // to the exact search.
-inline const char* FindLineEnd(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* FindLineEnd(const char* p, const char* end) {
 #if defined(__SSE2__)
   // Sixteen bytes a step where the machine compares them at once: most
   // values of a drawing end within the first.
@@ -268,7 +268,7 @@ struct PlainPair {
   const char* next;  // the byte after the value's line end
   int code;
 };
-inline bool ScanPlainPair(const char* p, const char* const end, PlainPair& out) {
+[[gnu::always_inline]] inline bool ScanPlainPair(const char* p, const char* const end, PlainPair& out) {
   if (*p == ' ' || *p == '\t') {
     do ++p;
     while (p < end && (*p == ' ' || *p == '\t'));
