@@ -707,7 +707,7 @@ void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, cons
   // Only what this call added is checked: an entity that was there before stays.
   if (target.GetCount() > before) {
     CQvxCurve* last = target.GetAt(target.GetCount() - 1);
-    if (last && !last->GetCurve(1)) target.RemoveLast();
+    if (last && !last->GetCurve()) target.RemoveLast();
   }
   if (!count || target.GetCount() > before) return;
   if (cause) {
