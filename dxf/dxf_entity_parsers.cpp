@@ -953,7 +953,15 @@ bool DxfParsePlainEntity(DxfIoContext& c, DxfPlainEntity& e) {
   const char* const end = base + c.bufferCount;
   const char* p = base + offset;
   dxf::PlainPair pair;
-  if (!dxf::ScanPlainPair(p, end, pair) || pair.code != 0) return false;
+  // The entity's own pair was read whole at the end of the one before.
+  if (c.position == c.zeroAt && c.zeroNext - bufferOffset <= c.bufferCount) {
+    pair.value = base + (c.zeroValueAt - bufferOffset);
+    pair.valueEnd = base + (c.zeroEnd - bufferOffset);
+    pair.next = base + (c.zeroNext - bufferOffset);
+    pair.code = 0;
+  } else if (!dxf::ScanPlainPair(p, end, pair) || pair.code != 0) {
+    return false;
+  }
   const std::string_view name(pair.value, static_cast<size_t>(pair.valueEnd - pair.value));
   DxfStoreKind kind;
   if (dxf::IsName(name, "LINE"))
