@@ -426,7 +426,8 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
   std::array<RecentLayer, 4> recentLayers;
   size_t nextRecent = 0;
   // The store's layer and linetype of the names read.
-  auto resolve = [&](std::string_view layer, std::string_view linetype, DxfEntityHeader& h) {
+  auto resolve = [&](std::string_view layer, std::string_view linetype,
+                     DxfEntityHeader& h) __attribute__((always_inline)) {
     const RecentLayer* recent = nullptr;
     for (const RecentLayer& r : recentLayers)
       if (dxf::SameText(r.name, layer)) {
