@@ -513,7 +513,7 @@ void ParseSolid(DxfIoContext& c, DxfEntityParse& p) {
 template <size_t N>
 bool NextIs(DxfIoContext& c, const char (&name)[N]);
 template <size_t N>
-bool TakeNext(DxfIoContext& c, const char (&name)[N]);
+inline bool TakeNext(DxfIoContext& c, const char (&name)[N]);
 
 // The ATTRIBs after an INSERT, up to and with their SEQEND.
 void ParseInsertAttributes(DxfIoContext& c, DxfInsertData& d, bool mirrored) {
@@ -594,7 +594,7 @@ bool NextIs(DxfIoContext& c, const char (&name)[N]) {
 // false, with nothing read, otherwise. A pair read whole before is taken
 // over in place.
 template <size_t N>
-bool TakeNext(DxfIoContext& c, const char (&name)[N]) {
+[[gnu::always_inline]] inline bool TakeNext(DxfIoContext& c, const char (&name)[N]) {
   std::string_view v;
   DxfIoMark(c);
   if (dxf::CachedZeroAt(c, v)) {
