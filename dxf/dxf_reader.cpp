@@ -464,6 +464,15 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
     }
     return answer != DxfEntitySink::Answer::Stop;
   };
+  // The read's percentage grows a hundred times at most: it is sent from
+  // the offset where it next grows, which the ones before cannot pass.
+  uint64_t reportFrom = 0;
+  auto report = [&] {
+    if (c.mark < reportFrom) return;
+    DxfReportReadProgress(c);
+    const uint64_t length = c.fileLength;
+    reportFrom = length == 0 ? UINT64_MAX : ((c.mark * 100 / length + 1) * length + 99) / 100;
+  };
   for (;;) {
     // Most entities are plain lines, arcs and circles, read in place; the
     // general reader takes every other.
@@ -471,7 +480,7 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
       const auto* circle = std::get_if<DxfCircleData>(&plain.payload);
       if (circle && !(circle->radius > 0)) {
         if (!c.paperSpaceBlock) ++c.noRadius;
-        DxfReportReadProgress(c);
+        report();
         continue;
       }
       DxfEntityHeader h;
@@ -481,7 +490,7 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
       h.fileOrder = 1;
       resolve(plain.layer, plain.linetype, h);
       const bool goOn = take(h, plain.payload);
-      DxfReportReadProgress(c);
+      report();
       if (!goOn) return false;
       continue;
     }
@@ -491,17 +500,17 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
     const auto* circle = std::get_if<DxfCircleData>(&parse.payload);
     if (circle && !(circle->radius > 0)) {
       if (told) ++c.noRadius;
-      DxfReportReadProgress(c);
+      report();
       continue;
     }
     if (parse.offPlane) {
       if (told) ++c.offPlane;
-      DxfReportReadProgress(c);
+      report();
       continue;
     }
     if (!parse.leftOutAs.empty()) {
       if (told) dxf::CountPassedOver(c, parse.leftOutAs);
-      DxfReportReadProgress(c);
+      report();
       continue;
     }
     DxfEntityHeader h;
@@ -564,7 +573,7 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
     } else {
       goOn = take(h, parse.payload);
     }
-    DxfReportReadProgress(c);
+    report();
     if (!goOn) return false;
   }
   return true;

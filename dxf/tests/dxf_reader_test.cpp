@@ -639,6 +639,35 @@ TEST_F(DxfReaderTest, PlainEntitiesReadAsTheGeneralReaderReadsThem) {
   }
 }
 
+// The read sends each percentage the end of an entity reaches, once, as it
+// is reached: entities of many sizes, short files and long ones.
+TEST_F(DxfReaderTest, ReadProgressSendsEachPercentageAnEntityReaches) {
+  for (int count : {3, 40, 250, 2000}) {
+    SCOPED_TRACE(count);
+    std::string text = DxfText({{0, "SECTION"}, {2, "ENTITIES"}});
+    std::vector<size_t> ends;  // where each entity's end leaves the read: at the pair after it
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) ends.push_back(text.size());
+      const std::string x = std::to_string(i) + "." + std::string(static_cast<size_t>(i % 37), '5');
+      text += DxfText(i % 3 == 2 ? Pairs{{0, "CIRCLE"}, {8, "L"}, {10, x}, {40, "1.5"}}
+                                 : Pairs{{0, "LINE"}, {8, "L"}, {10, x}, {20, "2"}, {11, "7"}, {21, x}});
+    }
+    ends.push_back(text.size());
+    text += DxfText({{0, "ENDSEC"}, {0, "EOF"}});
+    const std::string path = dir_.Write("progress" + std::to_string(count) + ".dxf", text);
+    DxfStorePtr s = DxfStoreCreate();
+    dxf::testing::ProgressLog progress;
+    ASSERT_EQ(DxfLoadDrawing(s.get(), 0, path, &progress), 1);
+    std::vector<int> want = {0};
+    for (size_t end : ends) {
+      const int percent = static_cast<int>(end * 100 / text.size());
+      if (percent > want.back()) want.push_back(percent);
+    }
+    if (want.back() < 100) want.push_back(100);
+    EXPECT_EQ(progress.sent, want);
+  }
+}
+
 TEST(DxfParseRealTest, ReadsAsTheGeneralConversion) {
   auto general = [](std::string_view v) {
     size_t i = v.find_first_not_of(" \t");
