@@ -14,11 +14,11 @@ constexpr uint64_t kDecimalOnes = 0x0101010101010101ull, kDecimalHighBits = 0x80
 constexpr uint64_t kDecimalThrees = 0x3030303030303030ull;
 
 // Eight bytes, the first one the highest digit, as one number; false when
-// a byte is no digit (its high nibble is 3 before and after adding 6: a
-// byte that would carry has the high nibble F and fails first).
+// a byte is no digit: below '0' it sets its high bit less '0', above '9'
+// plus 0x46. A borrow or carry only runs on from a byte that fails itself.
 bool EightDigitsValue(uint64_t w, uint64_t& value) {
-  constexpr uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ull, kSixes = 0x0606060606060606ull;
-  if ((w & kHighNibbles) != kDecimalThrees || ((w + kSixes) & kHighNibbles) != kDecimalThrees) return false;
+  constexpr uint64_t kAboveNine = 0x4646464646464646ull;
+  if (((w - kDecimalThrees) | (w + kAboveNine)) & kDecimalHighBits) return false;
   w -= kDecimalThrees;
   w = (w * 10) + (w >> 8);
   value = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
