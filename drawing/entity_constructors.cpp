@@ -136,7 +136,7 @@ bool CQvxCurve::MakeArcFromChordAndAngle(const CPoint2D& p1, const CPoint2D& p2,
 
 bool CQvxCurve::MakeArcEntity(const CPoint2D& centre, double radius, double startAngle, double sweep,
                               int /*direction*/) {
-  Reset(false, false);
+  if (curve_ || payload_ || extras_ || erased_ != 0 || kind_ != 0 || flags_ != 0) Reset(false, false);
   kind_ = kKindArc;
   // An arc is its centre, radius and angles: it keeps no source points, as
   // when it is read from a drawing file, and its two vertices need no room
@@ -181,7 +181,8 @@ bool CQvxCurve::SetPolylineCurve(GeoCurvePtr curve) {
 bool CQvxCurve::SetPolylineCurve(const GeoCurve* curve) { return SetPolylineCurve(curve ? CopyCurve(curve) : nullptr); }
 
 bool CQvxCurve::MakeSegment(const CPoint2D& start, const CPoint2D& end, int kind) {
-  Reset(false, false);
+  // A new entity, as a file read makes by the thousand, has nothing to reset.
+  if (curve_ || payload_ || extras_ || erased_ != 0 || kind_ != 0 || flags_ != 0) Reset(false, false);
   // The length is never below the larger difference: most segments are told
   // long enough without the root (a NaN difference is left to it).
   const double dx = std::fabs(end.x - start.x), dy = std::fabs(end.y - start.y);

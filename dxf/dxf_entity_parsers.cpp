@@ -14,11 +14,11 @@ constexpr uint64_t kDecimalOnes = 0x0101010101010101ull, kDecimalHighBits = 0x80
 constexpr uint64_t kDecimalThrees = 0x3030303030303030ull;
 
 // Eight bytes, the first one the highest digit, as one number; false when
-// a byte is no digit (its high nibble is 3 before and after adding 6: a
-// byte that would carry has the high nibble F and fails first).
+// a byte is no digit: below '0' it sets its high bit less '0', above '9'
+// plus 0x46. A borrow or carry only runs on from a byte that fails itself.
 bool EightDigitsValue(uint64_t w, uint64_t& value) {
-  constexpr uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ull, kSixes = 0x0606060606060606ull;
-  if ((w & kHighNibbles) != kDecimalThrees || ((w + kSixes) & kHighNibbles) != kDecimalThrees) return false;
+  constexpr uint64_t kAboveNine = 0x4646464646464646ull;
+  if (((w - kDecimalThrees) | (w + kAboveNine)) & kDecimalHighBits) return false;
   w -= kDecimalThrees;
   w = (w * 10) + (w >> 8);
   value = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
@@ -513,7 +513,7 @@ void ParseSolid(DxfIoContext& c, DxfEntityParse& p) {
 template <size_t N>
 bool NextIs(DxfIoContext& c, const char (&name)[N]);
 template <size_t N>
-bool TakeNext(DxfIoContext& c, const char (&name)[N]);
+inline bool TakeNext(DxfIoContext& c, const char (&name)[N]);
 
 // The ATTRIBs after an INSERT, up to and with their SEQEND.
 void ParseInsertAttributes(DxfIoContext& c, DxfInsertData& d, bool mirrored) {
@@ -594,7 +594,7 @@ bool NextIs(DxfIoContext& c, const char (&name)[N]) {
 // false, with nothing read, otherwise. A pair read whole before is taken
 // over in place.
 template <size_t N>
-bool TakeNext(DxfIoContext& c, const char (&name)[N]) {
+[[gnu::always_inline]] inline bool TakeNext(DxfIoContext& c, const char (&name)[N]) {
   std::string_view v;
   DxfIoMark(c);
   if (dxf::CachedZeroAt(c, v)) {
@@ -943,6 +943,89 @@ int DxfParseNextEntity(DxfIoContext& c, DxfEntityParse& parse) {
     c.insideBlock = false;
   }
   return 0;
+}
+
+bool DxfParsePlainEntity(DxfIoContext& c, DxfPlainEntity& e) {
+  if (!(c.section == DxfSection::Entities || (c.section == DxfSection::Blocks && c.insideBlock))) return false;
+  const uint64_t bufferOffset = c.bufferOffset, offset = c.position - bufferOffset;
+  if (offset >= c.bufferCount) return false;
+  const char* const base = c.buffer.data();
+  const char* const end = base + c.bufferCount;
+  const char* p = base + offset;
+  dxf::PlainPair pair;
+  // The entity's own pair was read whole at the end of the one before.
+  if (c.position == c.zeroAt && c.zeroNext - bufferOffset <= c.bufferCount) {
+    pair.value = base + (c.zeroValueAt - bufferOffset);
+    pair.valueEnd = base + (c.zeroEnd - bufferOffset);
+    pair.next = base + (c.zeroNext - bufferOffset);
+    pair.code = 0;
+  } else if (!dxf::ScanPlainPair(p, end, pair) || pair.code != 0) {
+    return false;
+  }
+  const std::string_view name(pair.value, static_cast<size_t>(pair.valueEnd - pair.value));
+  DxfStoreKind kind;
+  if (dxf::IsName(name, "LINE"))
+    kind = DxfStoreKind::Line;
+  else if (dxf::IsName(name, "ARC"))
+    kind = DxfStoreKind::Arc;
+  else if (dxf::IsName(name, "CIRCLE"))
+    kind = DxfStoreKind::Circle;
+  else
+    return false;
+  const bool line = kind == DxfStoreKind::Line, arc = kind == DxfStoreKind::Arc;
+  DxfPoint3 first{}, second{};
+  double radius = 0, startAngle = 0, endAngle = 0;
+  std::string_view layer, linetype;
+  int16_t colour = 256;
+  // As the kind's reader takes the groups: the ones it reads, the common
+  // ones that need more than a plain copy left to it, the others passed over.
+  auto plainName = [](std::string_view v) { return v.size() <= dxf::kNameChars && !NeedsDecoding(v); };
+  for (p = pair.next;; p = pair.next) {
+    if (p >= end || !dxf::ScanPlainPair(p, end, pair)) return false;
+    const std::string_view v(pair.value, static_cast<size_t>(pair.valueEnd - pair.value));
+    switch (pair.code) {
+      case 0: break;
+      case 8:
+        if (!plainName(v)) return false;
+        layer = v;
+        continue;
+      case 6:
+        if (!plainName(v)) return false;
+        linetype = v;
+        continue;
+      case 62: colour = ToInt16(v); continue;
+      case 10: first.x = DxfParseReal(v); continue;
+      case 20: first.y = DxfParseReal(v); continue;
+      case 30: first.z = DxfParseReal(v); continue;
+      case 11: if (line) second.x = DxfParseReal(v); continue;
+      case 21: if (line) second.y = DxfParseReal(v); continue;
+      case 31: if (line) second.z = DxfParseReal(v); continue;
+      case 40: if (!line) radius = DxfParseReal(v); continue;
+      case 50: if (arc) startAngle = DxfParseReal(v); continue;
+      case 51: if (arc) endAngle = DxfParseReal(v); continue;
+      case 67: case 39: case 48: case 370: case 210: case 220: case 230: return false;
+      default: continue;
+    }
+    break;
+  }
+  // The next entity's pair: the end of the block or section is left to the
+  // general reader.
+  const std::string_view next(pair.value, static_cast<size_t>(pair.valueEnd - pair.value));
+  if (dxf::IsName(next, "ENDBLK") || dxf::IsName(next, "ENDSEC")) return false;
+  const uint64_t at = bufferOffset + static_cast<uint64_t>(p - base);
+  dxf::NoteZeroPair(c, at, p, pair);
+  c.position = c.mark = at;
+  e.kind = kind;
+  e.layer = layer;
+  e.linetype = linetype;
+  e.colour = colour;
+  if (line)
+    e.payload = DxfLineData{first, second};
+  else if (arc)
+    e.payload = DxfArcData{first, radius, startAngle, endAngle};
+  else
+    e.payload = DxfCircleData{first, radius};
+  return true;
 }
 
 void DxfApplyDimOverride(int code, std::string_view value, DxfDimensionData& dim) {

@@ -37,6 +37,20 @@ struct DxfEntityParse {
   DxfPayload payload;
 };
 
+// A LINE, ARC or CIRCLE of the plain kind drawings are mostly made of: its
+// pairs whole in the read buffer, no common group but the layer, linetype and
+// colour, names that need no decoding, and an entity after it. The names are
+// views into the buffer, valid until the next read.
+struct DxfPlainEntity {
+  DxfStoreKind kind = DxfStoreKind::None;
+  std::string_view layer, linetype;
+  int16_t colour = 256;
+  DxfPayload payload;
+};
+// Reads such an entity at the read position, as DxfParseNextEntity would
+// read it; false, with nothing read, for any other.
+bool DxfParsePlainEntity(DxfIoContext& c, DxfPlainEntity& entity);
+
 void DxfResetEntityParse(DxfEntityParse& parse);
 // 1 with the next entity of a known kind, 0 at the end of the section or
 // block (or at once outside ENTITIES and outside a block).

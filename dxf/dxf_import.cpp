@@ -115,7 +115,8 @@ LookupCache*& ActiveLookup() {
   return active;
 }
 
-Common CommonProperties(const DxfStore* store, const CQvxCurves& target, const DxfEntityHeader& h) {
+[[gnu::always_inline]] inline Common CommonProperties(const DxfStore* store, const CQvxCurves& target,
+                                                      const DxfEntityHeader& h) {
   Common c;
   LayerLookup found;
   if (LookupCache* cache = ActiveLookup()) {
@@ -155,7 +156,7 @@ Common CommonProperties(const DxfStore* store, const CQvxCurves& target, const D
   return c;
 }
 
-CQvxCurve* AddEntity(CQvxCurves& target, const Common& c) {
+[[gnu::always_inline]] inline CQvxCurve* AddEntity(CQvxCurves& target, const Common& c) {
   CQvxCurve* e = target.GetAt(target.AddNewInArena());
   e->SetLayer(c.layer);
   e->SetColor(c.colour);
@@ -707,7 +708,7 @@ void ImportDxfDrawing(DxfStore* store, CQvxCurves& target, CQvxCurves& top, cons
   // Only what this call added is checked: an entity that was there before stays.
   if (target.GetCount() > before) {
     CQvxCurve* last = target.GetAt(target.GetCount() - 1);
-    if (last && !last->GetCurve(1)) target.RemoveLast();
+    if (last && !last->GetCurve()) target.RemoveLast();
   }
   if (!count || target.GetCount() > before) return;
   if (cause) {

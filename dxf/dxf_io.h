@@ -205,7 +205,7 @@ inline const char* FindLineEndExact(const char* p, const char* end) {
 // else first looking for any byte below 14 (CR is 13, LF 10), which takes
 // fewer steps a word, a tab or other control byte found so handing the rest
 // to the exact search.
-inline const char* FindLineEnd(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* FindLineEnd(const char* p, const char* end) {
 #if defined(__SSE2__)
   // Sixteen bytes a step where the machine compares them at once: most
   // values of a drawing end within the first.
@@ -258,28 +258,17 @@ inline bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The common pair: both lines whole in the buffer, the code of at most four
-// digits after blanks and its line ended right after them. False, having
-// read nothing, for anything else.
-inline bool ReadPlainPair(DxfIoContext& c, int& code, std::string_view& value) {
-  // The context's fields are read once into locals: the stores through code
-  // and value could otherwise alias them and have them read again.
-  const uint64_t position = c.position, bufferOffset = c.bufferOffset;
-  const uint64_t count = c.bufferCount;
-  // A position before the buffer wraps around to an offset beyond it.
-  const uint64_t offset = position - bufferOffset;
-  if (offset >= count) return false;
-  const char* const base = c.buffer.data();
-  if (position == c.zeroAt && c.zeroEnd - bufferOffset <= count) {
-    const uint64_t valueAt = c.zeroValueAt;
-    code = 0;
-    value = std::string_view(base + (valueAt - bufferOffset), static_cast<size_t>(c.zeroEnd - valueAt));
-    c.position = c.zeroNext;
-    return true;
-  }
-  const char* const start = base + offset;
-  const char* const end = base + count;
-  const char* p = start;
+// One pair of the common kind whole in [p, end), p < end: the code of at
+// most four digits after blanks, its line ended right after them, and the
+// value's line end in the buffer with the byte after it. False, out not
+// set, for anything else.
+struct PlainPair {
+  const char* value;
+  const char* valueEnd;
+  const char* next;  // the byte after the value's line end
+  int code;
+};
+[[gnu::always_inline]] inline bool ScanPlainPair(const char* p, const char* const end, PlainPair& out) {
   if (*p == ' ' || *p == '\t') {
     do ++p;
     while (p < end && (*p == ' ' || *p == '\t'));
@@ -307,16 +296,46 @@ inline bool ReadPlainPair(DxfIoContext& c, int& code, std::string_view& value) {
   const char* const v = q + 1 + (IsCrLf(q) ? 1 : 0);
   const char* const e = FindLineEnd(v, end);
   if (e + 1 >= end || static_cast<size_t>(e - v) > dxf::kLineChars) return false;
-  const uint64_t next = position + static_cast<uint64_t>(e + 1 + (IsCrLf(e) ? 1 : 0) - start);
-  code = n;
-  value = std::string_view(v, static_cast<size_t>(e - v));
-  if (n == 0) {
-    c.zeroAt = position;
-    c.zeroValueAt = position + static_cast<uint64_t>(v - start);
-    c.zeroEnd = position + static_cast<uint64_t>(e - start);
-    c.zeroNext = next;
+  out.value = v;
+  out.valueEnd = e;
+  out.next = e + 1 + (IsCrLf(e) ? 1 : 0);
+  out.code = n;
+  return true;
+}
+
+// Notes a pair of code 0 read whole from the buffer, at file offset at.
+inline void NoteZeroPair(DxfIoContext& c, uint64_t at, const char* start, const PlainPair& pair) {
+  c.zeroAt = at;
+  c.zeroValueAt = at + static_cast<uint64_t>(pair.value - start);
+  c.zeroEnd = at + static_cast<uint64_t>(pair.valueEnd - start);
+  c.zeroNext = at + static_cast<uint64_t>(pair.next - start);
+}
+
+// The common pair (ScanPlainPair) at the read position. False, having read
+// nothing, for anything else.
+inline bool ReadPlainPair(DxfIoContext& c, int& code, std::string_view& value) {
+  // The context's fields are read once into locals: the stores through code
+  // and value could otherwise alias them and have them read again.
+  const uint64_t position = c.position, bufferOffset = c.bufferOffset;
+  const uint64_t count = c.bufferCount;
+  // A position before the buffer wraps around to an offset beyond it.
+  const uint64_t offset = position - bufferOffset;
+  if (offset >= count) return false;
+  const char* const base = c.buffer.data();
+  if (position == c.zeroAt && c.zeroEnd - bufferOffset <= count) {
+    const uint64_t valueAt = c.zeroValueAt;
+    code = 0;
+    value = std::string_view(base + (valueAt - bufferOffset), static_cast<size_t>(c.zeroEnd - valueAt));
+    c.position = c.zeroNext;
+    return true;
   }
-  c.position = next;
+  const char* const start = base + offset;
+  PlainPair pair;
+  if (!ScanPlainPair(start, base + count, pair)) return false;
+  code = pair.code;
+  value = std::string_view(pair.value, static_cast<size_t>(pair.valueEnd - pair.value));
+  if (pair.code == 0) NoteZeroPair(c, position, start, pair);
+  c.position = position + static_cast<uint64_t>(pair.next - start);
   return true;
 }
 
@@ -335,11 +354,33 @@ inline bool CachedZeroAt(const DxfIoContext& c, std::string_view& value) {
 
 // Reads pairs up to the next code 0, which is pushed back, handing each to
 // fn(code, value) with the value in place; the end of the file ends the run.
+// fn reads nothing of the file itself.
 template <typename Fn>
 void DxfIoReadGroups(DxfIoContext& c, Fn&& fn) {
   int code = 0;
   std::string_view value;
   for (;;) {
+    // The pairs whole in the buffer are read in place, the context told only
+    // the mark (where a field cut is noted) and the position.
+    if (const uint64_t offset = c.position - c.bufferOffset; offset < c.bufferCount) {
+      const char* const base = c.buffer.data();
+      const char* const end = base + c.bufferCount;
+      const uint64_t bufferOffset = c.bufferOffset;
+      const char* p = base + offset;
+      dxf::PlainPair pair;
+      while (p < end && dxf::ScanPlainPair(p, end, pair)) {
+        const uint64_t at = bufferOffset + static_cast<uint64_t>(p - base);
+        c.mark = at;
+        if (pair.code == 0) {
+          dxf::NoteZeroPair(c, at, p, pair);
+          c.position = at;
+          return;
+        }
+        c.position = bufferOffset + static_cast<uint64_t>(pair.next - base);
+        fn(pair.code, std::string_view(pair.value, static_cast<size_t>(pair.valueEnd - pair.value)));
+        p = pair.next;
+      }
+    }
     DxfIoMark(c);
     if (!dxf::ReadPlainPair(c, code, value) && !DxfIoReadPairView(c, code, value)) return;
     if (code == 0) {

@@ -410,6 +410,7 @@ uint32_t LayerFor(DxfStore* store, DxfIoContext& c, const std::string& name, boo
 bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, bool inBlock, DxfEntitySink* sink) {
   if (sink) sink->Begin(store);
   DxfEntityParse parse;
+  DxfPlainEntity plain;
   // Runs of entities share their layer and linetype; records are never
   // removed, so what was found stays right.
   std::string lastLinetype = "\n";
@@ -424,23 +425,92 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
   };
   std::array<RecentLayer, 4> recentLayers;
   size_t nextRecent = 0;
-  while (DxfParseNextEntity(c, parse)) {
+  // The store's layer and linetype of the names read.
+  auto resolve = [&](std::string_view layer, std::string_view linetype,
+                     DxfEntityHeader& h) __attribute__((always_inline)) {
+    const RecentLayer* recent = nullptr;
+    for (const RecentLayer& r : recentLayers)
+      if (dxf::SameText(r.name, layer)) {
+        recent = &r;
+        break;
+      }
+    if (!recent) {
+      const std::string name(layer);
+      auto it = layersSeen.find(name);
+      if (it == layersSeen.end()) {
+        bool onZero = false;
+        const uint32_t id = LayerFor(store, c, name, onZero);
+        it = layersSeen.emplace(name, std::make_pair(id, onZero)).first;
+      }
+      RecentLayer& slot = recentLayers[nextRecent++ % recentLayers.size()];
+      slot.name = name;
+      std::tie(slot.id, slot.onZero) = it->second;
+      recent = &slot;
+    }
+    h.layerId = recent->id;
+    if (!dxf::SameText(linetype, lastLinetype)) {
+      const DxfLinetypeRecord* lt = DxfStoreLinetypeByName(store, linetype);
+      lastLinetypeId = lt ? lt->id : 0;
+      lastLinetype = linetype;
+    }
+    h.linetypeId = recent->onZero ? 0 : lastLinetypeId;
+  };
+  auto take = [&](const DxfEntityHeader& h, const DxfPayload& payload) {
+    const DxfEntitySink::Answer answer = sink ? sink->Take(store, h, payload) : DxfEntitySink::Answer::Store;
+    // The store gives the header its id: a copy, so that each cell of a grid starts from the same one.
+    if (answer == DxfEntitySink::Answer::Store) {
+      DxfEntityHeader copy = h;
+      DxfStoreAddEntity(store, targetBlockId, copy, payload);
+    }
+    return answer != DxfEntitySink::Answer::Stop;
+  };
+  // The read's percentage grows a hundred times at most: it is sent from
+  // the offset where it next grows, which the ones before cannot pass.
+  uint64_t reportFrom = 0;
+  auto report = [&] {
+    if (c.mark < reportFrom) return;
+    DxfReportReadProgress(c);
+    const uint64_t length = c.fileLength;
+    reportFrom = length == 0 ? UINT64_MAX : ((c.mark * 100 / length + 1) * length + 99) / 100;
+  };
+  for (;;) {
+    // Most entities are plain lines, arcs and circles, read in place; the
+    // general reader takes every other.
+    if (DxfParsePlainEntity(c, plain)) {
+      const auto* circle = std::get_if<DxfCircleData>(&plain.payload);
+      if (circle && !(circle->radius > 0)) {
+        if (!c.paperSpaceBlock) ++c.noRadius;
+        report();
+        continue;
+      }
+      DxfEntityHeader h;
+      h.kind = plain.kind;
+      h.colour = plain.colour;
+      h.inBlock = inBlock ? 1 : 0;
+      h.fileOrder = 1;
+      resolve(plain.layer, plain.linetype, h);
+      const bool goOn = take(h, plain.payload);
+      report();
+      if (!goOn) return false;
+      continue;
+    }
+    if (!DxfParseNextEntity(c, parse)) break;
     // Paper space is left out of the model anyway: its refusals are not told.
     const bool told = parse.paperSpace == 0 && !c.paperSpaceBlock;
     const auto* circle = std::get_if<DxfCircleData>(&parse.payload);
     if (circle && !(circle->radius > 0)) {
       if (told) ++c.noRadius;
-      DxfReportReadProgress(c);
+      report();
       continue;
     }
     if (parse.offPlane) {
       if (told) ++c.offPlane;
-      DxfReportReadProgress(c);
+      report();
       continue;
     }
     if (!parse.leftOutAs.empty()) {
       if (told) dxf::CountPassedOver(c, parse.leftOutAs);
-      DxfReportReadProgress(c);
+      report();
       continue;
     }
     DxfEntityHeader h;
@@ -454,31 +524,7 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
     h.paperSpace = parse.paperSpace;
     h.inBlock = inBlock ? 1 : 0;
     h.fileOrder = 1;
-    const RecentLayer* recent = nullptr;
-    for (const RecentLayer& r : recentLayers)
-      if (dxf::SameText(r.name, parse.layer)) {
-        recent = &r;
-        break;
-      }
-    if (!recent) {
-      auto it = layersSeen.find(parse.layer);
-      if (it == layersSeen.end()) {
-        bool onZero = false;
-        const uint32_t id = LayerFor(store, c, parse.layer, onZero);
-        it = layersSeen.emplace(parse.layer, std::make_pair(id, onZero)).first;
-      }
-      RecentLayer& slot = recentLayers[nextRecent++ % recentLayers.size()];
-      slot.name = parse.layer;
-      std::tie(slot.id, slot.onZero) = it->second;
-      recent = &slot;
-    }
-    h.layerId = recent->id;
-    if (!dxf::SameText(parse.linetype, lastLinetype)) {
-      const DxfLinetypeRecord* lt = DxfStoreLinetypeByName(store, parse.linetype);
-      lastLinetypeId = lt ? lt->id : 0;
-      lastLinetype = parse.linetype;
-    }
-    h.linetypeId = recent->onZero ? 0 : lastLinetypeId;
+    resolve(parse.layer, parse.linetype, h);
     if (auto* text = std::get_if<DxfTextData>(&parse.payload)) {
       const DxfTextStyleRecord* style = DxfStoreTextStyleByName(store, parse.textStyleName);
       text->textStyleId = style ? style->id : 0;
@@ -503,15 +549,6 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
       }
       DxfStoreRaiseDimBlockCounter(store, DimBlockNumber(dim->blockName));
     }
-    auto take = [&](const DxfPayload& payload) {
-      const DxfEntitySink::Answer answer = sink ? sink->Take(store, h, payload) : DxfEntitySink::Answer::Store;
-      // The store gives the header its id: a copy, so that each cell of a grid starts from the same one.
-      if (answer == DxfEntitySink::Answer::Store) {
-        DxfEntityHeader copy = h;
-        DxfStoreAddEntity(store, targetBlockId, copy, payload);
-      }
-      return answer != DxfEntitySink::Answer::Stop;
-    };
     bool goOn = true;
     if (parse.columns * parse.rows > 1) {
       // A MINSERT: one reference per cell of its grid, the grid turned with it.
@@ -530,13 +567,13 @@ bool DxfLoadEntities(DxfStore* store, DxfIoContext& c, uint32_t targetBlockId, b
               q->x += dx * ca - dy * sa;
               q->y += dx * sa + dy * ca;
             }
-          goOn = take(DxfPayload(std::move(cell)));
+          goOn = take(h, DxfPayload(std::move(cell)));
         }
       }
     } else {
-      goOn = take(parse.payload);
+      goOn = take(h, parse.payload);
     }
-    DxfReportReadProgress(c);
+    report();
     if (!goOn) return false;
   }
   return true;

@@ -566,6 +566,108 @@ TEST_F(DxfReaderTest, MInsertGridsAndAttributes) {
   EXPECT_FALSE(ui_.Saw("ATTRIB")) << ::testing::PrintToString(ui_.Texts());
 }
 
+// Lines, arcs and circles read in place give what the general reader gives:
+// each file is read once as it is and once with a group of thickness 0,
+// which leaves them to the general reader with the value they have anyway.
+TEST_F(DxfReaderTest, PlainEntitiesReadAsTheGeneralReaderReadsThem) {
+  const std::string longName(600, 'N');
+  const std::vector<Pairs> entities = {
+      {{0, "LINE"}, {8, "L"}, {10, "1.5"}, {20, "-2.25"}, {11, "7.5"}, {21, "3.25"}},
+      {{0, "LINE"}, {5, "2F"}, {100, "AcDbEntity"}, {8, "Walls"}, {6, "BYLAYER"}, {62, "5"}, {100, "AcDbLine"},
+       {10, "10.225000"}, {20, "0.010000"}, {30, "4"}, {11, "17.725000"}, {21, "3.260000"}, {31, "-1"}, {40, "9"},
+       {50, "9"}, {999, "note"}, {330, "1F"}},
+      // Repeated groups: the last one counts.
+      {{0, "LINE"}, {8, "A"}, {8, "B"}, {10, "1"}, {10, "2"}, {62, "1"}, {62, " 300"}, {6, "X"}, {6, ""}},
+      // Names to decode or cut, and none.
+      {{0, "LINE"}, {8, "Caf\xe9"}, {10, "1"}, {11, "2"}},
+      {{0, "LINE"}, {8, "A\\U+00E9"}, {10, "1"}, {11, "3"}},
+      {{0, "LINE"}, {8, longName}, {10, "1"}, {11, "4"}},
+      {{0, "LINE"}, {8, ""}, {10, "1"}, {11, "5"}},
+      {{0, "LINE"}, {10, "1"}, {20, "1"}, {11, "1"}, {21, "1"}},
+      // Numbers of every form.
+      {{0, "LINE"}, {10, "1e3"}, {20, " 7.5"}, {11, "+5"}, {21, "-0.0"}, {30, "nan"}, {31, "0x10"}},
+      {{0, "LINE"}, {10, "12345678901234567890.5"}, {20, "1.23456789012345678"}, {11, "-.75"}, {21, "5."}},
+      {{0, "ARC"}, {8, "0"}, {10, "3"}, {20, "4"}, {40, "4.5"}, {50, "15"}, {51, "255"}, {11, "9"}, {21, "9"}},
+      {{0, "ARC"}, {62, "-3"}, {10, "3"}, {40, "-1"}, {50, "300"}, {51, "10"}, {31, "2"}},
+      {{0, "ARC"}, {40, "0"}, {50, "0"}, {51, "360"}},
+      {{0, "CIRCLE"}, {8, "P"}, {10, "1.5"}, {20, "7"}, {40, "2.75"}, {50, "5"}, {51, "6"}, {11, "1"}},
+      {{0, "CIRCLE"}, {10, "1"}, {40, "0"}},
+      {{0, "CIRCLE"}, {10, "1"}, {40, "-2"}},
+      {{0, "CIRCLE"}, {10, "1"}},
+      // Groups the in-place reader leaves to the general one.
+      {{0, "LINE"}, {67, "1"}, {10, "1"}, {11, "2"}},
+      {{0, "CIRCLE"}, {10, "1"}, {40, "1"}, {210, "0"}, {220, "0"}, {230, "-1"}},
+      {{0, "ARC"}, {10, "1"}, {40, "1"}, {51, "90"}, {370, "25"}, {48, "2"}},
+  };
+  // Codes as the writers put them: bare, right-aligned, after a tab.
+  auto code = [](int n, int style) {
+    char text[16];
+    std::snprintf(text, sizeof text, style == 0 ? "%d" : style == 1 ? "%3d" : "\t%d", n);
+    return std::string(text);
+  };
+  for (const char* eol : {"\r\n", "\n", "\r"}) {
+    for (int style = 0; style < 3; ++style) {
+      auto file = [&](bool general) {
+        Pairs pairs = {{0, "SECTION"}, {2, "ENTITIES"}};
+        for (const Pairs& e : entities) {
+          pairs.push_back(e[0]);
+          if (general) pairs.push_back({39, "0"});
+          pairs.insert(pairs.end(), e.begin() + 1, e.end());
+        }
+        for (const Pairs& e : entities) pairs.insert(pairs.end(), e.begin(), e.end());
+        pairs.insert(pairs.end(), {{0, "POINT"}, {10, "1"}, {0, "ENDSEC"}, {0, "EOF"}});
+        std::string text;
+        for (const auto& [n, value] : pairs) text += code(n, style) + eol + value + eol;
+        return text;
+      };
+      SCOPED_TRACE(::testing::PrintToString(std::string(eol)) + " codes " + std::to_string(style));
+      const size_t before = ui_.Texts().size();
+      DxfStorePtr plain = Load(file(false));
+      DxfStorePtr general = Load(file(true));
+      EXPECT_EQ(dxf::testing::StoreDifference(plain.get(), general.get()), "");
+      EXPECT_GT(DxfStoreEntityCount(plain.get(), nullptr), 30);
+      // The same notes, but for the file's name and the offsets in it.
+      const std::vector<std::string> texts = ui_.Texts();
+      ASSERT_EQ(texts.size(), before + 2);
+      auto unnamed = [](const std::string& t) {
+        std::string out = t.substr(t.find('\n'));
+        if (const size_t at = out.find("byte "); at != std::string::npos) out.erase(at, out.find(')', at) - at);
+        return out;
+      };
+      EXPECT_EQ(unnamed(texts[before]), unnamed(texts[before + 1]));
+    }
+  }
+}
+
+// The read sends each percentage the end of an entity reaches, once, as it
+// is reached: entities of many sizes, short files and long ones.
+TEST_F(DxfReaderTest, ReadProgressSendsEachPercentageAnEntityReaches) {
+  for (int count : {3, 40, 250, 2000}) {
+    SCOPED_TRACE(count);
+    std::string text = DxfText({{0, "SECTION"}, {2, "ENTITIES"}});
+    std::vector<size_t> ends;  // where each entity's end leaves the read: at the pair after it
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) ends.push_back(text.size());
+      const std::string x = std::to_string(i) + "." + std::string(static_cast<size_t>(i % 37), '5');
+      text += DxfText(i % 3 == 2 ? Pairs{{0, "CIRCLE"}, {8, "L"}, {10, x}, {40, "1.5"}}
+                                 : Pairs{{0, "LINE"}, {8, "L"}, {10, x}, {20, "2"}, {11, "7"}, {21, x}});
+    }
+    ends.push_back(text.size());
+    text += DxfText({{0, "ENDSEC"}, {0, "EOF"}});
+    const std::string path = dir_.Write("progress" + std::to_string(count) + ".dxf", text);
+    DxfStorePtr s = DxfStoreCreate();
+    dxf::testing::ProgressLog progress;
+    ASSERT_EQ(DxfLoadDrawing(s.get(), 0, path, &progress), 1);
+    std::vector<int> want = {0};
+    for (size_t end : ends) {
+      const int percent = static_cast<int>(end * 100 / text.size());
+      if (percent > want.back()) want.push_back(percent);
+    }
+    if (want.back() < 100) want.push_back(100);
+    EXPECT_EQ(progress.sent, want);
+  }
+}
+
 TEST(DxfParseRealTest, ReadsAsTheGeneralConversion) {
   auto general = [](std::string_view v) {
     size_t i = v.find_first_not_of(" \t");
