@@ -267,7 +267,8 @@ GeoEdge* AttachCurveToChain(GeoContour* contour, GeoCurve* curve, GeoPoint* cs, 
       default: return nullptr;
     }
   }
-  GeoEdge* edge = ContourAddCurve(contour, curve, sense, 0, atEnd);
+  // The flag follows from the chain's ends, set below.
+  GeoEdge* edge = ContourAddCurveLeavingClosed(contour, curve, sense, 0, atEnd);
   if (!edge) return nullptr;
   contour->closed = PointDistance(*cs, *ce) <= eff ? 1 : 0;
   return edge;
