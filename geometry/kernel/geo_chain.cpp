@@ -99,6 +99,15 @@ class CurveEndIndex {
     return true;
   }
 
+  // Whether the list's first node is the first entry still live (entries
+  // keep the list's order), the one a search gives among equal distances.
+  bool FirstLive(const GeoNode* head) {
+    while (firstLive_ < entries_.size() && !entries_[firstLive_].live) ++firstLive_;
+    return firstLive_ < entries_.size() && entries_[firstLive_].node == head;
+  }
+  // Takes that entry, once FirstLive said so.
+  void RemoveFirst() { entries_[firstLive_].live = false; }
+
   // The curve the last Nearest gave, taken by the chain: no search for it.
   void RemoveNearest() {
     if (nearest_ >= 0) entries_[nearest_].live = false;
@@ -205,6 +214,7 @@ class CurveEndIndex {
   std::vector<unsigned> seen_;
   unsigned stamp_ = 0;
   int nearest_ = -1;
+  size_t firstLive_ = 0;  // no entry before it is live
 };
 
 }  // namespace
@@ -343,13 +353,40 @@ class ListedCurveEnds {
   int count_ = 0;
 };
 
+// The first curve of the list when one of its ends lies exactly on one of
+// the chain's ends: every search gives it then, as no distance is below
+// zero and equal distances go to the curve first in the list. Its ends and
+// code as the search gives them; null otherwise.
+GeoNode* HeadMeetingChain(const GeoList* curves, const GeoPoint& cs, const GeoPoint& ce, GeoNode** known,
+                          GeoPoint* ks, GeoPoint* ke, bool* usable, GeoPoint* s, GeoPoint* e, int* code) {
+  GeoNode* head = curves->head;
+  if (!head) return nullptr;
+  if (head != *known) {
+    *known = head;
+    const auto* curve = static_cast<const GeoCurve*>(head->data);
+    *usable = GetCurveStartPoint(curve, ks) && GetCurveEndPoint(curve, ke) && std::isfinite(ks->x) &&
+              std::isfinite(ks->y) && std::isfinite(ke->x) && std::isfinite(ke->y);
+  }
+  if (!*usable || !(std::isfinite(cs.x) && std::isfinite(cs.y) && std::isfinite(ce.x) && std::isfinite(ce.y)))
+    return nullptr;
+  // Finite points: a distance is zero exactly when the points are equal.
+  auto same = [](const GeoPoint& a, const GeoPoint& b) { return a.x == b.x && a.y == b.y; };
+  if (!(same(ce, *ks) || same(ce, *ke) || same(cs, *ks) || same(cs, *ke))) return nullptr;
+  NearestEndPair(cs, ce, *ks, *ke, *code);
+  *s = *ks;
+  *e = *ke;
+  return head;
+}
+
 bool GrowChainWith(GeoContour* contour, GeoList* curves, GeoCurve* startCurve, double tol, CurveEndIndex* index) {
   if (!contour || !curves) return false;
   GeoPoint cs{}, ce{};
   bool empty = !contour->edges || contour->edges->count == 0;
-  // Without the grid, a short list's ends are found once for all the steps.
+  // Without the grid, a short list's ends are found once for all the steps
+  // that need a search, when the first does (of the curves left then).
   ListedCurveEnds ends;
-  ListedCurveEnds* listed = !index && ends.Build(curves) ? &ends : nullptr;
+  const bool shortList = !index && curves->count <= kIndexedChainCurves;
+  ListedCurveEnds* listed = nullptr;
   auto take = [&](GeoCurve* c) {
     ListRemoveData(curves, c);
     if (index) index->Remove(c);
@@ -364,12 +401,26 @@ bool GrowChainWith(GeoContour* contour, GeoList* curves, GeoCurve* startCurve, d
     if (!AttachCurveToChain(contour, first, &cs, &ce, nullptr, nullptr, -1, tol)) return false;
     take(first);
   }
+  GeoNode* known = nullptr;  // the head whose ends ks, ke are
+  GeoPoint ks{}, ke{};
+  bool usable = false;
   for (;;) {
     if (PointDistance(cs, ce) <= tol) return true;
     if (curves->count == 0) return true;
     GeoPoint s{}, e{};
     double d = 0;
     int code = -1;
+    // Mostly the next curve of the list goes on: no search then.
+    if (GeoNode* head = !(0 > tol) ? HeadMeetingChain(curves, cs, ce, &known, &ks, &ke, &usable, &s, &e, &code)
+                                   : nullptr;
+        head && (!index || index->FirstLive(head))) {
+      if (!AttachCurveToChain(contour, static_cast<GeoCurve*>(head->data), &cs, &ce, &s, &e, code, tol)) return true;
+      if (index) index->RemoveFirst();
+      if (listed) listed->Remove(head);
+      ListRemoveNode(curves, head);
+      continue;
+    }
+    if (shortList && !listed && ends.Build(curves)) listed = &ends;
     GeoNode* node = index    ? index->Nearest(cs, ce, &s, &e, &d, &code)
                     : listed ? listed->Nearest(cs, ce, &s, &e, &d, &code)
                              : FindNearestCurveEnd(curves, cs, ce, &s, &e, &d, &code);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "geometry/kernel/geo_chain.h"
@@ -421,6 +423,141 @@ TEST_F(Contours, IndexedChainingMatchesTheScan) {
   EXPECT_EQ(fromIndex, scanned);
   FreeGeoList(fast, FreeCurveData);
   FreeGeoList(slow, FreeCurveData);
+}
+
+// The chaining as the plain greedy search would do it, step by step with
+// FindNearestCurveEnd: the reference for the shortcuts of ChainCurves.
+GeoList* ChainBySearch(GeoList* curves, double tol) {
+  GeoListPtr closed = NewGeoList(), open = NewGeoList();
+  while (curves->count > 0) {
+    GeoContour* c = NewContour(nullptr, NewGeoList().release());
+    GeoPoint cs{}, ce{};
+    auto* first = static_cast<GeoCurve*>(ListFirstData(curves));
+    if (AttachCurveToChain(c, first, &cs, &ce, nullptr, nullptr, -1, tol)) {
+      ListRemoveHead(curves);
+      while (!(PointDistance(cs, ce) <= tol) && curves->count > 0) {
+        GeoPoint s{}, e{};
+        double d = 0;
+        int code = -1;
+        GeoNode* node = FindNearestCurveEnd(curves, cs, ce, &s, &e, &d, &code);
+        if (!node || d > tol) break;
+        if (!AttachCurveToChain(c, static_cast<GeoCurve*>(node->data), &cs, &ce, &s, &e, code, tol)) break;
+        ListRemoveNode(curves, node);
+      }
+    }
+    if (EdgeCount(c) == 0) {
+      FreeContour(c);
+      FreeCurve(first);
+      ListRemoveHead(curves);
+      continue;
+    }
+    NormalizeContour(c, tol);
+    ListAppend(c->closed ? closed.get() : open.get(), c);
+  }
+  ListConcat(closed.get(), open.get());
+  return closed.release();
+}
+
+// ChainCurves takes the list's next curve without a search when one of its
+// ends lies exactly on an end of the chain. Each case gives the same
+// contours as the search, curve for curve, sense for sense and bit for bit,
+// for short lists (scanned), long ones (the end grid) and BuildChain alone.
+TEST_F(Contours, NextCurveShortcutChainsAsTheSearch) {
+  const double tol = 1e-7;
+  const double nan = std::nan("");
+  using Ends = std::vector<std::pair<GeoPoint, GeoPoint>>;
+  // Squares side by side, each in order, for the lists long enough for the grid.
+  Ends row;
+  for (int k = 0; k < 8; ++k)
+    for (int i = 0; i < 4; ++i) {
+      const std::vector<GeoPoint> r = Rect(2 * k, 0, 2 * k + 1, 1);
+      row.push_back({r[i], r[(i + 1) % 4]});
+    }
+  Ends rowReversed;
+  for (auto it = row.rbegin(); it != row.rend(); ++it) rowReversed.push_back({it->second, it->first});
+  const struct {
+    const char* name;
+    Ends ends;
+  } cases[] = {
+      {"in order", {{{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 1}}, {{0, 1}, {0, 0}}}},
+      {"each reversed, met at the chain's start",
+       {{{1, 0}, {0, 0}}, {{1, 1}, {1, 0}}, {{0, 1}, {1, 1}}, {{0, 0}, {0, 1}}}},
+      {"mixed senses", {{{0, 0}, {1, 0}}, {{1, 1}, {1, 0}}, {{1, 1}, {0, 1}}, {{0, 0}, {0, 1}}}},
+      {"the next curve ties with a later one at the joint",
+       {{{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 0}, {2, 0}}, {{1, 1}, {0, 0}}, {{2, 0}, {1, 0}}}},
+      {"a later curve meets both ends of the chain",
+       {{{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 0}, {0, 0}}, {{0, 1}, {1, 0}}}},
+      {"two loops through one point close one after the other",
+       {{{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 0}}, {{0, 0}, {-1, 0}}, {{-1, 0}, {-1, -1}}, {{-1, -1}, {0, 0}}}},
+      {"a vertex within the tolerance of the start closes the chain early",
+       {{{0, 0}, {1, 0}}, {{1, 0}, {5e-8, 0}}, {{5e-8, 0}, {0, 1}}, {{0, 1}, {0, 0}}}},
+      {"a zero-length curve at a joint", {{{0, 0}, {1, 0}}, {{1, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 0}}}},
+      {"signed zeros", {{{0.0, 0.0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {-0.0, 1}}, {{-0.0, 1}, {-0.0, -0.0}}}},
+      {"the next curve only near, a later one exact",
+       {{{0, 0}, {1, 0}}, {{1, 3e-8}, {1, 1}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 0}}, {{1, 1}, {1, 2}}}},
+      {"an end that is not a number", {{{0, 0}, {1, 0}}, {{1, 0}, {nan, 1}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 0}}}},
+      {"a gap leaves an open chain", {{{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 0.5}}, {{0, 1}, {0, 0}}}},
+      {"squares in order, grid", row},
+      {"squares reversed, grid", rowReversed},
+  };
+  auto make = [](const Ends& ends) {
+    GeoList* curves = NewGeoList().release();
+    for (const auto& [a, b] : ends) ListAppend(curves, NewLine(a, b).release());
+    return curves;
+  };
+  // Each edge: the place of its curve in the list made, its sense, and its
+  // final ends in hexadecimal; the contours' closed flags.
+  auto describe = [](const GeoList* contours, const std::vector<const GeoCurve*>& made) {
+    std::vector<std::string> out;
+    for (void* cd : GeoListRange(contours)) {
+      const auto* c = static_cast<const GeoContour*>(cd);
+      out.push_back("closed " + std::to_string(c->closed));
+      for (void* ed : GeoListRange(c->edges)) {
+        const auto* e = static_cast<const GeoEdge*>(ed);
+        const GeoLine* l = CurveLine(e->curve);
+        char text[200];
+        std::snprintf(text, sizeof text, "%d %d %a %a %a %a", int(std::find(made.begin(), made.end(), e->curve) - made.begin()),
+                      e->sense, l->x0, l->y0, l->x1, l->y1);
+        out.push_back(text);
+      }
+    }
+    return out;
+  };
+  auto curvesOf = [](const GeoList* list) {
+    std::vector<const GeoCurve*> v;
+    for (void* d : GeoListRange(list)) v.push_back(static_cast<const GeoCurve*>(d));
+    return v;
+  };
+  for (const auto& test : cases) {
+    GeoList* reference = make(test.ends);
+    const auto referenceCurves = curvesOf(reference);
+    GeoContourListPtr expected(ChainBySearch(reference, tol));
+    const auto want = describe(expected.get(), referenceCurves);
+
+    GeoList* chained = make(test.ends);
+    const auto chainedCurves = curvesOf(chained);
+    GeoContourListPtr got(ChainCurves(nullptr, chained, nullptr, false, tol));
+    EXPECT_EQ(describe(got.get(), chainedCurves), want) << test.name;
+
+    // BuildChain one chain after another, as ChainCurves without the grid.
+    GeoList* built = make(test.ends);
+    const auto builtCurves = curvesOf(built);
+    GeoContourListPtr closed(NewGeoList().release()), open(NewGeoList().release());
+    while (built->count > 0) {
+      GeoContour* c = BuildChain(nullptr, built, nullptr, tol);
+      if (!c) {
+        FreeCurve(static_cast<GeoCurve*>(ListFirstData(built)));
+        ListRemoveHead(built);
+        continue;
+      }
+      ListAppend(c->closed ? closed.get() : open.get(), c);
+    }
+    ListConcat(closed.get(), open.get());
+    EXPECT_EQ(describe(closed.get(), builtCurves), want) << test.name;
+    FreeGeoList(reference, FreeCurveData);
+    FreeGeoList(chained, FreeCurveData);
+    FreeGeoList(built, FreeCurveData);
+  }
 }
 
 // Result loops that pass twice through one point are cut there into loops
