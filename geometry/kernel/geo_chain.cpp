@@ -124,10 +124,14 @@ class CurveEndIndex {
   // The nearest curve end within the tolerance of the chain's ends, or null.
   GeoNode* Nearest(const GeoPoint& cs, const GeoPoint& ce, GeoPoint* curveStart, GeoPoint* curveEnd, double* distance,
                    int* code) {
-    ++stamp_;
-    const Entry* best = nullptr;
+    const Entry* best = Touching(cs, ce);
     double bestD = 0;
     int bestCode = -1;
+    if (best) {
+      NearestEndPair(cs, ce, best->s, best->e, bestCode);
+      return Give(best, bestD, bestCode, curveStart, curveEnd, distance, code);
+    }
+    ++stamp_;
     for (const GeoPoint& p : {ce, cs}) {
       // The cells the reach of tol about p meets, with a margin for the
       // rounding of a distance found within tol; never beyond the neighbours.
@@ -155,13 +159,7 @@ class CurveEndIndex {
           }
         }
     }
-    nearest_ = best ? static_cast<int>(best - entries_.data()) : -1;
-    if (!best) return nullptr;
-    if (curveStart) *curveStart = best->s;
-    if (curveEnd) *curveEnd = best->e;
-    if (distance) *distance = bestD;
-    if (code) *code = bestCode;
-    return best->node;
+    return Give(best, bestD, bestCode, curveStart, curveEnd, distance, code);
   }
 
  private:
@@ -172,6 +170,37 @@ class CurveEndIndex {
     int order;  // position in the list when the index was built
     bool live;
   };
+  GeoNode* Give(const Entry* best, double bestD, int bestCode, GeoPoint* curveStart, GeoPoint* curveEnd,
+               double* distance, int* code) {
+    nearest_ = best ? static_cast<int>(best - entries_.data()) : -1;
+    if (!best) return nullptr;
+    if (curveStart) *curveStart = best->s;
+    if (curveEnd) *curveEnd = best->e;
+    if (distance) *distance = bestD;
+    if (code) *code = bestCode;
+    return best->node;
+  }
+
+  // The live entry first in the list with an end exactly on an end of the
+  // chain, or null: at distance zero none comes nearer, and those equally
+  // near go by the list's order, so it is the search's answer. An end equal
+  // to a point lies in that point's own cell.
+  const Entry* Touching(const GeoPoint& cs, const GeoPoint& ce) const {
+    if (!(Fits(cs) && Fits(ce))) return nullptr;
+    auto same = [](const GeoPoint& a, const GeoPoint& b) { return a.x == b.x && a.y == b.y; };
+    const Entry* best = nullptr;
+    for (const GeoPoint& p : {ce, cs}) {
+      const Slot* cell = Find(Key(p));
+      if (!cell) continue;
+      for (int k = cell->start; k < cell->end; ++k) {
+        const Entry& e = entries_[ids_[k]];
+        if (!e.live || (best && e.order >= best->order)) continue;
+        if (same(ce, e.s) || same(ce, e.e) || same(cs, e.s) || same(cs, e.e)) best = &e;
+      }
+    }
+    return best;
+  }
+
   // Cell numbers must fit 64 bits; farther points take the scan.
   bool Fits(const GeoPoint& p) const {
     return std::fabs(p.x / cell_) < 1e18 && std::fabs(p.y / cell_) < 1e18;

@@ -528,7 +528,22 @@ TEST_F(Contours, NextCurveShortcutChainsAsTheSearch) {
     for (void* d : GeoListRange(list)) v.push_back(static_cast<const GeoCurve*>(d));
     return v;
   };
+  // Each case also with far squares after it, enough for the grid.
+  std::vector<std::pair<std::string, Ends>> runs;
   for (const auto& test : cases) {
+    runs.push_back({test.name, test.ends});
+    Ends padded = test.ends;
+    for (int k = 0; k < 4; ++k) {
+      const std::vector<GeoPoint> r = Rect(1000 + 2 * k, 0, 1001 + 2 * k, 1);
+      for (int i = 0; i < 4; ++i) padded.push_back({r[i], r[(i + 1) % 4]});
+    }
+    runs.push_back({std::string(test.name) + ", with far squares", padded});
+  }
+  for (const auto& [name, ends] : runs) {
+    const struct {
+      const char* name;
+      const Ends& ends;
+    } test{name.c_str(), ends};
     GeoList* reference = make(test.ends);
     const auto referenceCurves = curvesOf(reference);
     GeoContourListPtr expected(ChainBySearch(reference, tol));
