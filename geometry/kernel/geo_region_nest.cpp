@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <functional>
@@ -247,11 +248,23 @@ void SetNestingKeyOrientation(NestingKey* key, const GeoContour* c) {
   }
 }
 
-GeoList* ContourNestingKeys(const GeoList* contours) {
+namespace {
+// ContourOrientation of the contour from its signed area, known.
+int OrientationOfArea(const GeoContour* c, double area) {
+  if (!c || !c->closed) return 2;
+  if (std::fabs(area) <= GeoAbsTol) return 2;
+  return area > 0 ? 0 : 1;
+}
+
+// ContourNestingKeys; `unturned`, when given, the areas the contours of the
+// list (by their place) had before they were turned about, NaN for the others.
+GeoList* ContourNestingKeysWith(const GeoList* contours, const std::vector<double>* unturned) {
   GeoListPtr keys = NewGeoList();
   if (!keys) return nullptr;
+  size_t place = 0;
   for (void* d : GeoListRange(contours)) {
     auto* c = static_cast<GeoContour*>(d);
+    const size_t at = place++;
     if (!UpdateClosedFlag(c)) continue;
     auto* key = static_cast<NestingKey*>(AllocRecordBlock(sizeof(NestingKey)));
     if (!key) {
@@ -264,6 +277,7 @@ GeoList* ContourNestingKeys(const GeoList* contours) {
     // ContourOrientation of the closed contour, from its chords when they
     // decide; the area is computed when the sort needs it.
     SetNestingKeyOrientation(key, c);
+    if (unturned && at < unturned->size()) key->unturnedArea = (*unturned)[at];
     if (!ListAppend(keys.get(), key)) {
       FreeBlock(key);
       FreeGeoList(keys.release(), FreeBlock);
@@ -273,6 +287,9 @@ GeoList* ContourNestingKeys(const GeoList* contours) {
   SortNestingKeys(keys.get());
   return keys.release();
 }
+}  // namespace
+
+GeoList* ContourNestingKeys(const GeoList* contours) { return ContourNestingKeysWith(contours, nullptr); }
 
 bool IsDirectChild(const GeoList* keys, const GeoContour* contour) {
   return IsDirectChildWith(keys, contour, nullptr);
@@ -400,16 +417,25 @@ void TurnByAreaSign(GeoContour* c, bool counterClockwise) {
 }
 
 // SetContourOrientation(c, false) and then TurnByAreaSign(c, false), the
-// orientation asked once of each state of the contour.
-void OrientHole(GeoContour* c) {
+// area found once of each state of the contour: the key's for the contour
+// as it is, and the one before it was turned about when it turns back.
+void OrientHole(GeoContour* c, const NestingKey* key) {
   if (!c) return;
-  int side = ContourOrientation(c);
+  double area = 0;
+  bool known = false;  // area is of the contour as it is now
+  if (c->closed) {
+    area = NestingKeyArea(key);
+    known = true;
+  }
+  int side = OrientationOfArea(c, area);
   if (c->closed && side == 0) {
     ReverseContour(c);
-    side = ContourOrientation(c);
+    known = !std::isnan(key->unturnedArea);
+    area = known ? key->unturnedArea : 0;
+    side = known ? OrientationOfArea(c, area) : ContourOrientation(c);
   }
   if (side != 2) return;
-  const double area = ContourSignedArea(c);
+  if (!known) area = ContourSignedArea(c);
   if (area != 0 && area > 0) ReverseContour(c);
 }
 
@@ -588,7 +614,7 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
       const PointSide side =
           EntryContourSide(first, c.contour, c.start, first.nearAsked[i] ? &first.nearWhere[i] : nullptr);
       if (side != PointSide::Left && side != PointSide::On) continue;
-      OrientHole(c.contour);
+      OrientHole(c.contour, c.key);
       if (ListAppend(members.get(), c.contour)) {
         moved.push_back(c.contour);
         c.taken = true;
@@ -618,14 +644,15 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
 
 }  // namespace
 
-GeoList* NestContours(GeoList* contours, GeoList* out) {
+namespace {
+GeoList* NestContoursWith(GeoList* contours, GeoList* out, const std::vector<double>* unturned) {
   GeoListPtr created;
   if (!out) {
     created = NewGeoList();
     if (!created) return nullptr;
     out = created.get();
   }
-  GeoList* keys = ContourNestingKeys(contours);
+  GeoList* keys = ContourNestingKeysWith(contours, unturned);
   if (keys && !NestSortedKeys(contours, keys, out)) {
     while (keys->count > 0) {
       int before = keys->count;
@@ -637,10 +664,27 @@ GeoList* NestContours(GeoList* contours, GeoList* out) {
   created.release();
   return out;
 }
+}  // namespace
+
+GeoList* NestContours(GeoList* contours, GeoList* out) { return NestContoursWith(contours, out, nullptr); }
 
 GeoList* OrientAndNestContours(GeoList* contours, GeoList* out) {
-  for (void* d : GeoListRange(contours)) SetContourOrientation(static_cast<GeoContour*>(d), true);
-  GeoList* result = NestContours(contours, out);
+  // SetContourOrientation(c, true), keeping the area of each contour turned.
+  std::vector<double> unturned;
+  unturned.reserve(contours ? contours->count : 0);
+  for (void* d : GeoListRange(contours)) {
+    auto* c = static_cast<GeoContour*>(d);
+    double before = std::numeric_limits<double>::quiet_NaN();
+    if (c && c->closed) {
+      const double area = ContourSignedArea(c);
+      if (OrientationOfArea(c, area) != 0) {
+        ReverseContour(c);
+        before = area;
+      }
+    }
+    unturned.push_back(before);
+  }
+  GeoList* result = NestContoursWith(contours, out, &unturned);
   FreeGeoList(contours, FreeContourData);  // open chains left behind
   return result;
 }

@@ -703,4 +703,64 @@ TEST_F(Contours, NestingIntoRegions) {
   FreeGeoList(openCurves, FreeCurveData);
 }
 
+// OrientAndNestContours keeps each contour's area from before it turns the
+// contour about and uses it when the contour is turned back into a hole. The
+// regions must be those of turning every contour with SetContourOrientation
+// and nesting them with NestContours: loops of either direction, holes of
+// one size in a column (their keys' areas found by the sort), a sliver of
+// less area than the tolerance, an island in a hole, open chains between
+// them and a contour flagged closed whose ends do not meet.
+TEST_F(Contours, OrientingAndNestingAsSetOrientationThenNest) {
+  auto loop = [](std::vector<GeoPoint> pts, bool reversed) {
+    if (reversed) std::reverse(pts.begin(), pts.end());
+    std::vector<GeoCurvePtr> sides;
+    for (size_t i = 0; i < pts.size(); ++i) sides.push_back(NewLine(pts[i], pts[(i + 1) % pts.size()]));
+    return ContourOfCurves(std::move(sides));
+  };
+  auto make = [&] {
+    GeoList* contours = NewGeoList().release();
+    ListAppend(contours, loop(Rect(0, 0, 30, 30), true));
+    for (int k = 0; k < 4; ++k) ListAppend(contours, loop(Rect(2, 2 + 5 * k, 4, 4 + 5 * k), k % 2 == 0));
+    std::vector<GeoCurvePtr> open;
+    open.push_back(NewLine({40, 0}, {41, 0}));
+    open.push_back(NewLine({41, 0}, {41, 1}));
+    ListAppend(contours, ContourOfCurves(std::move(open)));
+    ListAppend(contours, loop({{10, 10}, {20, 10}, {20, 10 + 1e-13}}, false));
+    ListAppend(contours, loop(Rect(10, 12, 20, 20), false));
+    ListAppend(contours, loop(Rect(12, 14, 18, 18), true));
+    GeoContour* unmet = loop({{22, 2}, {26, 2}, {26, 6}, {22, 6}}, true);
+    GeoLine* last = CurveLine(EdgeOf(unmet->edges->tail)->curve);
+    last->y1 += 1e-3;
+    UpdateCurveBounds(EdgeOf(unmet->edges->tail)->curve);
+    unmet->closed = 1;
+    ListAppend(contours, unmet);
+    return contours;
+  };
+  auto describe = [](const GeoList* regions) {
+    std::vector<std::string> out;
+    for (void* rd : GeoListRange(regions)) {
+      out.push_back("region");
+      for (void* cd : GeoListRange(static_cast<GeoRegion*>(rd)->contours)) {
+        const auto* c = static_cast<const GeoContour*>(cd);
+        out.push_back("contour " + std::to_string(c->closed));
+        for (void* ed : GeoListRange(c->edges)) {
+          const auto* e = static_cast<const GeoEdge*>(ed);
+          const GeoLine* l = CurveLine(e->curve);
+          char text[160];
+          std::snprintf(text, sizeof text, "%d %d %a %a %a %a", e->sense, e->joint, l->x0, l->y0, l->x1, l->y1);
+          out.push_back(text);
+        }
+      }
+    }
+    return out;
+  };
+  GeoRegionListPtr fast(OrientAndNestContours(make(), nullptr));
+  GeoList* contours = make();
+  for (void* d : GeoListRange(contours)) SetContourOrientation(static_cast<GeoContour*>(d), true);
+  GeoRegionListPtr plain(NestContours(contours, nullptr));
+  FreeGeoList(contours, FreeContourData);
+  ASSERT_GE(plain->count, 2);
+  EXPECT_EQ(describe(fast.get()), describe(plain.get()));
+}
+
 }  // namespace
