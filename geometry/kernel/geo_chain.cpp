@@ -132,6 +132,10 @@ class CurveEndIndex {
       return Give(best, bestD, bestCode, curveStart, curveEnd, distance, code);
     }
     ++stamp_;
+    // Plain pointers in the walk: every growth step reads these.
+    const int* const ids = ids_.data();
+    Entry* const entries = entries_.data();
+    unsigned* const seen = seen_.data();
     for (const GeoPoint& p : {ce, cs}) {
       // The cells the reach of tol about p meets, with a margin for the
       // rounding of a distance found within tol; never beyond the neighbours.
@@ -144,10 +148,10 @@ class CurveEndIndex {
           const Slot* cell = Find(Pack(i, j));
           if (!cell) continue;
           for (int k = cell->start; k < cell->end; ++k) {
-            const int id = ids_[k];
-            Entry& e = entries_[id];
-            if (!e.live || seen_[id] == stamp_) continue;
-            seen_[id] = stamp_;
+            const int id = ids[k];
+            Entry& e = entries[id];
+            if (!e.live || seen[id] == stamp_) continue;
+            seen[id] = stamp_;
             int c = -1;
             const double m = NearestEndPair(cs, ce, e.s, e.e, c);
             if (m > tol_) continue;
@@ -189,11 +193,13 @@ class CurveEndIndex {
     if (!(Fits(cs) && Fits(ce))) return nullptr;
     auto same = [](const GeoPoint& a, const GeoPoint& b) { return a.x == b.x && a.y == b.y; };
     const Entry* best = nullptr;
+    const int* const ids = ids_.data();
+    const Entry* const entries = entries_.data();
     for (const GeoPoint& p : {ce, cs}) {
       const Slot* cell = Find(Key(p));
       if (!cell) continue;
       for (int k = cell->start; k < cell->end; ++k) {
-        const Entry& e = entries_[ids_[k]];
+        const Entry& e = entries[ids[k]];
         if (!e.live || (best && e.order >= best->order)) continue;
         if (same(ce, e.s) || same(ce, e.e) || same(cs, e.s) || same(cs, e.e)) best = &e;
       }
@@ -224,12 +230,13 @@ class CurveEndIndex {
   size_t Home(std::uint64_t key) const { return static_cast<size_t>((key ^ (key >> 31)) * 0xBF58476D1CE4E5B9ull >> 17) & mask_; }
   // The slot of the key, or of the first free place after its home.
   size_t Place(std::uint64_t key) const {
+    const Slot* const slots = slots_.data();
     size_t at = Home(key);
-    while (slots_[at].start >= 0 && slots_[at].key != key) at = (at + 1) & mask_;
+    while (slots[at].start >= 0 && slots[at].key != key) at = (at + 1) & mask_;
     return at;
   }
   const Slot* Find(std::uint64_t key) const {
-    const Slot& s = slots_[Place(key)];
+    const Slot& s = slots_.data()[Place(key)];
     return s.start >= 0 ? &s : nullptr;
   }
 
@@ -538,10 +545,11 @@ bool FindPinch(PinchScratch& scratch, double tol, size_t* first, size_t* second)
   bool finite = n < 0xffffffffu;
   for (const GeoPoint& p : starts) finite = finite && std::isfinite(p.x);
   if (!finite) return FindPinchSorting(starts, tol, first, second);
+  const GeoPoint* const at = starts.data();
   if (n <= 32) {
     for (size_t i = 0; i < n; ++i)
       for (size_t j = i + 1; j < n; ++j)
-        if (std::fabs(starts[j].x - starts[i].x) <= tol && !(PointDistance(starts[i], starts[j]) > tol)) {
+        if (std::fabs(at[j].x - at[i].x) <= tol && !(PointDistance(at[i], at[j]) > tol)) {
           *first = i;
           *second = j;
           return true;
@@ -552,11 +560,12 @@ bool FindPinch(PinchScratch& scratch, double tol, size_t* first, size_t* second)
   byX.resize(n);
   for (size_t k = 0; k < n; ++k) byX[k] = {starts[k].x, static_cast<std::uint32_t>(k)};
   std::sort(byX.begin(), byX.end());
+  const std::pair<double, std::uint32_t>* const sorted = byX.data();
   bool found = false;
   for (size_t k = 0; k < n; ++k)
-    for (size_t m = k + 1; m < n && byX[m].first - byX[k].first <= tol; ++m) {
-      const size_t a = byX[k].second, b = byX[m].second;
-      if (PointDistance(starts[a], starts[b]) > tol) continue;
+    for (size_t m = k + 1; m < n && sorted[m].first - sorted[k].first <= tol; ++m) {
+      const size_t a = sorted[k].second, b = sorted[m].second;
+      if (PointDistance(at[a], at[b]) > tol) continue;
       const size_t i = std::min(a, b), j = std::max(a, b);
       if (!found || i < *first || (i == *first && j < *second)) {
         *first = i;

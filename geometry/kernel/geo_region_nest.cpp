@@ -219,13 +219,16 @@ void SortNestingKeys(GeoList* keys) {
   // Bottom-up merge sort that takes from the right only when the pair is out
   // of order, as the list's bubble sort swaps: stable for any comparator.
   std::vector<void*> sorted = order, buffer(order.size());
-  for (size_t width = 1; width < sorted.size(); width *= 2) {
-    for (size_t lo = 0; lo < sorted.size(); lo += 2 * width) {
-      const size_t mid = std::min(lo + width, sorted.size()), hi = std::min(lo + 2 * width, sorted.size());
+  const size_t n = sorted.size();
+  for (size_t width = 1; width < n; width *= 2) {
+    void* const* const from = sorted.data();
+    void** const to = buffer.data();
+    for (size_t lo = 0; lo < n; lo += 2 * width) {
+      const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
       size_t i = lo, j = mid, k = lo;
-      while (i < mid && j < hi) buffer[k++] = CompareNestingKeys(sorted[i], sorted[j]) ? sorted[i++] : sorted[j++];
-      while (i < mid) buffer[k++] = sorted[i++];
-      while (j < hi) buffer[k++] = sorted[j++];
+      while (i < mid && j < hi) to[k++] = CompareNestingKeys(from[i], from[j]) ? from[i++] : from[j++];
+      while (i < mid) to[k++] = from[i++];
+      while (j < hi) to[k++] = from[j++];
     }
     sorted.swap(buffer);
   }
@@ -468,7 +471,8 @@ bool EntryContains(NestEntry& other, const GeoContour* contour, const GeoPoint& 
 // nothing changed) when some key has no contour.
 bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
   const int n = keys->count;
-  std::vector<NestEntry> entries(n);
+  std::vector<NestEntry> entryStore(n);
+  NestEntry* const entries = entryStore.data();  // plain: every walk below indexes it
   {
     int k = 0;
     for (void* d : GeoListRange(keys)) {
@@ -538,13 +542,15 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
     if (e.hasBox) {
       const double m = 10 * GeoEps + GeoAbsTol;  // MayContain's margin
       if (gnx > 0) {
+        const int* const cellStarts = cellStart.data();
+        const int* const members = cellMembers.data();
         const int i0 = GridCell(e.box.xmin - m, gx0, gw, gnx), i1 = GridCell(e.box.xmax + m, gx0, gw, gnx);
         const int j0 = GridCell(e.box.ymin - m, gy0, gh, gny), j1 = GridCell(e.box.ymax + m, gy0, gh, gny);
         for (int j = j0; j <= j1; ++j)
           for (int i = i0; i <= i1; ++i) {
             const size_t c = static_cast<size_t>(j) * gnx + i;
-            for (int at = cellStart[c]; at < cellStart[c + 1]; ++at) {
-              const int k = cellMembers[at];
+            for (int at = cellStarts[c]; at < cellStarts[c + 1]; ++at) {
+              const int k = members[at];
               if (k != o && MayContain(&e.box, entries[k].start)) e.near.push_back(k);
             }
           }
