@@ -33,6 +33,18 @@ inline double NearestEndPair(const GeoPoint& cs, const GeoPoint& ce, const GeoPo
   return m;
 }
 
+// NearestEndPair's code when a pair of the ends is equal (finite points,
+// at distance zero exactly then): the first such pair in its order; -1
+// when none is.
+inline int TouchingEndCode(const GeoPoint& cs, const GeoPoint& ce, const GeoPoint& s, const GeoPoint& e) {
+  auto same = [](const GeoPoint& a, const GeoPoint& b) { return a.x == b.x && a.y == b.y; };
+  if (same(ce, s)) return 10;
+  if (same(ce, e)) return 11;
+  if (same(cs, s)) return 0;
+  if (same(cs, e)) return 1;
+  return -1;
+}
+
 // Above this many curves a chaining goes through the end-point grid: each
 // curve's ends are then evaluated once instead of at every growth step.
 constexpr int kIndexedChainCurves = 12;
@@ -128,7 +140,7 @@ class CurveEndIndex {
     double bestD = 0;
     int bestCode = -1;
     if (best) {
-      NearestEndPair(cs, ce, best->s, best->e, bestCode);
+      bestCode = TouchingEndCode(cs, ce, best->s, best->e);
       return Give(best, bestD, bestCode, curveStart, curveEnd, distance, code);
     }
     ++stamp_;
@@ -191,7 +203,6 @@ class CurveEndIndex {
   // to a point lies in that point's own cell.
   const Entry* Touching(const GeoPoint& cs, const GeoPoint& ce) const {
     if (!(Fits(cs) && Fits(ce))) return nullptr;
-    auto same = [](const GeoPoint& a, const GeoPoint& b) { return a.x == b.x && a.y == b.y; };
     const Entry* best = nullptr;
     const int* const ids = ids_.data();
     const Entry* const entries = entries_.data();
@@ -201,7 +212,7 @@ class CurveEndIndex {
       for (int k = cell->start; k < cell->end; ++k) {
         const Entry& e = entries[ids[k]];
         if (!e.live || (best && e.order >= best->order)) continue;
-        if (same(ce, e.s) || same(ce, e.e) || same(cs, e.s) || same(cs, e.e)) best = &e;
+        if (TouchingEndCode(cs, ce, e.s, e.e) >= 0) best = &e;
       }
     }
     return best;
@@ -406,9 +417,9 @@ GeoNode* HeadMeetingChain(const GeoList* curves, const GeoPoint& cs, const GeoPo
   if (!*usable || !(std::isfinite(cs.x) && std::isfinite(cs.y) && std::isfinite(ce.x) && std::isfinite(ce.y)))
     return nullptr;
   // Finite points: a distance is zero exactly when the points are equal.
-  auto same = [](const GeoPoint& a, const GeoPoint& b) { return a.x == b.x && a.y == b.y; };
-  if (!(same(ce, *ks) || same(ce, *ke) || same(cs, *ks) || same(cs, *ke))) return nullptr;
-  NearestEndPair(cs, ce, *ks, *ke, *code);
+  const int touching = TouchingEndCode(cs, ce, *ks, *ke);
+  if (touching < 0) return nullptr;
+  *code = touching;
   *s = *ks;
   *e = *ke;
   return head;
