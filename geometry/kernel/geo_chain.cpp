@@ -298,7 +298,8 @@ GeoNode* FindNearestCurveEnd(const GeoList* curves, const GeoPoint& cs, const Ge
 GeoEdge* AttachCurveToChain(GeoContour* contour, GeoCurve* curve, GeoPoint* cs, GeoPoint* ce,
                             const GeoPoint* curveStart, const GeoPoint* curveEnd, int code, double tol) {
   if (!contour || !curve) return nullptr;
-  double eff = std::fmax(tol, GeoAbsTol);
+  // GeoMax: only compared with, where either zero of a tie does alike.
+  double eff = GeoMax(tol, GeoAbsTol);
   GeoPoint S{}, E{};
   if (curveStart) S = *curveStart; else if (!GetCurveStartPoint(curve, &S)) return nullptr;
   if (curveEnd) E = *curveEnd; else if (!GetCurveEndPoint(curve, &E)) return nullptr;

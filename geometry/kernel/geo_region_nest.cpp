@@ -168,7 +168,7 @@ bool IsConsistentNestingOrder(const std::vector<void*>& s) {
     size_t b = a + 1;
     while (b < n && std::fabs(x(b - 1) - x(b)) <= GeoAbsTol) ++b;
     double lo = x(a), hi = x(a);
-    for (size_t k = a; k < b; ++k) lo = std::fmin(lo, x(k)), hi = std::fmax(hi, x(k));
+    for (size_t k = a; k < b; ++k) lo = GeoMin(lo, x(k)), hi = GeoMax(hi, x(k));  // compared only: either zero alike
     if (!(hi - lo <= GeoAbsTol)) return false;
     if (a > 0 && !(previousMin - hi > GeoAbsTol)) return false;
     previousMin = lo;
