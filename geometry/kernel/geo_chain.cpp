@@ -604,7 +604,8 @@ void SplitPinchedContours(GeoList* contours, double tol) {
       starts.clear();
       for (GeoNode* n = c->edges->head; n; n = n->next) {
         GeoPoint s{};
-        if (!EdgeStartPoint(EdgeOf(n), &s)) break;
+        // A line's start in place, as EdgeStartPoint evaluates it.
+        if (!LineEdgePoint(EdgeOf(n), false, &s) && !EdgeStartPoint(EdgeOf(n), &s)) break;
         nodes.push_back(n);
         starts.push_back(s);
       }
