@@ -33,6 +33,19 @@ inline double NearestEndPair(const GeoPoint& cs, const GeoPoint& ce, const GeoPo
   return m;
 }
 
+// GetCurveStartPoint and GetCurveEndPoint of the curve; a line's by their
+// formula in place, as every chaining step reads the ends.
+inline bool CurveEnds(const GeoCurve* curve, GeoPoint* s, GeoPoint* e) {
+  if (curve && curve->geom && curve->kind == GeoKindLine) {
+    const GeoLine* line = static_cast<const GeoLine*>(curve->geom);
+    const double a = curve->start.t, b = curve->end.t;
+    *s = {(1 - a) * line->x0 + a * line->x1, (1 - a) * line->y0 + a * line->y1};
+    *e = {(1 - b) * line->x0 + b * line->x1, (1 - b) * line->y0 + b * line->y1};
+    return true;
+  }
+  return GetCurveStartPoint(curve, s) && GetCurveEndPoint(curve, e);
+}
+
 // NearestEndPair's code when a pair of the ends is equal (finite points,
 // at distance zero exactly then): the first such pair in its order; -1
 // when none is.
@@ -72,7 +85,7 @@ class CurveEndIndex {
     for (GeoNode* n = curves->head; n; n = n->next, ++order) {
       auto* curve = static_cast<GeoCurve*>(n->data);
       Entry e{n, curve, {}, {}, order, true};
-      if (!GetCurveStartPoint(curve, &e.s) || !GetCurveEndPoint(curve, &e.e)) continue;
+      if (!CurveEnds(curve, &e.s, &e.e)) continue;
       if (!Fits(e.s) || !Fits(e.e)) return false;
       const int id = static_cast<int>(entries_.size());
       entries_.push_back(e);
@@ -276,7 +289,7 @@ GeoNode* FindNearestCurveEnd(const GeoList* curves, const GeoPoint& cs, const Ge
   for (GeoNode* n = curves->head; n; n = n->next) {
     auto* curve = static_cast<GeoCurve*>(n->data);
     GeoPoint s{}, e{};
-    if (!GetCurveStartPoint(curve, &s) || !GetCurveEndPoint(curve, &e)) continue;
+    if (!CurveEnds(curve, &s, &e)) continue;
     int c = -1;
     const double m = NearestEndPair(cs, ce, s, e, c);
     if (!best || m < bestD) {
@@ -347,7 +360,7 @@ class ListedCurveEnds {
       auto* curve = static_cast<GeoCurve*>(n->data);
       Entry& e = entries_[count_++];
       e = Entry{n, curve, {}, {}, true};
-      e.usable = GetCurveStartPoint(curve, &e.s) && GetCurveEndPoint(curve, &e.e);
+      e.usable = CurveEnds(curve, &e.s, &e.e);
     }
     return true;
   }
@@ -412,7 +425,7 @@ GeoNode* HeadMeetingChain(const GeoList* curves, const GeoPoint& cs, const GeoPo
   if (head != *known) {
     *known = head;
     const auto* curve = static_cast<const GeoCurve*>(head->data);
-    *usable = GetCurveStartPoint(curve, ks) && GetCurveEndPoint(curve, ke) && std::isfinite(ks->x) &&
+    *usable = CurveEnds(curve, ks, ke) && std::isfinite(ks->x) &&
               std::isfinite(ks->y) && std::isfinite(ke->x) && std::isfinite(ke->y);
   }
   if (!*usable || !(std::isfinite(cs.x) && std::isfinite(cs.y) && std::isfinite(ce.x) && std::isfinite(ce.y)))

@@ -575,6 +575,39 @@ TEST_F(Contours, NextCurveShortcutChainsAsTheSearch) {
   }
 }
 
+// The chaining reads a line's ends in place: they must be the ends
+// GetCurveStartPoint and GetCurveEndPoint give, to the bit and the sign of
+// zero, for whole lines and parts of lines, either way round, with zeros of
+// either sign and with ends that are not numbers.
+TEST_F(Contours, ChainingReadsLineEndsAsTheCurveQueries) {
+  const double nan = std::nan("");
+  const struct {
+    GeoPoint a, b;
+    double t0, t1;
+  } lines[] = {
+      {{-0.0, 0.0}, {1, -0.0}, 0, 1},     {{0.1, 0.7}, {3.3, -2.9}, 0.25, 0.8}, {{-0.0, -0.0}, {-0.0, 5}, 0, 0.5},
+      {{1e-300, 3}, {-1e300, 2}, 0.3, 1}, {{nan, 1}, {2, 2}, 0, 1},            {{1, 1}, {2, nan}, 0.1, 0.9},
+  };
+  auto bits = [](const GeoPoint& p) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%a %a", p.x, p.y);
+    return std::string(text);
+  };
+  for (const auto& l : lines) {
+    GeoCurvePtr curve = NewLine(l.a, l.b);
+    curve->start.t = l.t0;
+    curve->end.t = l.t1;
+    GeoPoint wantS{}, wantE{}, gotS{}, gotE{};
+    ASSERT_TRUE(GetCurveStartPoint(curve.get(), &wantS) && GetCurveEndPoint(curve.get(), &wantE));
+    GeoListPtr list = NewGeoList();
+    ListAppend(list.get(), curve.get());
+    ASSERT_TRUE(FindNearestCurveEnd(list.get(), {0, 0}, {0, 0}, &gotS, &gotE, nullptr, nullptr));
+    EXPECT_EQ(bits(gotS), bits(wantS)) << bits(l.a) << " " << l.t0;
+    EXPECT_EQ(bits(gotE), bits(wantE)) << bits(l.b) << " " << l.t1;
+    ClearGeoList(list.get());
+  }
+}
+
 // Result loops that pass twice through one point are cut there into loops
 // of their own, whether the loop has few edges or many (each side then cut
 // into twenty), and only where the two visits come within the tolerance.
