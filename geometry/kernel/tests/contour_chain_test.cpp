@@ -575,10 +575,11 @@ TEST_F(Contours, NextCurveShortcutChainsAsTheSearch) {
   }
 }
 
-// The chaining reads a line's ends in place: they must be the ends
-// GetCurveStartPoint and GetCurveEndPoint give, to the bit and the sign of
-// zero, for whole lines and parts of lines, either way round, with zeros of
-// either sign and with ends that are not numbers.
+// The chaining and the edge queries read a line's ends in place: they must
+// be the ends GetCurveStartPoint, GetCurveEndPoint and GetCurvePoint give,
+// to the bit and the sign of zero, for whole lines and parts of lines,
+// either way round, with zeros of either sign and with ends that are not
+// numbers.
 TEST_F(Contours, ChainingReadsLineEndsAsTheCurveQueries) {
   const double nan = std::nan("");
   const struct {
@@ -605,6 +606,18 @@ TEST_F(Contours, ChainingReadsLineEndsAsTheCurveQueries) {
     EXPECT_EQ(bits(gotS), bits(wantS)) << bits(l.a) << " " << l.t0;
     EXPECT_EQ(bits(gotE), bits(wantE)) << bits(l.b) << " " << l.t1;
     ClearGeoList(list.get());
+    // An edge's ends, either way round, as GetCurvePoint gives them.
+    for (int sense : {1, -1}) {
+      GeoEdge edge{};
+      edge.curve = curve.get();
+      edge.sense = sense;
+      GeoPoint s{}, e{}, ps{}, pe{};
+      ASSERT_TRUE(EdgeStartPoint(&edge, &s) && EdgeEndPoint(&edge, &e));
+      ASSERT_TRUE(GetCurvePoint(curve.get(), sense > 0 ? curve->start : curve->end, &ps) &&
+                  GetCurvePoint(curve.get(), sense > 0 ? curve->end : curve->start, &pe));
+      EXPECT_EQ(bits(s), bits(ps)) << sense << " " << bits(l.a) << " " << l.t0;
+      EXPECT_EQ(bits(e), bits(pe)) << sense << " " << bits(l.b) << " " << l.t1;
+    }
   }
 }
 
