@@ -95,7 +95,7 @@ class CurveEndIndex {
     // Each cell's entries in the order met, behind one slot of an open
     // addressed table of the keys: counted, placed, then filled.
     size_t slots = 16;
-    while (slots < 2 * keyed.size()) slots *= 2;
+    while (2 * slots < 3 * keyed.size()) slots *= 2;
     slots_.assign(slots, Slot{});
     mask_ = slots - 1;
     for (const auto& [key, id] : keyed) {
