@@ -33,6 +33,31 @@ inline double NearestEndPair(const GeoPoint& cs, const GeoPoint& ce, const GeoPo
   return m;
 }
 
+// GetCurveStartPoint and GetCurveEndPoint of the curve; a line's by their
+// formula in place, as every chaining step reads the ends.
+inline bool CurveEnds(const GeoCurve* curve, GeoPoint* s, GeoPoint* e) {
+  if (curve && curve->geom && curve->kind == GeoKindLine) {
+    const GeoLine* line = static_cast<const GeoLine*>(curve->geom);
+    const double a = curve->start.t, b = curve->end.t;
+    *s = {(1 - a) * line->x0 + a * line->x1, (1 - a) * line->y0 + a * line->y1};
+    *e = {(1 - b) * line->x0 + b * line->x1, (1 - b) * line->y0 + b * line->y1};
+    return true;
+  }
+  return GetCurveStartPoint(curve, s) && GetCurveEndPoint(curve, e);
+}
+
+// NearestEndPair's code when a pair of the ends is equal (finite points,
+// at distance zero exactly then): the first such pair in its order; -1
+// when none is.
+inline int TouchingEndCode(const GeoPoint& cs, const GeoPoint& ce, const GeoPoint& s, const GeoPoint& e) {
+  auto same = [](const GeoPoint& a, const GeoPoint& b) { return a.x == b.x && a.y == b.y; };
+  if (same(ce, s)) return 10;
+  if (same(ce, e)) return 11;
+  if (same(cs, s)) return 0;
+  if (same(cs, e)) return 1;
+  return -1;
+}
+
 // Above this many curves a chaining goes through the end-point grid: each
 // curve's ends are then evaluated once instead of at every growth step.
 constexpr int kIndexedChainCurves = 12;
@@ -60,7 +85,7 @@ class CurveEndIndex {
     for (GeoNode* n = curves->head; n; n = n->next, ++order) {
       auto* curve = static_cast<GeoCurve*>(n->data);
       Entry e{n, curve, {}, {}, order, true};
-      if (!GetCurveStartPoint(curve, &e.s) || !GetCurveEndPoint(curve, &e.e)) continue;
+      if (!CurveEnds(curve, &e.s, &e.e)) continue;
       if (!Fits(e.s) || !Fits(e.e)) return false;
       const int id = static_cast<int>(entries_.size());
       entries_.push_back(e);
@@ -70,7 +95,7 @@ class CurveEndIndex {
     // Each cell's entries in the order met, behind one slot of an open
     // addressed table of the keys: counted, placed, then filled.
     size_t slots = 16;
-    while (slots < 2 * keyed.size()) slots *= 2;
+    while (2 * slots < 3 * keyed.size()) slots *= 2;
     slots_.assign(slots, Slot{});
     mask_ = slots - 1;
     for (const auto& [key, id] : keyed) {
@@ -99,6 +124,15 @@ class CurveEndIndex {
     return true;
   }
 
+  // Whether the list's first node is the first entry still live (entries
+  // keep the list's order), the one a search gives among equal distances.
+  bool FirstLive(const GeoNode* head) {
+    while (firstLive_ < entries_.size() && !entries_[firstLive_].live) ++firstLive_;
+    return firstLive_ < entries_.size() && entries_[firstLive_].node == head;
+  }
+  // Takes that entry, once FirstLive said so.
+  void RemoveFirst() { entries_[firstLive_].live = false; }
+
   // The curve the last Nearest gave, taken by the chain: no search for it.
   void RemoveNearest() {
     if (nearest_ >= 0) entries_[nearest_].live = false;
@@ -115,10 +149,18 @@ class CurveEndIndex {
   // The nearest curve end within the tolerance of the chain's ends, or null.
   GeoNode* Nearest(const GeoPoint& cs, const GeoPoint& ce, GeoPoint* curveStart, GeoPoint* curveEnd, double* distance,
                    int* code) {
-    ++stamp_;
-    const Entry* best = nullptr;
+    const Entry* best = Touching(cs, ce);
     double bestD = 0;
     int bestCode = -1;
+    if (best) {
+      bestCode = TouchingEndCode(cs, ce, best->s, best->e);
+      return Give(best, bestD, bestCode, curveStart, curveEnd, distance, code);
+    }
+    ++stamp_;
+    // Plain pointers in the walk: every growth step reads these.
+    const int* const ids = ids_.data();
+    Entry* const entries = entries_.data();
+    unsigned* const seen = seen_.data();
     for (const GeoPoint& p : {ce, cs}) {
       // The cells the reach of tol about p meets, with a margin for the
       // rounding of a distance found within tol; never beyond the neighbours.
@@ -131,10 +173,10 @@ class CurveEndIndex {
           const Slot* cell = Find(Pack(i, j));
           if (!cell) continue;
           for (int k = cell->start; k < cell->end; ++k) {
-            const int id = ids_[k];
-            Entry& e = entries_[id];
-            if (!e.live || seen_[id] == stamp_) continue;
-            seen_[id] = stamp_;
+            const int id = ids[k];
+            Entry& e = entries[id];
+            if (!e.live || seen[id] == stamp_) continue;
+            seen[id] = stamp_;
             int c = -1;
             const double m = NearestEndPair(cs, ce, e.s, e.e, c);
             if (m > tol_) continue;
@@ -146,13 +188,7 @@ class CurveEndIndex {
           }
         }
     }
-    nearest_ = best ? static_cast<int>(best - entries_.data()) : -1;
-    if (!best) return nullptr;
-    if (curveStart) *curveStart = best->s;
-    if (curveEnd) *curveEnd = best->e;
-    if (distance) *distance = bestD;
-    if (code) *code = bestCode;
-    return best->node;
+    return Give(best, bestD, bestCode, curveStart, curveEnd, distance, code);
   }
 
  private:
@@ -163,6 +199,38 @@ class CurveEndIndex {
     int order;  // position in the list when the index was built
     bool live;
   };
+  GeoNode* Give(const Entry* best, double bestD, int bestCode, GeoPoint* curveStart, GeoPoint* curveEnd,
+               double* distance, int* code) {
+    nearest_ = best ? static_cast<int>(best - entries_.data()) : -1;
+    if (!best) return nullptr;
+    if (curveStart) *curveStart = best->s;
+    if (curveEnd) *curveEnd = best->e;
+    if (distance) *distance = bestD;
+    if (code) *code = bestCode;
+    return best->node;
+  }
+
+  // The live entry first in the list with an end exactly on an end of the
+  // chain, or null: at distance zero none comes nearer, and those equally
+  // near go by the list's order, so it is the search's answer. An end equal
+  // to a point lies in that point's own cell.
+  const Entry* Touching(const GeoPoint& cs, const GeoPoint& ce) const {
+    if (!(Fits(cs) && Fits(ce))) return nullptr;
+    const Entry* best = nullptr;
+    const int* const ids = ids_.data();
+    const Entry* const entries = entries_.data();
+    for (const GeoPoint& p : {ce, cs}) {
+      const Slot* cell = Find(Key(p));
+      if (!cell) continue;
+      for (int k = cell->start; k < cell->end; ++k) {
+        const Entry& e = entries[ids[k]];
+        if (!e.live || (best && e.order >= best->order)) continue;
+        if (TouchingEndCode(cs, ce, e.s, e.e) >= 0) best = &e;
+      }
+    }
+    return best;
+  }
+
   // Cell numbers must fit 64 bits; farther points take the scan.
   bool Fits(const GeoPoint& p) const {
     return std::fabs(p.x / cell_) < 1e18 && std::fabs(p.y / cell_) < 1e18;
@@ -186,12 +254,13 @@ class CurveEndIndex {
   size_t Home(std::uint64_t key) const { return static_cast<size_t>((key ^ (key >> 31)) * 0xBF58476D1CE4E5B9ull >> 17) & mask_; }
   // The slot of the key, or of the first free place after its home.
   size_t Place(std::uint64_t key) const {
+    const Slot* const slots = slots_.data();
     size_t at = Home(key);
-    while (slots_[at].start >= 0 && slots_[at].key != key) at = (at + 1) & mask_;
+    while (slots[at].start >= 0 && slots[at].key != key) at = (at + 1) & mask_;
     return at;
   }
   const Slot* Find(std::uint64_t key) const {
-    const Slot& s = slots_[Place(key)];
+    const Slot& s = slots_.data()[Place(key)];
     return s.start >= 0 ? &s : nullptr;
   }
 
@@ -205,6 +274,7 @@ class CurveEndIndex {
   std::vector<unsigned> seen_;
   unsigned stamp_ = 0;
   int nearest_ = -1;
+  size_t firstLive_ = 0;  // no entry before it is live
 };
 
 }  // namespace
@@ -219,7 +289,7 @@ GeoNode* FindNearestCurveEnd(const GeoList* curves, const GeoPoint& cs, const Ge
   for (GeoNode* n = curves->head; n; n = n->next) {
     auto* curve = static_cast<GeoCurve*>(n->data);
     GeoPoint s{}, e{};
-    if (!GetCurveStartPoint(curve, &s) || !GetCurveEndPoint(curve, &e)) continue;
+    if (!CurveEnds(curve, &s, &e)) continue;
     int c = -1;
     const double m = NearestEndPair(cs, ce, s, e, c);
     if (!best || m < bestD) {
@@ -241,7 +311,8 @@ GeoNode* FindNearestCurveEnd(const GeoList* curves, const GeoPoint& cs, const Ge
 GeoEdge* AttachCurveToChain(GeoContour* contour, GeoCurve* curve, GeoPoint* cs, GeoPoint* ce,
                             const GeoPoint* curveStart, const GeoPoint* curveEnd, int code, double tol) {
   if (!contour || !curve) return nullptr;
-  double eff = std::fmax(tol, GeoAbsTol);
+  // GeoMax: only compared with, where either zero of a tie does alike.
+  double eff = GeoMax(tol, GeoAbsTol);
   GeoPoint S{}, E{};
   if (curveStart) S = *curveStart; else if (!GetCurveStartPoint(curve, &S)) return nullptr;
   if (curveEnd) E = *curveEnd; else if (!GetCurveEndPoint(curve, &E)) return nullptr;
@@ -267,7 +338,8 @@ GeoEdge* AttachCurveToChain(GeoContour* contour, GeoCurve* curve, GeoPoint* cs, 
       default: return nullptr;
     }
   }
-  GeoEdge* edge = ContourAddCurve(contour, curve, sense, 0, atEnd);
+  // The flag follows from the chain's ends, set below.
+  GeoEdge* edge = ContourAddCurveLeavingClosed(contour, curve, sense, 0, atEnd);
   if (!edge) return nullptr;
   contour->closed = PointDistance(*cs, *ce) <= eff ? 1 : 0;
   return edge;
@@ -288,7 +360,7 @@ class ListedCurveEnds {
       auto* curve = static_cast<GeoCurve*>(n->data);
       Entry& e = entries_[count_++];
       e = Entry{n, curve, {}, {}, true};
-      e.usable = GetCurveStartPoint(curve, &e.s) && GetCurveEndPoint(curve, &e.e);
+      e.usable = CurveEnds(curve, &e.s, &e.e);
     }
     return true;
   }
@@ -342,13 +414,40 @@ class ListedCurveEnds {
   int count_ = 0;
 };
 
+// The first curve of the list when one of its ends lies exactly on one of
+// the chain's ends: every search gives it then, as no distance is below
+// zero and equal distances go to the curve first in the list. Its ends and
+// code as the search gives them; null otherwise.
+GeoNode* HeadMeetingChain(const GeoList* curves, const GeoPoint& cs, const GeoPoint& ce, GeoNode** known,
+                          GeoPoint* ks, GeoPoint* ke, bool* usable, GeoPoint* s, GeoPoint* e, int* code) {
+  GeoNode* head = curves->head;
+  if (!head) return nullptr;
+  if (head != *known) {
+    *known = head;
+    const auto* curve = static_cast<const GeoCurve*>(head->data);
+    *usable = CurveEnds(curve, ks, ke) && std::isfinite(ks->x) &&
+              std::isfinite(ks->y) && std::isfinite(ke->x) && std::isfinite(ke->y);
+  }
+  if (!*usable || !(std::isfinite(cs.x) && std::isfinite(cs.y) && std::isfinite(ce.x) && std::isfinite(ce.y)))
+    return nullptr;
+  // Finite points: a distance is zero exactly when the points are equal.
+  const int touching = TouchingEndCode(cs, ce, *ks, *ke);
+  if (touching < 0) return nullptr;
+  *code = touching;
+  *s = *ks;
+  *e = *ke;
+  return head;
+}
+
 bool GrowChainWith(GeoContour* contour, GeoList* curves, GeoCurve* startCurve, double tol, CurveEndIndex* index) {
   if (!contour || !curves) return false;
   GeoPoint cs{}, ce{};
   bool empty = !contour->edges || contour->edges->count == 0;
-  // Without the grid, a short list's ends are found once for all the steps.
+  // Without the grid, a short list's ends are found once for all the steps
+  // that need a search, when the first does (of the curves left then).
   ListedCurveEnds ends;
-  ListedCurveEnds* listed = !index && ends.Build(curves) ? &ends : nullptr;
+  const bool shortList = !index && curves->count <= kIndexedChainCurves;
+  ListedCurveEnds* listed = nullptr;
   auto take = [&](GeoCurve* c) {
     ListRemoveData(curves, c);
     if (index) index->Remove(c);
@@ -363,12 +462,26 @@ bool GrowChainWith(GeoContour* contour, GeoList* curves, GeoCurve* startCurve, d
     if (!AttachCurveToChain(contour, first, &cs, &ce, nullptr, nullptr, -1, tol)) return false;
     take(first);
   }
+  GeoNode* known = nullptr;  // the head whose ends ks, ke are
+  GeoPoint ks{}, ke{};
+  bool usable = false;
   for (;;) {
     if (PointDistance(cs, ce) <= tol) return true;
     if (curves->count == 0) return true;
     GeoPoint s{}, e{};
     double d = 0;
     int code = -1;
+    // Mostly the next curve of the list goes on: no search then.
+    if (GeoNode* head = !(0 > tol) ? HeadMeetingChain(curves, cs, ce, &known, &ks, &ke, &usable, &s, &e, &code)
+                                   : nullptr;
+        head && (!index || index->FirstLive(head))) {
+      if (!AttachCurveToChain(contour, static_cast<GeoCurve*>(head->data), &cs, &ce, &s, &e, code, tol)) return true;
+      if (index) index->RemoveFirst();
+      if (listed) listed->Remove(head);
+      ListRemoveNode(curves, head);
+      continue;
+    }
+    if (shortList && !listed && ends.Build(curves)) listed = &ends;
     GeoNode* node = index    ? index->Nearest(cs, ce, &s, &e, &d, &code)
                     : listed ? listed->Nearest(cs, ce, &s, &e, &d, &code)
                              : FindNearestCurveEnd(curves, cs, ce, &s, &e, &d, &code);
@@ -457,10 +570,11 @@ bool FindPinch(PinchScratch& scratch, double tol, size_t* first, size_t* second)
   bool finite = n < 0xffffffffu;
   for (const GeoPoint& p : starts) finite = finite && std::isfinite(p.x);
   if (!finite) return FindPinchSorting(starts, tol, first, second);
+  const GeoPoint* const at = starts.data();
   if (n <= 32) {
     for (size_t i = 0; i < n; ++i)
       for (size_t j = i + 1; j < n; ++j)
-        if (std::fabs(starts[j].x - starts[i].x) <= tol && !(PointDistance(starts[i], starts[j]) > tol)) {
+        if (std::fabs(at[j].x - at[i].x) <= tol && !(PointDistance(at[i], at[j]) > tol)) {
           *first = i;
           *second = j;
           return true;
@@ -471,11 +585,12 @@ bool FindPinch(PinchScratch& scratch, double tol, size_t* first, size_t* second)
   byX.resize(n);
   for (size_t k = 0; k < n; ++k) byX[k] = {starts[k].x, static_cast<std::uint32_t>(k)};
   std::sort(byX.begin(), byX.end());
+  const std::pair<double, std::uint32_t>* const sorted = byX.data();
   bool found = false;
   for (size_t k = 0; k < n; ++k)
-    for (size_t m = k + 1; m < n && byX[m].first - byX[k].first <= tol; ++m) {
-      const size_t a = byX[k].second, b = byX[m].second;
-      if (PointDistance(starts[a], starts[b]) > tol) continue;
+    for (size_t m = k + 1; m < n && sorted[m].first - sorted[k].first <= tol; ++m) {
+      const size_t a = sorted[k].second, b = sorted[m].second;
+      if (PointDistance(at[a], at[b]) > tol) continue;
       const size_t i = std::min(a, b), j = std::max(a, b);
       if (!found || i < *first || (i == *first && j < *second)) {
         *first = i;
@@ -502,7 +617,8 @@ void SplitPinchedContours(GeoList* contours, double tol) {
       starts.clear();
       for (GeoNode* n = c->edges->head; n; n = n->next) {
         GeoPoint s{};
-        if (!EdgeStartPoint(EdgeOf(n), &s)) break;
+        // A line's start in place, as EdgeStartPoint evaluates it.
+        if (!LineEdgePoint(EdgeOf(n), false, &s) && !EdgeStartPoint(EdgeOf(n), &s)) break;
         nodes.push_back(n);
         starts.push_back(s);
       }

@@ -169,6 +169,12 @@ GeoContour* AppendContour(GeoContour* a, GeoContour* b) {
 }
 
 GeoEdge* ContourAddCurve(GeoContour* contour, GeoCurve* curve, int sense, int joint, bool atEnd) {
+  GeoEdge* edge = ContourAddCurveLeavingClosed(contour, curve, sense, joint, atEnd);
+  if (edge) UpdateClosedFlag(contour);
+  return edge;
+}
+
+GeoEdge* ContourAddCurveLeavingClosed(GeoContour* contour, GeoCurve* curve, int sense, int joint, bool atEnd) {
   if (!contour || !curve) return nullptr;
   if (!contour->edges) {
     contour->edges = NewGeoList().release();
@@ -186,7 +192,6 @@ GeoEdge* ContourAddCurve(GeoContour* contour, GeoCurve* curve, int sense, int jo
     FreeEdge(edge);
     return nullptr;
   }
-  UpdateClosedFlag(contour);
   return edge;
 }
 

@@ -67,6 +67,9 @@ void FreeContour(GeoContour* contour);
 GeoContour* CopyContour(const GeoContour* contour, const GeoEdge* first, const GeoEdge* last);
 GeoContour* AppendContour(GeoContour* a, GeoContour* b);
 GeoEdge* ContourAddCurve(GeoContour* contour, GeoCurve* curve, int sense, int joint, bool atEnd);
+// The same leaving the closed flag as it was, for a caller that sets it from
+// ends it already knows.
+GeoEdge* ContourAddCurveLeavingClosed(GeoContour* contour, GeoCurve* curve, int sense, int joint, bool atEnd);
 GeoNode* ContourInsertEdge(GeoContour* contour, GeoEdge* edge, bool atFront);
 
 GeoRegion* NewRegion(GeoList* contours);

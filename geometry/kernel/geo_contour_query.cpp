@@ -6,6 +6,7 @@
 
 #include "geometry/kernel/geo_contour_curve_measure.h"
 #include "geometry/kernel/geo_contour_measure.h"
+#include "geometry/kernel/geo_contour_repair.h"
 #include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_curve_eval.h"
 #include "geometry/kernel/geo_list_ops.h"
@@ -50,7 +51,9 @@ bool EdgePointAndTangentAt(const GeoEdge* edge, const GeoParam& param, GeoPoint*
   return true;
 }
 
+// A line's ends in place (as GetCurvePoint evaluates them): asked of every edge.
 bool EdgeStartPoint(const GeoEdge* edge, GeoPoint* point) {
+  if (LineEdgePoint(edge, false, point)) return true;
   return HasCurve(edge) && EdgePointAt(edge, EdgeStartParam(edge), point);
 }
 bool EdgeStartTangent(const GeoEdge* edge, GeoPoint* tangent) {
@@ -60,6 +63,7 @@ bool EdgeStartPointAndTangent(const GeoEdge* edge, GeoPoint* point, GeoPoint* ta
   return HasCurve(edge) && EdgePointAndTangentAt(edge, EdgeStartParam(edge), point, tangent);
 }
 bool EdgeEndPoint(const GeoEdge* edge, GeoPoint* point) {
+  if (LineEdgePoint(edge, true, point)) return true;
   return HasCurve(edge) && EdgePointAt(edge, EdgeEndParam(edge), point);
 }
 bool EdgeEndTangent(const GeoEdge* edge, GeoPoint* tangent) {

@@ -680,11 +680,14 @@ void CurveBands::Build(std::vector<GeoCurve*>& curves) {
       const int to = firstWhere(from, l + 1, [&](int k) { return up ? !highInside(k) : !lowInside(k); }) - 1;
       if (from <= to) runs.push_back({i, from, to, c.bound});
     }
+    // Plain pointers in the counts and fills: a long curve spans many bands.
+    int* const toOthers = others.data();
     if (!runs.empty() && runs.back().curve == i) {
       const Run& run = runs.back();
-      for (int k = f; k <= l; ++k) ++(k >= run.from && k <= run.to ? crossed : others)[k + 1];
+      int* const toCrossed = crossed.data();
+      for (int k = f; k <= l; ++k) ++(k >= run.from && k <= run.to ? toCrossed : toOthers)[k + 1];
     } else {
-      for (int k = f; k <= l; ++k) ++others[k + 1];
+      for (int k = f; k <= l; ++k) ++toOthers[k + 1];
     }
   }
   start_.assign(bands_ + 1, 0);
@@ -698,23 +701,26 @@ void CurveBands::Build(std::vector<GeoCurve*>& curves) {
   members_.resize(start_[bands_]);
   bounds_.resize(boundStart_[bands_]);
   std::vector<int> fill(start_.begin(), start_.end() - 1);
+  int* const next = fill.data();
+  GeoCurve** const members = members_.data();
   size_t r = 0;
   for (int i = 0; i < n; ++i) {
     const int f = spans[i].first, l = spans[i].last;
     const Run* run = r < runs.size() && runs[r].curve == i ? &runs[r++] : nullptr;
+    GeoCurve* const curve = all_[i];
     if (!run) {
-      for (int k = f; k <= l; ++k) members_[fill[k]++] = all_[i];
+      for (int k = f; k <= l; ++k) members[next[k]++] = curve;
       continue;
     }
     for (int k = f; k <= l; ++k)
-      if (k < run->from || k > run->to) members_[fill[k]++] = all_[i];
+      if (k < run->from || k > run->to) members[next[k]++] = curve;
   }
   std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.bound < b.bound; });
   std::copy(crossedFrom_.begin(), crossedFrom_.end(), fill.begin());
   for (const Run& run : runs)
     for (int k = run.from; k <= run.to; ++k) {
-      bounds_[boundStart_[k] + (fill[k] - crossedFrom_[k])] = run.bound;
-      members_[fill[k]++] = all_[run.curve];
+      bounds_[boundStart_[k] + (next[k] - crossedFrom_[k])] = run.bound;
+      members[next[k]++] = all_[run.curve];
     }
 }
 
@@ -737,16 +743,17 @@ int CurveBands::CastRay(const GeoPoint& p) const {
   const bool sorted = GeoEps == eps_ && GeoAbsTol == absTol_ && std::fabs(p.x) < 1e15 && p.y >= BandLow(k) &&
                       p.y <= BandHigh(k);
   const int end = sorted ? crossedFrom_[k] : start_[k + 1];
+  GeoCurve* const* const members = members_.data();
   return CastRayWith(p, [&](auto&& visit) {
     for (int m = start_[k]; m < end; ++m)
-      if (!visit(members_[m])) return -1;
+      if (!visit(members[m])) return -1;
     if (!sorted) return 0;
     // Bounds ascending: from the first above p.x on, every line is crossed.
     const double* first = bounds_.data() + boundStart_[k];
     const double* last = bounds_.data() + boundStart_[k + 1];
     const double* from = std::upper_bound(first, last, p.x);
     for (int m = crossedFrom_[k]; m < crossedFrom_[k] + (from - first); ++m)
-      if (!visit(members_[m])) return -1;
+      if (!visit(members[m])) return -1;
     return static_cast<int>(last - from);
   });
 }
@@ -905,10 +912,13 @@ void CurveBoxIndex::Query(const GeoBox& box, double margin, std::vector<int>* ou
   if (nx_ > 0) {
     const int i0 = CellX(box.xmin - margin), i1 = CellX(box.xmax + margin);
     const int j0 = CellY(box.ymin - margin), j1 = CellY(box.ymax + margin);
+    // Plain pointers: every query reads the cell tables.
+    const int* const start = start_.data();
+    const int* const members = members_.data();
     if (i0 == i1 && j0 == j1 && everywhere_.empty()) {
       // One cell lists each of its boxes once, ascending.
       const size_t cell = static_cast<size_t>(j0) * nx_ + i0;
-      out->insert(out->end(), members_.begin() + start_[cell], members_.begin() + start_[cell + 1]);
+      out->insert(out->end(), members + start[cell], members + start[cell + 1]);
       return;
     }
     if ((i1 - i0 + 1) * (j1 - j0 + 1) <= 4 && everywhere_.empty()) {
@@ -919,9 +929,9 @@ void CurveBoxIndex::Query(const GeoBox& box, double margin, std::vector<int>* ou
       for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i) {
           const size_t cell = static_cast<size_t>(j) * nx_ + i;
-          if (start_[cell] == start_[cell + 1]) continue;
-          from[ranges] = members_.data() + start_[cell];
-          to[ranges] = members_.data() + start_[cell + 1];
+          if (start[cell] == start[cell + 1]) continue;
+          from[ranges] = members + start[cell];
+          to[ranges] = members + start[cell + 1];
           ++ranges;
         }
       if (ranges == 2) {
@@ -957,13 +967,14 @@ void CurveBoxIndex::Query(const GeoBox& box, double margin, std::vector<int>* ou
       std::fill(seen_.begin(), seen_.end(), 0);
       stamp_ = 1;
     }
+    unsigned* const seen = seen_.data();
     for (int j = j0; j <= j1; ++j)
       for (int i = i0; i <= i1; ++i) {
         const size_t cell = static_cast<size_t>(j) * nx_ + i;
-        for (int m = start_[cell]; m < start_[cell + 1]; ++m) {
-          const int k = members_[m];
-          if (seen_[k] == stamp_) continue;
-          seen_[k] = stamp_;
+        for (int m = start[cell]; m < start[cell + 1]; ++m) {
+          const int k = members[m];
+          if (seen[k] == stamp_) continue;
+          seen[k] = stamp_;
           out->push_back(k);
         }
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <functional>
@@ -167,7 +168,7 @@ bool IsConsistentNestingOrder(const std::vector<void*>& s) {
     size_t b = a + 1;
     while (b < n && std::fabs(x(b - 1) - x(b)) <= GeoAbsTol) ++b;
     double lo = x(a), hi = x(a);
-    for (size_t k = a; k < b; ++k) lo = std::fmin(lo, x(k)), hi = std::fmax(hi, x(k));
+    for (size_t k = a; k < b; ++k) lo = GeoMin(lo, x(k)), hi = GeoMax(hi, x(k));  // compared only: either zero alike
     if (!(hi - lo <= GeoAbsTol)) return false;
     if (a > 0 && !(previousMin - hi > GeoAbsTol)) return false;
     previousMin = lo;
@@ -218,13 +219,16 @@ void SortNestingKeys(GeoList* keys) {
   // Bottom-up merge sort that takes from the right only when the pair is out
   // of order, as the list's bubble sort swaps: stable for any comparator.
   std::vector<void*> sorted = order, buffer(order.size());
-  for (size_t width = 1; width < sorted.size(); width *= 2) {
-    for (size_t lo = 0; lo < sorted.size(); lo += 2 * width) {
-      const size_t mid = std::min(lo + width, sorted.size()), hi = std::min(lo + 2 * width, sorted.size());
+  const size_t n = sorted.size();
+  for (size_t width = 1; width < n; width *= 2) {
+    void* const* const from = sorted.data();
+    void** const to = buffer.data();
+    for (size_t lo = 0; lo < n; lo += 2 * width) {
+      const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
       size_t i = lo, j = mid, k = lo;
-      while (i < mid && j < hi) buffer[k++] = CompareNestingKeys(sorted[i], sorted[j]) ? sorted[i++] : sorted[j++];
-      while (i < mid) buffer[k++] = sorted[i++];
-      while (j < hi) buffer[k++] = sorted[j++];
+      while (i < mid && j < hi) to[k++] = CompareNestingKeys(from[i], from[j]) ? from[i++] : from[j++];
+      while (i < mid) to[k++] = from[i++];
+      while (j < hi) to[k++] = from[j++];
     }
     sorted.swap(buffer);
   }
@@ -247,11 +251,23 @@ void SetNestingKeyOrientation(NestingKey* key, const GeoContour* c) {
   }
 }
 
-GeoList* ContourNestingKeys(const GeoList* contours) {
+namespace {
+// ContourOrientation of the contour from its signed area, known.
+int OrientationOfArea(const GeoContour* c, double area) {
+  if (!c || !c->closed) return 2;
+  if (std::fabs(area) <= GeoAbsTol) return 2;
+  return area > 0 ? 0 : 1;
+}
+
+// ContourNestingKeys; `unturned`, when given, the areas the contours of the
+// list (by their place) had before they were turned about, NaN for the others.
+GeoList* ContourNestingKeysWith(const GeoList* contours, const std::vector<double>* unturned) {
   GeoListPtr keys = NewGeoList();
   if (!keys) return nullptr;
+  size_t place = 0;
   for (void* d : GeoListRange(contours)) {
     auto* c = static_cast<GeoContour*>(d);
+    const size_t at = place++;
     if (!UpdateClosedFlag(c)) continue;
     auto* key = static_cast<NestingKey*>(AllocRecordBlock(sizeof(NestingKey)));
     if (!key) {
@@ -264,6 +280,7 @@ GeoList* ContourNestingKeys(const GeoList* contours) {
     // ContourOrientation of the closed contour, from its chords when they
     // decide; the area is computed when the sort needs it.
     SetNestingKeyOrientation(key, c);
+    if (unturned && at < unturned->size()) key->unturnedArea = (*unturned)[at];
     if (!ListAppend(keys.get(), key)) {
       FreeBlock(key);
       FreeGeoList(keys.release(), FreeBlock);
@@ -273,6 +290,9 @@ GeoList* ContourNestingKeys(const GeoList* contours) {
   SortNestingKeys(keys.get());
   return keys.release();
 }
+}  // namespace
+
+GeoList* ContourNestingKeys(const GeoList* contours) { return ContourNestingKeysWith(contours, nullptr); }
 
 bool IsDirectChild(const GeoList* keys, const GeoContour* contour) {
   return IsDirectChildWith(keys, contour, nullptr);
@@ -400,16 +420,25 @@ void TurnByAreaSign(GeoContour* c, bool counterClockwise) {
 }
 
 // SetContourOrientation(c, false) and then TurnByAreaSign(c, false), the
-// orientation asked once of each state of the contour.
-void OrientHole(GeoContour* c) {
+// area found once of each state of the contour: the key's for the contour
+// as it is, and the one before it was turned about when it turns back.
+void OrientHole(GeoContour* c, const NestingKey* key) {
   if (!c) return;
-  int side = ContourOrientation(c);
+  double area = 0;
+  bool known = false;  // area is of the contour as it is now
+  if (c->closed) {
+    area = NestingKeyArea(key);
+    known = true;
+  }
+  int side = OrientationOfArea(c, area);
   if (c->closed && side == 0) {
     ReverseContour(c);
-    side = ContourOrientation(c);
+    known = !std::isnan(key->unturnedArea);
+    area = known ? key->unturnedArea : 0;
+    side = known ? OrientationOfArea(c, area) : ContourOrientation(c);
   }
   if (side != 2) return;
-  const double area = ContourSignedArea(c);
+  if (!known) area = ContourSignedArea(c);
   if (area != 0 && area > 0) ReverseContour(c);
 }
 
@@ -442,7 +471,8 @@ bool EntryContains(NestEntry& other, const GeoContour* contour, const GeoPoint& 
 // nothing changed) when some key has no contour.
 bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
   const int n = keys->count;
-  std::vector<NestEntry> entries(n);
+  std::vector<NestEntry> entryStore(n);
+  NestEntry* const entries = entryStore.data();  // plain: every walk below indexes it
   {
     int k = 0;
     for (void* d : GeoListRange(keys)) {
@@ -512,13 +542,15 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
     if (e.hasBox) {
       const double m = 10 * GeoEps + GeoAbsTol;  // MayContain's margin
       if (gnx > 0) {
+        const int* const cellStarts = cellStart.data();
+        const int* const members = cellMembers.data();
         const int i0 = GridCell(e.box.xmin - m, gx0, gw, gnx), i1 = GridCell(e.box.xmax + m, gx0, gw, gnx);
         const int j0 = GridCell(e.box.ymin - m, gy0, gh, gny), j1 = GridCell(e.box.ymax + m, gy0, gh, gny);
         for (int j = j0; j <= j1; ++j)
           for (int i = i0; i <= i1; ++i) {
             const size_t c = static_cast<size_t>(j) * gnx + i;
-            for (int at = cellStart[c]; at < cellStart[c + 1]; ++at) {
-              const int k = cellMembers[at];
+            for (int at = cellStarts[c]; at < cellStarts[c + 1]; ++at) {
+              const int k = members[at];
               if (k != o && MayContain(&e.box, entries[k].start)) e.near.push_back(k);
             }
           }
@@ -588,7 +620,7 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
       const PointSide side =
           EntryContourSide(first, c.contour, c.start, first.nearAsked[i] ? &first.nearWhere[i] : nullptr);
       if (side != PointSide::Left && side != PointSide::On) continue;
-      OrientHole(c.contour);
+      OrientHole(c.contour, c.key);
       if (ListAppend(members.get(), c.contour)) {
         moved.push_back(c.contour);
         c.taken = true;
@@ -618,14 +650,15 @@ bool NestSortedKeys(GeoList* contours, GeoList* keys, GeoList* out) {
 
 }  // namespace
 
-GeoList* NestContours(GeoList* contours, GeoList* out) {
+namespace {
+GeoList* NestContoursWith(GeoList* contours, GeoList* out, const std::vector<double>* unturned) {
   GeoListPtr created;
   if (!out) {
     created = NewGeoList();
     if (!created) return nullptr;
     out = created.get();
   }
-  GeoList* keys = ContourNestingKeys(contours);
+  GeoList* keys = ContourNestingKeysWith(contours, unturned);
   if (keys && !NestSortedKeys(contours, keys, out)) {
     while (keys->count > 0) {
       int before = keys->count;
@@ -637,10 +670,27 @@ GeoList* NestContours(GeoList* contours, GeoList* out) {
   created.release();
   return out;
 }
+}  // namespace
+
+GeoList* NestContours(GeoList* contours, GeoList* out) { return NestContoursWith(contours, out, nullptr); }
 
 GeoList* OrientAndNestContours(GeoList* contours, GeoList* out) {
-  for (void* d : GeoListRange(contours)) SetContourOrientation(static_cast<GeoContour*>(d), true);
-  GeoList* result = NestContours(contours, out);
+  // SetContourOrientation(c, true), keeping the area of each contour turned.
+  std::vector<double> unturned;
+  unturned.reserve(contours ? contours->count : 0);
+  for (void* d : GeoListRange(contours)) {
+    auto* c = static_cast<GeoContour*>(d);
+    double before = std::numeric_limits<double>::quiet_NaN();
+    if (c && c->closed) {
+      const double area = ContourSignedArea(c);
+      if (OrientationOfArea(c, area) != 0) {
+        ReverseContour(c);
+        before = area;
+      }
+    }
+    unturned.push_back(before);
+  }
+  GeoList* result = NestContoursWith(contours, out, &unturned);
   FreeGeoList(contours, FreeContourData);  // open chains left behind
   return result;
 }

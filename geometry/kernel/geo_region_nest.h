@@ -14,6 +14,9 @@ struct NestingKey {
   unsigned char counterClockwise;
   unsigned char direct;
   double area = std::numeric_limits<double>::quiet_NaN();  // signed; made by NestingKeyArea
+  // The signed area the contour had before OrientAndNestContours turned it
+  // about (turned once more it has that area again); NaN when not turned.
+  double unturnedArea = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Left is inside a counter-clockwise contour (outside a clockwise one).

@@ -14,6 +14,8 @@
 inline double GeoHypot(double x, double y) {
   const double s = x * x + y * y;
   if (s < 1e300 && s > 1e-280) return std::sqrt(s);
+  // Equal points, as at every joint made exact: hypot gives +0 there too.
+  if (x == 0 && y == 0) return 0;
   return std::hypot(x, y);
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "geometry/kernel/geo_chain.h"
@@ -423,6 +425,202 @@ TEST_F(Contours, IndexedChainingMatchesTheScan) {
   FreeGeoList(slow, FreeCurveData);
 }
 
+// The chaining as the plain greedy search would do it, step by step with
+// FindNearestCurveEnd: the reference for the shortcuts of ChainCurves.
+GeoList* ChainBySearch(GeoList* curves, double tol) {
+  GeoListPtr closed = NewGeoList(), open = NewGeoList();
+  while (curves->count > 0) {
+    GeoContour* c = NewContour(nullptr, NewGeoList().release());
+    GeoPoint cs{}, ce{};
+    auto* first = static_cast<GeoCurve*>(ListFirstData(curves));
+    if (AttachCurveToChain(c, first, &cs, &ce, nullptr, nullptr, -1, tol)) {
+      ListRemoveHead(curves);
+      while (!(PointDistance(cs, ce) <= tol) && curves->count > 0) {
+        GeoPoint s{}, e{};
+        double d = 0;
+        int code = -1;
+        GeoNode* node = FindNearestCurveEnd(curves, cs, ce, &s, &e, &d, &code);
+        if (!node || d > tol) break;
+        if (!AttachCurveToChain(c, static_cast<GeoCurve*>(node->data), &cs, &ce, &s, &e, code, tol)) break;
+        ListRemoveNode(curves, node);
+      }
+    }
+    if (EdgeCount(c) == 0) {
+      FreeContour(c);
+      FreeCurve(first);
+      ListRemoveHead(curves);
+      continue;
+    }
+    NormalizeContour(c, tol);
+    ListAppend(c->closed ? closed.get() : open.get(), c);
+  }
+  ListConcat(closed.get(), open.get());
+  return closed.release();
+}
+
+// ChainCurves takes the list's next curve without a search when one of its
+// ends lies exactly on an end of the chain. Each case gives the same
+// contours as the search, curve for curve, sense for sense and bit for bit,
+// for short lists (scanned), long ones (the end grid) and BuildChain alone.
+TEST_F(Contours, NextCurveShortcutChainsAsTheSearch) {
+  const double tol = 1e-7;
+  const double nan = std::nan("");
+  using Ends = std::vector<std::pair<GeoPoint, GeoPoint>>;
+  // Squares side by side, each in order, for the lists long enough for the grid.
+  Ends row;
+  for (int k = 0; k < 8; ++k)
+    for (int i = 0; i < 4; ++i) {
+      const std::vector<GeoPoint> r = Rect(2 * k, 0, 2 * k + 1, 1);
+      row.push_back({r[i], r[(i + 1) % 4]});
+    }
+  Ends rowReversed;
+  for (auto it = row.rbegin(); it != row.rend(); ++it) rowReversed.push_back({it->second, it->first});
+  const struct {
+    const char* name;
+    Ends ends;
+  } cases[] = {
+      {"in order", {{{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 1}}, {{0, 1}, {0, 0}}}},
+      {"each reversed, met at the chain's start",
+       {{{1, 0}, {0, 0}}, {{1, 1}, {1, 0}}, {{0, 1}, {1, 1}}, {{0, 0}, {0, 1}}}},
+      {"mixed senses", {{{0, 0}, {1, 0}}, {{1, 1}, {1, 0}}, {{1, 1}, {0, 1}}, {{0, 0}, {0, 1}}}},
+      {"the next curve ties with a later one at the joint",
+       {{{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 0}, {2, 0}}, {{1, 1}, {0, 0}}, {{2, 0}, {1, 0}}}},
+      {"a later curve meets both ends of the chain",
+       {{{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 0}, {0, 0}}, {{0, 1}, {1, 0}}}},
+      {"two loops through one point close one after the other",
+       {{{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 0}}, {{0, 0}, {-1, 0}}, {{-1, 0}, {-1, -1}}, {{-1, -1}, {0, 0}}}},
+      {"a vertex within the tolerance of the start closes the chain early",
+       {{{0, 0}, {1, 0}}, {{1, 0}, {5e-8, 0}}, {{5e-8, 0}, {0, 1}}, {{0, 1}, {0, 0}}}},
+      {"a zero-length curve at a joint", {{{0, 0}, {1, 0}}, {{1, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 0}}}},
+      {"signed zeros", {{{0.0, 0.0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {-0.0, 1}}, {{-0.0, 1}, {-0.0, -0.0}}}},
+      {"the next curve only near, a later one exact",
+       {{{0, 0}, {1, 0}}, {{1, 3e-8}, {1, 1}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 0}}, {{1, 1}, {1, 2}}}},
+      {"an end that is not a number", {{{0, 0}, {1, 0}}, {{1, 0}, {nan, 1}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 0}}}},
+      {"a gap leaves an open chain", {{{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 0.5}}, {{0, 1}, {0, 0}}}},
+      {"squares in order, grid", row},
+      {"squares reversed, grid", rowReversed},
+  };
+  auto make = [](const Ends& ends) {
+    GeoList* curves = NewGeoList().release();
+    for (const auto& [a, b] : ends) ListAppend(curves, NewLine(a, b).release());
+    return curves;
+  };
+  // Each edge: the place of its curve in the list made, its sense, and its
+  // final ends in hexadecimal; the contours' closed flags.
+  auto describe = [](const GeoList* contours, const std::vector<const GeoCurve*>& made) {
+    std::vector<std::string> out;
+    for (void* cd : GeoListRange(contours)) {
+      const auto* c = static_cast<const GeoContour*>(cd);
+      out.push_back("closed " + std::to_string(c->closed));
+      for (void* ed : GeoListRange(c->edges)) {
+        const auto* e = static_cast<const GeoEdge*>(ed);
+        const GeoLine* l = CurveLine(e->curve);
+        char text[200];
+        std::snprintf(text, sizeof text, "%d %d %a %a %a %a", int(std::find(made.begin(), made.end(), e->curve) - made.begin()),
+                      e->sense, l->x0, l->y0, l->x1, l->y1);
+        out.push_back(text);
+      }
+    }
+    return out;
+  };
+  auto curvesOf = [](const GeoList* list) {
+    std::vector<const GeoCurve*> v;
+    for (void* d : GeoListRange(list)) v.push_back(static_cast<const GeoCurve*>(d));
+    return v;
+  };
+  // Each case also with far squares after it, enough for the grid.
+  std::vector<std::pair<std::string, Ends>> runs;
+  for (const auto& test : cases) {
+    runs.push_back({test.name, test.ends});
+    Ends padded = test.ends;
+    for (int k = 0; k < 4; ++k) {
+      const std::vector<GeoPoint> r = Rect(1000 + 2 * k, 0, 1001 + 2 * k, 1);
+      for (int i = 0; i < 4; ++i) padded.push_back({r[i], r[(i + 1) % 4]});
+    }
+    runs.push_back({std::string(test.name) + ", with far squares", padded});
+  }
+  for (const auto& [name, ends] : runs) {
+    const struct {
+      const char* name;
+      const Ends& ends;
+    } test{name.c_str(), ends};
+    GeoList* reference = make(test.ends);
+    const auto referenceCurves = curvesOf(reference);
+    GeoContourListPtr expected(ChainBySearch(reference, tol));
+    const auto want = describe(expected.get(), referenceCurves);
+
+    GeoList* chained = make(test.ends);
+    const auto chainedCurves = curvesOf(chained);
+    GeoContourListPtr got(ChainCurves(nullptr, chained, nullptr, false, tol));
+    EXPECT_EQ(describe(got.get(), chainedCurves), want) << test.name;
+
+    // BuildChain one chain after another, as ChainCurves without the grid.
+    GeoList* built = make(test.ends);
+    const auto builtCurves = curvesOf(built);
+    GeoContourListPtr closed(NewGeoList().release()), open(NewGeoList().release());
+    while (built->count > 0) {
+      GeoContour* c = BuildChain(nullptr, built, nullptr, tol);
+      if (!c) {
+        FreeCurve(static_cast<GeoCurve*>(ListFirstData(built)));
+        ListRemoveHead(built);
+        continue;
+      }
+      ListAppend(c->closed ? closed.get() : open.get(), c);
+    }
+    ListConcat(closed.get(), open.get());
+    EXPECT_EQ(describe(closed.get(), builtCurves), want) << test.name;
+    FreeGeoList(reference, FreeCurveData);
+    FreeGeoList(chained, FreeCurveData);
+    FreeGeoList(built, FreeCurveData);
+  }
+}
+
+// The chaining and the edge queries read a line's ends in place: they must
+// be the ends GetCurveStartPoint, GetCurveEndPoint and GetCurvePoint give,
+// to the bit and the sign of zero, for whole lines and parts of lines,
+// either way round, with zeros of either sign and with ends that are not
+// numbers.
+TEST_F(Contours, ChainingReadsLineEndsAsTheCurveQueries) {
+  const double nan = std::nan("");
+  const struct {
+    GeoPoint a, b;
+    double t0, t1;
+  } lines[] = {
+      {{-0.0, 0.0}, {1, -0.0}, 0, 1},     {{0.1, 0.7}, {3.3, -2.9}, 0.25, 0.8}, {{-0.0, -0.0}, {-0.0, 5}, 0, 0.5},
+      {{1e-300, 3}, {-1e300, 2}, 0.3, 1}, {{nan, 1}, {2, 2}, 0, 1},            {{1, 1}, {2, nan}, 0.1, 0.9},
+  };
+  auto bits = [](const GeoPoint& p) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%a %a", p.x, p.y);
+    return std::string(text);
+  };
+  for (const auto& l : lines) {
+    GeoCurvePtr curve = NewLine(l.a, l.b);
+    curve->start.t = l.t0;
+    curve->end.t = l.t1;
+    GeoPoint wantS{}, wantE{}, gotS{}, gotE{};
+    ASSERT_TRUE(GetCurveStartPoint(curve.get(), &wantS) && GetCurveEndPoint(curve.get(), &wantE));
+    GeoListPtr list = NewGeoList();
+    ListAppend(list.get(), curve.get());
+    ASSERT_TRUE(FindNearestCurveEnd(list.get(), {0, 0}, {0, 0}, &gotS, &gotE, nullptr, nullptr));
+    EXPECT_EQ(bits(gotS), bits(wantS)) << bits(l.a) << " " << l.t0;
+    EXPECT_EQ(bits(gotE), bits(wantE)) << bits(l.b) << " " << l.t1;
+    ClearGeoList(list.get());
+    // An edge's ends, either way round, as GetCurvePoint gives them.
+    for (int sense : {1, -1}) {
+      GeoEdge edge{};
+      edge.curve = curve.get();
+      edge.sense = sense;
+      GeoPoint s{}, e{}, ps{}, pe{};
+      ASSERT_TRUE(EdgeStartPoint(&edge, &s) && EdgeEndPoint(&edge, &e));
+      ASSERT_TRUE(GetCurvePoint(curve.get(), sense > 0 ? curve->start : curve->end, &ps) &&
+                  GetCurvePoint(curve.get(), sense > 0 ? curve->end : curve->start, &pe));
+      EXPECT_EQ(bits(s), bits(ps)) << sense << " " << bits(l.a) << " " << l.t0;
+      EXPECT_EQ(bits(e), bits(pe)) << sense << " " << bits(l.b) << " " << l.t1;
+    }
+  }
+}
+
 // Result loops that pass twice through one point are cut there into loops
 // of their own, whether the loop has few edges or many (each side then cut
 // into twenty), and only where the two visits come within the tolerance.
@@ -549,6 +747,66 @@ TEST_F(Contours, NestingIntoRegions) {
   GeoRegionListPtr empty(BuildOrientedContours(openCurves, nullptr, 1e-7, nullptr));
   EXPECT_EQ(empty->count, 0);
   FreeGeoList(openCurves, FreeCurveData);
+}
+
+// OrientAndNestContours keeps each contour's area from before it turns the
+// contour about and uses it when the contour is turned back into a hole. The
+// regions must be those of turning every contour with SetContourOrientation
+// and nesting them with NestContours: loops of either direction, holes of
+// one size in a column (their keys' areas found by the sort), a sliver of
+// less area than the tolerance, an island in a hole, open chains between
+// them and a contour flagged closed whose ends do not meet.
+TEST_F(Contours, OrientingAndNestingAsSetOrientationThenNest) {
+  auto loop = [](std::vector<GeoPoint> pts, bool reversed) {
+    if (reversed) std::reverse(pts.begin(), pts.end());
+    std::vector<GeoCurvePtr> sides;
+    for (size_t i = 0; i < pts.size(); ++i) sides.push_back(NewLine(pts[i], pts[(i + 1) % pts.size()]));
+    return ContourOfCurves(std::move(sides));
+  };
+  auto make = [&] {
+    GeoList* contours = NewGeoList().release();
+    ListAppend(contours, loop(Rect(0, 0, 30, 30), true));
+    for (int k = 0; k < 4; ++k) ListAppend(contours, loop(Rect(2, 2 + 5 * k, 4, 4 + 5 * k), k % 2 == 0));
+    std::vector<GeoCurvePtr> open;
+    open.push_back(NewLine({40, 0}, {41, 0}));
+    open.push_back(NewLine({41, 0}, {41, 1}));
+    ListAppend(contours, ContourOfCurves(std::move(open)));
+    ListAppend(contours, loop({{10, 10}, {20, 10}, {20, 10 + 1e-13}}, false));
+    ListAppend(contours, loop(Rect(10, 12, 20, 20), false));
+    ListAppend(contours, loop(Rect(12, 14, 18, 18), true));
+    GeoContour* unmet = loop({{22, 2}, {26, 2}, {26, 6}, {22, 6}}, true);
+    GeoLine* last = CurveLine(EdgeOf(unmet->edges->tail)->curve);
+    last->y1 += 1e-3;
+    UpdateCurveBounds(EdgeOf(unmet->edges->tail)->curve);
+    unmet->closed = 1;
+    ListAppend(contours, unmet);
+    return contours;
+  };
+  auto describe = [](const GeoList* regions) {
+    std::vector<std::string> out;
+    for (void* rd : GeoListRange(regions)) {
+      out.push_back("region");
+      for (void* cd : GeoListRange(static_cast<GeoRegion*>(rd)->contours)) {
+        const auto* c = static_cast<const GeoContour*>(cd);
+        out.push_back("contour " + std::to_string(c->closed));
+        for (void* ed : GeoListRange(c->edges)) {
+          const auto* e = static_cast<const GeoEdge*>(ed);
+          const GeoLine* l = CurveLine(e->curve);
+          char text[160];
+          std::snprintf(text, sizeof text, "%d %d %a %a %a %a", e->sense, e->joint, l->x0, l->y0, l->x1, l->y1);
+          out.push_back(text);
+        }
+      }
+    }
+    return out;
+  };
+  GeoRegionListPtr fast(OrientAndNestContours(make(), nullptr));
+  GeoList* contours = make();
+  for (void* d : GeoListRange(contours)) SetContourOrientation(static_cast<GeoContour*>(d), true);
+  GeoRegionListPtr plain(NestContours(contours, nullptr));
+  FreeGeoList(contours, FreeContourData);
+  ASSERT_GE(plain->count, 2);
+  EXPECT_EQ(describe(fast.get()), describe(plain.get()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "geometry/kernel/geo_vector.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,25 @@ TEST_F(VectorOps, PointArithmetic) {
   EXPECT_EQ(PointDistance(a, b), 5);
   EXPECT_EQ(PointDistanceSquared(a, b), 25);
   EXPECT_EQ(PointDistanceL1(a, b), 7);
+}
+
+// Off its square-root range GeoHypot gives what std::hypot gives, to the
+// bit and the sign: zeros of either sign, squares that underflow or
+// overflow, and numbers that are not finite.
+TEST_F(VectorOps, HypotOffTheSquareRootRangeIsTheLibrarys) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const double cases[][2] = {{0.0, 0.0},     {-0.0, 0.0},   {0.0, -0.0},  {-0.0, -0.0}, {0.0, 1e-200},
+                             {-1e-200, 0.0}, {1e-170, 1e-170}, {4.9e-324, 0.0}, {1e200, 1e200}, {0.0, inf},
+                             {-inf, 0.0},    {nan, 0.0},    {0.0, nan},   {3.0, 4.0}};
+  for (const auto& c : cases) {
+    const double got = GeoHypot(c[0], c[1]), want = std::hypot(c[0], c[1]);
+    if (std::isnan(want)) {
+      EXPECT_TRUE(std::isnan(got)) << c[0] << " " << c[1];
+      continue;
+    }
+    EXPECT_EQ(got, want) << c[0] << " " << c[1];
+    EXPECT_EQ(std::signbit(got), std::signbit(want)) << c[0] << " " << c[1];
+  }
 }
 
 TEST_F(VectorOps, RotationAndReflection) {
