@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/kernel/geo_chain.h"
+#include "geometry/kernel/geo_contour.h"
 #include "geometry/kernel/geo_contour_query.h"
 #include "geometry/kernel/geo_contour_repair.h"
 #include "geometry/kernel/geo_curve.h"
@@ -35,24 +36,6 @@ double PairedEndDistance(const GeoPoint& cs, const GeoPoint& ce, const GeoPoint&
       *code = codes[i];
     }
   return m;
-}
-
-// ContourAddCurve without its closed flag, which the growth sets anew from
-// the chain's ends after every curve.
-GeoEdge* AddChainCurve(GeoContour* contour, GeoCurve* curve, int sense, bool atEnd) {
-  if (contour->edges->count > 0)
-    BoxUnionInPlace(&contour->bounds, curve->bounds);
-  else
-    contour->bounds = curve->bounds;
-  GeoEdge* edge = NewEdge(contour, curve, sense);
-  if (!edge) return nullptr;
-  edge->joint = 0;
-  if (!ListAdd(contour->edges, edge, !atEnd)) {
-    edge->curve = nullptr;
-    FreeEdge(edge);
-    return nullptr;
-  }
-  return edge;
 }
 
 }  // namespace
@@ -116,7 +99,8 @@ GeoList* ChainPairedCurves(GeoList* curves, double tol, std::vector<int>* starts
     int csId = 2 * first, ceId = 2 * first + 1;
     GeoPoint cs = ends[csId], ce = ends[ceId];
     const int start = first;
-    const bool grew = c && c->edges && AddChainCurve(c, static_cast<GeoCurve*>(nodes[first]->data), 1, true);
+    const bool grew =
+        c && c->edges && ContourAddCurveLeavingClosed(c, static_cast<GeoCurve*>(nodes[first]->data), 1, 0, true);
     if (!grew) {
       // Out of memory: the first curve is dropped, as the general chaining does.
       if (c) FreeContour(c);
@@ -146,7 +130,7 @@ GeoList* ChainPairedCurves(GeoList* curves, double tol, std::vector<int>* starts
       if (best < 0 || bestD > tol) break;
       const bool atEnd = bestCode >= 10;
       const bool reversed = bestCode == 11 || bestCode == 0;
-      if (!AddChainCurve(c, static_cast<GeoCurve*>(nodes[best]->data), reversed ? -1 : 1, atEnd)) break;
+      if (!ContourAddCurveLeavingClosed(c, static_cast<GeoCurve*>(nodes[best]->data), reversed ? -1 : 1, 0, atEnd)) break;
       if (atEnd) {
         ceId = bestCode == 10 ? 2 * best + 1 : 2 * best;
         ce = ends[ceId];
