@@ -64,8 +64,9 @@ void LargeBulgePoint(const GeoArc& arc, double t, GeoPoint* point, GeoPoint* tan
   if (tangent) {
     const double nx = along * dx + across * dy, ny = along * dy - across * dx;
     const double dAlong = -(qq + 1), dAcross = -2 * u * q, dDen = 2 * u;
-    tangent->x = -((dAlong * dx + dAcross * dy) * den - nx * dDen) / (den * den);
-    tangent->y = -((dAlong * dy - dAcross * dx) * den - ny * dDen) / (den * den);
+    // Over den twice: den * den could underflow.
+    tangent->x = -((dAlong * dx + dAcross * dy) - nx * dDen / den) / den;
+    tangent->y = -((dAlong * dy - dAcross * dx) - ny * dDen / den) / den;
   }
 }
 }  // namespace
