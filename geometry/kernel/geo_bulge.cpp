@@ -413,8 +413,10 @@ void AddExtremes(const GeoArc& arc, double t0, double t1, double s, double c, Ge
   for (int axis = 0; axis < 2; ++axis) {
     double roots[2];
     int count = AxisExtremes(arc, s, c, axis, BoundsTakeLargeBulgeRoots(arc.bulge), roots);
+    // A large bulge turns far within GeoEps of t: its part takes no slack.
+    const double slack = LargeBulge(arc.bulge) ? 0.0 : GeoEps;
     for (int i = 0; i < count; ++i) {
-      if (roots[i] < t0 - GeoEps || roots[i] > t1 + GeoEps) continue;
+      if (roots[i] < t0 - slack || roots[i] > t1 + slack) continue;
       GeoPoint p;
       if (LargeBulge(arc.bulge))
         LargeBulgePoint(arc, roots[i], &p, nullptr);
