@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
 #include <utility>
 
@@ -445,7 +446,13 @@ void AddCircleExtremes(const GeoArc& arc, double t0, double t1, GeoBox* box) {
   auto side = [&](const GeoPoint& q) { return chord.x * (q.y - p0.y) - chord.y * (q.x - p0.x); };
   const double midSide = side(mid);
   BoxAddPoint(box, mid);
-  if (!(midSide != 0) || !std::isfinite(r)) return;
+  // A part whose middle lies within the points' rounding of its chord is
+  // straight as far as doubles tell: its ends and middle are its box.
+  const GeoPoint m{(arc.x0 + arc.x1) / 2, (arc.y0 + arc.y1) / 2};
+  double scale = std::fabs(m.x) + std::fabs(m.y);
+  for (const GeoPoint& p : {p0, p1, mid}) scale = std::fmax(scale, std::fabs(p.x - m.x) + std::fabs(p.y - m.y));
+  const double noise = 0x1p-46 * scale * (std::fabs(chord.x) + std::fabs(chord.y));
+  if (!(std::fabs(midSide) > noise) || !std::isfinite(r)) return;
   const GeoPoint extremes[4] = {
       {centre.x + r, centre.y}, {centre.x, centre.y + r}, {centre.x - r, centre.y}, {centre.x, centre.y - r}};
   for (const GeoPoint& q : extremes)

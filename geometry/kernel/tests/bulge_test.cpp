@@ -500,6 +500,22 @@ TEST_F(BulgeSegment, HugeBulgesGetTheBoxOfTheirCircle) {
                           (double(radius) * std::hypot(tangent.x, tangent.y)),
                       0, 1e-6) << t;
         }
+        // A part ending a hair before halfway holds only the near side: a
+        // coarse tolerance must not pull in the extremes just past its end.
+        // Its box is that of its points, sampled densely.
+        GeoBox nearSide{}, sampled{};
+        SegBoundsInit(arc, 0, 0.4999, &nearSide);
+        BoxFromPoint(&sampled, SegStart(arc));
+        for (int i = 1; i <= 4096; ++i) {
+          GeoPoint p;
+          SegPointAndTangent(arc, 0.4999 * i / 4096, &p, nullptr);
+          BoxAddPoint(&sampled, p);
+        }
+        const double loose = 1e-3 * double(radius);
+        EXPECT_NEAR(nearSide.xmin, sampled.xmin, loose);
+        EXPECT_NEAR(nearSide.ymin, sampled.ymin, loose);
+        EXPECT_NEAR(nearSide.xmax, sampled.xmax, loose);
+        EXPECT_NEAR(nearSide.ymax, sampled.ymax, loose);
         GeoPoint far;
         SegPointAndTangent(arc, 0.5, &far, nullptr);
         EXPECT_NEAR(far.x, double((Long(arc.x0) + arc.x1) / 2 + Long(bulge) * (Long(arc.y1) - arc.y0) / 2), tol);
