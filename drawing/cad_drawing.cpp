@@ -131,6 +131,29 @@ bool ReadRect4(platform::ByteReader& in, CRectD& r) {
   return true;
 }
 
+// The extents stored after the header. They only size the tolerance before
+// the entities come, whose own bounds give the extents once read: stored
+// ones that are not finite are taken as unknown (*known false, r untouched),
+// not as damage. False only when the stream fails.
+bool ReadStoredExtents(platform::ByteReader& in, CRectD& r, bool* known) {
+  double l = 0, rt = 0, t = 0, b = 0;
+  if (!in.ReadF64(l) || !in.ReadF64(rt) || !in.ReadF64(t) || !in.ReadF64(b)) return false;
+  *known = std::isfinite(l) && std::isfinite(rt) && std::isfinite(t) && std::isfinite(b);
+  if (*known) {
+    r.left = l;
+    r.right = rt;
+    r.top = t;
+    r.bottom = b;
+  }
+  return true;
+}
+
+// Extents fit to be stored: unknown ones are written as the empty rectangle.
+CRectD StorableExtents(const CRectD& r) {
+  if (std::isfinite(r.left) && std::isfinite(r.right) && std::isfinite(r.top) && std::isfinite(r.bottom)) return r;
+  return CRectD{};
+}
+
 // The header; false with the message when it is refused.
 bool ReadHeader(platform::ByteReader& in, std::string_view tag, std::string_view sourcePath, std::string& version,
                 std::string& message) {
@@ -384,9 +407,12 @@ int CCadDrawing::ReadSections(platform::ByteReader& in, bool resolveReferences, 
   std::string version;
   if (!ReadHeader(in, FileTag(), sourcePath, version, lastError_)) return 0;
   CRectD extents;
-  if (!ReadRect4(in, extents)) return 0;
-  const double size = ModelSizeOf(extents);
-  if (GetToleranceScale() < size) SetKernelTolerance(size);
+  bool extentsKnown = false;
+  if (!ReadStoredExtents(in, extents, &extentsKnown)) return 0;
+  if (extentsKnown) {
+    const double size = ModelSizeOf(extents);
+    if (GetToleranceScale() < size) SetKernelTolerance(size);
+  }
   if (!ReadSettingsSections(in, version, sourcePath)) return 0;
   CQvxCurves::ReadOptions options;
   options.showProgress = true;
@@ -491,7 +517,7 @@ bool CCadDrawing::Write(platform::ByteWriter& out, bool progress) const {
   out.WriteBytes(header.data(), header.size());
   out.WriteU8(0);
   const CQvxCurves* c = collection_.get();
-  WriteRect4(out, c ? c->GetCachedExtents() : CRectD{});
+  WriteRect4(out, c ? StorableExtents(c->GetCachedExtents()) : CRectD{});
   WriteSettingsSections(out);
   if (c) {
     if (!const_cast<CQvxCurves*>(c)->Write(out, false, false, progress)) return false;
@@ -661,9 +687,12 @@ bool CCadDrawing::ReadFileExtents(const std::string& path, CRectD& out, std::str
     platform::ByteReader in(std::move(*bytes));
     std::string version;
     CRectD r;
-    if (ReadHeader(in, tag, path, version, message) && ReadRect4(in, r)) {
+    bool known = false;
+    if (ReadHeader(in, tag, path, version, message) && ReadStoredExtents(in, r, &known)) {
+      // Unknown stored extents leave the empty rectangle: the drawing stays.
+      if (!known) r.SetNull();
       const double size = ModelSizeOf(r);
-      if (GetToleranceScale() < size) SetKernelTolerance(size);
+      if (known && GetToleranceScale() < size) SetKernelTolerance(size);
       out = r;
       return true;
     }

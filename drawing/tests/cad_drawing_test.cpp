@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drawing/entity_payloads.h"
+#include "drawing/polyline_pieces.h"
 #include "drawing/tests/drawing_test_support.h"
 #include "drawing/zip_archive.h"
 #include "geometry/kernel/geo_tolerance.h"
@@ -165,7 +166,8 @@ TEST_F(CadDrawingTest, RefusedHeadersAndOlderVersions) {
   std::vector<uint8_t> newerHistory = image;
   ASSERT_EQ(std::string(newerHistory.begin() + 9 + 32 + 4, newerHistory.begin() + 9 + 32 + 9), "v1.00");
   newerHistory[9 + 32 + 8] = '1';
-  // Extents that are not numbers.
+  // Extents that are not numbers: unknown, the entities' own bounds give
+  // them, and the drawing opens whole.
   std::vector<uint8_t> nanExtents = image;
   for (int i = 0; i < 8; ++i) nanExtents[9 + i] = 0xFF;
   const Case cases[] = {
@@ -174,7 +176,7 @@ TEST_F(CadDrawingTest, RefusedHeadersAndOlderVersions) {
       {v2, 1, nullptr},
       {trailing, 1, nullptr},
       {newerHistory, 0, "newer version"},
-      {nanExtents, 0, nullptr},
+      {nanExtents, 1, nullptr},
       {std::vector<uint8_t>(image.begin(), image.begin() + 200), 0, nullptr},
   };
   for (const Case& c : cases) {
@@ -427,6 +429,106 @@ TEST_F(CadDrawingTest, LargeCoordinatesRaiseTheKernelModelSize) {
   ASSERT_EQ(back.Open(path, true, false), 1);
   EXPECT_DOUBLE_EQ(GetToleranceScale(), 250000.0);
   EXPECT_LE(GeoEps, 1e-7);
+}
+
+// A polyline arc of a huge bulge is a nearly whole circle, finite however
+// large: the drawing saves it with finite extents, the circle's, and opens
+// again with the same vertices. A file saved with extents that are not
+// finite (as such drawings once were) opens too, its extents taken from the
+// entities; a vertex that is not finite is still refused as damage.
+TEST_F(CadDrawingTest, HugeBulgeArcSavesAndOpensAgain) {
+  auto vertices = [](const CCadDrawing& d) {
+    std::vector<double> out;
+    const CQvxCurves& c = *const_cast<CCadDrawing&>(d).GetCollection();
+    for (int i = 0; i < c.GetCount(); ++i)
+      if (const GeoVertexArray* v = PolylineVertices(c.GetAt(i)->GetCurve()))
+        for (int j = 0; j < v->count; ++j) out.insert(out.end(), {v->verts[j].x, v->verts[j].y, v->verts[j].bulge});
+    return out;
+  };
+  auto finite = [](const CRectD& r) {
+    return std::isfinite(r.left) && std::isfinite(r.right) && std::isfinite(r.top) && std::isfinite(r.bottom);
+  };
+  // Centre (300, -1.5e14), radius 1.5e14: the arc passes the circle's left,
+  // bottom and right, and its ends are the top.
+  auto circleBox = [](const CRectD& r) {
+    EXPECT_NEAR(r.left, 300 - 1.5e14, 1e3);
+    EXPECT_NEAR(r.right, 300 + 1.5e14, 1e3);
+    EXPECT_NEAR(r.bottom, -3e14, 1e3);
+    EXPECT_NEAR(r.top, 0, 1e-6);
+  };
+  CCadDrawing d;
+  auto c = std::make_unique<CQvxCurves>();
+  CQvxCurve& e = *c->GetAt(c->AddNew());
+  ASSERT_TRUE(e.AddVertex(CPoint2D(0, 0)));
+  ASSERT_TRUE(e.AddVertexWithBulge(600, 0, 1e12));
+  e.SetKind(kKindPolyline);
+  d.Initialize({}, std::move(c));
+  const std::vector<double> drawn = vertices(d);
+  ASSERT_EQ(drawn.size(), 6u);
+  ASSERT_TRUE(std::fabs(drawn[2]) == 1e12 || std::fabs(drawn[5]) == 1e12);
+  circleBox(d.GetCollection()->GetExtents(false));
+  const std::string plain = dir_.File("huge-bulge.kv1");
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress);
+    const std::string path = compress ? dir_.File("huge-bulge-zip.kv1") : plain;
+    ASSERT_EQ(d.Save(path, compress), 1);
+    CCadDrawing back;
+    ASSERT_EQ(back.Open(path, true, false), 1) << back.GetLastError();
+    EXPECT_EQ(vertices(back), drawn);
+    circleBox(back.GetCollection()->GetExtents(false));
+    CRectD stored;
+    ASSERT_TRUE(CCadDrawing::ReadFileExtents(path, stored));
+    EXPECT_TRUE(finite(stored));
+    circleBox(stored);
+  }
+  EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+
+  // The extents follow the header's tag and version and its zero byte.
+  const std::vector<uint8_t> image = FileBytes(plain);
+  constexpr size_t kExtentsAt = 9;
+  ASSERT_GT(image.size(), kExtentsAt + 32);
+  std::vector<uint8_t> infinite = image;
+  const double stored[4] = {-INFINITY, INFINITY, INFINITY, std::nan("")};
+  std::memcpy(infinite.data() + kExtentsAt, stored, sizeof stored);
+  const std::string unknown = dir_.File("unknown-extents.kv1");
+  ASSERT_TRUE(platform::WriteFileAtomically(unknown, infinite));
+  {
+    CCadDrawing back;
+    ASSERT_EQ(back.Open(unknown, true, false), 1) << back.GetLastError();
+    EXPECT_EQ(vertices(back), drawn);
+    circleBox(back.GetCollection()->GetExtents(false));
+    // Saved again, the extents are the entities' and finite.
+    const std::string again = dir_.File("again.kv1");
+    ASSERT_EQ(back.Save(again, false), 1);
+    CRectD r;
+    ASSERT_TRUE(CCadDrawing::ReadFileExtents(again, r));
+    circleBox(r);
+  }
+  // The extents reader keeps such a file, its extents unknown.
+  CRectD r{1, 2, 3, 4};
+  EXPECT_TRUE(CCadDrawing::ReadFileExtents(unknown, r));
+  EXPECT_TRUE(r.IsNull());
+  EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
+
+  // A bulge that is not finite is damage, refused by name and place.
+  std::vector<uint8_t> damaged = image;
+  const double bulge = 1e12, inf = INFINITY;
+  auto at = std::search(damaged.begin() + kExtentsAt + 32, damaged.end(), reinterpret_cast<const uint8_t*>(&bulge),
+                        reinterpret_cast<const uint8_t*>(&bulge) + 8);
+  if (at == damaged.end()) {
+    const double negative = -bulge;
+    at = std::search(damaged.begin() + kExtentsAt + 32, damaged.end(), reinterpret_cast<const uint8_t*>(&negative),
+                     reinterpret_cast<const uint8_t*>(&negative) + 8);
+  }
+  ASSERT_NE(at, damaged.end());
+  std::memcpy(&*at, &inf, 8);
+  const std::string bad = dir_.File("infinite-bulge.kv1");
+  ASSERT_TRUE(platform::WriteFileAtomically(bad, damaged));
+  CCadDrawing refused;
+  EXPECT_EQ(refused.Open(bad, true, false), 0);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_NE(ui_.messages[0].text.find("damaged or cut short"), std::string::npos) << ui_.messages[0].text;
+  EXPECT_NE(ui_.messages[0].text.find("infinite-bulge.kv1"), std::string::npos) << ui_.messages[0].text;
 }
 
 TEST_F(CadDrawingTest, EmptyDrawingReportsTheExtentsOfItsFile) {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
+#include <utility>
 
 #include "geometry/kernel/geo_bezier.h"
 #include "geometry/kernel/geo_memory.h"
@@ -39,7 +41,42 @@ inline GeoPoint HalfAnglePoint(const GeoArc& arc, double s, double c, double t) 
 }
 }  // namespace
 
+namespace {
+// Past this bulge c = 1 - s*b keeps too few bits of 1 + c, on which the far
+// side of a nearly whole circle hangs: c rounds to -1 and the point halfway
+// becomes infinite. Up to the limit b*b stays finite.
+constexpr double kLargeBulge = 0x1p16, kLargeBulgeLimit = 0x1p511;
+// Past this one the extremes lie so near t = 1/2 that no parameter reaches
+// them closely: the bounds take them from the circle instead.
+constexpr double kHugeBulge = 0x1p32;
+inline bool LargeBulge(double b) { return std::fabs(b) > kLargeBulge && std::fabs(b) < kLargeBulgeLimit; }
+
+// The same rational point for a large bulge, written in u = 1 - 2t with
+// numerator and denominator over b*b so that nothing cancels:
+// P = M + (-u (q^2 + 1) d + (1 - u^2) q n) / (2 (q^2 + u^2)), q = 1/b,
+// n = (dy, -dx). dP/dt is -2 dP/du.
+void LargeBulgePoint(const GeoArc& arc, double t, GeoPoint* point, GeoPoint* tangent) {
+  const double dx = arc.x1 - arc.x0, dy = arc.y1 - arc.y0;
+  const double q = 1 / arc.bulge, u = 1 - 2 * t, qq = q * q;
+  const double den = qq + u * u, along = -u * (qq + 1), across = (1 - u) * (1 + u) * q;
+  if (point)
+    *point = {(arc.x0 + arc.x1) / 2 + (along * dx + across * dy) / (2 * den),
+              (arc.y0 + arc.y1) / 2 + (along * dy - across * dx) / (2 * den)};
+  if (tangent) {
+    const double nx = along * dx + across * dy, ny = along * dy - across * dx;
+    const double dAlong = -(qq + 1), dAcross = -2 * u * q, dDen = 2 * u;
+    // Over den twice: den * den could underflow.
+    tangent->x = -((dAlong * dx + dAcross * dy) - nx * dDen / den) / den;
+    tangent->y = -((dAlong * dy - dAcross * dx) - ny * dDen / den) / den;
+  }
+}
+}  // namespace
+
 void SegPointAndTangent(const GeoArc& arc, double t, GeoPoint* point, GeoPoint* tangent) {
+  if (LargeBulge(arc.bulge)) {
+    LargeBulgePoint(arc, t, point, tangent);
+    return;
+  }
   double s, c;
   BulgeHalfAngle(arc.bulge, &s, &c);
   if (point) *point = HalfAnglePoint(arc, s, c, t);
@@ -312,9 +349,40 @@ inline bool OnlyMidRoot(const AxisDerivative& k) {
          GeoAbsTol < 0.5;
 }
 
+// The derivative roots of one axis for a large bulge, whose half-angle
+// values have lost the bits the solver would need. Over (b*b + 1) the
+// derivative is di (1 - w^2) - 2 ni w in w = b u, u = 1 - 2t: its roots
+// have product -1, one taken without cancellation.
+int LargeBulgeAxisRoots(const GeoArc& arc, int axis, double* roots) {
+  const double dx = arc.x1 - arc.x0, dy = arc.y1 - arc.y0;
+  const double di = axis == 0 ? dx : dy, ni = axis == 0 ? -dy : dx;
+  if (di == 0) {
+    if (ni == 0) return 0;
+    roots[0] = 0.5;
+    return 1;
+  }
+  const double h = -(ni + std::copysign(GeoHypot(ni, di), ni));
+  const double w[2] = {h / di, -di / h};
+  int count = 0;
+  for (double wi : w) roots[count++] = 0.5 - wi / (2 * arc.bulge);
+  if (roots[0] > roots[1]) std::swap(roots[0], roots[1]);
+  return count;
+}
+
+// Up to a huge bulge the bounds take the large-bulge roots. SegAxisExtremes
+// reports them only for a chord well clear of both axes and of the
+// tolerance; elsewhere it keeps the solver's answer, which it always gave.
+inline bool BoundsTakeLargeBulgeRoots(double bulge) { return LargeBulge(bulge) && std::fabs(bulge) <= kHugeBulge; }
+bool ReportLargeBulgeRoots(const GeoArc& arc) {
+  if (!BoundsTakeLargeBulgeRoots(arc.bulge)) return false;
+  const double dx = std::fabs(arc.x1 - arc.x0), dy = std::fabs(arc.y1 - arc.y0);
+  return 4 * std::fmin(dx, dy) >= std::fmax(dx, dy) && GeoHypot(dx, dy) > 0x1p12 * GeoAbsTol;
+}
+
 // Derivative roots of one axis from the half-angle values; shared so that
-// the bounds below find exactly the roots SegAxisExtremes reports.
-int AxisExtremes(const GeoArc& arc, double s, double c, int axis, double* roots) {
+// the bounds below find exactly the roots SegAxisExtremes reports (but for
+// the large-bulge ones above).
+int AxisExtremes(const GeoArc& arc, double s, double c, int axis, bool large, double* roots) {
   const AxisDerivative k = AxisCoefficients(arc, s, c, axis);
   if (NoAxisRoot(k)) return 0;
   if (OnlyMidRoot(k)) {
@@ -324,7 +392,7 @@ int AxisExtremes(const GeoArc& arc, double s, double c, int axis, double* roots)
   const double b0 = k.b0, b1 = k.b1, b2 = k.b2;
   double found[2];
   int mults[2];
-  int count = SolveBernsteinQuadratic(b0, b1, b2, found, mults);
+  int count = large ? LargeBulgeAxisRoots(arc, axis, found) : SolveBernsteinQuadratic(b0, b1, b2, found, mults);
   int kept = 0;
   for (int i = 0; i < count; ++i)
     if (found[i] >= -GeoEps && found[i] <= 1 + GeoEps) roots[kept++] = found[i];
@@ -345,18 +413,60 @@ int AxisExtremes(const GeoArc& arc, double s, double c, int axis, double* roots)
 void AddExtremes(const GeoArc& arc, double t0, double t1, double s, double c, GeoBox* box) {
   for (int axis = 0; axis < 2; ++axis) {
     double roots[2];
-    int count = AxisExtremes(arc, s, c, axis, roots);
+    int count = AxisExtremes(arc, s, c, axis, BoundsTakeLargeBulgeRoots(arc.bulge), roots);
+    // A large bulge turns far within GeoEps of t: its part takes no slack.
+    const double slack = LargeBulge(arc.bulge) ? 0.0 : GeoEps;
     for (int i = 0; i < count; ++i) {
-      if (roots[i] < t0 - GeoEps || roots[i] > t1 + GeoEps) continue;
-      BoxAddPoint(box, HalfAnglePoint(arc, s, c, roots[i]));
+      if (roots[i] < t0 - slack || roots[i] > t1 + slack) continue;
+      GeoPoint p;
+      if (LargeBulge(arc.bulge))
+        LargeBulgePoint(arc, roots[i], &p, nullptr);
+      else
+        p = HalfAnglePoint(arc, s, c, roots[i]);
+      BoxAddPoint(box, p);
     }
   }
+}
+
+inline bool HugeBulge(double b) { return std::fabs(b) > kHugeBulge && std::fabs(b) < kLargeBulgeLimit; }
+
+// The circle's points furthest along each axis that lie on the part
+// [t0, t1] of a huge-bulge arc: those on the side of the part's chord that
+// its middle lies on. The ends are the caller's.
+void AddCircleExtremes(const GeoArc& arc, double t0, double t1, GeoBox* box) {
+  GeoPoint p0, p1, mid;
+  SegPointAndTangent(arc, t0, &p0, nullptr);
+  SegPointAndTangent(arc, t1, &p1, nullptr);
+  SegPointAndTangent(arc, (t0 + t1) / 2, &mid, nullptr);
+  const double b = arc.bulge, dx = arc.x1 - arc.x0, dy = arc.y1 - arc.y0;
+  // SegCentre and SegRadius, with b*b kept out of products that could overflow.
+  const double k = (1 / b - b) / 4, r = GeoHypot(dx, dy) * (std::fabs(b) / 4 + 1 / (4 * std::fabs(b)));
+  const GeoPoint centre{(arc.x0 + arc.x1) / 2 - k * dy, (arc.y0 + arc.y1) / 2 + k * dx};
+  const GeoPoint chord{p1.x - p0.x, p1.y - p0.y};
+  auto side = [&](const GeoPoint& q) { return chord.x * (q.y - p0.y) - chord.y * (q.x - p0.x); };
+  const double midSide = side(mid);
+  BoxAddPoint(box, mid);
+  // A part whose middle lies within the points' rounding of its chord is
+  // straight as far as doubles tell: its ends and middle are its box.
+  const GeoPoint m{(arc.x0 + arc.x1) / 2, (arc.y0 + arc.y1) / 2};
+  double scale = std::fabs(m.x) + std::fabs(m.y);
+  for (const GeoPoint& p : {p0, p1, mid}) scale = std::fmax(scale, std::fabs(p.x - m.x) + std::fabs(p.y - m.y));
+  const double noise = 0x1p-46 * scale * (std::fabs(chord.x) + std::fabs(chord.y));
+  if (!(std::fabs(midSide) > noise) || !std::isfinite(r)) return;
+  const GeoPoint extremes[4] = {
+      {centre.x + r, centre.y}, {centre.x, centre.y + r}, {centre.x - r, centre.y}, {centre.x, centre.y - r}};
+  for (const GeoPoint& q : extremes)
+    if ((side(q) > 0) == (midSide > 0) && side(q) != 0) BoxAddPoint(box, q);
 }
 
 // The points SegBoundsAdd adds after the one at t0, in the same order.
 void AddEndAndExtremes(const GeoArc& arc, double t0, double t1, GeoBox* box) {
   BoxAddPoint(box, BoundsPoint(arc, t1));
   if (SegBoundsAreEnds(arc)) return;
+  if (HugeBulge(arc.bulge)) {
+    AddCircleExtremes(arc, t0, t1, box);
+    return;
+  }
   double s, c;
   BulgeHalfAngle(arc.bulge, &s, &c);
   AddExtremes(arc, t0, t1, s, c, box);
@@ -389,7 +499,7 @@ bool SegBoundsAreEnds(const GeoArc& arc) {
 int SegAxisExtremes(const GeoArc& arc, int axis, double* roots) {
   double s, c;
   BulgeHalfAngle(arc.bulge, &s, &c);
-  return AxisExtremes(arc, s, c, axis, roots);
+  return AxisExtremes(arc, s, c, axis, ReportLargeBulgeRoots(arc), roots);
 }
 
 void SegBoundsAdd(const GeoArc& arc, double t0, double t1, GeoBox* box) {
@@ -415,7 +525,9 @@ void SegBoundsWhole(const GeoArc& arc, GeoBox* box) {
     b.ymin = q.y;
   else if (q.y > b.ymax)
     b.ymax = q.y;
-  if (!SegBoundsAreEnds(arc) && !ChordClearOfAxes(arc)) {
+  if (HugeBulge(arc.bulge)) {
+    AddCircleExtremes(arc, 0, 1, &b);
+  } else if (!SegBoundsAreEnds(arc) && !ChordClearOfAxes(arc)) {
     double s, c;
     BulgeHalfAngle(arc.bulge, &s, &c);
     // Either axis turning within the arc: the general way looks at both.

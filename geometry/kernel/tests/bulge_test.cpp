@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "geometry/kernel/geo_bezier.h"
+#include "geometry/kernel/geo_curve.h"
+#include "geometry/kernel/geo_curve_bounds.h"
+#include "geometry/kernel/geo_curve_build.h"
 #include "geometry/kernel/geo_roots.h"
 #include "geometry/kernel/geo_tolerance.h"
 #include "geometry/kernel/geo_vector.h"
@@ -423,6 +426,116 @@ TEST_F(BulgeSegment, PerpendicularChordRootsAreTheSolversBitForBit) {
             }
   }
   EXPECT_GT(perpendicular, 1000);
+}
+
+// A bulge far past any ordinary arc leaves a nearly whole circle, finite
+// however large: its box is the circle's, with the extreme points the arc
+// passes, worked out here in long double from the centre and the sweep.
+// Every way to the bounds (a segment, a part of one, a polyline curve) must
+// give finite numbers, and the points along the arc must lie on its circle.
+TEST_F(BulgeSegment, HugeBulgesGetTheBoxOfTheirCircle) {
+  using Long = long double;
+  const double angles[] = {0.0, 0.3, pi / 2, 2.5, -1.0};
+  const double bulges[] = {1e5, -3e6, 1e8, -1e9, 1e12, -1e12, 1e20, -1e150};
+  auto reference = [](const GeoArc& a, Long* centre, Long* radius) {
+    const Long b = a.bulge, dx = Long(a.x1) - a.x0, dy = Long(a.y1) - a.y0, k = (1 - b * b) / (4 * b);
+    centre[0] = (Long(a.x0) + a.x1) / 2 - k * dy;
+    centre[1] = (Long(a.y0) + a.y1) / 2 + k * dx;
+    *radius = std::sqrt(dx * dx + dy * dy) * (b * b + 1) / (4 * std::fabs(b));
+    const Long start = std::atan2(a.y0 - centre[1], a.x0 - centre[0]), sweep = 4 * std::atan(b);
+    GeoBox box{std::fmin(a.x0, a.x1), std::fmin(a.y0, a.y1), std::fmax(a.x0, a.x1), std::fmax(a.y0, a.y1)};
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      Long turn = std::fmod((quarter * std::numbers::pi_v<Long> / 2 - start) * (sweep > 0 ? 1 : -1),
+                            2 * std::numbers::pi_v<Long>);
+      if (turn < 0) turn += 2 * std::numbers::pi_v<Long>;
+      if (turn > std::fabs(sweep)) continue;
+      const Long x = centre[0] + (quarter == 0 ? *radius : quarter == 2 ? -*radius : 0);
+      const Long y = centre[1] + (quarter == 1 ? *radius : quarter == 3 ? -*radius : 0);
+      box = {std::fmin(box.xmin, double(x)), std::fmin(box.ymin, double(y)), std::fmax(box.xmax, double(x)),
+             std::fmax(box.ymax, double(y))};
+    }
+    return box;
+  };
+  auto finite = [](const GeoBox& b) {
+    return std::isfinite(b.xmin) && std::isfinite(b.ymin) && std::isfinite(b.xmax) && std::isfinite(b.ymax);
+  };
+  for (double eps : {1e-12, 1e-4}) {
+    SetLinearTolerance(eps);
+    for (double angle : angles)
+      for (double bulge : bulges) {
+        const GeoArc arc = Arc(10, 20, bulge, 10 + 600 * std::cos(angle), 20 + 600 * std::sin(angle));
+        SCOPED_TRACE(testing::Message() << "bulge " << bulge << " angle " << angle << " eps " << eps);
+        Long centre[2], radius;
+        const GeoBox expected = reference(arc, centre, &radius);
+        const double tol = 1e-10 * double(radius);
+        GeoBox init{}, whole{}, added{}, part{};
+        SegBoundsInit(arc, 0, 1, &init);
+        SegBoundsWhole(arc, &whole);
+        BoxFromPoint(&added, SegStart(arc));
+        SegBoundsAdd(arc, 0, 1, &added);
+        SegBoundsInit(arc, 0.25, 0.75, &part);
+        for (const GeoBox& box : {init, whole, added}) {
+          ASSERT_TRUE(finite(box)) << box.xmin << " " << box.ymin << " " << box.xmax << " " << box.ymax;
+          EXPECT_NEAR(box.xmin, expected.xmin, tol);
+          EXPECT_NEAR(box.ymin, expected.ymin, tol);
+          EXPECT_NEAR(box.xmax, expected.xmax, tol);
+          EXPECT_NEAR(box.ymax, expected.ymax, tol);
+        }
+        // A part of the arc: inside the whole box, holding its own points,
+        // which lie on the circle; halfway is the far side.
+        ASSERT_TRUE(finite(part));
+        EXPECT_GE(part.xmin, init.xmin - tol);
+        EXPECT_LE(part.xmax, init.xmax + tol);
+        for (double t = 0.25; t <= 0.75; t += 1.0 / 64) {
+          GeoPoint p, tangent;
+          SegPointAndTangent(arc, t, &p, &tangent);
+          ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << t;
+          EXPECT_NEAR(double(std::hypot(p.x - centre[0], p.y - centre[1])), double(radius), tol) << t;
+          EXPECT_TRUE(p.x >= part.xmin - tol && p.x <= part.xmax + tol && p.y >= part.ymin - tol && p.y <= part.ymax + tol) << t;
+          // The tangent runs along the circle; halfway its length is about
+          // 2 b r, past any double for the largest bulge.
+          if (std::fabs(bulge) > 1e100) continue;
+          ASSERT_TRUE(std::isfinite(tangent.x) && std::isfinite(tangent.y)) << t;
+          EXPECT_NEAR(double((p.x - centre[0]) * tangent.x + (p.y - centre[1]) * tangent.y) /
+                          (double(radius) * std::hypot(tangent.x, tangent.y)),
+                      0, 1e-6) << t;
+        }
+        // A part ending a hair before halfway holds only the near side: a
+        // coarse tolerance must not pull in the extremes just past its end.
+        // Its box is that of its points, sampled densely.
+        GeoBox nearSide{}, sampled{};
+        SegBoundsInit(arc, 0, 0.4999, &nearSide);
+        BoxFromPoint(&sampled, SegStart(arc));
+        for (int i = 1; i <= 4096; ++i) {
+          GeoPoint p;
+          SegPointAndTangent(arc, 0.4999 * i / 4096, &p, nullptr);
+          BoxAddPoint(&sampled, p);
+        }
+        const double loose = 1e-3 * double(radius);
+        EXPECT_NEAR(nearSide.xmin, sampled.xmin, loose);
+        EXPECT_NEAR(nearSide.ymin, sampled.ymin, loose);
+        EXPECT_NEAR(nearSide.xmax, sampled.xmax, loose);
+        EXPECT_NEAR(nearSide.ymax, sampled.ymax, loose);
+        GeoPoint far;
+        SegPointAndTangent(arc, 0.5, &far, nullptr);
+        EXPECT_NEAR(far.x, double((Long(arc.x0) + arc.x1) / 2 + Long(bulge) * (Long(arc.y1) - arc.y0) / 2), tol);
+        EXPECT_NEAR(far.y, double((Long(arc.y0) + arc.y1) / 2 - Long(bulge) * (Long(arc.x1) - arc.x0) / 2), tol);
+        // The same segment in a polyline curve, after a straight one.
+        GeoCurvePtr poly = NewPolylineCurveRaw(3, 3);
+        ASSERT_TRUE(poly);
+        GeoVertex* v = CurvePolyline(poly.get())->first.verts;
+        v[0] = {arc.x0 - 5, arc.y0, 0};
+        v[1] = {arc.x0, arc.y0, bulge};
+        v[2] = {arc.x1, arc.y1, 0};
+        poly->start.t = 0, poly->end.t = 2;
+        UpdateCurveBounds(poly.get());
+        ASSERT_TRUE(finite(poly->bounds));
+        EXPECT_NEAR(poly->bounds.xmin, std::fmin(expected.xmin, arc.x0 - 5), tol);
+        EXPECT_NEAR(poly->bounds.ymin, expected.ymin, tol);
+        EXPECT_NEAR(poly->bounds.xmax, expected.xmax, tol);
+        EXPECT_NEAR(poly->bounds.ymax, expected.ymax, tol);
+      }
+  }
 }
 
 TEST_F(BulgeSegment, Query) {
