@@ -369,19 +369,11 @@ int LargeBulgeAxisRoots(const GeoArc& arc, int axis, double* roots) {
   return count;
 }
 
-// Up to a huge bulge the bounds take the large-bulge roots. SegAxisExtremes
-// reports them only for a chord well clear of both axes and of the
-// tolerance; elsewhere it keeps the solver's answer, which it always gave.
+// Up to a huge bulge the bounds take the large-bulge roots.
 inline bool BoundsTakeLargeBulgeRoots(double bulge) { return LargeBulge(bulge) && std::fabs(bulge) <= kHugeBulge; }
-bool ReportLargeBulgeRoots(const GeoArc& arc) {
-  if (!BoundsTakeLargeBulgeRoots(arc.bulge)) return false;
-  const double dx = std::fabs(arc.x1 - arc.x0), dy = std::fabs(arc.y1 - arc.y0);
-  return 4 * std::fmin(dx, dy) >= std::fmax(dx, dy) && GeoHypot(dx, dy) > 0x1p12 * GeoAbsTol;
-}
 
 // Derivative roots of one axis from the half-angle values; shared so that
-// the bounds below find exactly the roots SegAxisExtremes reports (but for
-// the large-bulge ones above).
+// the bounds below find exactly the roots SegAxisExtremes reports.
 int AxisExtremes(const GeoArc& arc, double s, double c, int axis, bool large, double* roots) {
   const AxisDerivative k = AxisCoefficients(arc, s, c, axis);
   if (NoAxisRoot(k)) return 0;
@@ -499,7 +491,7 @@ bool SegBoundsAreEnds(const GeoArc& arc) {
 int SegAxisExtremes(const GeoArc& arc, int axis, double* roots) {
   double s, c;
   BulgeHalfAngle(arc.bulge, &s, &c);
-  return AxisExtremes(arc, s, c, axis, ReportLargeBulgeRoots(arc), roots);
+  return AxisExtremes(arc, s, c, axis, BoundsTakeLargeBulgeRoots(arc.bulge), roots);
 }
 
 void SegBoundsAdd(const GeoArc& arc, double t0, double t1, GeoBox* box) {

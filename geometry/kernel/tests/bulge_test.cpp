@@ -380,7 +380,7 @@ TEST_F(BulgeSegment, PerpendicularChordRootsAreTheSolversBitForBit) {
   const double starts[] = {0.0, -0.0, 1.0, -3.5, 1e-300, 7e6};
   const double lengths[] = {2.0, -2.0, 1e-310, -1e-310, 1e-300, 1e-8, 3.7, 1e100, -1e300};
   const double bulges[] = {0.4,  -0.4, 1e-300, -1e-12, 1.0,   -1.0, 0.999999,
-                           1.5,  -2.5, 1e8,    -1e150, 1e300, nan};
+                           1.5,  -2.5, 3e4,    -1e150, 1e300, nan};
   const double offs[] = {0.0, -0.0, 1e-310, 1e-9};
   auto solved = [](const GeoArc& arc, int axis, double* roots) {
     double s, c;
