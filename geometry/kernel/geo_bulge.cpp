@@ -401,21 +401,35 @@ int AxisExtremes(const GeoArc& arc, double s, double c, int axis, bool large, do
   return p;
 }
 
-// The extremes of both axes within [t0, t1], in the order SegBoundsAdd adds them.
-void AddExtremes(const GeoArc& arc, double t0, double t1, double s, double c, GeoBox* box) {
+// AddExtremes for a large bulge, which turns far within GeoEps of t: its
+// part takes no slack. Out of line, off the ordinary arcs' way.
+[[gnu::noinline]] void AddLargeBulgeExtremes(const GeoArc& arc, double t0, double t1, double s, double c,
+                                             GeoBox* box) {
+  const bool largeRoots = BoundsTakeLargeBulgeRoots(arc.bulge);
   for (int axis = 0; axis < 2; ++axis) {
     double roots[2];
-    int count = AxisExtremes(arc, s, c, axis, BoundsTakeLargeBulgeRoots(arc.bulge), roots);
-    // A large bulge turns far within GeoEps of t: its part takes no slack.
-    const double slack = LargeBulge(arc.bulge) ? 0.0 : GeoEps;
+    const int count = AxisExtremes(arc, s, c, axis, largeRoots, roots);
     for (int i = 0; i < count; ++i) {
-      if (roots[i] < t0 - slack || roots[i] > t1 + slack) continue;
+      if (roots[i] < t0 || roots[i] > t1) continue;
       GeoPoint p;
-      if (LargeBulge(arc.bulge))
-        LargeBulgePoint(arc, roots[i], &p, nullptr);
-      else
-        p = HalfAnglePoint(arc, s, c, roots[i]);
+      LargeBulgePoint(arc, roots[i], &p, nullptr);
       BoxAddPoint(box, p);
+    }
+  }
+}
+
+// The extremes of both axes within [t0, t1], in the order SegBoundsAdd adds them.
+void AddExtremes(const GeoArc& arc, double t0, double t1, double s, double c, GeoBox* box) {
+  if (LargeBulge(arc.bulge)) {
+    AddLargeBulgeExtremes(arc, t0, t1, s, c, box);
+    return;
+  }
+  for (int axis = 0; axis < 2; ++axis) {
+    double roots[2];
+    const int count = AxisExtremes(arc, s, c, axis, false, roots);
+    for (int i = 0; i < count; ++i) {
+      if (roots[i] < t0 - GeoEps || roots[i] > t1 + GeoEps) continue;
+      BoxAddPoint(box, HalfAnglePoint(arc, s, c, roots[i]));
     }
   }
 }
