@@ -55,8 +55,15 @@ class CamWord : public drawing_view::RegisteredCommand {
 
 using namespace cam_window;
 
-CamDialogCommand::CamDialogCommand(std::string word, int code, std::function<bool(bool back)> run)
-    : RegisteredCommand(std::move(word), {}, code), run_(std::move(run)) {}
+CamDialogCommand::CamDialogCommand(std::string word, int code, std::function<bool(bool back)> run,
+                                   std::function<void()> abandoned)
+    : RegisteredCommand(std::move(word), {}, code), run_(std::move(run)), abandoned_(std::move(abandoned)) {}
+
+void CamDialogCommand::OnPickAbandoned(drawing_view::CDrawingCommands&) {
+  if (step_ != Step::BackFromSelecting) return;
+  step_ = Step::Dialog;
+  if (abandoned_) abandoned_();
+}
 
 void CamDialogCommand::Start(drawing_view::CDrawingCommands&) {
   const bool back = step_ == Step::BackFromSelecting;
@@ -91,14 +98,22 @@ CCamDrawing& CViewCamCommands::CamDrawing() { return dynamic_cast<CCamDrawing&>(
 CToolpathList* CViewCamCommands::Toolpaths() { return ToolpathsOf(CamDrawing()); }
 
 void CViewCamCommands::RegisterCamWords() {
-  Register(std::make_unique<CamDialogCommand>("ADD_BRIDGES", kCodeAddBridges,
-                                              [this](bool back) { return AddBridgesToRegions(back); }));
+  // Esc while picking gives back the kinds that could be picked before, as the dialog's Cancel does.
+  const auto allKinds = [this] {
+    if (CQvxCurves* c = CamDrawing().GetCollection()) c->kindFilter = kAllKinds;
+  };
   Register(std::make_unique<CamDialogCommand>(
-      "ADD_AMPERLANG_TP", 0, [this](bool back) { return CreateToolpath(CToolpath::kProfile, back); }));
+      "ADD_BRIDGES", kCodeAddBridges, [this](bool back) { return AddBridgesToRegions(back); },
+      [this] {
+        if (CQvxCurves* c = CamDrawing().GetCollection()) c->kindFilter = savedKindFilter_;
+      }));
   Register(std::make_unique<CamDialogCommand>(
-      "ADD_MACHINE_ALONG_VECTOR_TP", 0, [this](bool back) { return CreateToolpath(CToolpath::kAlongVector, back); }));
-  Register(std::make_unique<CamDialogCommand>("MOD_TP", kCodeModifyToolpath,
-                                              [this](bool back) { return ModifyToolpath(back); }));
+      "ADD_AMPERLANG_TP", 0, [this](bool back) { return CreateToolpath(CToolpath::kProfile, back); }, allKinds));
+  Register(std::make_unique<CamDialogCommand>(
+      "ADD_MACHINE_ALONG_VECTOR_TP", 0, [this](bool back) { return CreateToolpath(CToolpath::kAlongVector, back); },
+      allKinds));
+  Register(std::make_unique<CamDialogCommand>(
+      "MOD_TP", kCodeModifyToolpath, [this](bool back) { return ModifyToolpath(back); }, allKinds));
   const auto toggle = [this](bool CamDisplaySwitches::*flag) {
     return [this, flag] {
       display.*flag = !(display.*flag);

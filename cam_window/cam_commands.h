@@ -34,14 +34,18 @@ class CamDialogCommand : public drawing_view::RegisteredCommand {
   enum class Step { Dialog, BackFromSelecting };
   // run does the dialog's work, told whether the user comes back from
   // picking; true when it sent the user to pick.
-  CamDialogCommand(std::string word, int code, std::function<bool(bool back)> run);
+  // abandoned undoes what the dialog set up for the pick (the kinds that can be picked).
+  CamDialogCommand(std::string word, int code, std::function<bool(bool back)> run,
+                   std::function<void()> abandoned = {});
   void Start(drawing_view::CDrawingCommands& c) override;
+  void OnPickAbandoned(drawing_view::CDrawingCommands& c) override;
   bool OnPoint(drawing_view::CDrawingCommands&, const CPoint2D&) override { return false; }
   bool OnWord(drawing_view::CDrawingCommands&, const std::string&) override { return false; }
   Step CurrentStep() const { return step_; }
 
  private:
   std::function<bool(bool back)> run_;
+  std::function<void()> abandoned_;
   Step step_ = Step::Dialog;
 };
 

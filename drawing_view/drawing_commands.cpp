@@ -574,6 +574,8 @@ void CDrawingCommands::CancelCommand(bool report) {
     return;
   }
   if (running_) running_->OnCancel(*this);
+  if (selectingFor_ && !pendingCommandWord.empty())
+    if (RegisteredCommand* waiting = FindRegistered(pendingCommandWord)) waiting->OnPickAbandoned(*this);
   pendingCommandWord.clear();
   selectingFor_ = false;
   if (report) WriteMessage(tid::kActionCancelled);

@@ -69,6 +69,8 @@ class RegisteredCommand {
   virtual bool OnWord(CDrawingCommands& c, const std::string& word) = 0;
   // Esc: the interpreter ends the command afterwards.
   virtual void OnCancel(CDrawingCommands& c) { (void)c; }
+  // Esc while the user picked objects for this command: its next use starts afresh.
+  virtual void OnPickAbandoned(CDrawingCommands& c) { (void)c; }
   // What the word counts as once started: the word Enter repeats; a switch
   // that leaves Enter to the command before it; or an unknown word (the
   // interpreter says so and asks again).

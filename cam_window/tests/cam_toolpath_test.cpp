@@ -582,6 +582,57 @@ TEST_F(CamToolpathTest, SelectingRegionsFromTheContourDialogComesBackToIt) {
   cam_ui::TheToolpathDialogHooks().selectTool = {};
 }
 
+// Esc while picking ends the command: the kinds that can be picked come
+// back, and the next MOD_TP edits the toolpath selected then, not the one
+// the abandoned run had read.
+TEST_F(CamToolpathTest, EscWhilePickingLeavesTheNextRunToStartAfresh) {
+  const int32_t a = MakeRegion(Entities(), Box(-50, -30, -10, 30)).GetId();
+  const int32_t b = MakeRegion(Entities(), Box(10, -30, 50, 30)).GetId();
+  AddToolpath("First", {a});
+  AddToolpath("Second", {b});
+  CQvxCurves& c = Entities();
+  std::vector<std::string> shown;
+  QTimer poll;
+  poll.setInterval(10);
+  std::function<void(QWidget&)> pending;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<CDialToolpathContour*>(QApplication::activeModalWidget());
+    if (!dialog || !pending) return;
+    poll.stop();
+    shown.push_back(dialog->findChild<QLineEdit*>(QStringLiteral("id1106"))->text().toStdString());
+    std::exchange(pending, {})(*dialog);
+  });
+  const auto inDialog = [&](int button) {
+    pending = [button](QWidget& dialog) {
+      QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("id%1").arg(button)), Qt::LeftButton);
+    };
+    poll.start();
+  };
+  auto& modify = *drawing_view::FindCommand<CamDialogCommand>(Commands(), "MOD_TP");
+  for (const char* dialogWord : {"MOD_TP", "ADD_AMPERLANG_TP"}) {
+    SCOPED_TRACE(dialogWord);
+    Tree().FillTree(0);
+    inDialog(2197);  // Select Regions
+    if (std::string(dialogWord) == "MOD_TP")
+      ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamModifyToolpath));
+    else
+      ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamNewContourToolpath));
+    ASSERT_TRUE(Commands().SelectingForCommand());
+    EXPECT_EQ(c.kindFilter, static_cast<int32_t>(CViewCamCommands::kRegionsMask));
+    QTest::keyClick(frame->CommandPanel(), Qt::Key_Escape);
+    EXPECT_FALSE(Commands().SelectingForCommand());
+    EXPECT_EQ(c.kindFilter, CViewCamCommands::kAllKinds) << "only regions could still be picked";
+  }
+  EXPECT_EQ(modify.CurrentStep(), CamDialogCommand::Step::Dialog);
+  Tree().FillTree(1);
+  inDialog(2);  // Cancel
+  ASSERT_TRUE(frame->RunCommand(platform::command_id::kCamModifyToolpath));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], "First");
+  EXPECT_EQ(shown[2], "Second") << "the abandoned run's toolpath came back";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"First", "Second"}));
+}
+
 // ---------------------------------------------------------------- painting
 
 TEST_F(CamToolpathTest, TheHintSitsInTheStockUntilThereAreThreeEntities) {
