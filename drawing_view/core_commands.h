@@ -73,7 +73,9 @@ class ZoomCommand : public SteppedCommand<ZoomStep> {
   bool OnWord(CDrawingCommands& c, const std::string& word) override;
   // Esc in the dynamic box gives back the view shown when it began.
   void OnCancel(CDrawingCommands& c) override;
-  // The mouse moves the box or sizes it about its centre.
+  // The mouse moves the box or sizes it about its centre; the box is shown as an outline.
+  std::optional<CursorLook> OnCursor(CDrawingCommands& c, const CPoint2D& cursor,
+                                     display::SmartTrackList& tracking) override;
   void DynamicZoomMove(const CDrawingCommands& c, const CPoint2D& cursor);
   CRectD DynamicZoomBox() const;
 

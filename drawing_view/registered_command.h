@@ -37,7 +37,9 @@ struct CursorLook {
     // The region of the vertices; subtracting, else adding.
     Region,
     // The selected vertices moved by offset.
-    Stretch
+    Stretch,
+    // A closed outline through the vertices, nothing filled (the dynamic zoom box).
+    Outline
   };
   Shape shape = Shape::None;
   std::vector<CPoint2D> vertices;

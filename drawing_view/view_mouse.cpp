@@ -447,6 +447,14 @@ void CDrawingView::StateFeedback(const CPoint2D& cursor) {
       dynamic_.windowRectangle->Reset(false, false);
       WindowFeedback(look);
       break;
+    case CursorLook::Shape::Outline:
+      dynamic_.polygonOutline->Reset(false, false);
+      dynamic_.polygonFill->Reset(false, false);
+      if (vertices.empty()) break;
+      dynamic_.polygonOutline->StartPolyline(vertices.front());
+      for (size_t i = 1; i < vertices.size(); ++i) dynamic_.polygonOutline->AddVertex(vertices[i]);
+      dynamic_.polygonOutline->AddVertex(vertices.front());
+      break;
     case CursorLook::Shape::None:
       break;
   }

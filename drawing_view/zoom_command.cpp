@@ -38,6 +38,18 @@ void ZoomCommand::DynamicZoomMove(const CDrawingCommands& c, const CPoint2D& cur
   if (CurrentStep() == ZoomStep::SizeBox) boxWidth_ = std::max(2.0 * (cursor.x - boxCentre_.x), c.drawingTolerance);
 }
 
+std::optional<CursorLook> ZoomCommand::OnCursor(CDrawingCommands& c, const CPoint2D& cursor,
+                                                display::SmartTrackList& tracking) {
+  (void)tracking;
+  if (CurrentStep() != ZoomStep::MoveBox && CurrentStep() != ZoomStep::SizeBox) return std::nullopt;
+  DynamicZoomMove(c, cursor);
+  const CRectD box = DynamicZoomBox();
+  CursorLook look;
+  look.shape = CursorLook::Shape::Outline;
+  look.vertices = {{box.left, box.bottom}, {box.right, box.bottom}, {box.right, box.top}, {box.left, box.top}};
+  return look;
+}
+
 void ZoomCommand::StartDynamicZoom(CDrawingCommands& c) {
   ZoomHost& host = c.Zooming();
   host.SetZoomCursor(kCursorSizeBox);

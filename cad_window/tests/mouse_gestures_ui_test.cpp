@@ -230,6 +230,36 @@ TEST_F(MouseGestures, TheGuidesThroughTheRotationCentreGoWhenRotateEnds) {
   }
 }
 
+// ZOOM D: the box follows the mouse and is drawn as it goes; a click turns
+// moving into sizing, Enter zooms to the box.
+TEST_F(MouseGestures, TheDynamicZoomBoxFollowsTheMouseAndEnterZoomsToIt) {
+  CChildFrameCad* frame = OpenEveryKind();
+  ASSERT_NE(frame, nullptr);
+  CViewCad& view = frame->View()->View();
+  QWidget* viewport = frame->View()->viewport();
+  Type(*frame, "ZOOM D");
+  ASSERT_EQ(frame->Commands().RunningStepNumber(), 211) << Shown(*frame);
+  const CRectD all = view.GetCurrentViewRect();
+  const CPoint2D centre(all.left + 0.3 * all.Width(), (all.top + all.bottom) / 2);
+  const QPoint at = PixelOf(*frame, centre.x, centre.y);
+  QTest::mouseMove(viewport, at + QPoint(-40, 10));
+  QTest::mouseMove(viewport, at);
+  const double pixel = all.Width() / viewport->width();
+  const CRectD shown = view.PolygonOutline().GetExtents();
+  ASSERT_GT(shown.Width(), 0.0) << "no box drawn";
+  EXPECT_NEAR(shown.Center().x, centre.x, 2 * pixel);
+  EXPECT_NEAR(shown.Center().y, centre.y, 2 * pixel);
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(frame->Commands().RunningStepNumber(), 212) << Shown(*frame);
+  QTest::mouseMove(viewport, at + QPoint(60, 0));
+  EXPECT_NEAR(view.PolygonOutline().GetExtents().Width(), 120 * pixel, 3 * pixel) << "the box did not size";
+  Type(*frame, "");
+  EXPECT_EQ(frame->Commands().RunningStepNumber(), 0);
+  const CRectD zoomed = view.GetCurrentViewRect();
+  EXPECT_NEAR(zoomed.Center().x, centre.x, 2 * pixel);
+  EXPECT_NEAR(zoomed.Width(), 120 * pixel, 4 * pixel);
+}
+
 // A shell whose idle update fails on every tick, as a failing search would;
 // everything else goes to the program's own shell.
 class FailingTickShell : public drawing_view::ViewShell {
