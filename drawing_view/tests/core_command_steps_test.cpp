@@ -170,7 +170,7 @@ const std::vector<Session>& Sessions() {
        }},
       {"ZOOM Dynamic: a click sizes the box, Enter shows it",
        {W("ZOOM"), W("D"), P(50, 25)}, 0, false, kCodeZoom, 212,
-       "Press Left mouse button to modify size, 'Enter' to confirm: ", {}, Shape::None,
+       "Press Left mouse button to modify size, 'Enter' to confirm: ", {}, Shape::Outline,
        [](const StepsHost& h, CDrawingCommands&) { EXPECT_EQ(h.cursors, (std::vector<int>{351, 350})); }},
       {"ZOOM Dynamic ends on Enter",
        {W("ZOOM"), W("D"), W("")}, 0, false, kCodeNone, 0, nullptr, {}, Shape::None,
