@@ -68,6 +68,30 @@ using cam::testing::Box;
 using cam::testing::MakeRegion;
 using cam_window::TheCamDialogs;
 
+// Acts on the contour toolpath dialog once the window runs it (the window
+// may pump events before it opens it); seen hears of every dialog acted on.
+class ContourDialogPoll {
+ public:
+  explicit ContourDialogPoll(std::function<void(QWidget&)> seen) : seen_(std::move(seen)) {
+    poll_.setInterval(10);
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<CDialToolpathContour*>(QApplication::activeModalWidget());
+      if (!dialog || !pending_) return;
+      poll_.stop();
+      seen_(*dialog);
+      std::exchange(pending_, {})(*dialog);
+    });
+  }
+  void Then(std::function<void(QWidget&)> act) {
+    pending_ = std::move(act);
+    poll_.start();
+  }
+
+ private:
+  QTimer poll_;
+  std::function<void(QWidget&)> seen_, pending_;
+};
+
 struct CamToolpathTest : ::testing::Test {
   platform::testing::TempDir dir;
   drawing_view::testing::ScopedProgramIni ini;
@@ -515,21 +539,10 @@ TEST_F(CamToolpathTest, SelectingRegionsFromTheContourDialogComesBackToIt) {
     return true;
   };
   std::vector<std::string> labels;
-  // Acts on the dialog once it runs (the window may pump events before it opens it).
-  QTimer poll;
-  poll.setInterval(10);
-  std::function<void(QWidget&)> pending;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<CDialToolpathContour*>(QApplication::activeModalWidget());
-    if (!dialog || !pending) return;
-    poll.stop();
-    labels.push_back(dialog->findChild<QLabel*>(QStringLiteral("id2196"))->text().toStdString());
-    std::exchange(pending, {})(*dialog);
+  ContourDialogPoll poll([&labels](QWidget& dialog) {
+    labels.push_back(dialog.findChild<QLabel*>(QStringLiteral("id2196"))->text().toStdString());
   });
-  const auto inDialog = [&](std::function<void(QWidget&)> act) {
-    pending = std::move(act);
-    poll.start();
-  };
+  const auto inDialog = [&poll](std::function<void(QWidget&)> act) { poll.Then(std::move(act)); };
   Type("AI_SELALL_AL");
   ASSERT_TRUE(Entities().FindById(region)->IsSelected());
   inDialog([](QWidget& dialog) {
@@ -592,21 +605,13 @@ TEST_F(CamToolpathTest, EscWhilePickingLeavesTheNextRunToStartAfresh) {
   AddToolpath("Second", {b});
   CQvxCurves& c = Entities();
   std::vector<std::string> shown;
-  QTimer poll;
-  poll.setInterval(10);
-  std::function<void(QWidget&)> pending;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<CDialToolpathContour*>(QApplication::activeModalWidget());
-    if (!dialog || !pending) return;
-    poll.stop();
-    shown.push_back(dialog->findChild<QLineEdit*>(QStringLiteral("id1106"))->text().toStdString());
-    std::exchange(pending, {})(*dialog);
+  ContourDialogPoll poll([&shown](QWidget& dialog) {
+    shown.push_back(dialog.findChild<QLineEdit*>(QStringLiteral("id1106"))->text().toStdString());
   });
-  const auto inDialog = [&](int button) {
-    pending = [button](QWidget& dialog) {
+  const auto inDialog = [&poll](int button) {
+    poll.Then([button](QWidget& dialog) {
       QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("id%1").arg(button)), Qt::LeftButton);
-    };
-    poll.start();
+    });
   };
   auto& modify = *drawing_view::FindCommand<CamDialogCommand>(Commands(), "MOD_TP");
   for (const char* dialogWord : {"MOD_TP", "ADD_AMPERLANG_TP"}) {
