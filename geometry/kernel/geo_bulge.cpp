@@ -522,15 +522,7 @@ void SegBoundsInit(const GeoArc& arc, double t0, double t1, GeoBox* box) {
 void SegBoundsWhole(const GeoArc& arc, GeoBox* box) {
   const GeoPoint p = BoundsPoint(arc, 0), q = BoundsPoint(arc, 1);
   GeoBox b{p.x, p.y, p.x, p.y};
-  // BoxAddPoint, whose NaN and tie cases these comparisons keep.
-  if (q.x < b.xmin)
-    b.xmin = q.x;
-  else if (q.x > b.xmax)
-    b.xmax = q.x;
-  if (q.y < b.ymin)
-    b.ymin = q.y;
-  else if (q.y > b.ymax)
-    b.ymax = q.y;
+  BoxAddPoint(&b, q);
   if (HugeBulge(arc.bulge)) {
     AddCircleExtremes(arc, 0, 1, &b);
   } else if (!SegBoundsAreEnds(arc) && !ChordClearOfAxes(arc)) {

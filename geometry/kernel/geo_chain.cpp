@@ -62,6 +62,19 @@ inline int TouchingEndCode(const GeoPoint& cs, const GeoPoint& ce, const GeoPoin
 // curve's ends are then evaluated once instead of at every growth step.
 constexpr int kIndexedChainCurves = 12;
 
+// The nearest entry an index found, handed back as FindNearestCurveEnd hands
+// back its answer: the curve's ends, the distance and the end code.
+template <typename Entry>
+GeoNode* GiveNearest(const Entry* best, double bestD, int bestCode, GeoPoint* curveStart, GeoPoint* curveEnd,
+                     double* distance, int* code) {
+  if (!best) return nullptr;
+  if (curveStart) *curveStart = best->s;
+  if (curveEnd) *curveEnd = best->e;
+  if (distance) *distance = bestD;
+  if (code) *code = bestCode;
+  return best->node;
+}
+
 // The end points of the loose curves in a grid of cells no smaller than the
 // tolerance, so that a growth step looks only at curves with an end near one
 // of the chain's ends. It answers exactly as the full scan of
@@ -202,12 +215,7 @@ class CurveEndIndex {
   GeoNode* Give(const Entry* best, double bestD, int bestCode, GeoPoint* curveStart, GeoPoint* curveEnd,
                double* distance, int* code) {
     nearest_ = best ? static_cast<int>(best - entries_.data()) : -1;
-    if (!best) return nullptr;
-    if (curveStart) *curveStart = best->s;
-    if (curveEnd) *curveEnd = best->e;
-    if (distance) *distance = bestD;
-    if (code) *code = bestCode;
-    return best->node;
+    return GiveNearest(best, bestD, bestCode, curveStart, curveEnd, distance, code);
   }
 
   // The live entry first in the list with an end exactly on an end of the
@@ -395,12 +403,7 @@ class ListedCurveEnds {
         bestCode = c;
       }
     }
-    if (!best) return nullptr;
-    if (curveStart) *curveStart = best->s;
-    if (curveEnd) *curveEnd = best->e;
-    if (distance) *distance = bestD;
-    if (code) *code = bestCode;
-    return best->node;
+    return GiveNearest(best, bestD, bestCode, curveStart, curveEnd, distance, code);
   }
 
  private:

@@ -247,14 +247,7 @@ inline bool TurnsWithinQuadrant(const GeoPoint& u1, const GeoPoint& u2) {
 // The box of an arc's stored ends, as SegBoundsWhole begins it.
 inline GeoBox EndsBox(const GeoArc& arc) {
   GeoBox b{arc.x0, arc.y0, arc.x0, arc.y0};
-  if (arc.x1 < b.xmin)
-    b.xmin = arc.x1;
-  else if (arc.x1 > b.xmax)
-    b.xmax = arc.x1;
-  if (arc.y1 < b.ymin)
-    b.ymin = arc.y1;
-  else if (arc.y1 > b.ymax)
-    b.ymax = arc.y1;
+  BoxAddPoint(&b, {arc.x1, arc.y1});
   return b;
 }
 
